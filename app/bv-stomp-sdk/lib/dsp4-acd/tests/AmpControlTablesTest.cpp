@@ -925,6 +925,86 @@ TEST(AmpControlTables, Or120ArchivesRestoreAcrossTheThreeUnits) {
     expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", 1, "1"});
 }
 
+// The MonsterLite over its eight controls, the mid frequency in hertz at the top of its range and the
+// sag above its three steps as they stand; a preset without "midfreq" sends the reader's own 10 Hz,
+// below the range, again in its place between the mid and the treble.
+TEST(AmpControlTables, MonsterLiteArchiveRestoresWithAndWithoutTheMidFrequency) {
+    const std::vector<const char*> ids{"ACD_MonsterLite"};
+    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
+                                               {"bass", "Bass", 0.75f, "0.750000"},
+                                               {"mid", "Mid", 0.125f, "0.125000"},
+                                               {"midfreq", "Midfreq", 3000.0f, "3000.000000"},
+                                               {"treb", "Treb", 0.875f, "0.875000"},
+                                               {"bias", "Bias", 0.375f, "0.375000"},
+                                               {"sag", "Sag", 3, "3"},
+                                               {"blend", "Blend", 0.0f, "0.000000"}};
+    expectArchivesRestoreAcross(ids, written);
+    expectArchivesRestoreAcross(ids, written, ArchivedControl{"midfreq", "Midfreq", 10.0f, "10.000000"});
+}
+
+// The families whose presets the twins alone read back in order: each family's units alike, values
+// past their travel as they stand, and a preset without one key sending the reader's own value of
+// it (not the start) again in its place.
+TEST(AmpControlTables, PresetsRestoreInOrderAcrossTheUnitsOfEachFamily) {
+    const struct {
+        std::vector<const char*> ids;
+        std::vector<ArchivedControl> written;
+        ArchivedControl missing;
+    } families[] = {
+        {{"ACD_PellumIVZUV", "ACD_PellumIVZUVCabIR"},
+         {{"gain", "Gain", 0.25f, "0.250000"},
+          {"bass", "Bass", 0.75f, "0.750000"},
+          {"mid", "Mid", 0.125f, "0.125000"},
+          {"treb", "Treb", 0.875f, "0.875000"},
+          {"mastervolume", "MasterVolume", 1.25f, "1.250000"},
+          {"fat", "Fat", true, "1"}},
+         {"fat", "Fat", true, "1"}},
+        {{"ACD_DiezelVh4Ch3", "ACD_DiezelVh4Ch3CabIR"},
+         {{"gain", "Gain", 0.25f, "0.250000"},
+          {"bass", "Bass", 0.75f, "0.750000"},
+          {"middle", "Middle", 0.125f, "0.125000"},
+          {"treble", "Treble", 0.875f, "0.875000"},
+          {"volume", "Volume", 0.625f, "0.625000"},
+          {"presence", "Presence", 0.0625f, "0.062500"},
+          {"deep", "Deep", 1.5f, "1.500000"}},
+         {"presence", "Presence", 0.375f, "0.375000"}},
+        {{"ACD_SablinReverb65VibratoCabIRConvRvb", "ACD_SablinReverb65IvrelVibratoCabIRConvRvb",
+          "ACD_SablinReverb68CustomCabIRConvRvb"},
+         {{"volume", "Volume", 0.25f, "0.250000"},
+          {"bass", "Bass", 0.75f, "0.750000"},
+          {"treb", "Treb", 0.125f, "0.125000"},
+          {"reverb", "Reverb", 0.875f, "0.875000"},
+          {"reverbmute", "ReverbMute", true, "1"},
+          {"speed", "Speed", 1.5f, "1.500000"},
+          {"intensity", "Intensity", 0.0625f, "0.062500"},
+          {"tremolomute", "TremoloMute", true, "1"}},
+         {"reverbmute", "ReverbMute", true, "1"}},
+        {{"ACD_Umbrin", "ACD_UmbrinKV", "ACD_UmbrinRW"},
+         {{"gain", "Gain", 0.25f, "0.250000"},
+          {"bass", "Bass", 0.75f, "0.750000"},
+          {"mid", "Mid", 0.125f, "0.125000"},
+          {"treb", "Treb", 0.875f, "0.875000"},
+          {"bias", "Bias", 1.5f, "1.500000"},
+          {"sag", "Sag", -4, "-4"},
+          {"brightsw", "BrightSw", true, "1"}},
+         {"sag", "Sag", 3, "3"}},
+        {{"ACD_SLO100", "ACD_SLO100CabIR"},
+         {{"gain", "Gain", 0.25f, "0.250000"},
+          {"volume", "Volume", 0.75f, "0.750000"},
+          {"bass", "Bass", 0.125f, "0.125000"},
+          {"mid", "Mid", 0.875f, "0.875000"},
+          {"treb", "Treb", 0.625f, "0.625000"},
+          {"presence", "Presence", 0.0625f, "0.062500"},
+          {"depth", "Depth", 1.5f, "1.500000"}},
+         {"volume", "Volume", 0.375f, "0.375000"}},
+    };
+    for (const auto& family : families) {
+        SCOPED_TRACE(family.ids.front());
+        expectArchivesRestoreAcross(family.ids, family.written);
+        expectArchivesRestoreAcross(family.ids, family.written, family.missing);
+    }
+}
+
 // The Plexi87 units alike over their eight controls, the blend (read after the sag) past its travel
 // as it stands; a preset without "sag" leaves the reader's own sag, sent again in its place.
 TEST(AmpControlTables, Plexi87ArchivesRestoreAcrossTheThreeUnits) {
