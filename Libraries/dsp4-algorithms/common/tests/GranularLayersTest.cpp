@@ -1532,6 +1532,36 @@ TEST(GranularVoice, ALoopingVoiceRecordsAndRepeatsEachNoteFromItsOnsetThenWaits)
     EXPECT_EQ(v.getNumLoops(), kLoops);
 }
 
+// Each sample recorded is windowed over the length at that very sample: gliding from 1000 down to
+// 600 samples at 48 kHz, the 900 samples a new voice records first (the length stays above them)
+// take the glide's value of their own sample, neither the length asked for nor the one set before.
+TEST(GranularVoice, ARecordingWindowsEachSampleOverTheGlidingLengthOfItsSample) {
+    constexpr float kRate48 = 48000.0f;
+    constexpr int kRecorded = 900;
+    GranularVoice v(kBlock, kRate48, 0.1f);
+    v.setLength(1000, true);
+    v.setLength(600, false);
+    SmoothedValue glide(TimeConstantSec{0.32f}, kRate48);
+    glide.setTarget(1000.0f, true);
+    glide.setTarget(600.0f);
+    const std::vector<float> in = noise(kRecorded, 31u);
+    std::vector<float> lengths;
+    for (const float x : in) {
+        lengths.push_back(glide.process());
+        v.processArp(x);
+    }
+    ASSERT_GT(lengths.back(), static_cast<float>(kRecorded));
+    int apart = 0;
+    for (int i = 0; i < kRecorded; ++i) {
+        const float x = in[static_cast<std::size_t>(i)];
+        const float length = lengths[static_cast<std::size_t>(i)];
+        ASSERT_EQ(v.getRawBuffer()[i], x) << i;
+        ASSERT_EQ(v.getWindowedBuffer()[i], v.windowGain(x, i, length)) << i;
+        apart += v.getWindowedBuffer()[i] != v.windowGain(x, i, 1000.0f) ? 1 : 0;
+    }
+    EXPECT_GT(apart, kRecorded / 2);
+}
+
 // A note onset in a looping voice's replay asks for a restart as a held voice's does, but releases
 // nothing: the new voice records 1000 samples of silence and replays them (grains end at 1998,
 // 2998, ...); a note at 2000 lets the grain sounding run to its end, and the restart at 2999 holds
