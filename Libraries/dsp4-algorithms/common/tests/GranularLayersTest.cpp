@@ -1469,6 +1469,141 @@ TEST(GranularVoice, AnOnsetWhileAHeldVoiceRecordsReleasesItForOneGrainThenItWait
     EXPECT_GT(sounding, kLength / 2) << "the one grain sounds";
 }
 
+// A voice that loops (never held) records a note from each start onset and plays its repeats: at
+// half blend, with three repeats and one step, a 1000-sample recording of silence from the first
+// sample ends in a restart that waits. Each note that follows is heard dry (half of it) while its
+// onset arms and records it; the first grain sounds from the sample that completes the recording,
+// exactly 0 from its last sample through the two silent repeats, and the restart passes the dry
+// half again while it waits (the note goes on steady: no new onset). The second note, after a long
+// silence, takes the same course: each restart starts the step count again.
+TEST(GranularVoice, ALoopingVoiceRecordsAndRepeatsEachNoteFromItsOnsetThenWaits) {
+    constexpr int kLength = 1000, kLoops = 3;
+    constexpr int kNotes[2] = {6000, 18000}, kNoteLength = 5000, kTotal = 24000;
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setBlend(0.5f, true);
+    v.setLength(kLength, true);
+    v.setNumLoops(kLoops);
+    v.setSteps(1);
+    std::vector<float> in(static_cast<std::size_t>(kTotal), 0.0f);
+    for (const int note : kNotes) {
+        const std::vector<float> tone = sineFrom(0, kNoteLength, 0.3f);
+        std::copy(tone.begin(), tone.end(), in.begin() + note);
+    }
+    std::vector<float> out;
+    for (const float x : in) {
+        out.push_back(v.processArp(x));
+    }
+    const auto dry = [&](int i) { return 0.5f * in[static_cast<std::size_t>(i)]; };
+    for (int i = 0; i < kNotes[0]; ++i) {
+        ASSERT_EQ(out[static_cast<std::size_t>(i)], 0.0f) << i;
+    }
+    for (const int note : kNotes) {
+        SCOPED_TRACE(note);
+        int grain = -1;
+        for (int i = note; i < note + 2 * kLength && grain < 0; ++i) {
+            grain = out[static_cast<std::size_t>(i)] != dry(i) ? i : -1;
+        }
+        ASSERT_GE(grain, note + kLength - 1) << "dry while the onset arms and the note records";
+        ASSERT_LE(grain, note + kLength + 300) << "the onset comes within a few milliseconds";
+        if (note == kNotes[1]) {
+            for (int i = 0; i < kLength; ++i) {
+                ASSERT_EQ(v.getRawBuffer()[i], in[static_cast<std::size_t>(grain - kLength + 1 + i)])
+                    << "recorded from the onset, " << i;
+            }
+        }
+        int sounding = 0;
+        for (int i = grain; i < grain + kLength - 1; ++i) {
+            sounding += out[static_cast<std::size_t>(i)] != dry(i) ? 1 : 0;
+        }
+        EXPECT_GT(sounding, kLength / 2) << "the first grain";
+        for (int i = grain + kLength - 1; i < grain + kLoops * kLength; ++i) {
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], 0.0f) << "past the step limit, " << i;
+        }
+        const int waitsUntil = note == kNotes[0] ? kNotes[1] : kTotal;
+        for (int i = grain + kLoops * kLength; i < waitsUntil; ++i) {
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], dry(i)) << "the restart waits, " << i;
+        }
+        if (note == kNotes[0]) {
+            ASSERT_GT(grain + kLoops * kLength, note + kLength) << "the note sounds on while the voice waits";
+            ASSERT_LT(grain + kLoops * kLength, note + kNoteLength);
+        }
+    }
+    EXPECT_FALSE(v.isFrozen());
+    EXPECT_EQ(v.getNumLoops(), kLoops);
+}
+
+// Each sample recorded is windowed over the length at that very sample: gliding from 1000 down to
+// 600 samples at 48 kHz, the 900 samples a new voice records first (the length stays above them)
+// take the glide's value of their own sample, neither the length asked for nor the one set before.
+TEST(GranularVoice, ARecordingWindowsEachSampleOverTheGlidingLengthOfItsSample) {
+    constexpr float kRate48 = 48000.0f;
+    constexpr int kRecorded = 900;
+    GranularVoice v(kBlock, kRate48, 0.1f);
+    v.setLength(1000, true);
+    v.setLength(600, false);
+    SmoothedValue glide(TimeConstantSec{0.32f}, kRate48);
+    glide.setTarget(1000.0f, true);
+    glide.setTarget(600.0f);
+    const std::vector<float> in = noise(kRecorded, 31u);
+    std::vector<float> lengths;
+    for (const float x : in) {
+        lengths.push_back(glide.process());
+        v.processArp(x);
+    }
+    ASSERT_GT(lengths.back(), static_cast<float>(kRecorded));
+    int apart = 0;
+    for (int i = 0; i < kRecorded; ++i) {
+        const float x = in[static_cast<std::size_t>(i)];
+        const float length = lengths[static_cast<std::size_t>(i)];
+        ASSERT_EQ(v.getRawBuffer()[i], x) << i;
+        ASSERT_EQ(v.getWindowedBuffer()[i], v.windowGain(x, i, length)) << i;
+        apart += v.getWindowedBuffer()[i] != v.windowGain(x, i, 1000.0f) ? 1 : 0;
+    }
+    EXPECT_GT(apart, kRecorded / 2);
+}
+
+// A note onset in a looping voice's replay asks for a restart as a held voice's does, but releases
+// nothing: the new voice records 1000 samples of silence and replays them (grains end at 1998,
+// 2998, ...); a note at 2000 lets the grain sounding run to its end, and the restart at 2999 holds
+// the voice (the limit of 4 saved, the loop count unlimited), records the note from the next sample
+// on and plays it held, grain after grain, well past the old limit.
+TEST(GranularVoice, AnOnsetInALoopingVoicesReplayRecordsTheNoteAndHoldsIt) {
+    constexpr int kLength = 1000, kNote = 2000, kTotal = 12000;
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setBlend(1.0f, true);
+    v.setLength(kLength, true);
+    v.setSteps(GranularVoice::kUnlimited);
+    const std::vector<float> in = sineFrom(kNote, kTotal, 0.3f);
+    std::vector<float> out;
+    int restart = -1;
+    for (int i = 0; i < kTotal; ++i) {
+        out.push_back(v.processArp(in[static_cast<std::size_t>(i)]));
+        if (restart < 0 && v.isFrozen()) {
+            restart = i;
+            EXPECT_EQ(v.getNumLoops(), GranularVoice::kUnlimited);
+            EXPECT_EQ(v.getLoopCount(), 0);
+            EXPECT_EQ(v.getFrozenLength(), kLength);
+        } else if (restart < 0) {
+            ASSERT_EQ(v.getNumLoops(), 4) << i;
+        }
+    }
+    ASSERT_EQ(restart, 3 * kLength - 1);
+    for (int i = 0; i < kLength; ++i) {
+        ASSERT_EQ(v.getRawBuffer()[i], in[static_cast<std::size_t>(restart + 1 + i)]) << "from the next sample, " << i;
+    }
+    for (int i = restart; i < restart + kLength; ++i) {
+        ASSERT_EQ(out[static_cast<std::size_t>(i)], 0.0f) << "the wet path is silent while it records, " << i;
+    }
+    EXPECT_TRUE(v.isFrozen()) << "a steady note gives no second onset";
+    EXPECT_TRUE(v.isComplete());
+    EXPECT_EQ(v.getLoopCount(), 0);
+    int lastGrainSounding = 0;
+    for (int i = kTotal - kLength; i < kTotal; ++i) {
+        lastGrainSounding += out[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
+    }
+    EXPECT_GT(lastGrainSounding, kLength / 2) << "the eighth grain of the held note";
+}
+
 // The length a release keeps is the voice's length at the sample before the last setLength, in
 // whole samples: neither the length that setLength asks for nor the one frozen at the hold. Held
 // from the start, the voice is given 600 samples at once and, one sample later, 1000 (kept: 600);
