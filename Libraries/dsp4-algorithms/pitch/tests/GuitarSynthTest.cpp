@@ -477,8 +477,8 @@ TEST(GuitarSynth, TheLiteFilterLfoScalesTheCutoffThroughItsTwentyHertzSmoother) 
 
 // The lite form's LFO on the volume and on the pitch, block by block from the same oscillator set:
 // on the volume, 1 less the value (0.5 about 0.5) times the depth (far past 0..1 too) through a
-// 10 Hz one-pole at the block rate, and no factor at all (1) for a depth of 0.001 or less; on the pitch, 2 to the value of
-// the set swinging by "t10" of the depth about 0, the volume then untouched.
+// 10 Hz one-pole at the block rate, and no factor at all (1) for a depth of 0.001 or less; on the
+// pitch, 2 to the value of the set swinging by "t10" of the depth about 0, the volume then untouched.
 TEST(GuitarSynth, TheLiteVolumeAndPitchLfosTakeTheirLaws) {
     const float blockRate = kRate / static_cast<float>(kBlock);
     const StandardTaper t10("t10");
