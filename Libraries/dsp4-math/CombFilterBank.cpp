@@ -7,6 +7,9 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+// The largest feedback a comb takes either way, a mend: the damping one-pole in the loop passes DC
+// at unity, so with the built output gain of 1 a feedback of magnitude 1 leaves a comb's
+// recirculation never decaying, and past it growing without bound.
 constexpr float kLargestFeedback = 0.9999f;
 
 float dampingCoefficient(float hz, float sampleRate) {

@@ -25,8 +25,13 @@ constexpr float kExpBiasBase = 102.169f;
 constexpr float kMaxBiasExponent = 18.0f;
 constexpr float kLiftSlope = 175.0f;
 constexpr float kBiasWeight = 1.25f;
-// Far beyond the rails: only an input blown up by the exponential bias reaches it.
-constexpr float kOpAmpInputLimit = 1e7f;
+// The op-amp stage's y goes on as the lift and the bias give it, however far past the rails (a
+// follower past the bias's break gives 1e25 and more, which the rails' sloped rows pass on). It is
+// held only where it would do harm: the exponential branch, guarded at kMaxBiasExponent, still
+// takes y past the largest float, and from a y of about 2e35 the shelf, the response and the up
+// filter after it (their states reaching some 1700 times y) would overflow and leave the path no
+// number for good. 1e33 leaves them a factor of 100.
+constexpr float kOpAmpInputLimit = 1e33f;
 
 // p is the follower's level times kBiasScale.
 float biasOf(float p) {

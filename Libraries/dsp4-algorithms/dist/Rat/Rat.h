@@ -24,10 +24,10 @@
 // drive 1, filter 20000 Hz (at most half the sample rate) and volume 0: silence. A setter passes
 // its value on unlimited, a NaN or an infinity as the nearer end of 0..1; the tapers behind the
 // smoothers take the knob within 0..1, so a value beyond an end glides to that end sooner and then
-// acts as it. Loud enough input drives the bias lift beyond any useful
-// size: its exponent is held at 18, and the op-amp stage's input to within +-1e7, where the rails
-// are long saturated, because the lift times the bias would otherwise overflow to infinity and leave
-// the op-amp's filters not a number for good.
+// acts as it. Loud enough input drives the bias lift beyond any useful size: its exponent is held
+// at 18, and the op-amp stage's input to within +-1e33, because the lift times the bias would
+// otherwise overflow to infinity, and from about 2e35 the op-amp's filters and the up filter would,
+// leaving them not a number for good.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
 // owner thread; process allocates nothing. A block longer than the construction block size is

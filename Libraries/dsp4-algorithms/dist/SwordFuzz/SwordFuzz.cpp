@@ -17,16 +17,17 @@ constexpr int kFilterChoice = 10;
 constexpr float kMinDrive = 100.0f;
 constexpr float kDriveRange = 1975.0f;
 constexpr float kSquelchPerKnob = 0.06f;
-// The clipper's input before the drive, held far beyond the rails (a drive of 100 reaches them from
-// 0.045): a texture or squelch far outside 0..1 would otherwise carry the oversampling filters past
-// the largest float, whose states would then hold an infinity for good. inf - inf, a NaN, is taken
-// as 0.
-constexpr float kClipperInputLimit = 1e7f;
+// The clipper's input before the drive is taken as the texture and squelch give it (a texture of
+// 1e9 drives the sloped lower rail a thousand times harder than one of 1e6), held only where the
+// oversampling filters would overflow: their states reach some 85 times their input, so an input
+// from about 4e36 on (or an infinite blend of a texture near the largest float) would leave an
+// infinity in them for good. 1e35 leaves them a factor of 40. inf - inf, a NaN, is taken as 0.
+constexpr float kClipperInputLimit = 1e35f;
 // The driven sample is held to +-1e12 before the curve. Past the curve's domain its rows go on (the
 // lower one with its slight slope), but every row is a cubic in the input whose cube passes the
 // largest float above about 7e12, and an infinity times a row's zero coefficient is not a number,
 // which the oversampling filters would then hold for good. The knobs' own range never comes near:
-// a drive of 2075 times the held input 1e7 is 2e10.
+// a drive of 2075 takes the curve past its domain (2.5) from an input of about 0.0012.
 constexpr float kCurveInputLimit = 1e12f;
 
 CubicSpline<256, float> clipCurve() {

@@ -174,81 +174,94 @@ TEST(Rat, TheDriveAndTheOpAmpResponseFollowTheirLawsInsideEverySegment) {
 // well at work. From block 100 distortion, filter and volume glide, a step a block, through the
 // pedal's laws.
 TEST(Rat, TheBlockIsItsSteps) {
-    Rat pedal(kBlock, kRate);
-    setAll(pedal, 0.5f, 0.5f, 1.0f);
-    AttackReleaseFilter follower = pedal.getLevelFollower();
-    BqLowShelf shelf = pedal.getOpAmpShelf();
-    BqPeak2 response = pedal.getOpAmpResponse();
-    response.setAllParameters(19.743f, 1786.86f, 0.8784f);
-    BiQuadSection<float>::Step shelfStep(shelf);
-    OnePoleLag::HighPassStep highPass(pedal.getOpAmpHighPass());
-    CubicSpline<173, float> rails(tables::kRatRailCurve.rows, tables::kRatRailCurve.scale, tables::kRatRailCurve.lo,
-                                  tables::kRatRailCurve.hi);
-    SlewLimiter::Step slew(SlewLimiter(0.3f, 5.0f * kRate, 0.0f));
-    OnePoleLag::HighPassStep coupling(pedal.getDiodeCoupling());
-    DiodeClipper diodes = pedal.getDiodes();
-    OnePoleLpf tone = pedal.getToneLowPass();
-    tone.setFreqFast(3526.0f);
-    OnePoleLag::HighPassStep outputHighPass(pedal.getOutputHighPass());
-    UpDownSampler oversampler(kBlock, 5, 10);
-    const std::vector<float> in = sine(kBlock * 200, 330.0f, kRate, 0.2f);
-    std::vector<float> w(kBlock), up(5 * kBlock), out(kBlock);
-    double largestLift = 1.0;
-    // From block 100 the three knobs glide, a step a block, through the pedal's laws.
-    const auto law = [](const std::vector<float>& points) {
-        TaperPiecewiseLinear t;
-        t.init(tables::endpoints(points));
-        return t;
-    };
-    const TaperPiecewiseLinear driveLaw = law(tables::kRatDriveGainTaper), peakDbLaw = law(tables::kRatPeakGainDbTaper),
-                               peakHzLaw = law(tables::kRatPeakFreqTaper), peakQLaw = law(tables::kRatPeakQTaper),
-                               cutoffLaw = law(tables::kRatFilterCutoffTaper), volumeLaw = law(tables::kRatVolumeTaper);
-    SmoothedValue distortion = pedal.getDistortionSmoother(), filter = pedal.getFilterSmoother(),
-                  volume = pedal.getVolumeSmoother();
-    float drive = 18.855f, gain = 0.95f;
-    for (int b = 0; b < 200; ++b) {
-        if (b == 100) {
-            pedal.setDistortion(0.8f, false);
-            pedal.setFilter(0.2f, false);
-            pedal.setVolume(0.6f, false);
-            distortion.setTarget(0.8f);
-            filter.setTarget(0.2f);
-            volume.setTarget(0.6f);
+    // 0.2 keeps the bias on its straight part; 130 (over the first 100 blocks, 0.2 after) takes it up
+    // its exponential branch, y up to about 1e31, which the op-amp stage takes as the law gives.
+    for (const float amplitude : {0.2f, 130.0f}) {
+        Rat pedal(kBlock, kRate);
+        setAll(pedal, 0.5f, 0.5f, 1.0f);
+        AttackReleaseFilter follower = pedal.getLevelFollower();
+        BqLowShelf shelf = pedal.getOpAmpShelf();
+        BqPeak2 response = pedal.getOpAmpResponse();
+        response.setAllParameters(19.743f, 1786.86f, 0.8784f);
+        BiQuadSection<float>::Step shelfStep(shelf);
+        OnePoleLag::HighPassStep highPass(pedal.getOpAmpHighPass());
+        CubicSpline<173, float> rails(tables::kRatRailCurve.rows, tables::kRatRailCurve.scale,
+                                      tables::kRatRailCurve.lo, tables::kRatRailCurve.hi);
+        SlewLimiter::Step slew(SlewLimiter(0.3f, 5.0f * kRate, 0.0f));
+        OnePoleLag::HighPassStep coupling(pedal.getDiodeCoupling());
+        DiodeClipper diodes = pedal.getDiodes();
+        OnePoleLpf tone = pedal.getToneLowPass();
+        tone.setFreqFast(3526.0f);
+        OnePoleLag::HighPassStep outputHighPass(pedal.getOutputHighPass());
+        UpDownSampler oversampler(kBlock, 5, 10);
+        std::vector<float> in = sine(kBlock * 200, 330.0f, kRate, 0.2f);
+        for (int i = 0; i < 100 * kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] *= amplitude / 0.2f;
         }
-        if (b >= 100) {
-            const float d = distortion.process();
-            drive = driveLaw.calc(d);
-            response.setAllParameters(peakDbLaw.calc(d), peakHzLaw.calc(d), peakQLaw.calc(d));
-            tone.setFreqFast(std::min(0.5f * kRate, cutoffLaw.calc(filter.process())));
-            gain = volumeLaw.calc(volume.process());
+        std::vector<float> w(kBlock), up(5 * kBlock), out(kBlock);
+        double largestLift = 1.0, largestY = 0.0;
+        // From block 100 the three knobs glide, a step a block, through the pedal's laws.
+        const auto law = [](const std::vector<float>& points) {
+            TaperPiecewiseLinear t;
+            t.init(tables::endpoints(points));
+            return t;
+        };
+        const TaperPiecewiseLinear driveLaw = law(tables::kRatDriveGainTaper),
+                                   peakDbLaw = law(tables::kRatPeakGainDbTaper),
+                                   peakHzLaw = law(tables::kRatPeakFreqTaper), peakQLaw = law(tables::kRatPeakQTaper),
+                                   cutoffLaw = law(tables::kRatFilterCutoffTaper),
+                                   volumeLaw = law(tables::kRatVolumeTaper);
+        SmoothedValue distortion = pedal.getDistortionSmoother(), filter = pedal.getFilterSmoother(),
+                      volume = pedal.getVolumeSmoother();
+        float drive = 18.855f, gain = 0.95f;
+        for (int b = 0; b < 200; ++b) {
+            if (b == 100) {
+                pedal.setDistortion(0.8f, false);
+                pedal.setFilter(0.2f, false);
+                pedal.setVolume(0.6f, false);
+                distortion.setTarget(0.8f);
+                filter.setTarget(0.2f);
+                volume.setTarget(0.6f);
+            }
+            if (b >= 100) {
+                const float d = distortion.process();
+                drive = driveLaw.calc(d);
+                response.setAllParameters(peakDbLaw.calc(d), peakHzLaw.calc(d), peakQLaw.calc(d));
+                tone.setFreqFast(std::min(0.5f * kRate, cutoffLaw.calc(filter.process())));
+                gain = volumeLaw.calc(volume.process());
+            }
+            BiQuadSection<float>::Step responseStep(response);
+            const float* x = in.data() + b * kBlock;
+            for (int i = 0; i < kBlock; ++i) {
+                const float f = drive * x[i];
+                const float p = 0.0081f * follower.process(std::fabs(f));
+                const float h = p <= 0.0f ? 0.0f : p <= 10.908794f ? 49.6984f * p : 3.95122f * std::pow(102.169f, p);
+                const float lift = std::max(1.0f, 175.0f * p);
+                largestLift = std::max(largestLift, static_cast<double>(lift));
+                const float y = lift * (f + 1.25f * h);
+                largestY = std::max(largestY, static_cast<double>(std::fabs(y)));
+                w[i] = responseStep(highPass(shelfStep(y)));
+            }
+            responseStep.store(response);
+            oversampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 5);
+            oversampler.getUpFilter()->process(up.data(), up.data() + 5 * kBlock, up.data());
+            for (int i = 0; i < 5 * kBlock; ++i) {
+                up[i] = diodes.process(coupling(slew(rails.calc(up[i]))));
+            }
+            oversampler.getDownFilter()->process(up.data(), up.data() + 5 * kBlock, up.data());
+            oversampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 5);
+            for (int i = 0; i < kBlock; ++i) {
+                w[i] = outputHighPass(tone.process(w[i]) * gain);
+            }
+            pedal.process(x, out.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(out[i], w[i]) << amplitude << ", block " << b << ", sample " << i;
+            }
         }
-        BiQuadSection<float>::Step responseStep(response);
-        const float* x = in.data() + b * kBlock;
-        for (int i = 0; i < kBlock; ++i) {
-            const float f = drive * x[i];
-            const float p = 0.0081f * follower.process(std::fabs(f));
-            const float h = p <= 0.0f ? 0.0f : p <= 10.908794f ? 49.6984f * p : 3.95122f * std::pow(102.169f, p);
-            const float lift = std::max(1.0f, 175.0f * p);
-            largestLift = std::max(largestLift, static_cast<double>(lift));
-            w[i] = responseStep(highPass(shelfStep(lift * (f + 1.25f * h))));
-        }
-        responseStep.store(response);
-        oversampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 5);
-        oversampler.getUpFilter()->process(up.data(), up.data() + 5 * kBlock, up.data());
-        for (int i = 0; i < 5 * kBlock; ++i) {
-            up[i] = diodes.process(coupling(slew(rails.calc(up[i]))));
-        }
-        oversampler.getDownFilter()->process(up.data(), up.data() + 5 * kBlock, up.data());
-        oversampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 5);
-        for (int i = 0; i < kBlock; ++i) {
-            w[i] = outputHighPass(tone.process(w[i]) * gain);
-        }
-        pedal.process(x, out.data());
-        for (int i = 0; i < kBlock; ++i) {
-            ASSERT_EQ(out[i], w[i]) << "block " << b << ", sample " << i;
-        }
+        EXPECT_GT(largestLift, 2.0) << "the follower lifts the gain, " << amplitude;
+        EXPECT_GT(largestY, amplitude > 1.0f ? 1e25 : 0.0) << "the bias's exponential branch";
+
     }
-    EXPECT_GT(largestLift, 2.0) << "the follower lifts the gain";
 }
 
 TEST(Rat, TheFixedStagesAreTheirFigures) {
@@ -452,6 +465,26 @@ TEST(Rat, SilenceAfterLoudPlayingSettlesToSilence) {
     std::vector<float> out = run(rat, std::vector<float>(88200, 0.0f));
     out.erase(out.begin(), out.begin() + 66150);
     EXPECT_LT(peakOf(out), 1e-4f);
+}
+
+// Playing far louder than any useful level drives the op-amp stage's y past the largest float;
+// held, it leaves the filters a charge that decays as their laws give, and seconds later a tone
+// plays as on a pedal that never heard the burst.
+TEST(Rat, AFarLouderBurstLeavesThePedalWhole) {
+    const std::vector<float> tone = sine(3 * static_cast<int>(kRate), 220.0f, kRate, 0.2f);
+    const auto tailOf = [&](Rat& rat) {
+        std::vector<float> out = run(rat, tone);
+        out.erase(out.begin(), out.end() - static_cast<int>(kRate) / 2);
+        return amplitudeAt(out, 220.0f, kRate);
+    };
+    Rat fresh(kBlock, kRate), burst(kBlock, kRate);
+    setAll(fresh, 1.0f, 0.5f, 1.0f);
+    setAll(burst, 1.0f, 0.5f, 1.0f);
+    for (const float amplitude : {1e3f, 1e6f}) {
+        run(burst, sine(static_cast<int>(kRate) / 4, 220.0f, kRate, amplitude));
+    }
+    const double expected = tailOf(fresh);
+    EXPECT_NEAR(tailOf(burst), expected, 0.02f * expected);
 }
 
 TEST(Rat, ImmediateSettersJumpAndOthersGlide) {

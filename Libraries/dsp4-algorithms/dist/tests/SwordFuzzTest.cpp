@@ -331,6 +331,26 @@ TEST(SwordFuzz, KnobsGoOnOutsideZeroToOne) {
     }
 }
 
+// A texture far past 1 drives the clipper as the blend gives, held only where the oversampling
+// filters would overflow: on the sloped lower rail a texture of 2e9 comes out about twice as loud
+// as one of 1e9, and a texture or squelch near the largest float leaves the output finite.
+TEST(SwordFuzz, AFarTextureDrivesTheLowerRailAsItComes) {
+    const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 50);
+    const auto peakAt = [&](float texture) {
+        Knobs k;
+        k.fuzz = 0.0f;
+        k.texture = texture;
+        return peakOf(runOf(k, in));
+    };
+    EXPECT_NEAR(peakAt(2e9f) / peakAt(1e9f), 2.0f, 0.05f);
+    for (const Knobs& far : {Knobs{1.0f, 0.0f, 0.5f, 3e38f, 0.0f, 0.5f}, Knobs{1.0f, 1.0f, 0.5f, -3e38f, 3e38f, 0.5f},
+                             Knobs{1.0f, 0.5f, 0.5f, 1.0f, -3e38f, 0.5f}}) {
+        for (const float y : runOf(far, in)) {
+            ASSERT_TRUE(std::isfinite(y)) << far.texture << " " << far.squelch;
+        }
+    }
+}
+
 // The direct filter setters reach their filters: the rectifier's high-pass and the sharpness shelf's
 // frequency stay as set, while the weight high-pass takes its control's frequency again each block.
 TEST(SwordFuzz, DirectFilterSettersReachTheirFilters) {

@@ -13,8 +13,8 @@ using filtercontrols::finiteOrZero;
 
 constexpr float kSmoothingSec = 0.01f;
 constexpr float kMaxCentreFraction = 0.49f;
-// Beyond this the bell's amplitude is below 1e-6 or above 1e6.
-constexpr float kLargestCutDb = 240.0f;
+// The largest cut or boost taken (see setCutDB).
+constexpr float kLargestCutDb = 600.0f;
 
 } // namespace
 
@@ -27,15 +27,19 @@ NotchFilter::NotchFilter(int blockSize, float sampleRate)
 
 // An infinite cut or centre is refused and the setting kept: its smoother would not come back
 // from it (its next step is inf - inf). A cut, boost included, and a centre are otherwise taken as
-// they come; only a cut beyond +-240 dB is held there, because the bell's amplitude 10^(dB/40)
-// then leaves the range its design stays a number in (at -1e9 dB it is 0 and the states turn NaN
-// for good). The centre is kept inside 0..0.49 of the rate when the block is designed: at half
-// the rate and past it the bell's design wraps round and its states grow without bound.
+// they come (a NaN cut as 0 dB). The boost multiplies the signal by 10^(dB/20) at the centre, and
+// the bell's design squares 10^(dB/40), which overflows past about 770 dB (below about -1500 dB
+// the damping 1/(Q 10^(dB/40)) does); either would leave the states no number for good. So a cut
+// or boost past +-600 dB, a centre gain of 1e30 that leaves the signal a factor of 3e8, is
+// refused and the last one kept. The centre is kept inside 0..0.49 of the rate when the block is
+// designed: at half the rate and past it the bell's design wraps round and its states grow
+// without bound.
 void NotchFilter::setCutDB(float db, bool immediate) {
-    if (std::isinf(db)) {
+    const float taken = finiteOrZero(db);
+    if (!(std::fabs(taken) <= kLargestCutDb)) {
         return;
     }
-    cutSmoother.setTarget(std::clamp(finiteOrZero(db), -kLargestCutDb, kLargestCutDb), immediate);
+    cutSmoother.setTarget(taken, immediate);
 }
 
 // A NaN setting counts as 0 (here and in setQ): taken as it comes it would stay in the smoother,

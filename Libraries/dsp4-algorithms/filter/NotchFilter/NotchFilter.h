@@ -14,8 +14,8 @@ public:
     NotchFilter(int blockSize, float sampleRate);
 
     // The smoother's new target; immediate jumps to it. A NaN counts as 0, an infinite cut, centre or
-    // Q is refused, and a cut beyond +-240 dB is held there; otherwise cut, centre and Q are taken as
-    // they come.
+    // Q is refused, and so is a cut or boost past +-600 dB (the last one kept); otherwise cut, centre
+    // and Q are taken as they come.
     void setCutDB(float db, bool immediate);
     void setFc(float hz, bool immediate);
     void setQ(float q, bool immediate);

@@ -858,15 +858,20 @@ TEST(NotchFilter, ImmediateJumpsAndOtherSetsGlideInBlockSteps) {
     EXPECT_EQ(notch.getCurrentFc(), 300.0f);
     EXPECT_EQ(notch.getCurrentQ(), 1.0f); // a Q of 0 runs as 1
     notch.setFc(10.0f, true); // below the control's 20 Hz, taken as it comes
-    notch.setCutDB(-1e9f, true);
-    notch.process(left.data(), right.data(), left.data(), right.data());
+    // A cut or boost far past the control's range is taken as it comes up to +-600 dB; one past it,
+    // whose centre gain times the signal or whose design would be no number, keeps the last.
+    for (const auto& [db, taken] : {std::pair{-300.0f, -300.0f}, {-1e9f, -300.0f}, {-600.0f, -600.0f},
+                                    {450.0f, 450.0f}, {1e9f, 450.0f}, {600.0f, 600.0f}, {601.0f, 600.0f}}) {
+        notch.setCutDB(db, true);
+        notch.process(left.data(), right.data(), left.data(), right.data());
+        EXPECT_EQ(notch.getCurrentCutDb(), taken) << db;
+        for (const float y : left) {
+            ASSERT_TRUE(std::isfinite(y)) << db;
+        }
+    }
     EXPECT_EQ(notch.getCurrentFc(), 10.0f);
-    EXPECT_EQ(notch.getCurrentCutDb(), -240.0f); // held where the bell's design stays a number
-    // The other side of each hold: a boost past 240 dB is held at 240, and a centre at or past half
-    // the rate is designed at 0.49 of it, where the bell is still stable.
-    notch.setCutDB(1e9f, true);
-    notch.process(left.data(), right.data(), left.data(), right.data());
-    EXPECT_EQ(notch.getCurrentCutDb(), 240.0f);
+    // The centre's hold: a centre at or past half the rate is designed at 0.49 of it, where the bell
+    // is still stable.
     const auto cutAt = [](float hz) {
         NotchFilter at(kBlock, kRate);
         at.setCutDB(-12.0f, true);

@@ -14,8 +14,11 @@ float glideTimeSec(const StandardTaper& taper, float knob) {
     return std::max(taper.calc(knob) * 0.149f + 0.001f, 0.001f);
 }
 
-// A step's gain, 10^(depth x dB / 20). Far beyond the controls (a level of hundreds of dB) it would
-// overflow, and the level smoother would keep the infinity: it is held at 10^6 (+120 dB).
+// A step's gain, 10^(depth x dB / 20), held at 10^6 (+120 dB), a mend: the gain multiplies the
+// signal and the pan gains, which reach about 3e27 at the widest pan range taken (see
+// updatePanRange), so the gain and the signal share the factor of 1e11 those leave below the
+// largest float; past it the output would be no finite number. At 10^6 the signal keeps a factor
+// of 1e5. (The gain alone overflows only past about 770 dB.)
 float stepGainOf(float taperedDepth, float db) {
     constexpr float kMostDb = 120.0f;
     const float gainDb = taperedDepth * db;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "pitch/GuitarSynth/GuitarSynth.h"
 #include "pitch/GuitarSynth/GuitarSynthLite.h"
@@ -63,21 +64,25 @@ bool lfoRate(float hz, float& rate) {
     return true;
 }
 
-// An LFO depth as it comes up to +-deepest; a non-finite one is refused (false). The 1e30 bound
-// keeps the lite form's 20 Hz smoother of value x depth clear of overflow: an infinite state there
-// never decays, and would hold the cutoff at 100 Hz for good after the depth is set back.
-bool lfoDepth(float value, float& depth, float deepest = 1e30f) {
-    if (!std::isfinite(value)) {
+// An LFO depth as it comes; one past +-deepest, or one that is no finite number, is refused
+// (false) and the last depth kept. The filter and pitch LFOs need no bound of their own: the
+// voices' cutoff is held to 100..20000 Hz whatever the swing, and the pitch depth goes through its
+// taper.
+bool lfoDepth(float value, float& depth, float deepest = std::numeric_limits<float>::max()) {
+    if (!(std::fabs(value) <= deepest)) {
         return false;
     }
-    depth = std::max(std::min(value, deepest), -deepest);
+    depth = value;
     return true;
 }
 
-// The deepest volume LFO. It scales each voice by the smoothed 1 - depth x its value: a deeper one
-// leaves that smoother so far out that the sound takes seconds to come back once the depth is set
-// back (and near 1e38 the voices' sum overflows).
-constexpr float kDeepestVolumeLfo = 1000.0f;
+// The deepest volume LFO. It scales each voice by the smoothed 1 - depth x its value (0..1), so the
+// depth multiplies the signal: a full-scale voice is about 1, 38 of them are summed and the shared
+// low-passes ring by their Q on top. At 1e30 that leaves a factor of 3e8 for those before the sum
+// overflows the low-passes' states, which would then be no number for good. A deeper one glides
+// back slowly once set back, as its smoother's law gives. The lite form's one depth drives its
+// volume too, so it keeps the same bound.
+constexpr float kDeepestVolumeLfo = 1e30f;
 
 // The shortest freeze glide: the glides are one-poles whose pole passes 1 at a time constant of 0
 // or below (the held pitch and level would run away). The knob's 0..1 give 15 ms or more.
@@ -277,15 +282,16 @@ void GuitarSynthEngine::setLpfEnvSensitivity(float value) {
 }
 
 // Taken as it comes, below 0 too (a NaN as 0, which would stay in the voices' filter states for
-// good). Held at +-1e30, a mend: near the float's limits the oscillators' sum would overflow the
-// voices' filter states, which then stay silent for good; an infinite level, which would do so at
-// once, is refused and the last one kept.
+// good). The level multiplies the signal: each oscillator gives at most about 1, three are summed
+// in a voice and scaled by its band's level, and the voices' filters ring by their Q on top. A level
+// past 1e30 (which leaves a factor of 3e8 for those before the voices' filter states overflow and
+// stay silent for good), an infinite one too, is refused and the last one kept.
 void GuitarSynthEngine::setOscLevel(int k, float value) {
     constexpr float kLoudestOscillator = 1e30f;
-    if (std::isinf(value)) {
+    if (std::fabs(value) > kLoudestOscillator) {
         return;
     }
-    const float a = std::isnan(value) ? 0.0f : std::max(std::min(value, kLoudestOscillator), -kLoudestOscillator);
+    const float a = std::isnan(value) ? 0.0f : value;
     forActive([k, a](SynthVoice& voice) {
         if (k == 0) {
             voice.setOscAmplitude1(a);
@@ -409,7 +415,7 @@ void GuitarSynthEngine::setVolumeLfoRate(float hz) {
 
 void GuitarSynthEngine::applyLiteLfo() {
     filterLfoDepth_ = storedLfoDepth_;
-    volumeLfoDepth_ = std::max(std::min(storedLfoDepth_, kDeepestVolumeLfo), -kDeepestVolumeLfo);
+    volumeLfoDepth_ = storedLfoDepth_;
     if (lfoDestination_ == 1) {
         liteLfo_.setAmplitude(pitchLfoTaper_.calc(storedLfoDepth_));
         liteLfo_.setOffset(0.0f);
@@ -426,7 +432,7 @@ void GuitarSynthEngine::setLfoDestination(int value) {
 }
 
 void GuitarSynthEngine::setLfoDepth(float value) {
-    if (lfoDepth(value, storedLfoDepth_)) {
+    if (lfoDepth(value, storedLfoDepth_, kDeepestVolumeLfo)) {
         applyLiteLfo();
     }
 }

@@ -295,13 +295,16 @@ void WaveMorphSynthEngine::setLfoShape(int value) {
     pitchLfo_.setWaveform(value);
 }
 
-// Taken as it comes up to +-1e30 (a non-finite depth refused): the volume LFO scales the bands by
-// 1 - depth x its value, and a deeper one overflows their sum.
+// Taken as it comes. The volume LFO scales every band by 1 - depth x its value, so the depth
+// multiplies the signal: a full-scale band is about 1, the bands' sum up to 34 of them and the two
+// low-passes ring by their Q on top, so past kDeepestLfo (which leaves a factor of 3e8 for those
+// before the sum overflows the low-passes' states, no number for good) a depth, or one that is no
+// finite number, is refused and the last depth kept.
 void WaveMorphSynthEngine::setLfoDepth(float value) {
-    if (!std::isfinite(value)) {
+    if (!(std::fabs(value) <= kDeepestLfo)) {
         return;
     }
-    lfoDepth_ = std::max(std::min(value, kDeepestLfo), -kDeepestLfo);
+    lfoDepth_ = value;
     forBands([this](WaveMorphVoice& band) { band.setLfoDepth(lfoDepth_); });
     pitchLfo_.setAmplitude(pitchLfoTaper_.calc(lfoDepth_));
 }

@@ -296,8 +296,8 @@ TEST(GuitarSynth, TheResonancePassesOnAsItComes) {
 }
 
 // Each oscillator's level reaches that oscillator of every active voice as it comes, past 0..1 on
-// either side too (a NaN as 0, the far values held at +-1e30, an infinite one refused); the other
-// two keep theirs.
+// either side too (a NaN as 0; a level past +-1e30, whose sum would overflow the voices' filters,
+// or an infinite one keeps the last); the other two keep theirs.
 TEST(GuitarSynth, TheOscillatorLevelsPassOnAsTheyCome) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -308,8 +308,9 @@ TEST(GuitarSynth, TheOscillatorLevelsPassOnAsTheyCome) {
     };
     for (int k = 0; k < 3; ++k) {
         for (const auto& [level, amplitude] : {std::pair{0.3f, 0.3f}, {1.0f, 1.0f}, {2.5f, 2.5f}, {-0.5f, -0.5f},
-                                               {1e6f, 1e6f}, {nan, 0.0f}, {3e38f, 1e30f}, {inf, 1e30f},
-                                               {-3e38f, -1e30f}, {-inf, -1e30f}}) {
+                                               {1e6f, 1e6f}, {nan, 0.0f}, {5e29f, 5e29f}, {3e38f, 5e29f},
+                                               {1e30f, 1e30f}, {inf, 1e30f}, {-1e30f, -1e30f},
+                                               {-2e30f, -1e30f}, {-inf, -1e30f}}) {
             set(k, level);
             for (const int voice : {0, 20, 36}) {
                 EXPECT_EQ(engine.getVoice(voice).getOsc(k).getAmplitude(), amplitude) << k << " " << level;
@@ -475,14 +476,15 @@ TEST(GuitarSynth, TheLiteFilterLfoScalesTheCutoffThroughItsTwentyHertzSmoother) 
 }
 
 // The lite form's LFO on the volume and on the pitch, block by block from the same oscillator set:
-// on the volume, 1 less the value (0.5 about 0.5) times the depth through a 10 Hz one-pole at the
-// block rate, and no factor at all (1) for a depth of 0.001 or less; on the pitch, 2 to the value of
-// the set swinging by "t10" of the depth about 0, the volume then untouched.
+// on the volume, 1 less the value (0.5 about 0.5) times the depth (far past 0..1 too) through a
+// 10 Hz one-pole at the block rate, and no factor at all (1) for a depth of 0.001 or less; on the
+// pitch, 2 to the value of the set swinging by "t10" of the depth about 0, the volume then untouched.
 TEST(GuitarSynth, TheLiteVolumeAndPitchLfosTakeTheirLaws) {
     const float blockRate = kRate / static_cast<float>(kBlock);
     const StandardTaper t10("t10");
     for (const auto& [destination, depth] :
-         {std::pair{2, 0.6f}, {2, 0.0011f}, {2, 0.001f}, {2, 0.0f}, {1, 0.5f}, {1, 1.0f}}) {
+         {std::pair{2, 0.6f}, {2, 0.0011f}, {2, 0.001f}, {2, 0.0f}, {2, 5000.0f}, {1, 0.5f},
+          {1, 1.0f}}) {
         SCOPED_TRACE(testing::Message() << destination << " " << depth);
         GuitarSynthLite lite(kBlock, kRate);
         lite.setLfoDestination(destination);
@@ -604,6 +606,33 @@ TEST(GuitarSynth, AnyFiniteLfoRateKeepsTheSoundFinite) {
                 EXPECT_GT(meanSquare(out), 1e-6) << hz << " Hz, shape " << shape;
             }
         }
+    }
+}
+
+// The full form's volume LFO depth reaches the voices as it comes, far past 0..1: its swing of
+// 1 - depth x (0..1) grows with the depth, so a depth of 4000 plays about twice as loud as one of
+// 2000. A depth past 1e30, whose swing times the voices would overflow their sum, or one that is no
+// number is refused: the voices keep 4000 and play as a twin that never got it, bit for bit.
+TEST(GuitarSynth, TheVolumeLfoDepthPassesOnAsItComesUpToTheLargestTheVoicesCarry) {
+    const auto play = [](float depth, float refused) {
+        GuitarSynth full(kBlock, kRate);
+        full.setMix(1.0f, true);
+        full.setVolumeLfoRate(3.0f);
+        full.setVolumeLfoDepth(depth);
+        full.setVolumeLfoDepth(refused);
+        return runSine(full, 196.0, 300);
+    };
+    const std::vector<float> shallow = play(2000.0f, 2000.0f);
+    const std::vector<float> deep = play(4000.0f, 4000.0f);
+    const double ratio = std::sqrt(meanSquare(deep) / meanSquare(shallow));
+    EXPECT_NEAR(ratio, 2.0, 0.05);
+    for (const float refused : {2e30f, -3e38f, std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_EQ(play(4000.0f, refused), deep) << refused;
+    }
+    const std::vector<float> deepest = play(1e30f, 1e30f);
+    for (float v : deepest) {
+        ASSERT_TRUE(std::isfinite(v));
     }
 }
 
@@ -869,10 +898,10 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
             s.setSynthFreeze(k);
             s.setSynthFreezeGlissando(v);
             // The attack's make-up (about 1.3e5 at 1e6 s), the volume LFO's gain (up to 1 + its
-            // depth, held at 1000) and the doubler's pan law (up to the spread, 1e6) multiply.
+            // depth, 1e6) and the doubler's pan law (up to the spread, 1e6) multiply.
             // The oscillator level (1e6 at the far value) multiplies them too.
         },
-        1.4e5f * 1000.0f * 1e6f * 1e6f * 100.0f);
+        1.4e5f * 1e6f * 1e6f * 1e6f * 100.0f);
     GuitarSynthLite lite(kBlock, kRate);
     synth_checks::expectBoundedUnderHostileSettings(
         lite,
@@ -897,8 +926,8 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
             s.setSynthFreezeGlissando(v);
         },
         // The lite form's two low-passes in series ring at their corner with up to Q^2 (1e12 at
-        // the far Q of 1e6).
-        1.4e5f * 1000.0f * 1e12f * 100.0f);
+        // the far Q of 1e6); its volume LFO swings up to 1 + its depth, 1e6.
+        1.4e5f * 1e6f * 1e12f * 100.0f);
 }
 
 // The freeze glissando: "t20" of the knob, times 0.985, plus 0.015 s, on every active voice (0.015 s

@@ -950,7 +950,7 @@ TEST(WaveMorphSynth, TheSynthFollowsASinesPitch) {
 
 // The LFO takes any finite rate and depth, and its sound stays finite and comes back when the
 // controls are set back: a rate at or below 0 (the sine would grow and the triangle divide by 0)
-// and a volume LFO of depth 3e38 (the bands' sum would overflow) are held.
+// is held, and a volume LFO of depth 3e38 (the bands' sum would overflow) is refused.
 TEST(WaveMorphSynth, AnyFiniteLfoRateAndDepthKeepTheSoundFinite) {
     struct Case {
         float rateHz;
@@ -981,6 +981,28 @@ TEST(WaveMorphSynth, AnyFiniteLfoRateAndDepthKeepTheSoundFinite) {
         EXPECT_TRUE(finite) << c.rateHz << " Hz, depth " << c.depth << ", destination " << c.destination;
         EXPECT_GT(meanSquare(std::vector<float>(back.end() - 2000, back.end())), 0.1)
             << c.rateHz << " Hz, depth " << c.depth << ", destination " << c.destination;
+    }
+}
+
+// The LFO depth reaches every band as it comes, far past 0..1 too; only a depth past 1e30, whose
+// volume swing times the bands would overflow their sum, or one that is no number keeps the last.
+TEST(WaveMorphSynth, TheLfoDepthPassesOnAsItComesUpToTheLargestTheBandsCarry) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    WaveMorphSynth synth(kBlock, kRate);
+    synth.setLfoDestination(4);
+    for (const auto& [depth, held] : {std::pair{0.7f, 0.7f}, {-3.0f, -3.0f}, {5e29f, 5e29f}, {3e38f, 5e29f},
+                                      {-1e30f, -1e30f}, {-2e30f, -1e30f}, {1e30f, 1e30f}, {inf, 1e30f},
+                                      {nan, 1e30f}, {-inf, 1e30f}}) {
+        synth.setLfoDepth(depth);
+        for (const int band : {0, 17, WaveMorphSynthEngine::kBands - 1}) {
+            EXPECT_EQ(synth.getEngine().getBand(band).getLfoDepth(), held) << depth << " band " << band;
+        }
+    }
+    // The deepest taken still leaves the sound finite.
+    const std::vector<float> out = runSine(synth, 220.0, 50);
+    for (float v : out) {
+        ASSERT_TRUE(std::isfinite(v));
     }
 }
 

@@ -143,6 +143,8 @@ void AcdSpringBaseNew::setDwell(float knob) {
 void AcdSpringBaseNew::applyDwell(float knob) {
     const float x = orZero(knob);
     dwellApplied_ = x;
+    // A dwell far past its range would take the combs' feedback to 1 or past it, where their
+    // recirculation never decays or grows without bound: held just below it, a mend.
     constexpr float kLargestCombFeedback = 0.9999f;
     const float feedback = config_->dwellFeedbackMin + (config_->dwellFeedbackMax - config_->dwellFeedbackMin) * x;
     reverb_parts::setAllFeedback(combs_, std::clamp(feedback, -kLargestCombFeedback, kLargestCombFeedback));

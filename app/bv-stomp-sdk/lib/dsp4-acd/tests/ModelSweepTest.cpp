@@ -49,12 +49,15 @@ constexpr float kOutputBound = 16.0f;
 
 // Units whose knobs take any finite value and glide home by their own slow law once set back, with
 // the blocks that glide takes from the largest float down to the output bound: the ring modulator's
-// knobs at 5 Hz once a block (e^-0.365 a block), the harmonic tremolo's depth at 0.864 a block, and
-// the Greenbox10's blend, whose huge share leaves its charge in the 4 Hz output high-pass (e^-0.29 a
-// block). From 1e9 they take about a quarter of it.
+// knobs at 5 Hz once a block (e^-0.365 a block), the harmonic tremolo's depth at 0.864 a block, the
+// Greenbox10's blend, whose huge share leaves its charge in the 4 Hz output high-pass (e^-0.29 a
+// block), and the guitar synth's volume LFO depth, whose swing each voice's 10 Hz smoother takes
+// back (e^-0.73 a block). From 1e9 they take about a quarter of it.
 int slowGlideBackBlocks(const std::string& id) {
-    static const std::map<std::string, int> blocks = {
-        {"ACD_RingModulator", 300}, {"ACD_TremoloHarmonic", 700}, {"ACD_Greenbox10", 300}};
+    static const std::map<std::string, int> blocks = {{"ACD_RingModulator", 300},
+                                                      {"ACD_TremoloHarmonic", 700},
+                                                      {"ACD_Greenbox10", 300},
+                                                      {"ACD_GuitarSynth", 120}};
     const auto own = blocks.find(id);
     return own == blocks.end() ? 0 : own->second;
 }
