@@ -183,6 +183,8 @@ TEST(PitchLogRecords, ThePedalEffectsTakeSomeSettingsWithoutAWarning) {
          {{"Whammy", "Pedal = 0.000000"}, {"Whammy", "Pitch Interval = +Oct"}}},
         {"detune pedal 1.5", [] { WhammyV5Detune(kBlock, kRate).setPedal(1.5f, false); },
          {{"Detune", "Mix = 0.000000"}, {"Detune", "Pedal = 0.000000"}}},
+        {"detune pedal not a number", [] { WhammyV5Detune(kBlock, kRate).setPedal(std::numeric_limits<float>::quiet_NaN(), false); },
+         {{"Detune", "Mix = 0.000000"}, {"Detune", "Pedal = 0.000000"}}},
         // At once: the mix heads for the pedal's share, the pedal is traced, then the mix is set
         // again, at once.
         {"detune pedal at once", [] { WhammyV5Detune(kBlock, kRate).setPedal(0.8f, true); },

@@ -677,6 +677,45 @@ TEST(WhammyV5Harmony, AResetWhileRunningLandsAGlidingMixOnItsTarget) {
     }
 }
 
+// The detune's reset on a running object lands both its level and its mix on their targets: two
+// twins with the same history, one new pedal gliding and one set at once, play the same blocks
+// after the reset, bit for bit, on both outputs (a mix left gliding would keep the dry share apart).
+TEST(WhammyV5Detune, AResetWhileRunningLandsTheGlidingLevelAndMixOnTheirTargets) {
+    std::vector<float> inL(kBlock), inR(kBlock), aL(kBlock), aR(kBlock), bL(kBlock), bR(kBlock);
+    const auto fill = [&](int b) {
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(b * kBlock + i) / kRate;
+            inL[i] = static_cast<float>(0.5 * std::sin(2.0 * 3.141592653589793 * 196.0 * t));
+            inR[i] = static_cast<float>(0.2 * std::sin(2.0 * 3.141592653589793 * 311.0 * t));
+        }
+    };
+    WhammyV5Detune gliding(kBlock, kRate), atOnce(kBlock, kRate);
+    for (WhammyV5Detune* d : {&gliding, &atOnce}) {
+        d->setPitch("Deep");
+        d->setPedal(0.5f, true);
+        for (int b = 0; b < 200; ++b) {
+            fill(b);
+            d->process(inL.data(), inR.data(), aL.data(), aR.data());
+        }
+    }
+    gliding.setPedal(0.1f, false);
+    atOnce.setPedal(0.1f, true);
+    fill(200);
+    gliding.process(inL.data(), inR.data(), aL.data(), aR.data());
+    atOnce.process(inL.data(), inR.data(), bL.data(), bR.data());
+    ASSERT_NE(aL, bL); // the glides are on their way
+    gliding.reset();
+    atOnce.reset();
+    EXPECT_EQ(gliding.getGain(), 1.2f);
+    for (int b = 201; b < 300; ++b) {
+        fill(b);
+        gliding.process(inL.data(), inR.data(), aL.data(), aR.data());
+        atOnce.process(inL.data(), inR.data(), bL.data(), bR.data());
+        ASSERT_EQ(aL, bL) << b;
+        ASSERT_EQ(aR, bR) << b;
+    }
+}
+
 TEST(WhammyV5, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float values[] = {0.0f, 1.0f, 0.5f, -3.0f, 4.0f, nan, std::numeric_limits<float>::infinity()};
