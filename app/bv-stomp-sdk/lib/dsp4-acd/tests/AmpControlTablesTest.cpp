@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LogCapture.h"
+#include "CatalogueFamilies.h"
 #include "NotifiedOrder.h"
 #include "UnitRig.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
@@ -1003,6 +1004,190 @@ TEST(AmpControlTables, PresetsRestoreInOrderAcrossTheUnitsOfEachFamily) {
         expectArchivesRestoreAcross(family.ids, family.written);
         expectArchivesRestoreAcross(family.ids, family.written, family.missing);
     }
+}
+
+// An own control of a catalogue unit as its descriptor lists it: the order of the list is the order a
+// preset load reads in, and the descriptor's name is the label of the handlers' records.
+struct DescribedControl {
+    std::string id, label, kind;
+    std::optional<double> min, max;
+    std::vector<std::string> items;
+};
+
+std::vector<DescribedControl> describedOwnControls(const acd::ModelDefinition& model) {
+    std::vector<DescribedControl> own;
+    const json descriptor = json::parse(acd::descriptorText(model));
+    for (const json& parameter : descriptor.at("parameters")) {
+        const std::string id = parameter.at("controlId").get<std::string>();
+        const auto control = std::find_if(model.controls.begin(), model.controls.end(),
+                                          [&](const acd::ControlDefinition& c) { return c.controlId == id; });
+        if (control == model.controls.end() || control->ownedByBase) {
+            continue;
+        }
+        own.push_back({id, control->logLabel.empty() ? parameter.at("name").get<std::string>() : control->logLabel,
+                       parameter.at("controlType").get<std::string>(),
+                       parameter.contains("min") ? std::optional<double>(parameter.at("min").get<double>())
+                                                 : std::nullopt,
+                       parameter.contains("max") ? std::optional<double>(parameter.at("max").get<double>())
+                                                 : std::nullopt,
+                       parameter.value("listItems", std::vector<std::string>{})});
+    }
+    return own;
+}
+
+// The text an init record prints a value as.
+std::string shownAs(const Value& value) {
+    if (const float* number = std::get_if<float>(&value)) {
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%f", static_cast<double>(*number));
+        return printed;
+    }
+    if (const int* whole = std::get_if<int>(&value)) {
+        return std::to_string(*whole);
+    }
+    if (const bool* flag = std::get_if<bool>(&value)) {
+        return *flag ? "1" : "0";
+    }
+    return std::get<std::string>(value);
+}
+
+// The value the writer stores for its `index`th own control: one per control, none its start, and
+// every third number past an end of its range (the handlers pass it on as it stands).
+Value writtenValue(const DescribedControl& control, std::size_t index, const Value& start) {
+    const auto step = static_cast<double>(index + 1);
+    if (control.kind == "continuous") {
+        const double span = *control.max - *control.min;
+        double value = *control.min + span * 0.03125 * step;
+        if (index % 3 == 2) {
+            value = index % 2 == 0 ? *control.max + span * 0.25 * step : *control.min - span * 0.25 * step;
+        }
+        if (Value(static_cast<float>(value)) == start) {
+            value += span / 128.0;
+        }
+        return static_cast<float>(value);
+    }
+    if (control.kind == "discrete") {
+        const int past = static_cast<int>(index) + 1;
+        return index % 2 == 0 ? static_cast<int>(*control.max) + past : static_cast<int>(*control.min) - past;
+    }
+    if (control.kind == "bool") {
+        return !std::get<bool>(start);
+    }
+    // A list stores any text: an item of its own, or one that is not among them.
+    if (!control.items.empty() && index % 2 == 0) {
+        return control.items.back() == std::get<std::string>(start) ? control.items.front() : control.items.back();
+    }
+    return "Written " + std::to_string(index);
+}
+
+// The value a reader holds, before the load, for the key a preset lacks: neither its start nor
+// anything a writer stores.
+Value heldValue(const DescribedControl& control, const Value& start) {
+    if (control.kind == "continuous") {
+        return static_cast<float>(*control.min - (*control.max - *control.min) * 0.625);
+    }
+    if (control.kind == "discrete") {
+        return static_cast<int>(*control.max) + 100;
+    }
+    if (control.kind == "bool") {
+        return !std::get<bool>(start);
+    }
+    return std::string("Held item");
+}
+
+// Every amp unit of the catalogue, read from presets of the units of its own family file: a preset of
+// any member, its own controls moved each to a value of its own, read into a fresh unit of any member
+// runs each of the reader's own init handlers once, in the reader's descriptor order, with the archived
+// value; a control the writer has not (or has as another kind) is sent again with the value the reader
+// holds. Then again with one key taken out of the preset: the reader re-sends its own value in its place.
+TEST(AmpControlTables, EveryCatalogueAmpPresetRestoresInDescriptorOrderAcrossItsFamily) {
+    std::set<std::string> visited;
+    for (const json& family : catalogueFamilies()) {
+        std::vector<std::string> ids;
+        for (const json& unit : family.at("units")) {
+            const acd::ModelDefinition* model = acd::findModelDefinition(unit.at("id").get<std::string>());
+            ASSERT_NE(model, nullptr) << unit.at("id");
+            if (model->algoCategory == "amp" && !describedOwnControls(*model).empty()) {
+                ids.push_back(model->modelId);
+            }
+        }
+        visited.insert(ids.begin(), ids.end());
+        SCOPED_TRACE(family.at("family").get<std::string>());
+        for (const std::string& from : ids) {
+            const std::vector<DescribedControl> written = describedOwnControls(*acd::findModelDefinition(from));
+            std::unique_ptr<IDspUnit> source(database().create(from, kBlockSize, kSampleRate));
+            std::map<std::string, std::pair<std::string, Value>> archived; // id: kind, value
+            for (std::size_t i = 0; i < written.size(); ++i) {
+                const Value value = writtenValue(written[i], i, valueOf(*source->getParameter(written[i].id)));
+                ASSERT_TRUE(unitrig::applyTo(*source->getParameter(written[i].id), wireOf(value), false))
+                    << from << " " << written[i].id;
+                archived[written[i].id] = {written[i].kind, value};
+            }
+            // The key taken out: the middle control, or the next that is not a switch (a switch
+            // holds no value that is neither its start nor the one written).
+            std::size_t dropped = written.size() / 2;
+            for (std::size_t k = 0; k < written.size(); ++k) {
+                const std::size_t at = (written.size() / 2 + k) % written.size();
+                if (written[at].kind != "bool") {
+                    dropped = at;
+                    break;
+                }
+            }
+            DspArchive archive;
+            source->getArchive(archive);
+            const json preset = json::parse(archive.toString());
+            for (const bool withMissing : {false, true}) {
+                for (const std::string& to : ids) {
+                    SCOPED_TRACE(from + " into " + to + (withMissing ? " without " + written[dropped].id : ""));
+                    const std::vector<DescribedControl> read = describedOwnControls(*acd::findModelDefinition(to));
+                    std::unique_ptr<IDspUnit> fresh(database().create(to, kBlockSize, kSampleRate));
+                    json text = preset;
+                    if (withMissing) {
+                        ASSERT_EQ(text.erase(written[dropped].id), 1u);
+                    }
+                    std::vector<std::string> expectedTexts;
+                    std::vector<Value> expectedValues;
+                    for (const DescribedControl& control : read) {
+                        IParameter& parameter = *fresh->getParameter(control.id);
+                        const auto found = archived.find(control.id);
+                        const bool shared = found != archived.end() && found->second.first == control.kind;
+                        if (!shared) {
+                            // Not an own control of the writer's, or of another kind there (a KV
+                            // writer's "volume" is its base's level): not read across.
+                            text.erase(control.id);
+                        }
+                        if (withMissing && control.id == written[dropped].id) {
+                            ASSERT_TRUE(unitrig::applyTo(parameter, wireOf(heldValue(control, valueOf(parameter))),
+                                                         false));
+                        }
+                        const bool fromPreset = shared && !(withMissing && control.id == written[dropped].id);
+                        expectedValues.push_back(fromPreset ? found->second.second : valueOf(parameter));
+                        expectedTexts.push_back(control.label + " init, " + shownAs(expectedValues.back()));
+                    }
+                    vlx::testing::LogCapture capture;
+                    DspArchive readBack{text.dump()};
+                    fresh->setArchive(readBack);
+                    std::vector<std::string> inits;
+                    for (const vlx::testing::LogRecord& record : capture.records()) {
+                        if (record.level == "Debug" && record.source == to) {
+                            inits.push_back(record.text);
+                        }
+                    }
+                    EXPECT_EQ(inits, expectedTexts);
+                    for (std::size_t i = 0; i < read.size(); ++i) {
+                        EXPECT_EQ(valueOf(*fresh->getParameter(read[i].id)), expectedValues[i]) << read[i].id;
+                    }
+                }
+            }
+        }
+    }
+    // No amp unit is left out: each is a member of a family file read above.
+    for (const acd::ModelDefinition* model : acd::builtInModelDefinitions()) {
+        if (model->algoCategory == "amp") {
+            EXPECT_EQ(visited.count(model->modelId), 1u) << model->modelId;
+        }
+    }
+    EXPECT_FALSE(visited.empty());
 }
 
 // The Plexi87 units alike over their eight controls, the blend (read after the sag) past its travel
