@@ -225,7 +225,8 @@ TEST(ObsessiveDrive, TheGlidesStartAtZeroAndTheKnobsGiveTheComponents) {
 
 // The tone knob turned after the voicing is chosen: in HP it moves the tone pot and c2's target
 // (4.5e-8 F times the capacitor list 0.85, 0.85, 0.87, 0.9, 0.95, 1, ...: the capacitor only glides,
-// even at once), in LP the tone pot alone. No other component moves.
+// even at once), in LP the tone pot alone. No other component moves. The switch to HP works c2 out
+// from the tone last set.
 TEST(ObsessiveDrive, ToneAfterTheVoicingMovesC2InHpOnly) {
     struct Case {
         int filter;
@@ -260,6 +261,17 @@ TEST(ObsessiveDrive, ToneAfterTheVoicingMovesC2InHpOnly) {
             EXPECT_EQ(stage.getComponent(i).getTarget(), targets[i]) << what << " component " << i;
             EXPECT_EQ(stage.getComponent(i).getCurrent(), currents[i]) << what << " component " << i;
         }
+    }
+    // The tone turned in LP is kept: switched to HP, c2 takes 4.5e-8 F times the list at it, and
+    // back in LP 4.05e-8 F again.
+    for (const auto& [tone, c2] : {std::pair{0.0f, 3.825e-8}, std::pair{0.25f, 3.9825e-8}, std::pair{0.8f, 4.5e-8}}) {
+        ObsessiveDrive drive(kBlock, kRate);
+        drive.setFilter(1);
+        drive.setTone(tone, true);
+        drive.setFilter(0);
+        EXPECT_NEAR(drive.getToneStage().getComponent(4).getTarget(), c2, 5e-14) << tone;
+        drive.setFilter(1);
+        EXPECT_NEAR(drive.getToneStage().getComponent(4).getTarget(), 4.05e-8, 5e-14) << tone;
     }
 }
 
