@@ -339,6 +339,16 @@ TEST(Reverse, TheFlaggedSettersJumpWithTheFlagAndGlideWithout) {
     }
 }
 
+// The feedback is the factor as it comes, past 1 and below 0 too (the wrapper holds its own control).
+TEST(Reverse, TheFeedbackIsTheFactorAsItComes) {
+    for (const float factor : {1.5f, -2.0f, 0.4f}) {
+        Reverse core(0.1f, 0.8f, kBlock, kRate);
+        core.setFeedback(factor);
+        core.reset();
+        EXPECT_EQ(core.getFeedback(), factor);
+    }
+}
+
 // The levels glide once per process call at the block rate; a block size below 1 is taken as 1,
 // so the core built with one still glides (at 0 the rate was infinite and the dry level never left
 // 0; below 0 it was negative and the level ran away) and only as far as its target.
