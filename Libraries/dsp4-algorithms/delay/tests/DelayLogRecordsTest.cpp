@@ -182,6 +182,10 @@ TEST(DelayLogRecords, ADelayOfExactlyTheMaximumLogsNothing) {
     StereoFilter filterAtMax(1.0f, 1.0f, 1.0f, kBlock, kRate, 90.0f);
     filterAtMax.setDelayTimeLeft(1.0f, true);
     TapeLite(kBlock, kRate, 1.0f).setDelayTime(1.0f, false);
+    // The reverse core logs only a time above its maximum, built or set.
+    Reverse reverseAtMax(1.0f, 1.0f, kBlock, kRate);
+    reverseAtMax.setDelayTime(1.0f, true);
+    reverseAtMax.setDelayTime(1.0f, false);
     // The ping-pong core takes its line's own 1 s without a record; the tap cores, the ping-pong
     // core among them, clamp a setter time past the line without one.
     pingPong().setDelayTime(0, 1.0f);

@@ -299,6 +299,56 @@ TEST(Reverse, TheLineRecordsBothInputsAndEachSideKeepsItsOwnDry) {
     }
 }
 
+// The flagged setters: with the flag the value is there at once, without it the setting stays where
+// it was until the next block, which moves it part of the way.
+TEST(Reverse, TheFlaggedSettersJumpWithTheFlagAndGlideWithout) {
+    struct Row {
+        const char* name;
+        void (*set)(Reverse&, bool);
+        float (*get)(const Reverse&);
+        float value;
+    };
+    const Row rows[] = {
+        {"delay", [](Reverse& r, bool f) { r.setDelayTime(0.3f, f); }, [](const Reverse& r) { return r.getDelayTime(); },
+         0.3f},
+        {"wet", [](Reverse& r, bool f) { r.setWetLevel(-6.0f, f); }, [](const Reverse& r) { return r.getWetLevel(); },
+         -6.0f},
+        {"dry", [](Reverse& r, bool f) { r.setDryLevel(-12.0f, f); }, [](const Reverse& r) { return r.getDryLevel(); },
+         -12.0f},
+        {"input gain", [](Reverse& r, bool f) { r.setInputGain(0.25f, f); },
+         [](const Reverse& r) { return r.getInputGain(); }, 0.25f},
+    };
+    std::vector<float> silence(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    for (const Row& row : rows) {
+        Reverse jumped(0.1f, 0.8f, kBlock, kRate), gliding(0.1f, 0.8f, kBlock, kRate);
+        // Every glide at its start (the delay at 0.1 s, the levels at 0 dB, the input gain at 1).
+        for (Reverse* core : {&jumped, &gliding}) {
+            core->setWetLevel(0.0f, true);
+            core->setDryLevel(0.0f, true);
+            core->reset();
+        }
+        const float start = row.get(gliding);
+        row.set(jumped, true);
+        row.set(gliding, false);
+        EXPECT_NEAR(row.get(jumped), row.value, 1e-5f) << row.name;
+        EXPECT_EQ(row.get(gliding), start) << row.name;
+        gliding.process(silence.data(), silence.data() + kBlock, silence.data(), outL.data(), outR.data());
+        const float step = row.get(gliding);
+        EXPECT_GT(std::fabs(step - start), 0.0f) << row.name;
+        EXPECT_LT(std::fabs(step - start), std::fabs(row.value - start)) << row.name;
+    }
+}
+
+// The feedback is the factor as it comes, past 1 and below 0 too (the wrapper holds its own control).
+TEST(Reverse, TheFeedbackIsTheFactorAsItComes) {
+    for (const float factor : {1.5f, -2.0f, 0.4f}) {
+        Reverse core(0.1f, 0.8f, kBlock, kRate);
+        core.setFeedback(factor);
+        core.reset();
+        EXPECT_EQ(core.getFeedback(), factor);
+    }
+}
+
 // The levels glide once per process call at the block rate; a block size below 1 is taken as 1,
 // so the core built with one still glides (at 0 the rate was infinite and the dry level never left
 // 0; below 0 it was negative and the level ran away) and only as far as its target.

@@ -27,6 +27,7 @@
 #include "dist/Lightspeed/Lightspeed.h"
 #include "dist/Marrek/Marrek.h"
 #include "dist/ModernBassOverdrive/ModernBassOverdrive.h"
+#include "dist/ObsessiveDrive/ObsessiveDrive.h"
 #include "dist/Octavia/Octavia.h"
 #include "dist/Orangebox/Orangebox.h"
 #include "dist/Plumes/Blumes.h"
@@ -356,6 +357,20 @@ TEST(DriveLogRecords, TheSilentlyClampingDrivesLogNothing) {
                  }
              }
              pre.process(left.data(), right.data(), outL.data(), outR.data());
+         }},
+        {"ObsessiveDrive",
+         [&] {
+             ObsessiveDrive drive(kBlock, kRate);
+             for (const float k : knobs) {
+                 for (const bool now : {true, false}) {
+                     drive.setDrive(k, now);
+                     drive.setTone(k, now);
+                     drive.setVolume(k, now);
+                     drive.setBlend(k, now);
+                 }
+                 drive.setFilter(static_cast<int>(k));
+             }
+             drive.process(left.data(), right.data(), outL.data(), outR.data());
          }},
         {"ZenDrive",
          [&] {

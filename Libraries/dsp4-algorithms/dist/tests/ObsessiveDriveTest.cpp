@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -219,6 +220,58 @@ TEST(ObsessiveDrive, TheGlidesStartAtZeroAndTheKnobsGiveTheComponents) {
         live.process(in.data(), in.data(), outL.data(), outR.data());
         EXPECT_EQ(live.getBlendSmoother().getCurrent(), blend.process()) << "blend, block " << b;
         EXPECT_EQ(live.getDryLevelSmoother().getCurrent(), dryLevel.process()) << "dry level, block " << b;
+    }
+}
+
+// The tone knob turned after the voicing is chosen: in HP it moves the tone pot and c2's target
+// (4.5e-8 F times the capacitor list 0.85, 0.85, 0.87, 0.9, 0.95, 1, ...: the capacitor only glides,
+// even at once), in LP the tone pot alone. No other component moves. The switch to HP works c2 out
+// from the tone last set.
+TEST(ObsessiveDrive, ToneAfterTheVoicingMovesC2InHpOnly) {
+    struct Case {
+        int filter;
+        float tone;
+        bool immediate;
+        double c2;
+        float tonePot;
+    };
+    for (const Case& c : {Case{0, 0.0f, true, 3.825e-8, 0.06f}, Case{0, 0.25f, false, 3.9825e-8, 0.31f},
+                          Case{0, 0.35f, true, 4.1625e-8, 0.415f}, Case{0, 1.0f, false, 4.5e-8, 0.95f},
+                          Case{1, 0.0f, true, 4.05e-8, 0.06f}, Case{1, 0.25f, false, 4.05e-8, 0.31f}}) {
+        ObsessiveDrive drive(kBlock, kRate);
+        drive.setFilter(c.filter); // at the stored tone 0.5: c2 4.5e-8 F in HP
+        std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 40; ++b) {
+            drive.process(in.data(), in.data(), outL.data(), outR.data());
+        }
+        const ObsessiveDriveToneStage& stage = drive.getToneStage();
+        std::vector<float> targets, currents;
+        for (std::size_t i = 0; i < 7; ++i) {
+            targets.push_back(stage.getComponent(i).getTarget());
+            currents.push_back(stage.getComponent(i).getCurrent());
+        }
+        drive.setTone(c.tone, c.immediate);
+        const std::string what = std::to_string(c.filter) + " " + std::to_string(c.tone);
+        EXPECT_NEAR(stage.getComponent(4).getTarget(), c.c2, 5e-14) << what;
+        EXPECT_EQ(stage.getComponent(4).getCurrent(), currents[4]) << what;
+        EXPECT_NEAR(stage.getComponent(0).getTarget(), c.tonePot, 5e-7) << what;
+        EXPECT_EQ(stage.getComponent(0).getCurrent(), c.immediate ? stage.getComponent(0).getTarget() : currents[0])
+            << what;
+        for (std::size_t i : {1u, 2u, 3u, 5u, 6u}) {
+            EXPECT_EQ(stage.getComponent(i).getTarget(), targets[i]) << what << " component " << i;
+            EXPECT_EQ(stage.getComponent(i).getCurrent(), currents[i]) << what << " component " << i;
+        }
+    }
+    // The tone turned in LP is kept: switched to HP, c2 takes 4.5e-8 F times the list at it, and
+    // back in LP 4.05e-8 F again.
+    for (const auto& [tone, c2] : {std::pair{0.0f, 3.825e-8}, std::pair{0.25f, 3.9825e-8}, std::pair{0.8f, 4.5e-8}}) {
+        ObsessiveDrive drive(kBlock, kRate);
+        drive.setFilter(1);
+        drive.setTone(tone, true);
+        drive.setFilter(0);
+        EXPECT_NEAR(drive.getToneStage().getComponent(4).getTarget(), c2, 5e-14) << tone;
+        drive.setFilter(1);
+        EXPECT_NEAR(drive.getToneStage().getComponent(4).getTarget(), 4.05e-8, 5e-14) << tone;
     }
 }
 

@@ -195,9 +195,11 @@ TEST(Rangemaster, TheBlockIsItsSteps) {
     float lastBias = 0.0f;
     float loudBias = 0.0f;
     for (int b = 0; b < 70; ++b) {
-        // Quiet, loud, then silent: a silent block's RMS is 0, so its bias target is 0 and the bias
-        // only shrinks, by the smoother's feedback weight a block.
-        const float amplitude = b < 30 ? 0.05f : 0.4f;
+        // Quiet, middling, loud, then silent: the middling blocks' RMS of the input as it comes (its
+        // offset included), about 0.108, lies on the bias law's rise, short of its limit; a silent
+        // block's RMS is 0, so its bias target is 0 and the bias only shrinks, by the smoother's
+        // feedback weight a block.
+        const float amplitude = b < 30 ? 0.05f : b < 45 ? 0.15f : 0.4f;
         std::vector<float> in(kBlock);
         for (int i = 0; b < 60 && i < kBlock; ++i) {
             in[static_cast<std::size_t>(i)] =
@@ -213,6 +215,10 @@ TEST(Rangemaster, TheBlockIsItsSteps) {
         const float target = std::min(std::max(rms * 0.7847033f - 0.04591033f, 0.0f), 0.071795166f);
         const float previousBias = lastBias;
         lastBias = biasSmoother.process(target);
+        if (b >= 30 && b < 45) {
+            ASSERT_GT(target, 0.0f) << "block " << b;
+            ASSERT_LT(target, 0.071795166f) << "block " << b;
+        }
         if (b == 59) {
             loudBias = lastBias;
         }

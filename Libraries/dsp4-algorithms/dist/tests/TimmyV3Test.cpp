@@ -84,7 +84,8 @@ template <typename Stage> float stageGainDb(Stage& stage, float hz) {
 
 // The block is its steps, rebuilt from fresh parts built as the pedal builds them: the 4 Hz input
 // DC blocker into the work buffer, the gain stage the boost chooses, the 10 Hz blocker, the diode
-// pair, the tone network, then the work buffer out. Bit for bit, with the boost off and then on, and
+// pair, the tone network, then the work buffer out. Bit for bit, with the boost off, on, off again and
+// on again (each gain stage switched back to carries on from its own history, where it left off), and
 // for the last blocks with the clipper's second curve set chosen; from the fourth block on every knob
 // glides.
 TEST(TimmyV3, TheBlockIsItsSteps) {
@@ -98,7 +99,7 @@ TEST(TimmyV3, TheBlockIsItsSteps) {
     const std::vector<float> in = sine(220.0f, 0.8f, 24 * kBlock);
     std::vector<float> work(kBlock);
     for (int b = 0; b < 24; ++b) {
-        const bool boost = b >= 12;
+        const bool boost = (b >= 8 && b < 12) || b >= 16;
         timmy.setBoost(boost);
         if (b == 3) {
             // Every knob glides from here, through the pedal's tapers.
