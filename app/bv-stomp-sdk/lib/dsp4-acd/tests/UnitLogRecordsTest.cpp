@@ -225,6 +225,10 @@ TEST(UnitLogRecords, HandlersLogTheirRecords) {
         {"ACD_WaveMorphSynth", "tapTime", 0.0f, false, "Error", kPitch + "ACD_WaveMorphSynth", "nonsense value detected"},
         {"ACD_WaveMorphSynth", "tapTime", kNaN, true, "Error", kPitch + "ACD_WaveMorphSynth", "nonsense value detected"},
         {"ACD_WaveMorphSynth", "tapTime", -1.0f, true, "Error", kPitch + "ACD_WaveMorphSynth", "nonsense value detected"},
+        // The equaliser's band gains trace the value given, also past the hold the algorithm gets.
+        {"ACD_FiveBandParamEQ", "filter2gaindb", 1000.0f, false, "Debug", "ACD_FiveBandParamEQ", "Filter2GainDB set, 1000.000000"},
+        {"ACD_FiveBandParamEQ", "filter5gaindb", -300.0f, true, "Debug", "ACD_FiveBandParamEQ", "Filter5GainDB init, -300.000000"},
+        {"ACD_FiveBandParamEQ", "filter1gaindb", 6.5f, true, "Debug", "ACD_FiveBandParamEQ", "Filter1GainDB init, 6.500000"},
     };
     for (const HandlerCase& c : cases) {
         const std::string name = std::string(c.unit) + " " + c.control + (c.byInit ? " init" : " set");

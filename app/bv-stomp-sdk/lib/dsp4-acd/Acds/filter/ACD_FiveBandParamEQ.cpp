@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "dsp4-utility/VelmarLogger.h"
+
 namespace {
 
 // std::clamp passes a NaN through.
@@ -28,35 +30,45 @@ ACD_FiveBandParamEQ::ACD_FiveBandParamEQ(std::string name, int blockSize, float 
     }
 }
 
-// The unit keeps no values of its own (its getters read the algorithm): the generated handlers log
-// the held gain and forward it.
+// The unit keeps no values of its own (its getters read the algorithm). A band gain's handler
+// traces the value as given, as every handler does, and hands the algorithm the held gain.
 void ACD_FiveBandParamEQ::setFilter1GainDB(const float& gainDb) {
-    ACD_FiveBandParamEQModel::setFilter1GainDB(held(gainDb));
+    vlx::VelmarLogger::log("ACD_FiveBandParamEQ", "Filter1GainDB set, %f", static_cast<double>(gainDb));
+    getAlgorithm().setFilter1GainDB(held(gainDb), false);
 }
 void ACD_FiveBandParamEQ::initFilter1GainDB(const float& gainDb) {
-    ACD_FiveBandParamEQModel::initFilter1GainDB(held(gainDb));
+    vlx::VelmarLogger::log("ACD_FiveBandParamEQ", "Filter1GainDB init, %f", static_cast<double>(gainDb));
+    getAlgorithm().setFilter1GainDB(held(gainDb), true);
 }
 void ACD_FiveBandParamEQ::setFilter2GainDB(const float& gainDb) {
-    ACD_FiveBandParamEQModel::setFilter2GainDB(held(gainDb));
+    vlx::VelmarLogger::log("ACD_FiveBandParamEQ", "Filter2GainDB set, %f", static_cast<double>(gainDb));
+    getAlgorithm().setFilter2GainDB(held(gainDb), false);
 }
 void ACD_FiveBandParamEQ::initFilter2GainDB(const float& gainDb) {
-    ACD_FiveBandParamEQModel::initFilter2GainDB(held(gainDb));
+    vlx::VelmarLogger::log("ACD_FiveBandParamEQ", "Filter2GainDB init, %f", static_cast<double>(gainDb));
+    getAlgorithm().setFilter2GainDB(held(gainDb), true);
 }
 void ACD_FiveBandParamEQ::setFilter3GainDB(const float& gainDb) {
-    ACD_FiveBandParamEQModel::setFilter3GainDB(held(gainDb));
+    vlx::VelmarLogger::log("ACD_FiveBandParamEQ", "Filter3GainDB set, %f", static_cast<double>(gainDb));
+    getAlgorithm().setFilter3GainDB(held(gainDb), false);
 }
 void ACD_FiveBandParamEQ::initFilter3GainDB(const float& gainDb) {
-    ACD_FiveBandParamEQModel::initFilter3GainDB(held(gainDb));
+    vlx::VelmarLogger::log("ACD_FiveBandParamEQ", "Filter3GainDB init, %f", static_cast<double>(gainDb));
+    getAlgorithm().setFilter3GainDB(held(gainDb), true);
 }
 void ACD_FiveBandParamEQ::setFilter4GainDB(const float& gainDb) {
-    ACD_FiveBandParamEQModel::setFilter4GainDB(held(gainDb));
+    vlx::VelmarLogger::log("ACD_FiveBandParamEQ", "Filter4GainDB set, %f", static_cast<double>(gainDb));
+    getAlgorithm().setFilter4GainDB(held(gainDb), false);
 }
 void ACD_FiveBandParamEQ::initFilter4GainDB(const float& gainDb) {
-    ACD_FiveBandParamEQModel::initFilter4GainDB(held(gainDb));
+    vlx::VelmarLogger::log("ACD_FiveBandParamEQ", "Filter4GainDB init, %f", static_cast<double>(gainDb));
+    getAlgorithm().setFilter4GainDB(held(gainDb), true);
 }
 void ACD_FiveBandParamEQ::setFilter5GainDB(const float& gainDb) {
-    ACD_FiveBandParamEQModel::setFilter5GainDB(held(gainDb));
+    vlx::VelmarLogger::log("ACD_FiveBandParamEQ", "Filter5GainDB set, %f", static_cast<double>(gainDb));
+    getAlgorithm().setFilter5GainDB(held(gainDb), false);
 }
 void ACD_FiveBandParamEQ::initFilter5GainDB(const float& gainDb) {
-    ACD_FiveBandParamEQModel::initFilter5GainDB(held(gainDb));
+    vlx::VelmarLogger::log("ACD_FiveBandParamEQ", "Filter5GainDB init, %f", static_cast<double>(gainDb));
+    getAlgorithm().setFilter5GainDB(held(gainDb), true);
 }

@@ -23,7 +23,8 @@ public:
 
     ACD_FiveBandParamEQ(std::string name, int blockSize, float sampleRate);
 
-    // The band gains' handlers hand the generated ones the gain held to +-kLargestGainDb.
+    // The band gains' handlers log the gain as given and hand the algorithm the gain held to
+    // +-kLargestGainDb.
     void setFilter1GainDB(const float& gainDb) override;
     void initFilter1GainDB(const float& gainDb) override;
     void setFilter2GainDB(const float& gainDb) override;
