@@ -15,6 +15,8 @@ public:
     void setMasterVolume(float value, bool immediate) { engine_.setMasterVolume(value, immediate); }
     void setMix(float value, bool immediate) { engine_.setMix(value, immediate); }
     void setSpread(float value, bool immediate) { engine_.setSpread(value, immediate); }
+    // No immediate flag: every voice takes the attack at once and the attack make-up always glides,
+    // so an init flag would have nothing to act on; the unit calls it with the value alone.
     void setAttack(float value) { engine_.setAttack(value); }
     void setLpfFc(float value) { engine_.setLpfFc(value); }
     void setLpfQ(float value) { engine_.setLpfQ(value); }
