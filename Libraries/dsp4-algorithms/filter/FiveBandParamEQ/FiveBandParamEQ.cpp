@@ -13,6 +13,8 @@ using filtercontrols::finiteOrZero;
 
 constexpr float kSmoothingSec = 0.01f;
 constexpr float kCutQ = 0.7f;
+// The largest band boost or cut taken (see setGainDb).
+constexpr float kLargestGainDb = 600.0f;
 
 std::uint32_t bitsOf(float v) {
     std::uint32_t bits = 0;
@@ -79,9 +81,22 @@ void FiveBandParamEQ::setQ(int band, float q, bool immediate) {
     }
 }
 
+// A shelf or the bell multiplies the signal by 10^(dB/20) at its plateau or centre, and their
+// designs square 10^(dB/40), which overflows past about 750 dB of boost (below about -1500 dB, at
+// a Q near 1, the bell's damping 1/(Q 10^(dB/40)) does, and the low shelf's integrator gain soon
+// after); either leaves the band's states no number for good. So a gain past +-600 dB, a plateau
+// of 1e30, is refused and the last one kept (an infinity with it); a NaN is taken as 0 dB, and a
+// cut band takes 0 dB whatever comes.
 void FiveBandParamEQ::setGainDb(int band, float db, bool immediate) {
-    bands[static_cast<std::size_t>(band)].gainDb.setTarget(isCut(left(band).getType()) ? 0.0f : finiteOrZero(db),
-                                                           immediate);
+    const float taken = finiteOrZero(db);
+    if (isCut(left(band).getType())) {
+        bands[static_cast<std::size_t>(band)].gainDb.setTarget(0.0f, immediate);
+        return;
+    }
+    if (!(std::fabs(taken) <= kLargestGainDb)) {
+        return;
+    }
+    bands[static_cast<std::size_t>(band)].gainDb.setTarget(taken, immediate);
 }
 
 void FiveBandParamEQ::setOrder(int band, int order) {

@@ -17,10 +17,12 @@
 // dropped. The getters report the targets the setters left, and the left channel's band settings.
 // A NaN value acts as 0: it would stay in its smoother, and so in the band's design, for good.
 // A level whose gain is no finite float is refused (an infinite level would make every later
-// output infinite or not a number). Nothing else is limited here. Built with every band a fully bypassed high
-// cut at 1000 Hz, so the equaliser passes its input until the bypasses are first set. One owner
-// thread; process allocates and locks nothing; it logs only the shelves' and bells' "Invalid Q
-// Argument" records of a band whose Q is at or below 0, on the blocks that re-tune it.
+// output infinite or not a number), and so is a band gain past +-600 dB (the last one kept: past
+// about 750 dB the shelves' and the bell's designs are no numbers). Nothing else is limited here.
+// Built with every band a fully bypassed high cut at 1000 Hz, so the equaliser passes its input
+// until the bypasses are first set. One owner thread; process allocates and locks nothing; it logs
+// only the shelves' and bells' "Invalid Q Argument" records of a band whose Q is at or below 0, on
+// the blocks that re-tune it.
 class FiveBandParamEQ {
 public:
     FiveBandParamEQ(int blockSize, float sampleRate);

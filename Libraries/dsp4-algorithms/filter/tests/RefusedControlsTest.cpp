@@ -70,6 +70,33 @@ std::vector<Case> cases() {
                     eq.setLevelDB(db, false);
                 }
             }),
+        // A band gain past +-600 dB, refused with and without the flag on a bell and on both
+        // shelves (bands 1 to 3), both channels.
+        stereoCase<FiveBandParamEQ>(
+            "FiveBandParamEQ band gains",
+            [](FiveBandParamEQ& eq) {
+                eq.setFilter1Type(1);
+                eq.setFilter2Type(2);
+                eq.setFilter3Type(3);
+                eq.setFilter1Frequency(200.0f, true);
+                eq.setFilter2Frequency(1500.0f, true);
+                eq.setFilter3Frequency(5000.0f, true);
+                eq.setFilter1GainDB(4.0f, true);
+                eq.setFilter2GainDB(-9.0f, true);
+                eq.setFilter3GainDB(6.0f, true);
+                eq.setFilter1Bypass(false, true);
+                eq.setFilter2Bypass(false, true);
+                eq.setFilter3Bypass(false, true);
+            },
+            [](FiveBandParamEQ& eq) {
+                for (float db : {600.5f, -600.5f, 1e30f, -1e30f, kInf, -kInf}) {
+                    for (bool immediate : {true, false}) {
+                        eq.setFilter1GainDB(db, immediate);
+                        eq.setFilter2GainDB(db, immediate);
+                        eq.setFilter3GainDB(db, immediate);
+                    }
+                }
+            }),
         stereoCase<NotchFilter>(
             "NotchFilter cut and centre",
             [](NotchFilter& notch) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -268,22 +269,37 @@ TEST(FiveBandParamEQ, LevelReadsBackInDecibelsAndReachesTheAlgorithmAsAFactor) {
 }
 
 // Values past the controls' ranges reach the algorithm as they come (the getters read the
-// algorithm), but for a band gain beyond +-240 dB, held there: a peaking band set that far and back
-// plays on.
+// algorithm); the algorithm refuses a band gain past +-600 dB and keeps the last one: a peaking
+// band set that far, and to the largest gains taken and back, plays on.
 TEST(FiveBandParamEQ, ValuesPastTheControlRangesReachTheAlgorithm) {
+    const float inf = std::numeric_limits<float>::infinity();
     const struct {
         const char* control;
+        float before; // set first
         float value;
         float reads;
     } rows[] = {
-        {"filter2frequency", 25000.0f, 25000.0f}, {"filter2frequency", 5.0f, 5.0f}, {"filter2q", 20.0f, 20.0f},
-        {"filter2gaindb", 15.0f, 15.0f},          {"filter2gaindb", -30.0f, -30.0f},
-        {"filter2gaindb", 1e30f, 240.0f},         {"filter2gaindb", -1e30f, -240.0f},
+        {"filter2frequency", 1000.0f, 25000.0f, 25000.0f},
+        {"filter2frequency", 1000.0f, 5.0f, 5.0f},
+        {"filter2q", 1.0f, 20.0f, 20.0f},
+        {"filter2gaindb", 3.0f, 15.0f, 15.0f},
+        {"filter2gaindb", 3.0f, -30.0f, -30.0f},
+        {"filter2gaindb", 3.0f, 300.0f, 300.0f},
+        {"filter2gaindb", 3.0f, -300.0f, -300.0f},
+        {"filter2gaindb", 3.0f, 600.0f, 600.0f},
+        {"filter2gaindb", 3.0f, -600.0f, -600.0f},
+        {"filter2gaindb", 5.0f, 600.1f, 5.0f},
+        {"filter2gaindb", 5.0f, -600.1f, 5.0f},
+        {"filter2gaindb", -5.0f, 1e30f, -5.0f},
+        {"filter2gaindb", -5.0f, -1e30f, -5.0f},
+        {"filter2gaindb", 7.0f, inf, 7.0f},
+        {"filter2gaindb", 7.0f, -inf, 7.0f},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.control) + " " + std::to_string(row.value));
         const auto unit = createEq();
         parameter<int>(*unit, "filter2type").set(2);
+        parameter<float>(*unit, row.control).set(row.before);
         parameter<float>(*unit, row.control).set(row.value);
         EXPECT_EQ(parameter<float>(*unit, row.control).get(), row.reads);
     }
@@ -291,14 +307,15 @@ TEST(FiveBandParamEQ, ValuesPastTheControlRangesReachTheAlgorithm) {
     parameter<float>(*unit, "leveldb").set(9.0f);
     EXPECT_NEAR(parameter<float>(*unit, "leveldb").get(), 9.0f, 1e-5f);
 
-    // A peaking band driven to the gain's hold and back gives a finite, audible output.
+    // A peaking band driven to the largest gains taken, given refused ones, and brought back gives
+    // a finite, audible output.
     const auto played = createEq();
     parameter<int>(*played, "filter2type").init(2);
     parameter<bool>(*played, "filter2bypass").init(false);
     auto& gain = parameter<float>(*played, "filter2gaindb");
     std::vector<float> left(kBlockSize), right(kBlockSize);
     float peak = 0.0f;
-    for (const float db : {1e30f, -1e30f, 6.0f}) {
+    for (const float db : {600.0f, 1e30f, -600.0f, -1e30f, 6.0f}) {
         gain.init(db);
         for (int block = 0; block < 200; ++block) {
             for (int i = 0; i < kBlockSize; ++i) {
