@@ -60,6 +60,15 @@ float semitonesOf(const DiatonicPitchShifter& core) {
     return 12.0f * std::log2(core.getTargetRatio());
 }
 
+// Block b of two steady tones, 196 Hz on the left and 311 Hz on the right, at two levels.
+void fillTwoTones(int b, std::vector<float>& left, std::vector<float>& right) {
+    for (int i = 0; i < kBlock; ++i) {
+        const double t = static_cast<double>(b * kBlock + i) / kRate;
+        left[i] = static_cast<float>(0.5 * std::sin(2.0 * 3.141592653589793 * 196.0 * t));
+        right[i] = static_cast<float>(0.2 * std::sin(2.0 * 3.141592653589793 * 311.0 * t));
+    }
+}
+
 // Every pitch position at full pedal: its interval name and its whole shift in cents.
 TEST(WhammyV5Classic, EachPitchPositionShiftsByItsInterval) {
     struct Case {
@@ -644,13 +653,7 @@ TEST(WhammyV5, ResetSettlesTheDetuneAndHarmonySmoothers) {
 // its detected period, so a running object is held against its running twin, not a fresh one.)
 TEST(WhammyV5Harmony, AResetWhileRunningLandsAGlidingMixOnItsTarget) {
     std::vector<float> inL(kBlock), inR(kBlock), aL(kBlock), aR(kBlock), bL(kBlock), bR(kBlock);
-    const auto fill = [&](int b) {
-        for (int i = 0; i < kBlock; ++i) {
-            const double t = static_cast<double>(b * kBlock + i) / kRate;
-            inL[i] = static_cast<float>(0.5 * std::sin(2.0 * 3.141592653589793 * 196.0 * t));
-            inR[i] = static_cast<float>(0.2 * std::sin(2.0 * 3.141592653589793 * 311.0 * t));
-        }
-    };
+    const auto fill = [&](int b) { fillTwoTones(b, inL, inR); };
     WhammyV5Harmony gliding(kBlock, kRate), atOnce(kBlock, kRate);
     for (WhammyV5Harmony* h : {&gliding, &atOnce}) {
         h->setPitch(3, true);
@@ -682,13 +685,7 @@ TEST(WhammyV5Harmony, AResetWhileRunningLandsAGlidingMixOnItsTarget) {
 // after the reset, bit for bit, on both outputs (a mix left gliding would keep the dry share apart).
 TEST(WhammyV5Detune, AResetWhileRunningLandsTheGlidingLevelAndMixOnTheirTargets) {
     std::vector<float> inL(kBlock), inR(kBlock), aL(kBlock), aR(kBlock), bL(kBlock), bR(kBlock);
-    const auto fill = [&](int b) {
-        for (int i = 0; i < kBlock; ++i) {
-            const double t = static_cast<double>(b * kBlock + i) / kRate;
-            inL[i] = static_cast<float>(0.5 * std::sin(2.0 * 3.141592653589793 * 196.0 * t));
-            inR[i] = static_cast<float>(0.2 * std::sin(2.0 * 3.141592653589793 * 311.0 * t));
-        }
-    };
+    const auto fill = [&](int b) { fillTwoTones(b, inL, inR); };
     WhammyV5Detune gliding(kBlock, kRate), atOnce(kBlock, kRate);
     for (WhammyV5Detune* d : {&gliding, &atOnce}) {
         d->setPitch("Deep");
