@@ -769,6 +769,40 @@ TEST(CatalogueUnits, UnitsWithAlikeOwnControlsReadEachOthersArchives) {
     EXPECT_GT(held, 0);
 }
 
+// Loads a preset of none of the unit's keys and holds each own control to the value listed for it
+// (left alone where the unit reads it from the algorithm), and each setter that only that control
+// names to one more call with that value and the init path's flag.
+void expectKeylessLoadResends(IDspUnit& unit, const amp::SetterLog& log, const std::string& id,
+                              const std::vector<std::pair<const AcdParameter*, Value>>& values,
+                              const std::map<std::string, int>& users) {
+    const long before = log.callCount();
+    DspArchive lacking{std::string("{}")};
+    unit.setArchive(lacking);
+    for (const auto& [control, value] : values) {
+        SCOPED_TRACE(control->controlId);
+        if (!readsTheAlgorithm(id, control->controlId)) {
+            EXPECT_TRUE(valueOf(*unit.getParameter(control->controlId)) == value) << "the load changed the value";
+        }
+        if (!forwards(id, control->controlId)) {
+            continue;
+        }
+        const std::string setter =
+            catalogueControls().at(id).at(control->controlId).at("setter").get<std::string>();
+        if (users.at(setter) != 1) {
+            continue;
+        }
+        const amp::SetterCall* call = log.lastCallOf(setter);
+        ASSERT_NE(call, nullptr) << setter << " was not called";
+        EXPECT_TRUE(sameValue(call->value, value)) << setter << " received another value";
+        const std::string flag = catalogueFlag(id, control->controlId);
+        const amp::SetterFlag expected = flag == "none"    ? amp::SetterFlag::none
+                                         : flag == "false" ? amp::SetterFlag::cleared
+                                                           : amp::SetterFlag::set;
+        EXPECT_EQ(call->flag, expected) << setter;
+    }
+    EXPECT_GT(log.callCount(), before) << "the load reached no setter";
+}
+
 // A preset without any of the unit's keys still initialises every own control, each with the
 // value it holds (a fresh unit's start): every setter a control names receives that value once,
 // with the flag the init path passes ("initTrue" and "true" set, "false" cleared). Controls that
@@ -792,32 +826,7 @@ TEST_P(CatalogueUnit, AnArchiveWithoutItsKeysInitialisesEveryControlWithItsStart
             starts.emplace_back(&control, valueOf(*twin->getParameter(control.controlId)));
         }
     }
-    const long before = log->callCount();
-    DspArchive lacking{std::string("{}")};
-    twin->setArchive(lacking);
-    for (const auto& [control, start] : starts) {
-        SCOPED_TRACE(control->controlId);
-        if (!readsTheAlgorithm(GetParam(), control->controlId)) {
-            EXPECT_TRUE(valueOf(*twin->getParameter(control->controlId)) == start) << "the load changed the value";
-        }
-        if (!forwards(GetParam(), control->controlId)) {
-            continue;
-        }
-        const std::string setter =
-            catalogueControls().at(GetParam()).at(control->controlId).at("setter").get<std::string>();
-        if (users.at(setter) != 1) {
-            continue;
-        }
-        const amp::SetterCall* call = log->lastCallOf(setter);
-        ASSERT_NE(call, nullptr) << setter << " was not called";
-        EXPECT_TRUE(sameValue(call->value, start)) << setter << " received another value";
-        const std::string flag = catalogueFlag(GetParam(), control->controlId);
-        const amp::SetterFlag expected = flag == "none"    ? amp::SetterFlag::none
-                                         : flag == "false" ? amp::SetterFlag::cleared
-                                                           : amp::SetterFlag::set;
-        EXPECT_EQ(call->flag, expected) << setter;
-    }
-    EXPECT_GT(log->callCount(), before) << "the load reached no setter";
+    expectKeylessLoadResends(*twin, *log, GetParam(), starts, users);
 }
 
 // A key the preset lacks re-applies the value the control holds when the load reaches it, not its
@@ -847,30 +856,7 @@ TEST_P(CatalogueUnit, AnArchiveWithoutItsKeysReappliesTheValuesTheControlsHoldNo
     if (held.empty()) {
         return;
     }
-    const long before = log->callCount();
-    DspArchive lacking{std::string("{}")};
-    twin->setArchive(lacking);
-    for (const auto& [control, value] : held) {
-        SCOPED_TRACE(control->controlId);
-        EXPECT_TRUE(valueOf(*twin->getParameter(control->controlId)) == value) << "the load changed the value";
-        if (!forwards(GetParam(), control->controlId)) {
-            continue;
-        }
-        const std::string setter =
-            catalogueControls().at(GetParam()).at(control->controlId).at("setter").get<std::string>();
-        if (users.at(setter) != 1) {
-            continue;
-        }
-        const amp::SetterCall* call = log->lastCallOf(setter);
-        ASSERT_NE(call, nullptr) << setter << " was not called";
-        EXPECT_TRUE(sameValue(call->value, value)) << setter << " received another value";
-        const std::string flag = catalogueFlag(GetParam(), control->controlId);
-        const amp::SetterFlag expected = flag == "none"    ? amp::SetterFlag::none
-                                         : flag == "false" ? amp::SetterFlag::cleared
-                                                           : amp::SetterFlag::set;
-        EXPECT_EQ(call->flag, expected) << setter;
-    }
-    EXPECT_GT(log->callCount(), before) << "the load reached no setter";
+    expectKeylessLoadResends(*twin, *log, GetParam(), held, users);
 }
 
 // A handler has no memory of the last value: the same value set twice is traced, stored and handed
