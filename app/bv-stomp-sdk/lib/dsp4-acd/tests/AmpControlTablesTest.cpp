@@ -866,66 +866,6 @@ void expectArchivesRestoreAcross(const std::vector<const char*>& ids, const std:
     }
 }
 
-// A preset without "sag" sends the reader's own sag again in its place, as it stands past the three
-// steps (a 5, which the amp takes as step 2).
-TEST(AmpControlTables, Rect2ArchivesRestoreAcrossTheThreeUnits) {
-    const std::vector<const char*> ids{"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW"};
-    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
-                                               {"bass", "Bass", 0.75f, "0.750000"},
-                                               {"mid", "Mid", 0.125f, "0.125000"},
-                                               {"treb", "Treb", 0.875f, "0.875000"},
-                                               {"bias", "Bias", 0.375f, "0.375000"},
-                                               {"sag", "Sag", 2, "2"},
-                                               {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
-                                               {"presence", "Presence", 0.0625f, "0.062500"}};
-    expectArchivesRestoreAcross(ids, written);
-    expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", 5, "5"});
-}
-
-// The Quenby units alike over their eight controls, the sag written above its three steps: a 5 is
-// written, read back and traced as it stands (the amp takes it as step 2); a preset without "sag"
-// sends the reader's own -1 again in its place.
-TEST(AmpControlTables, QuenbyArchivesRestoreAcrossTheThreeUnits) {
-    const std::vector<const char*> ids{"ACD_Quenby", "ACD_QuenbyKV", "ACD_QuenbyRW"};
-    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
-                                               {"bass", "Bass", 0.75f, "0.750000"},
-                                               {"mid", "Mid", 0.125f, "0.125000"},
-                                               {"treb", "Treb", 0.875f, "0.875000"},
-                                               {"bias", "Bias", 0.375f, "0.375000"},
-                                               {"sag", "Sag", 5, "5"},
-                                               {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
-                                               {"gain2", "Gain2", 0.0625f, "0.062500"}};
-    expectArchivesRestoreAcross(ids, written);
-    expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", -1, "-1"});
-}
-
-// The LinearGain units alike over their four controls; a preset without "mid" leaves the reader's
-// own middle, sent again with the others.
-TEST(AmpControlTables, LinearGainArchivesRestoreAcrossTheThreeUnits) {
-    const std::vector<const char*> ids{"ACD_LinearGain", "ACD_LinearGainKV", "ACD_LinearGainRW"};
-    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
-                                               {"bass", "Bass", 0.75f, "0.750000"},
-                                               {"mid", "Mid", 0.125f, "0.125000"},
-                                               {"treb", "Treb", 0.875f, "0.875000"}};
-    expectArchivesRestoreAcross(ids, written);
-    expectArchivesRestoreAcross(ids, written, ArchivedControl{"mid", "Mid", 0.375f, "0.375000"});
-}
-
-// The Or120 units alike over their seven controls; a preset without "sag" leaves the reader's own
-// sag, sent again in its place.
-TEST(AmpControlTables, Or120ArchivesRestoreAcrossTheThreeUnits) {
-    const std::vector<const char*> ids{"ACD_Or120", "ACD_Or120KV", "ACD_Or120RW"};
-    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
-                                               {"bass", "Bass", 0.75f, "0.750000"},
-                                               {"mid", "Mid", 0.125f, "0.125000"},
-                                               {"treb", "Treb", 0.875f, "0.875000"},
-                                               {"bias", "Bias", 0.375f, "0.375000"},
-                                               {"sag", "Sag", 2, "2"},
-                                               {"mastervolume", "MasterVolume", 0.625f, "0.625000"}};
-    expectArchivesRestoreAcross(ids, written);
-    expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", 1, "1"});
-}
-
 // The MonsterLite over its eight controls, the mid frequency in hertz at the top of its range and the
 // sag above its three steps as they stand; a preset without "midfreq" sends the reader's own 10 Hz,
 // below the range, again in its place between the mid and the treble.
@@ -943,9 +883,9 @@ TEST(AmpControlTables, MonsterLiteArchiveRestoresWithAndWithoutTheMidFrequency) 
     expectArchivesRestoreAcross(ids, written, ArchivedControl{"midfreq", "Midfreq", 10.0f, "10.000000"});
 }
 
-// The families whose presets the twins alone read back in order: each family's units alike, values
-// past their travel as they stand, and a preset without one key sending the reader's own value of
-// it (not the start) again in its place.
+// Each family's units read one another's presets back in order, a row a family: values past their
+// travel as they stand, and a preset without one key sending the reader's own value of it (not the
+// start) again in its place.
 TEST(AmpControlTables, PresetsRestoreInOrderAcrossTheUnitsOfEachFamily) {
     const struct {
         std::vector<const char*> ids;
@@ -998,6 +938,164 @@ TEST(AmpControlTables, PresetsRestoreInOrderAcrossTheUnitsOfEachFamily) {
           {"presence", "Presence", 0.0625f, "0.062500"},
           {"depth", "Depth", 1.5f, "1.500000"}},
          {"volume", "Volume", 0.375f, "0.375000"}},
+        // The Rect2 units: a preset without "sag" sends the reader's own sag again in its place, as it
+        // stands past the three steps (a 5, which the amp takes as step 2).
+        {{"ACD_Rect2", "ACD_Rect2KV", "ACD_Rect2RW"},
+         {{"gain", "Gain", 0.25f, "0.250000"},
+          {"bass", "Bass", 0.75f, "0.750000"},
+          {"mid", "Mid", 0.125f, "0.125000"},
+          {"treb", "Treb", 0.875f, "0.875000"},
+          {"bias", "Bias", 0.375f, "0.375000"},
+          {"sag", "Sag", 2, "2"},
+          {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
+          {"presence", "Presence", 0.0625f, "0.062500"}},
+         {"sag", "Sag", 5, "5"}},
+        // The Quenby units alike over their eight controls, the sag written above its three steps: a 5 is
+        // written, read back and traced as it stands (the amp takes it as step 2); a preset without "sag"
+        // sends the reader's own -1 again in its place.
+        {{"ACD_Quenby", "ACD_QuenbyKV", "ACD_QuenbyRW"},
+         {{"gain", "Gain", 0.25f, "0.250000"},
+          {"bass", "Bass", 0.75f, "0.750000"},
+          {"mid", "Mid", 0.125f, "0.125000"},
+          {"treb", "Treb", 0.875f, "0.875000"},
+          {"bias", "Bias", 0.375f, "0.375000"},
+          {"sag", "Sag", 5, "5"},
+          {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
+          {"gain2", "Gain2", 0.0625f, "0.062500"}},
+         {"sag", "Sag", -1, "-1"}},
+        // The LinearGain units alike over their four controls; a preset without "mid" leaves the reader's
+        // own middle, sent again with the others.
+        {{"ACD_LinearGain", "ACD_LinearGainKV", "ACD_LinearGainRW"},
+         {{"gain", "Gain", 0.25f, "0.250000"},
+          {"bass", "Bass", 0.75f, "0.750000"},
+          {"mid", "Mid", 0.125f, "0.125000"},
+          {"treb", "Treb", 0.875f, "0.875000"}},
+         {"mid", "Mid", 0.375f, "0.375000"}},
+        // The Or120 units alike over their seven controls; a preset without "sag" leaves the reader's own
+        // sag, sent again in its place.
+        {{"ACD_Or120", "ACD_Or120KV", "ACD_Or120RW"},
+         {{"gain", "Gain", 0.25f, "0.250000"},
+          {"bass", "Bass", 0.75f, "0.750000"},
+          {"mid", "Mid", 0.125f, "0.125000"},
+          {"treb", "Treb", 0.875f, "0.875000"},
+          {"bias", "Bias", 0.375f, "0.375000"},
+          {"sag", "Sag", 2, "2"},
+          {"mastervolume", "MasterVolume", 0.625f, "0.625000"}},
+         {"sag", "Sag", 1, "1"}},
+        // The Plexi87 units alike over their eight controls, the blend (read after the sag) past its travel
+        // as it stands; a preset without "sag" leaves the reader's own sag, sent again in its place.
+        {{"ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW"},
+         {{"gain", "Gain", 0.25f, "0.250000"},
+          {"bass", "Bass", 0.75f, "0.750000"},
+          {"mid", "Mid", 0.125f, "0.125000"},
+          {"treb", "Treb", 0.875f, "0.875000"},
+          {"bias", "Bias", 0.375f, "0.375000"},
+          {"sag", "Sag", 2, "2"},
+          {"presence", "Presence", 0.0625f, "0.062500"},
+          {"blend", "Blend", 1.5f, "1.500000"}},
+         {"sag", "Sag", 1, "1"}},
+        // The Jcm800 units alike over their eight controls, the sag stored above its three steps: a 5 is
+        // written, read back and traced as it stands (the amp takes it as step 2); a preset without "sag"
+        // sends the reader's own -1 again in its place.
+        {{"ACD_Jcm800", "ACD_Jcm800KV", "ACD_Jcm800RW"},
+         {{"gain", "Gain", 0.25f, "0.250000"},
+          {"bass", "Bass", 0.75f, "0.750000"},
+          {"mid", "Mid", 0.125f, "0.125000"},
+          {"treb", "Treb", 0.875f, "0.875000"},
+          {"bias", "Bias", 0.375f, "0.375000"},
+          {"sag", "Sag", 5, "5"},
+          {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
+          {"presence", "Presence", 0.0625f, "0.062500"}},
+         {"sag", "Sag", -1, "-1"}},
+        // The MarshallPlexi units alike over their six controls; a preset without "bass" sends the
+        // reader's own bass again, in its place between the treble and the middle.
+        {{"ACD_MarshallPlexi", "ACD_MarshallPlexiCabIR", "ACD_MarshallPlexiKV"},
+         {{"volume1", "Volume1", 0.25f, "0.250000"},
+          {"volume2", "Volume2", 0.9f, "0.900000"},
+          {"treble", "Treble", 0.125f, "0.125000"},
+          {"bass", "Bass", 0.875f, "0.875000"},
+          {"middle", "Middle", 0.375f, "0.375000"},
+          {"presence", "Presence", 2.0f, "2.000000"}},
+         {"bass", "Bass", 0.625f, "0.625000"}},
+        // The JTM45 head units alike over their six controls, bass before middle, a bass past its travel
+        // as it stands; a preset without "middle" sends the reader's own middle again in its place.
+        {{"ACD_JTM45Head", "ACD_JTM45HeadCabIR"},
+         {{"brightvolume", "BrightVolume", 0.25f, "0.250000"},
+          {"normalvolume", "NormalVolume", 0.75f, "0.750000"},
+          {"treble", "Treble", 0.125f, "0.125000"},
+          {"bass", "Bass", 1.5f, "1.500000"},
+          {"middle", "Middle", 0.8f, "0.800000"},
+          {"presence", "Presence", 0.0625f, "0.062500"}},
+         {"middle", "Middle", 0.375f, "0.375000"}},
+        // The JTM45 combo units alike over their eight controls, middle before bass and the tremolo last, an
+        // intensity below its travel as it stands; a preset without "tremspeed" sends the reader's own speed
+        // again in its place.
+        {{"ACD_JTM45TremCombo", "ACD_JTM45TremComboCabIR"},
+         {{"brightvolume", "BrightVolume", 0.25f, "0.250000"},
+          {"normalvolume", "NormalVolume", 0.75f, "0.750000"},
+          {"treble", "Treble", 0.125f, "0.125000"},
+          {"middle", "Middle", 0.875f, "0.875000"},
+          {"bass", "Bass", 0.375f, "0.375000"},
+          {"presence", "Presence", 0.0625f, "0.062500"},
+          {"tremintensity", "TremIntensity", -0.2f, "-0.200000"},
+          {"tremspeed", "TremSpeed", 1.0f, "1.000000"}},
+         {"tremspeed", "TremSpeed", 0.0f, "0.000000"}},
+        // The Sablin 57 and 65 units alike over their six controls, on all three bases and across the two
+        // models: the sag at 5 is written, read back and traced as it stands (the amp takes it as its last
+        // row); a preset without "treb" sends the reader's own treble, past its travel, again in its place.
+        {{"ACD_Sablin57", "ACD_Sablin57KV", "ACD_Sablin57RW", "ACD_Sablin65", "ACD_Sablin65KV", "ACD_Sablin65RW"},
+         {{"gain", "Gain", 1.5f, "1.500000"},
+          {"bass", "Bass", 0.75f, "0.750000"},
+          {"mid", "Mid", 0.125f, "0.125000"},
+          {"treb", "Treb", 0.875f, "0.875000"},
+          {"bias", "Bias", 0.375f, "0.375000"},
+          {"sag", "Sag", 5, "5"}},
+         {"treb", "Treb", 1.25f, "1.250000"}},
+        // The DR103 units alike over their eight controls, the sag between the bias and the presence: a sag
+        // of 3 and a presence of 1.25 are written, read back and traced as they stand; a preset without
+        // "mastervolume" sends the reader's own master again in its place, second in the order.
+        {{"ACD_DR103", "ACD_DR103KV", "ACD_DR103RW"},
+         {{"gain", "Gain", 0.25f, "0.250000"},
+          {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
+          {"bass", "Bass", 0.75f, "0.750000"},
+          {"mid", "Mid", 0.125f, "0.125000"},
+          {"treb", "Treb", 0.875f, "0.875000"},
+          {"bias", "Bias", 0.375f, "0.375000"},
+          {"sag", "Sag", 3, "3"},
+          {"presence", "Presence", 1.25f, "1.250000"}},
+         {"mastervolume", "MasterVolume", 0.0625f, "0.062500"}},
+        // The top-boost units alike over their nine controls, the bright switch on and the sag below its
+        // steps as it stands; a preset without "brightsw" sends the reader's own switch again in its place.
+        {{"ACD_Ac30Tb", "ACD_Ac30TbKV", "ACD_Ac30TbRW"},
+         {{"gain", "Gain", 0.25f, "0.250000"},
+          {"bass", "Bass", 0.75f, "0.750000"},
+          {"mid", "Mid", 0.125f, "0.125000"},
+          {"treb", "Treb", 0.875f, "0.875000"},
+          {"bias", "Bias", 0.375f, "0.375000"},
+          {"sag", "Sag", -1, "-1"},
+          {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
+          {"brightsw", "BrightSw", false, "0"},
+          {"cut", "Cut", 0.0625f, "0.062500"}},
+         {"brightsw", "BrightSw", true, "1"}},
+        // Harwick Drive: a preset of either unit restores all fourteen controls into a new unit of either
+        // class, the toggles as well as the knobs and a knob past its travel as it stands; a preset without a
+        // toggle sends the reader's own setting of it again in its place.
+        {{"ACD_HarwickDrive", "ACD_HarwickDriveCabIR"},
+         {{"gain", "Gain", 0.25f, "0.250000"},
+          {"treble", "Treble", 0.75f, "0.750000"},
+          {"middle", "Middle", 0.125f, "0.125000"},
+          {"bass", "Bass", 0.875f, "0.875000"},
+          {"leadgain", "LeadGain", 0.375f, "0.375000"},
+          {"leadmaster", "LeadMaster", 0.625f, "0.625000"},
+          {"master", "Master", 2.0f, "2.000000"},
+          {"presence", "Presence", 0.0625f, "0.062500"},
+          {"eq", "Eq", true, "1"},
+          {"bright", "Bright", true, "1"},
+          {"midswitch", "MidSwitch", false, "0"},
+          {"deep", "Deep", true, "1"},
+          {"tonestackbypass", "TonestackBypass", true, "1"},
+          {"leadswitch", "LeadSwitch", true, "1"}},
+         {"midswitch", "MidSwitch", true, "1"}},
     };
     for (const auto& family : families) {
         SCOPED_TRACE(family.ids.front());
@@ -1190,39 +1288,6 @@ TEST(AmpControlTables, EveryCatalogueAmpPresetRestoresInDescriptorOrderAcrossIts
     EXPECT_FALSE(visited.empty());
 }
 
-// The Plexi87 units alike over their eight controls, the blend (read after the sag) past its travel
-// as it stands; a preset without "sag" leaves the reader's own sag, sent again in its place.
-TEST(AmpControlTables, Plexi87ArchivesRestoreAcrossTheThreeUnits) {
-    const std::vector<const char*> ids{"ACD_Plexi87", "ACD_Plexi87KV", "ACD_Plexi87RW"};
-    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
-                                               {"bass", "Bass", 0.75f, "0.750000"},
-                                               {"mid", "Mid", 0.125f, "0.125000"},
-                                               {"treb", "Treb", 0.875f, "0.875000"},
-                                               {"bias", "Bias", 0.375f, "0.375000"},
-                                               {"sag", "Sag", 2, "2"},
-                                               {"presence", "Presence", 0.0625f, "0.062500"},
-                                               {"blend", "Blend", 1.5f, "1.500000"}};
-    expectArchivesRestoreAcross(ids, written);
-    expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", 1, "1"});
-}
-
-// The Jcm800 units alike over their eight controls, the sag stored above its three steps: a 5 is
-// written, read back and traced as it stands (the amp takes it as step 2); a preset without "sag"
-// sends the reader's own -1 again in its place.
-TEST(AmpControlTables, Jcm800ArchivesRestoreAcrossTheThreeUnits) {
-    const std::vector<const char*> ids{"ACD_Jcm800", "ACD_Jcm800KV", "ACD_Jcm800RW"};
-    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
-                                               {"bass", "Bass", 0.75f, "0.750000"},
-                                               {"mid", "Mid", 0.125f, "0.125000"},
-                                               {"treb", "Treb", 0.875f, "0.875000"},
-                                               {"bias", "Bias", 0.375f, "0.375000"},
-                                               {"sag", "Sag", 5, "5"},
-                                               {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
-                                               {"presence", "Presence", 0.0625f, "0.062500"}};
-    expectArchivesRestoreAcross(ids, written);
-    expectArchivesRestoreAcross(ids, written, ArchivedControl{"sag", "Sag", -1, "-1"});
-}
-
 // The Mark IIC units of each channel alike over their controls: the switches on, a band at 20 dB and
 // the sag at 5 and -1 are written, read back and traced as they stand (the amp takes them as 12 dB
 // and steps 2 and 0); a preset without "presence" sends the reader's own presence again in its place.
@@ -1256,101 +1321,6 @@ TEST(AmpControlTables, MarkIICArchivesRestoreAcrossEachChannel) {
         written.back() = {"sag", "Sag", -1, "-1"};
         expectArchivesRestoreAcross(ids, written, ArchivedControl{"presence", "Presence", 0.375f, "0.375000"});
     }
-}
-
-// The MarshallPlexi units alike over their six controls; a preset without "bass" sends the
-// reader's own bass again, in its place between the treble and the middle.
-TEST(AmpControlTables, MarshallPlexiArchivesRestoreAcrossTheThreeUnits) {
-    const std::vector<const char*> ids{"ACD_MarshallPlexi", "ACD_MarshallPlexiCabIR", "ACD_MarshallPlexiKV"};
-    const std::vector<ArchivedControl> written{{"volume1", "Volume1", 0.25f, "0.250000"},
-                                               {"volume2", "Volume2", 0.9f, "0.900000"},
-                                               {"treble", "Treble", 0.125f, "0.125000"},
-                                               {"bass", "Bass", 0.875f, "0.875000"},
-                                               {"middle", "Middle", 0.375f, "0.375000"},
-                                               {"presence", "Presence", 2.0f, "2.000000"}};
-    expectArchivesRestoreAcross(ids, written);
-    expectArchivesRestoreAcross(ids, written, ArchivedControl{"bass", "Bass", 0.625f, "0.625000"});
-}
-
-// The JTM45 head units alike over their six controls, bass before middle, a bass past its travel
-// as it stands; a preset without "middle" sends the reader's own middle again in its place.
-TEST(AmpControlTables, JTM45HeadArchivesRestoreAcrossBothUnits) {
-    const std::vector<const char*> ids{"ACD_JTM45Head", "ACD_JTM45HeadCabIR"};
-    const std::vector<ArchivedControl> written{{"brightvolume", "BrightVolume", 0.25f, "0.250000"},
-                                               {"normalvolume", "NormalVolume", 0.75f, "0.750000"},
-                                               {"treble", "Treble", 0.125f, "0.125000"},
-                                               {"bass", "Bass", 1.5f, "1.500000"},
-                                               {"middle", "Middle", 0.8f, "0.800000"},
-                                               {"presence", "Presence", 0.0625f, "0.062500"}};
-    expectArchivesRestoreAcross(ids, written);
-    expectArchivesRestoreAcross(ids, written, ArchivedControl{"middle", "Middle", 0.375f, "0.375000"});
-}
-
-// The JTM45 combo units alike over their eight controls, middle before bass and the tremolo last, an
-// intensity below its travel as it stands; a preset without "tremspeed" sends the reader's own speed
-// again in its place.
-TEST(AmpControlTables, JTM45TremComboArchivesRestoreAcrossBothUnits) {
-    const std::vector<const char*> ids{"ACD_JTM45TremCombo", "ACD_JTM45TremComboCabIR"};
-    const std::vector<ArchivedControl> written{{"brightvolume", "BrightVolume", 0.25f, "0.250000"},
-                                               {"normalvolume", "NormalVolume", 0.75f, "0.750000"},
-                                               {"treble", "Treble", 0.125f, "0.125000"},
-                                               {"middle", "Middle", 0.875f, "0.875000"},
-                                               {"bass", "Bass", 0.375f, "0.375000"},
-                                               {"presence", "Presence", 0.0625f, "0.062500"},
-                                               {"tremintensity", "TremIntensity", -0.2f, "-0.200000"},
-                                               {"tremspeed", "TremSpeed", 1.0f, "1.000000"}};
-    expectArchivesRestoreAcross(ids, written);
-    expectArchivesRestoreAcross(ids, written, ArchivedControl{"tremspeed", "TremSpeed", 0.0f, "0.000000"});
-}
-
-// The Sablin 57 and 65 units alike over their six controls, on all three bases and across the two
-// models: the sag at 5 is written, read back and traced as it stands (the amp takes it as its last
-// row); a preset without "treb" sends the reader's own treble, past its travel, again in its place.
-TEST(AmpControlTables, Sablin57And65ArchivesRestoreAcrossTheSixUnits) {
-    const std::vector<const char*> ids{"ACD_Sablin57", "ACD_Sablin57KV", "ACD_Sablin57RW",
-                                       "ACD_Sablin65", "ACD_Sablin65KV", "ACD_Sablin65RW"};
-    const std::vector<ArchivedControl> written{{"gain", "Gain", 1.5f, "1.500000"},
-                                               {"bass", "Bass", 0.75f, "0.750000"},
-                                               {"mid", "Mid", 0.125f, "0.125000"},
-                                               {"treb", "Treb", 0.875f, "0.875000"},
-                                               {"bias", "Bias", 0.375f, "0.375000"},
-                                               {"sag", "Sag", 5, "5"}};
-    expectArchivesRestoreAcross(ids, written);
-    expectArchivesRestoreAcross(ids, written, ArchivedControl{"treb", "Treb", 1.25f, "1.250000"});
-}
-
-// The DR103 units alike over their eight controls, the sag between the bias and the presence: a sag
-// of 3 and a presence of 1.25 are written, read back and traced as they stand; a preset without
-// "mastervolume" sends the reader's own master again in its place, second in the order.
-TEST(AmpControlTables, DR103ArchivesRestoreAcrossTheThreeUnits) {
-    const std::vector<const char*> ids{"ACD_DR103", "ACD_DR103KV", "ACD_DR103RW"};
-    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
-                                               {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
-                                               {"bass", "Bass", 0.75f, "0.750000"},
-                                               {"mid", "Mid", 0.125f, "0.125000"},
-                                               {"treb", "Treb", 0.875f, "0.875000"},
-                                               {"bias", "Bias", 0.375f, "0.375000"},
-                                               {"sag", "Sag", 3, "3"},
-                                               {"presence", "Presence", 1.25f, "1.250000"}};
-    expectArchivesRestoreAcross(ids, written);
-    expectArchivesRestoreAcross(ids, written, ArchivedControl{"mastervolume", "MasterVolume", 0.0625f, "0.062500"});
-}
-
-// The top-boost units alike over their nine controls, the bright switch on and the sag below its
-// steps as it stands; a preset without "brightsw" sends the reader's own switch again in its place.
-TEST(AmpControlTables, Ac30TbArchivesRestoreAcrossTheThreeUnits) {
-    const std::vector<const char*> ids{"ACD_Ac30Tb", "ACD_Ac30TbKV", "ACD_Ac30TbRW"};
-    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
-                                               {"bass", "Bass", 0.75f, "0.750000"},
-                                               {"mid", "Mid", 0.125f, "0.125000"},
-                                               {"treb", "Treb", 0.875f, "0.875000"},
-                                               {"bias", "Bias", 0.375f, "0.375000"},
-                                               {"sag", "Sag", -1, "-1"},
-                                               {"mastervolume", "MasterVolume", 0.625f, "0.625000"},
-                                               {"brightsw", "BrightSw", false, "0"},
-                                               {"cut", "Cut", 0.0625f, "0.062500"}};
-    expectArchivesRestoreAcross(ids, written);
-    expectArchivesRestoreAcross(ids, written, ArchivedControl{"brightsw", "BrightSw", true, "1"});
 }
 
 // On the KV and RW top-boost units "volume" is the base's output level in dB and "mastervolume" the
@@ -1403,29 +1373,6 @@ TEST(AmpControlTables, JC120ArchivesRestoreAcrossTheKvAndRwUnits) {
     std::vector<ArchivedControl> off = written;
     off[1] = {"bright", "Bright", false, "0"};
     expectArchivesRestoreAcross(ids, off, ArchivedControl{"bright", "Bright", true, "1"});
-}
-
-// Harwick Drive: a preset of either unit restores all fourteen controls into a new unit of either
-// class, the toggles as well as the knobs and a knob past its travel as it stands; a preset without a
-// toggle sends the reader's own setting of it again in its place.
-TEST(AmpControlTables, HarwickDriveArchivesRestoreAcrossBothUnits) {
-    const std::vector<const char*> ids{"ACD_HarwickDrive", "ACD_HarwickDriveCabIR"};
-    const std::vector<ArchivedControl> written{{"gain", "Gain", 0.25f, "0.250000"},
-                                               {"treble", "Treble", 0.75f, "0.750000"},
-                                               {"middle", "Middle", 0.125f, "0.125000"},
-                                               {"bass", "Bass", 0.875f, "0.875000"},
-                                               {"leadgain", "LeadGain", 0.375f, "0.375000"},
-                                               {"leadmaster", "LeadMaster", 0.625f, "0.625000"},
-                                               {"master", "Master", 2.0f, "2.000000"},
-                                               {"presence", "Presence", 0.0625f, "0.062500"},
-                                               {"eq", "Eq", true, "1"},
-                                               {"bright", "Bright", true, "1"},
-                                               {"midswitch", "MidSwitch", false, "0"},
-                                               {"deep", "Deep", true, "1"},
-                                               {"tonestackbypass", "TonestackBypass", true, "1"},
-                                               {"leadswitch", "LeadSwitch", true, "1"}};
-    expectArchivesRestoreAcross(ids, written);
-    expectArchivesRestoreAcross(ids, written, ArchivedControl{"midswitch", "MidSwitch", true, "1"});
 }
 
 // The bass amp: the knob-position mid frequency and the compressor on the plain and cabinet
