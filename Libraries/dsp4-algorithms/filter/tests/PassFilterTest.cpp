@@ -818,13 +818,15 @@ TEST(NotchFilter, CutsItsCentreByTheCutAndPassesAtZeroDecibels) {
         notch.setQ(2.0f, true);
         EXPECT_NEAR(stereoGainDb(notch, c.probeHz), c.expectedDb, c.toleranceDb) << c.cutDb << " " << c.probeHz;
     }
+    // At 0 dB each side passes its own input unchanged (the right fed a signal of its own).
     NotchFilter flat(kBlock, kRate);
     flat.setCutDB(0.0f, true);
-    std::vector<float> in = noise(kBlock, 5u), left(in), right(in);
+    const std::vector<float> in = noise(kBlock, 5u), inRight = noise(kBlock, 6u);
+    std::vector<float> left(in), right(inRight);
     flat.process(left.data(), right.data(), left.data(), right.data());
     EXPECT_EQ(left, in);
-    // A Q of 0 (or below) cuts as a Q of 1 does, on both sides (the right fed a signal of its own).
-    const std::vector<float> inRight = noise(kBlock, 6u);
+    EXPECT_EQ(right, inRight);
+    // A Q of 0 (or below) cuts as a Q of 1 does, on both sides.
     const auto cutWithQ = [&in, &inRight](float q) {
         NotchFilter notch(kBlock, kRate);
         notch.setCutDB(-12.0f, true);
