@@ -60,6 +60,25 @@ TEST(MarkIIC, SwitchesAndClampsTakeTheirRows) {
          [](ClassA& u) { u.amp.setGain(0.9f, false); }},
         {"a band set while the equaliser is out is not heard", [](ClassA& u) { u.amp.setLowGEQ(12.0f, false); },
          [](ClassA&) {}},
+        // The bands hold at +-12 dB: a unit stores and passes on 20 or -20 as given.
+        {"low band 20 dB is 12 dB",
+         [](ClassA& u) {
+             u.amp.setEnableGEQ(true);
+             u.amp.setLowGEQ(20.0f, false);
+         },
+         [](ClassA& u) {
+             u.amp.setEnableGEQ(true);
+             u.amp.setLowGEQ(12.0f, false);
+         }},
+        {"high band -20 dB is -12 dB",
+         [](ClassA& u) {
+             u.amp.setEnableGEQ(true);
+             u.amp.setHighGEQ(-20.0f, true);
+         },
+         [](ClassA& u) {
+             u.amp.setEnableGEQ(true);
+             u.amp.setHighGEQ(-12.0f, true);
+         }},
     };
     for (const Case& c : cases) {
         const auto with = [&](const std::function<void(ClassA&)>& f) {

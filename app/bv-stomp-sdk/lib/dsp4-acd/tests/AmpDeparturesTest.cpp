@@ -583,6 +583,46 @@ TEST(AmpBlockHooks, Be100AppliesTheOutputPolarity) {
     expectBe100Polarity<ACD_BE100RW>("ACD_BE100RW");
 }
 
+// The BE100 hook, written by hand, keeps to the unit's block of N samples a channel: buffers that
+// run on past N (NaN inputs, marked outputs there) give the block of buffers N long, and nothing
+// past N is written, on either side, with HBE off and on.
+template <typename Unit> void expectBe100HookKeepsToItsBlock(const char* name) {
+    SCOPED_TRACE(name);
+    constexpr int kPast = 4;
+    constexpr float kMark = 99.0f;
+    Probe<Unit> unit;
+    Probe<Unit> exact;
+    for (Probe<Unit>* u : {&unit, &exact}) {
+        u->init("gain", 0.5f);
+        u->init("mastervolume", 0.5f);
+    }
+    for (const bool hbe : {false, true}) {
+        unit.init("hbe", hbe);
+        exact.init("hbe", hbe);
+        Block b;
+        exact.block(b.inL, b.inR, b.outL, b.outR);
+        std::vector<float> inL = b.inL, inR = b.inR;
+        inL.resize(kFrames + kPast, std::numeric_limits<float>::quiet_NaN());
+        inR.resize(kFrames + kPast, std::numeric_limits<float>::quiet_NaN());
+        std::vector<float> outL(kFrames + kPast, kMark), outR(kFrames + kPast, kMark);
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+        EXPECT_EQ(std::vector<float>(outL.begin(), outL.begin() + kFrames), b.outL) << "hbe " << hbe;
+        EXPECT_EQ(std::vector<float>(outR.begin(), outR.begin() + kFrames), b.outR) << "hbe " << hbe;
+        EXPECT_EQ(std::vector<float>(outL.begin() + kFrames, outL.end()), std::vector<float>(kPast, kMark))
+            << "left past the block, hbe " << hbe;
+        EXPECT_EQ(std::vector<float>(outR.begin() + kFrames, outR.end()), std::vector<float>(kPast, kMark))
+            << "right past the block, hbe " << hbe;
+        EXPECT_GT(std::abs(b.outL.back()), 1e-4f) << "the amp is heard, hbe " << hbe;
+    }
+}
+
+TEST(AmpBlockHooks, Be100HookKeepsToItsBlock) {
+    expectBe100HookKeepsToItsBlock<ACD_BE100>("ACD_BE100");
+    expectBe100HookKeepsToItsBlock<ACD_BE100CabIR>("ACD_BE100CabIR");
+    expectBe100HookKeepsToItsBlock<ACD_BE100KV>("ACD_BE100KV");
+    expectBe100HookKeepsToItsBlock<ACD_BE100RW>("ACD_BE100RW");
+}
+
 // Kelderan7W3: the stages run over the mix, then the output bell (+3 dB at 14,520 Hz, Q 1), the
 // low shelf (-0.75 dB at 90 Hz, Q 0.707), the 0.029281769 output gain and the inversion: the
 // unit's block is what the amp's preamp and power amp make of the inputs' mean, then the two
