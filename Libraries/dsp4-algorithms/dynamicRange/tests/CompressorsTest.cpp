@@ -265,6 +265,16 @@ TEST(CompressorSoftKnee, TheSingleSampleFormStepsItsSmoothersEveryCallAndKeepsTh
     const float y = keyed.process(dspmeasure::fromDb(-10.0f), 0.25f);
     EXPECT_NEAR(y, 0.25f * dspmeasure::fromDb(-7.5f), 1e-6f);
     EXPECT_EQ(keyed.getGainMeterDB(), 0.0f);
+    // The dry/wet steps on every call too: under a loud key its glide toward dry shows call by call.
+    keyed.setDryWet(0.0f, false);
+    SmoothedValue wet(1.0f, TimeConstantSec{1.0f}, kRate / kBlock);
+    wet.setTarget(0.0f, false);
+    const float gain = dspmeasure::fromDb(-7.5f);
+    for (int n = 0; n < 50; ++n) {
+        ASSERT_NEAR(keyed.process(dspmeasure::fromDb(-10.0f), 0.25f), ((gain * 0.25f - 0.25f) * wet.process() + 0.25f),
+                    1e-6f)
+            << n;
+    }
 }
 
 TEST(CompressorSimpleSoftKnee, RatioNamesChooseTheRatioAndAnUnknownNameGivesOne) {
