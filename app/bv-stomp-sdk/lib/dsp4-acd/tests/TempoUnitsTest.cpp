@@ -158,9 +158,13 @@ TEST_P(TempoUnit, ADivisionFollowsTheTempoUntilAKnobOrTapFreesIt) {
     setControls(knob);
     EXPECT_EQ(division->get(), "off");
     EXPECT_FLOAT_EQ(control->get(), knob);
+    // The unmoved time is still sent on to the algorithm.
+    const long calls = log->callCount();
     bpm->set(90.0f);
     EXPECT_FLOAT_EQ(control->get(), knob);
     EXPECT_FLOAT_EQ(bpm->get(), 90.0f);
+    EXPECT_GT(log->callCount(), calls);
+    EXPECT_FLOAT_EQ(forwarded(), knob);
 
     // A tap frees a locked division too and sets the tapped period, on every side it sets; the
     // others keep their division.
