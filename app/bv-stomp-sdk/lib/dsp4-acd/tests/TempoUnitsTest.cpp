@@ -158,9 +158,13 @@ TEST_P(TempoUnit, ADivisionFollowsTheTempoUntilAKnobOrTapFreesIt) {
     setControls(knob);
     EXPECT_EQ(division->get(), "off");
     EXPECT_FLOAT_EQ(control->get(), knob);
+    // The unmoved time is still sent on to the algorithm.
+    const long calls = log->callCount();
     bpm->set(90.0f);
     EXPECT_FLOAT_EQ(control->get(), knob);
     EXPECT_FLOAT_EQ(bpm->get(), 90.0f);
+    EXPECT_GT(log->callCount(), calls);
+    EXPECT_FLOAT_EQ(forwarded(), knob);
 
     // A tap frees a locked division too and sets the tapped period, on every side it sets; the
     // others keep their division.
@@ -228,6 +232,29 @@ TEST_P(TempoUnit, ANegativeTempoChangesNothingButTheTimeIsSentAgain) {
     EXPECT_FLOAT_EQ(control->get(), before);
     EXPECT_GT(log->callCount(), calls);
     EXPECT_FLOAT_EQ(forwarded(), before);
+}
+
+// A division name the list does not hold (the items compare by case, and an empty text names
+// none) frees the time as "off" does: the division reads back "off", and the time or rate a
+// division had set stands, sent again to its setter; a later tempo change no longer moves it.
+TEST_P(TempoUnit, AnUnknownDivisionReadsBackOffAndKeepsTheTime) {
+    for (const char* unknown : {"Quarter", ""}) {
+        SCOPED_TRACE(std::string("\"") + unknown + "\"");
+        bpm->set(120.0f);
+        setDivisions("eighth");
+        const float locked = control->get();
+        ASSERT_NE(locked, fromPeriod(1.0f));
+        const long calls = log->callCount();
+        setDivisions(unknown);
+        for (Parameter<std::string>* side : divisions) {
+            EXPECT_EQ(side->get(), "off");
+        }
+        EXPECT_FLOAT_EQ(control->get(), locked);
+        EXPECT_GT(log->callCount(), calls);
+        EXPECT_FLOAT_EQ(forwarded(), locked);
+        bpm->set(60.0f);
+        EXPECT_FLOAT_EQ(control->get(), locked);
+    }
 }
 
 // The units whose time setter takes the time alone (their time acts at once, never gliding): every
@@ -1050,6 +1077,12 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         const amp::SetterCall* call = source->algorithmSetterLog()->lastCallOf(row.setter);
         ASSERT_NE(call, nullptr);
         EXPECT_NEAR(std::get<float>(call->value), row.reached, 1e-6 * std::max(1.0, row.reached));
+        // A rate or time set on its own control reads back as held, not as asked (the PH3's 30 Hz
+        // as 22 Hz, the Velmar's 0.05 Hz as 0.08 Hz).
+        if (!division && control != "tapTime") {
+            EXPECT_NEAR(dynamic_cast<Parameter<float>&>(*unit->getParameter(control)).get(), row.reached,
+                        1e-6 * std::max(1.0, row.reached));
+        }
     }
 }
 
