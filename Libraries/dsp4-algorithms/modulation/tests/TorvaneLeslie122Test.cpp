@@ -759,6 +759,73 @@ TEST(TorvaneLeslie122, ThePedalSetsTheSlowEnd) {
     EXPECT_NEAR(ossiter.getSpeed(), 5.67f, 5e-6f);
 }
 
+// The speed modes apply in their order: the brake before the pedal mode. With the pedal mode on at
+// fast (both slow ends 3.17 Hz, which the pedal's speeds never go below), braking coasts each rotor
+// from its position times its brake speed down to 0, and once released the pedal mode climbs again
+// from where the brake left the ramps. And with the dynamics on and the input silent, the switch at
+// fast still asks for fast, though the input does not count as loud.
+template <class Rotary> void runBlocks(Rotary& rotary, const std::vector<float>& in, int blocks) {
+    std::vector<float> outL(kBlock), outR(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+        rotary.process(in.data(), in.data(), outL.data(), outR.data());
+    }
+}
+
+template <class Leslie> void expectTheBrakeBeforeThePedalAndTheSwitchOverAQuietInput(const char* type) {
+    SCOPED_TRACE(type);
+    const std::vector<float> silence(kBlock, 0.0f);
+    const float slowEnd = 0.67f + 0.5f * (5.67f - 0.67f);
+    Leslie leslie(kBlock, kRate, 1.0f);
+    leslie.setExpressionPedalEnabled(true);
+    leslie.setExpressionPedal(0.5f, false);
+    leslie.setSlowFast(true, true);
+    runBlocks(leslie, silence, 1);
+    ASSERT_NEAR(leslie.getHornSpeed(), 6.67f, 5e-6f);
+    leslie.setBrake(true);
+    runBlocks(leslie, silence, 1);
+    const float c = leslie.getSpeedRamp(1).getValue();
+    const float d = leslie.getSpeedRamp(3).getValue();
+    EXPECT_NEAR(c, 0.99f, 2e-5f);
+    EXPECT_EQ(leslie.getHornSpeed(), c * 6.67f);
+    EXPECT_EQ(leslie.getDrumSpeed(), d * 5.67f);
+    runBlocks(leslie, silence, 100); // 1.01 s of braking
+    EXPECT_EQ(leslie.getHornSpeed(), 0.0f);
+    EXPECT_GT(leslie.getDrumSpeed(), 0.0f);
+    leslie.setBrake(false);
+    runBlocks(leslie, silence, 1);
+    const float h = leslie.getSpeedRamp(0).getValue();
+    ASSERT_LT(h, 0.05f);
+    EXPECT_EQ(leslie.getHornSpeed(), h * (6.67f - slowEnd) + slowEnd);
+
+    Leslie dynamic(kBlock, kRate, 1.0f);
+    dynamic.setEnableDynamics(true);
+    dynamic.setSlowFast(true, false);
+    runBlocks(dynamic, silence, 100); // past the horn's 0.9 s
+    EXPECT_FALSE(dynamic.isFast());
+    EXPECT_NEAR(dynamic.getHornSpeed(), 6.67f, 5e-6f);
+}
+
+TEST(TorvaneLeslie, TheBrakeComesBeforeThePedalAndTheSwitchHoldsOverAQuietInput) {
+    expectTheBrakeBeforeThePedalAndTheSwitchOverAQuietInput<TorvaneLeslie122>("122");
+    expectTheBrakeBeforeThePedalAndTheSwitchOverAQuietInput<TorvaneLeslie147>("147");
+
+    // The single-rotor cabinet likewise, braking from its 5.67 Hz.
+    const std::vector<float> silence(kBlock, 0.0f);
+    TorvaneOssiter ossiter(kBlock, kRate);
+    ossiter.setExpressionPedalEnabled(true);
+    ossiter.setExpressionPedal(0.5f, false);
+    ossiter.setSlowFast(true, false);
+    runBlocks(ossiter, silence, 100);
+    ASSERT_NEAR(ossiter.getSpeed(), 5.67f, 5e-6f);
+    ossiter.setBrake(true);
+    runBlocks(ossiter, silence, 1);
+    const float c = ossiter.getSpeedRamp(1).getValue();
+    EXPECT_NEAR(c, 0.99f, 2e-5f);
+    EXPECT_EQ(ossiter.getSpeed(), c * 5.67f);
+    runBlocks(ossiter, silence, 100);
+    EXPECT_EQ(ossiter.getSpeed(), 0.0f);
+}
+
 TEST(RotorModel, DopplerTapsSwingAroundThreePointTwoMillisecondsAndTheLevelAroundItsOffset) {
     RotorModel rotor(kRate, kBlock);
     rotor.setDepth(0.25f, 1); // 0.375 ms
