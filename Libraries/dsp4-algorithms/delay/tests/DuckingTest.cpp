@@ -114,6 +114,13 @@ TEST(Ducking, OutOfRangeChannelsTapsAndTimesTakeTheirReplacements) {
     EXPECT_FLOAT_EQ(core.getDelayTime(0), 0.1f);
     core.setDelayTime(0, 9.0f, true);
     EXPECT_FLOAT_EQ(core.getDelayTime(0), 2.0f);
+    // A longest delay between samples: the setter holds a time to it as it is, 1.00001 s (44100.44
+    // samples, not rounded either way), and the line takes its whole samples, (int) 44100.44 + 3, so
+    // a built tap of 44100 samples is already too long for it and is shortened to 44099.
+    Ducking between({1.0f}, {1.0f, 1.0f}, 1.00001f, 0.0f, kRate, kBlock);
+    EXPECT_EQ(between.getDelayTime(0), 44099.0f / kRate);
+    between.setDelayTime(0, 9.0f, true);
+    EXPECT_EQ(between.getDelayTime(0), 1.00001f * kRate / kRate);
 }
 
 // A steady 0.01 key at 0 dB sensitivity ducks the repeats to 0.005995 (−44.4 dB); at −60 dB
