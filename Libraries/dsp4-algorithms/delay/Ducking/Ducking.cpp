@@ -11,13 +11,20 @@
 namespace {
 
 constexpr TimeConstantSec kSmoothing{0.02f};
+constexpr double kPi = 3.14159265358979323846;
+// The follower's attack and its release until the first release setting.
+constexpr double kAttackSec = 0.01;
+constexpr double kReleaseSec = 0.1;
 
 float dbToGain(float dB) {
     return std::pow(10.0f, dB / 20.0f);
 }
 
-float coefficientFor(float seconds, float sampleRate) {
-    return 1.0f - std::exp(-1.0f / (seconds * sampleRate));
+// 1 - exp(-1 / (seconds fs)) in double, rounded once: in float the difference from 1 keeps only a few
+// bits of the exponential (the 100 ms release stood 2e-5 of itself off at 44100 Hz and 2.7e-4 at
+// 96000 Hz). A time of 0 gives 1.
+float coefficientFor(double seconds, float sampleRate) {
+    return static_cast<float>(-std::expm1(-1.0 / (seconds * static_cast<double>(sampleRate))));
 }
 
 } // namespace
@@ -29,9 +36,10 @@ Ducking::Ducking(const std::vector<float>& tapDelaysSec, const std::vector<float
       dryGain(0.0f, kSmoothing, delaylevel::blockRate(blockSize, sampleRate)),
       feedback(0.0f, kSmoothing, delaylevel::blockRate(blockSize, sampleRate)),
       inputGain(1.0f, kSmoothing, delaylevel::blockRate(blockSize, sampleRate)), sampleRate(sampleRate),
-      attackCoef(coefficientFor(0.01f, sampleRate)), releaseCoef(coefficientFor(0.1f, sampleRate)),
+      attackCoef(coefficientFor(kAttackSec, sampleRate)), releaseCoef(coefficientFor(kReleaseSec, sampleRate)),
       sensitivity(dbToGain(-0.1f)), detectorGain(dbToGain(detectorGainDb)),
-      delayGlide(1.0f - std::exp(-2.0f * 3.14159265358979f * 2.0f / sampleRate)),
+      // 1 - exp(-4 pi / fs) in double, rounded once, as the ping-pong core forms its glide.
+      delayGlide(static_cast<float>(-std::expm1(-4.0 * kPi / static_cast<double>(sampleRate)))),
       numTaps(static_cast<int>(tapDelaysSec.size())), fraction(tapDelaysSec.size(), 0.0f),
       allpass(tapDelaysSec.size(), 0.0f), readPosition(tapDelaysSec.size(), 0),
       gains{std::vector<float>(tapDelaysSec.size(), 0.0f), std::vector<float>(tapDelaysSec.size(), 0.0f)},
@@ -164,7 +172,7 @@ void Ducking::setInputGain(float x, bool immediate) {
 }
 
 void Ducking::setRelease(float seconds) {
-    releaseCoef = coefficientFor(seconds, sampleRate);
+    releaseCoef = coefficientFor(static_cast<double>(seconds), sampleRate);
 }
 
 void Ducking::setSensitivity(float dB) {
@@ -212,8 +220,10 @@ float Ducking::getDryLevel() const {
     return delaylevel::db(dryGain);
 }
 
+// ln(1 - releaseCoef) as log1p in double: 1 - releaseCoef in float would keep only a few bits of a
+// coefficient near 0, and the time read back would stand that far off the one set.
 float Ducking::getRelease() const {
-    return -1.0f / (std::log(1.0f - releaseCoef) * sampleRate);
+    return static_cast<float>(-1.0 / (std::log1p(-static_cast<double>(releaseCoef)) * static_cast<double>(sampleRate)));
 }
 
 namespace ducking {

@@ -114,6 +114,13 @@ TEST(Ducking, OutOfRangeChannelsTapsAndTimesTakeTheirReplacements) {
     EXPECT_FLOAT_EQ(core.getDelayTime(0), 0.1f);
     core.setDelayTime(0, 9.0f, true);
     EXPECT_FLOAT_EQ(core.getDelayTime(0), 2.0f);
+    // A longest delay between samples: the setter holds a time to it as it is, 1.00001 s (44100.44
+    // samples, not rounded either way), and the line takes its whole samples, (int) 44100.44 + 3, so
+    // a built tap of 44100 samples is already too long for it and is shortened to 44099.
+    Ducking between({1.0f}, {1.0f, 1.0f}, 1.00001f, 0.0f, kRate, kBlock);
+    EXPECT_EQ(between.getDelayTime(0), 44099.0f / kRate);
+    between.setDelayTime(0, 9.0f, true);
+    EXPECT_EQ(between.getDelayTime(0), 1.00001f * kRate / kRate);
 }
 
 // A steady 0.01 key at 0 dB sensitivity ducks the repeats to 0.005995 (−44.4 dB); at −60 dB
@@ -156,9 +163,7 @@ TEST(Ducking, ASteadyKeyDucksTheRepeatsByItsSensitivityAndSilenceReleasesThem) {
 // envelope then holds just the attack step of the key's level, with 0.1 s it keeps rising.
 TEST(Ducking, TheEnvelopeTakesTheKeysAttackStepCappedAtAFifth) {
     const double sensitivity = std::pow(10.0, -0.1 / 20.0);
-    // The attack coefficient as the core forms it, in single precision (1 - exp loses its last digits
-    // there).
-    const double attack = 1.0f - std::exp(-1.0f / (0.01f * kRate));
+    const double attack = -std::expm1(-1.0 / (0.01 * kRate));
     const double lowPass = 1.0 - std::exp(-2.0 * 3.14159265358979 * 1000.0 / kRate);
     const auto runKey = [](Ducking& core, float key, int samples) {
         std::vector<float> in(static_cast<std::size_t>(samples), 0.0f), keys(in.size(), key), outL(in.size()),
@@ -182,6 +187,53 @@ TEST(Ducking, TheEnvelopeTakesTheKeysAttackStepCappedAtAFifth) {
         core.setRelease(0.0f);
         runKey(core, 0.01f, 400);
         EXPECT_NEAR(core.getEnvelope(), 0.01 * sensitivity * 128.0 * attack, 1e-6 * core.getEnvelope());
+    }
+}
+
+// The follower's coefficients and the taps' glide are their formulas to the last digit of the float at
+// every rate: the attack 1 - exp(-1 / (0.01 fs)), the release 1 - exp(-1 / (t fs)) (0.1 s as built,
+// then as set) and the glide 1 - exp(-4 pi / fs). One sample of a faint key takes the attack's share
+// of it; with the detector gain at -infinity dB (no key reaches the follower) each sample of a
+// release time takes the release's share off the envelope; a tap sent from one sample to 1.9 s takes the glide's share of
+// the way on its first sample. Formed in float they stood up to 3804 float steps off (the release at
+// 96000 Hz), and the release read back 5e-5 of itself off.
+TEST(Ducking, TheAttackReleaseAndGlideCoefficientsAreTheirFormulasAtEveryRate) {
+    const auto oneMinusExp = [](double x) { return static_cast<float>(-std::expm1(-x)); };
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        SCOPED_TRACE(rate);
+        Ducking core({0.0f}, {1.0f, 1.0f}, 2.0f, 0.0f, rate, 1);
+        const auto step = [&core](float key) {
+            const float silence = 0.0f;
+            float outL = 0.0f, outR = 0.0f;
+            core.process(&silence, &silence + 1, &silence, &key, &outL, &outR);
+        };
+        core.setDelayTime(0, 1.9f, false);
+        OnePoleLpf detector(1000.0f, rate);
+        const float key = 1e-3f;
+        const float x = std::fabs(detector.process(key * std::pow(10.0f, -0.1f / 20.0f)) * 1.0f * 128.0f);
+        step(key);
+        EXPECT_EQ(core.getEnvelope(), std::min(0.2f, x * oneMinusExp(1.0 / (0.01 * rate)))) << "the attack";
+        const float glided = 1.0f + (1.9f * rate - 1.0f) * oneMinusExp(4.0 * 3.141592653589793 / rate);
+        EXPECT_EQ(core.getDelayTime(0), glided / rate) << "the glide";
+        core.setDetectorGain(-std::numeric_limits<float>::infinity());
+        // Over a release time of samples, where a coefficient off in its last digits shows.
+        const auto release = [&](double seconds, float coefficient, float& e) {
+            const int samples = static_cast<int>(seconds * rate);
+            const std::vector<float> silence(static_cast<std::size_t>(samples), 0.0f);
+            std::vector<float> outL(silence.size()), outR(silence.size());
+            core.process(silence.data(), silence.data() + samples, silence.data(), silence.data(), outL.data(),
+                         outR.data());
+            for (int i = 0; i < samples; ++i) {
+                e -= e * coefficient;
+            }
+        };
+        float e = core.getEnvelope();
+        release(0.1, oneMinusExp(1.0 / (0.1 * rate)), e);
+        EXPECT_EQ(core.getEnvelope(), e) << "the release as built";
+        core.setRelease(0.02f);
+        release(0.02, oneMinusExp(1.0 / (static_cast<double>(0.02f) * rate)), e);
+        EXPECT_EQ(core.getEnvelope(), e) << "the release as set";
+        EXPECT_FLOAT_EQ(core.getRelease(), 0.02f);
     }
 }
 
@@ -514,8 +566,11 @@ TEST(Ducking, TheBlockIsItsStepsWithTheInputsAndTheKeyApart) {
     OnePoleLpf loop(2000.0f, kRate), detector(1000.0f, kRate);
     loop.setFreqFast(3000.0f);
     const float sensitivity = std::pow(10.0f, -6.0f / 20.0f), detectorGain = std::pow(10.0f, 6.0f / 20.0f);
-    const float attack = 1.0f - std::exp(-1.0f / (0.01f * kRate)), release = 1.0f - std::exp(-1.0f / (0.02f * kRate));
-    const float glideStep = 1.0f - std::exp(-4.0f * 3.1415927f / kRate);
+    // The coefficients to the last digit: 1 - exp(-x) in double, rounded once.
+    const auto oneMinusExp = [](double x) { return static_cast<float>(-std::expm1(-x)); };
+    const float attack = oneMinusExp(1.0 / (0.01 * kRate)),
+                release = oneMinusExp(1.0 / (static_cast<double>(0.02f) * kRate));
+    const float glideStep = oneMinusExp(4.0 * 3.141592653589793 / kRate);
     const float gainL[2] = {0.9f, 0.6f}, gainR[2] = {0.6f, -0.4f};
     float target[2] = {0.01f * kRate, 0.0234f * kRate}, d[2] = {target[0], target[1]}, state[2] = {0.0f, 0.0f};
     const int length = static_cast<int>(0.1f * kRate) + 3;

@@ -428,7 +428,9 @@ TEST(HaloDelay, ResetReturnsTheSweepToItsStart) {
         fresh.processMono(in.data() + i, freshOut.data() + i);
     }
     for (std::size_t i = 0; i < in.size(); ++i) {
-        // The sweep's phase, wound on and set back, may differ from a fresh one's in its last bit.
+        // reset leaves the glides as they stand: the used core's mode level (set without a jump) has
+        // settled where the fresh one's still glides at first, so the two differ in their last bits
+        // (two cores run alike and reset alike play bit for bit the same).
         ASSERT_NEAR(usedOut[i], freshOut[i], 1e-5f) << i;
     }
 
