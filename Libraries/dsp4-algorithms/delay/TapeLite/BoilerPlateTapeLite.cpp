@@ -28,6 +28,6 @@ void BoilerPlateTapeLite::setFeedback(float feedback, bool immediate) {
     core.setFeedback(std::isfinite(feedback) ? feedback : 0.0f, immediate);
 }
 
-void BoilerPlateTapeLite::setHeadCutoff(float hz) {
+void BoilerPlateTapeLite::setHeadCutoff(float hz, bool) {
     core.setHeadCutoff(hz);
 }

@@ -26,7 +26,9 @@ public:
     void setWowLevel(float level, bool immediate) { core.setWowLevel(level, immediate); }
     float setDryLevel(float dB, bool immediate) { return core.setDryLevel(dB, immediate); }
     void setInputGain(float gain, bool immediate) { core.setInputGain(gain, immediate); }
-    void setHeadCutoff(float hz);
+    // Takes the init flag as every setter here does and ignores it: the core sets the head corner at
+    // once, with no smoother to jump. No unit control reaches it, so the flag may be left out.
+    void setHeadCutoff(float hz, bool immediate = false);
 
     const TapeLite& getCore() const { return core; }
 

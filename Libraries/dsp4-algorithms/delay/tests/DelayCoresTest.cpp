@@ -1032,6 +1032,9 @@ static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setDelayTime)
 static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setFeedback), void (BoilerPlateTapeLite::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setStereoSpread), void (BoilerPlateTapeLite::*)(float, bool)>);
 static_assert(std::is_convertible_v<decltype(&BoilerPlateTapeLite::setWowLevel), void (BoilerPlateTapeLite::*)(float, bool)>);
+// The tape-lite head corner takes the init flag too (and ignores it); it may be called with the corner alone.
+static_assert(std::is_same_v<decltype(&BoilerPlateTapeLite::setHeadCutoff), void (BoilerPlateTapeLite::*)(float, bool)>);
+static_assert(std::is_void_v<decltype(std::declval<BoilerPlateTapeLite&>().setHeadCutoff(4600.0f))>);
 static_assert(std::is_convertible_v<decltype(&BoilerPlatePingPong::setDelayTime), void (BoilerPlatePingPong::*)(float, bool, int)>);
 
 // The cores' own setter forms: the times, levels, feedback and input gain take the init flag (the dB
@@ -1567,6 +1570,43 @@ TEST(BoilerPlateFamily, AttenuateChaseDepthAndHeadCornerReachTheCoreAsTheyCome) 
         }
     }
     EXPECT_GT(echoes, 0.0f);
+}
+
+// The tape-lite head corner ignores its init flag: set with either flag, the echoes are those of a
+// twin given the corner alone, sample for sample, and darker than those of the corner as built.
+TEST(BoilerPlateFamily, TheTapeHeadCornerIgnoresTheInitFlag) {
+    const std::vector<float> inL = noise(kBlock, 11), inR = noise(kBlock, 12);
+    for (const bool immediate : {true, false}) {
+        BoilerPlateTapeLite flagged(kBlock, kRate, 1.5f);
+        BoilerPlateTapeLite twin(kBlock, kRate, 1.5f);
+        BoilerPlateTapeLite built(kBlock, kRate, 1.5f);
+        for (BoilerPlateTapeLite* tape : {&flagged, &twin, &built}) {
+            tape->setWetLvl(0.0f, true);
+            tape->setDelayTime(0.05f, true);
+            tape->setFeedback(0.5f, true);
+        }
+        flagged.setHeadCutoff(800.0f, immediate);
+        twin.setHeadCutoff(800.0f);
+        EXPECT_EQ(flagged.getCore().getHeadCutoff(), 800.0f) << immediate;
+        std::vector<float> fl(kBlock), fr(kBlock), tl(kBlock), tr(kBlock), bl(kBlock), br(kBlock);
+        float apart = 0.0f;
+        for (int b = 0; b < 60; ++b) {
+            std::vector<float> l = inL, r = inR;
+            flagged.process(l.data(), r.data(), fl.data(), fr.data());
+            l = inL;
+            r = inR;
+            twin.process(l.data(), r.data(), tl.data(), tr.data());
+            l = inL;
+            r = inR;
+            built.process(l.data(), r.data(), bl.data(), br.data());
+            ASSERT_EQ(fl, tl) << immediate << " block " << b;
+            ASSERT_EQ(fr, tr) << immediate << " block " << b;
+            for (int i = 0; i < kBlock; ++i) {
+                apart = std::max(apart, std::fabs(fl[static_cast<std::size_t>(i)] - bl[static_cast<std::size_t>(i)]));
+            }
+        }
+        EXPECT_GT(apart, 0.0f) << immediate << ": the corner is taken";
+    }
 }
 
 // An input gain far past the knob's (1e30, or the largest float, which overflows the line) charges

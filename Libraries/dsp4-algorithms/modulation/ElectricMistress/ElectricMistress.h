@@ -32,7 +32,9 @@ public:
     void setRate(float hz, bool immediate);
     void setDepth(float knob, bool immediate);
     void setFeedback(float knob, bool immediate);
-    void setFilterMatrixMode(bool on) { filterMatrixMode = on; }
+    // Takes the init flag as every setter does and ignores it: the mode is a switch with nothing to
+    // glide. The unit passes the bool alone, so the flag may be left out.
+    void setFilterMatrixMode(bool on, bool /*immediate*/ = false) { filterMatrixMode = on; }
 
     float getDelaySamples() const { return lastDelay; }
     // The rate as last limited (Hz), the oscillator's clipper and offset, and the feedback gain's

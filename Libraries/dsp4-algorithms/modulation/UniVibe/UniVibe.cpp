@@ -186,7 +186,7 @@ void UniVibe::setVolume(float knob, bool immediate) {
     volume.setTarget(dbToGain(volumeTaper.calc(guardedControl(knob, 0.0f, 1.0f))), immediate);
 }
 
-void UniVibe::setMode(int value) {
+void UniVibe::setMode(int value, bool) {
     if (value < 0 || value > 1) {
         return;
     }
@@ -194,7 +194,7 @@ void UniVibe::setMode(int value) {
     modeGain = value == 1 ? kChorusModeGain : kVibratoModeGain;
 }
 
-void UniVibe::setInputBufferMode(int value) {
+void UniVibe::setInputBufferMode(int value, bool) {
     if (value < 0 || value > 1) {
         return;
     }

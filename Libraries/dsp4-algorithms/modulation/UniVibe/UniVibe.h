@@ -44,10 +44,11 @@ public:
     void setSpeed(float knob, bool immediate);
     void setIntensity(float knob, bool immediate);
     void setVolume(float knob, bool immediate);
-    // The two switches take their position alone, 0 or 1 (the unit passes its bool), as a whole
-    // number so that any other value can reach them and leave the switch where it is.
-    void setMode(int value);
-    void setInputBufferMode(int value);
+    // The two switches take 0 or 1 as a whole number, so that any other value can reach them and
+    // leave the switch where it is, and the init flag every setter takes, unused: a switch has
+    // nothing to glide. The unit passes its bool alone, so the flag may be left out.
+    void setMode(int value, bool immediate = false);
+    void setInputBufferMode(int value, bool immediate = false);
 
     // The four stage frequencies of cell (row, column) of the curve sets at phase (0 <= phase < 64).
     static void cellFrequencies(int row, int column, float phase, float (&stageHz)[4]) {

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -31,11 +32,13 @@ namespace {
 
 using setter_forms::takes;
 
-// The setters take the init flag where the model has one, the value alone elsewhere.
+// Every setter takes the value and the init flag; the mode may also be called with the bool alone,
+// as the unit calls it.
 static_assert(takes<decltype(&ElectricMistress::setRate), float, bool>);
 static_assert(takes<decltype(&ElectricMistress::setDepth), float, bool>);
 static_assert(takes<decltype(&ElectricMistress::setFeedback), float, bool>);
-static_assert(takes<decltype(&ElectricMistress::setFilterMatrixMode), bool>);
+static_assert(takes<decltype(&ElectricMistress::setFilterMatrixMode), bool, bool>);
+static_assert(std::is_void_v<decltype(std::declval<ElectricMistress&>().setFilterMatrixMode(true))>);
 
 constexpr float kRate = 44100.0f;
 
@@ -539,7 +542,7 @@ TEST(ElectricMistress, SilenceStaysSilentAndFuzzedSettersStayBoundedWithoutAlloc
 // Rate, depth and feedback, each moved after a warm-up on a tone: with the flag the new value is
 // heard in the next 64 samples, without it the knob is still on its way, and the glide arrives (the
 // rate's leaves the sweep's phase behind, the depth's a trace in the line that the feedback keeps).
-TEST(ElectricMistress, ItsKnobsJumpWithTheFlagAndGlideWithout) {
+TEST(ElectricMistress, ItsKnobsJumpWithTheFlagAndGlideWithoutAndTheModeIgnoresIt) {
     static constexpr int kChunk = 64;
     struct Row {
         const char* name;
@@ -571,5 +574,26 @@ TEST(ElectricMistress, ItsKnobsJumpWithTheFlagAndGlideWithout) {
         initflag::expectJumpsAndGlideArrives(
             row.name, make, [&row](ElectricMistress& f, bool immediate) { (f.*row.set)(row.to, immediate); }, run, 20,
             400, row.arrived, 4);
+    }
+    // The filter-matrix mode ignores its flag: given either flag, the flanger plays as a twin given the
+    // bool alone, sample for sample, on the way into the mode and out of it.
+    for (const bool on : {true, false}) {
+        for (const bool immediate : {true, false}) {
+            const auto from = [on, &make] {
+                auto flanger = make();
+                flanger->setFilterMatrixMode(!on);
+                return flanger;
+            };
+            initflag::expectFlagIgnored(
+                std::string(on ? "matrix on" : "matrix off") + (immediate ? ", flag set" : ", flag clear"), from,
+                [on, immediate](ElectricMistress& f, bool flagged) {
+                    if (flagged) {
+                        f.setFilterMatrixMode(on, immediate);
+                    } else {
+                        f.setFilterMatrixMode(on);
+                    }
+                },
+                run, 20, 20);
+        }
     }
 }

@@ -22,13 +22,16 @@
 #include "tables/ModulationTables.h"
 #include "tables/UniVibeCurves.h"
 
-// The knobs take the value and the init flag; the two switches take their position alone.
+// Every setter takes the value and the init flag; the two switches take a whole number and may also
+// be called with it alone, as the unit calls them.
 static_assert(std::is_same_v<decltype(&UniVibe::setRate), void (UniVibe::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&UniVibe::setSpeed), void (UniVibe::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&UniVibe::setIntensity), void (UniVibe::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&UniVibe::setVolume), void (UniVibe::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&UniVibe::setMode), void (UniVibe::*)(int)>);
-static_assert(std::is_same_v<decltype(&UniVibe::setInputBufferMode), void (UniVibe::*)(int)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setMode), void (UniVibe::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&UniVibe::setInputBufferMode), void (UniVibe::*)(int, bool)>);
+static_assert(std::is_void_v<decltype(std::declval<UniVibe&>().setMode(0))>);
+static_assert(std::is_void_v<decltype(std::declval<UniVibe&>().setInputBufferMode(0))>);
 // A phase stage: built from (block size, rate, stage weight, low gain, high gain); the corner in Hz
 // alone; one sample in, one out, and a block from input to output.
 static_assert(std::is_constructible_v<UniVibePhaseStage, int, float, float, float, float>);
@@ -416,6 +419,51 @@ TEST(UniVibe, ModeAndVoicingFollowTheirControls) {
     vibe.setSpeed(1.0f, true);
     vibe.setIntensity(0.95f, true);
     EXPECT_EQ(vibe.getEqGain(), std::pow(10.0f, -0.95f / 20.0f));
+}
+
+// The switches' init flag changes nothing: set with it either way, a vibe plays sample for sample as
+// a twin given the position alone, the position taken (0) or ignored (2).
+TEST(UniVibe, TheSwitchesIgnoreTheInitFlag) {
+    struct Row {
+        const char* name;
+        void (UniVibe::*set)(int, bool);
+        int value;
+    };
+    const Row rows[] = {{"mode 0", &UniVibe::setMode, 0},
+                        {"mode 2", &UniVibe::setMode, 2},
+                        {"input buffer mode 0", &UniVibe::setInputBufferMode, 0},
+                        {"input buffer mode 2", &UniVibe::setInputBufferMode, 2}};
+    std::vector<float> in(kBlock);
+    for (const Row& row : rows) {
+        for (const bool immediate : {true, false}) {
+            UniVibe flagged(kBlock, kRate);
+            UniVibe twin(kBlock, kRate);
+            UniVibe left(kBlock, kRate);
+            (flagged.*row.set)(row.value, immediate);
+            if (row.set == &UniVibe::setMode) {
+                twin.setMode(row.value);
+            } else {
+                twin.setInputBufferMode(row.value);
+            }
+            double moved = 0.0;
+            for (int b = 0; b < 20; ++b) {
+                for (int i = 0; i < kBlock; ++i) {
+                    in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.07f * static_cast<float>(b * kBlock + i));
+                }
+                std::vector<float> fl(kBlock), fr(kBlock), tl(kBlock), tr(kBlock), ll(kBlock), lr(kBlock);
+                flagged.process(in.data(), in.data(), fl.data(), fr.data());
+                twin.process(in.data(), in.data(), tl.data(), tr.data());
+                left.process(in.data(), in.data(), ll.data(), lr.data());
+                ASSERT_EQ(fl, tl) << row.name << " " << immediate << " block " << b;
+                ASSERT_EQ(fr, tr) << row.name << " " << immediate << " block " << b;
+                for (int i = 0; i < kBlock; ++i) {
+                    moved = std::max(moved, static_cast<double>(std::fabs(fl[static_cast<std::size_t>(i)] -
+                                                                          ll[static_cast<std::size_t>(i)])));
+                }
+            }
+            EXPECT_EQ(moved > 0.0, row.value == 0) << row.name << " " << immediate << ": taken or ignored";
+        }
+    }
 }
 
 // One sample at a time, bit for bit against the chain built from its figures: x the mean of the two inputs,

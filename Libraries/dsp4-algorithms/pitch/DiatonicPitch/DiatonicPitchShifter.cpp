@@ -140,7 +140,7 @@ void DiatonicPitchShifter::setMode(int type) {
     }
 }
 
-float DiatonicPitchShifter::setChromaticPitchInterval(float semitones) {
+float DiatonicPitchShifter::setChromaticPitchInterval(float semitones, bool) {
     const float ratio = shifter.setPitch(semitones);
     if (diatonic) {
         VLX_LOG_WARN("setChromaticPitchInterval called in Diatonic mode");
@@ -166,7 +166,7 @@ void DiatonicPitchShifter::setWetDry(float mix, bool immediate) {
 // Taken as it comes (a non-finite amount keeps the last). The shifted signal goes back into the
 // delay at 0.5 x amount, so past a gain of +-1 (an amount beyond +-2) each pass comes back louder
 // and the output grows without bound: the gain is held at +-1 there, a mend of that runaway.
-void DiatonicPitchShifter::setFeedback(float amount) {
+void DiatonicPitchShifter::setFeedback(float amount, bool) {
     // The gain is half the amount. It is held to +-1, a mend for amounts far past the control's
     // 0..1 (beyond 2): a loop through the delay line and the shifter at a gain above 1 would grow
     // without bound. Over the control's range the gain is 0.5 x amount as it comes.
@@ -175,7 +175,7 @@ void DiatonicPitchShifter::setFeedback(float amount) {
     }
 }
 
-void DiatonicPitchShifter::setHighTrim(float position) {
+void DiatonicPitchShifter::setHighTrim(float position, bool) {
     // A non-finite position gives no corner and would leave the trims' states NaN.
     if (!std::isfinite(position)) {
         return;

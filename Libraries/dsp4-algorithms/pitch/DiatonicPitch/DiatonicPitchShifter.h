@@ -53,14 +53,18 @@ public:
     // 0 diatonic, 1 chromatic; anything else is logged and ignored. The pedal shifters call this
     // operation setType; the core, which owns it, names it setMode, the name kept.
     void setMode(int type);
-    // Returns the ratio.
-    float setChromaticPitchInterval(float semitones);
-    void setDiatonicPitchInterval(int steps) { setDiatonicPitchIntervalChecked(steps); }
-    void setKey(int key) { computer.setKey(key); }
-    void setScale(int scale) { computer.setScale(scale); }
+    // Every setter takes the init flag. The interval, key, scale, feedback and trim setters ignore
+    // it: the ratio always glides through the shifter's own smoother, the scale logic and the trim
+    // corner apply from the next sample, and the feedback passes its gate either way. Their callers
+    // (the units, the whammy and chromatic shifters) pass the value alone, so it may be left out.
+    // The chromatic interval returns the ratio.
+    float setChromaticPitchInterval(float semitones, bool immediate = false);
+    void setDiatonicPitchInterval(int steps, bool /*immediate*/ = false) { setDiatonicPitchIntervalChecked(steps); }
+    void setKey(int key, bool /*immediate*/ = false) { computer.setKey(key); }
+    void setScale(int scale, bool /*immediate*/ = false) { computer.setScale(scale); }
     void setWetDry(float mix, bool immediate);
-    void setFeedback(float amount);
-    void setHighTrim(float position);
+    void setFeedback(float amount, bool immediate = false);
+    void setHighTrim(float position, bool immediate = false);
     // Limited to 0..the maximum delay with an error record. immediate (the init handler): the
     // delay jumps; otherwise it glides to the new time through the line's 10 Hz smoother, so the
     // echoes bend rather than restart. The units' knob, tap, tempo and division changes come here

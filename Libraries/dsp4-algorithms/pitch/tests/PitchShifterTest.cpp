@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -27,15 +28,25 @@
 #include "pitch/DiatonicPitch/FadeDelayLine.h"
 #include "tables/DelayReverbTables.h"
 
-// The forms of the core's setters: the mix, the pitch and the synced delay take the init flag; the chromatic interval returns its ratio.
+// The forms of the core's setters: every setter takes the init flag but the mode, which takes its
+// type alone; the chromatic interval returns its ratio. The setters that ignore the flag may be
+// called with the value alone, as their callers call them.
 static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setMode), void (DiatonicPitchShifter::*)(int)>);
-static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setChromaticPitchInterval), float (DiatonicPitchShifter::*)(float)>);
-static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setDiatonicPitchInterval), void (DiatonicPitchShifter::*)(int)>);
-static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setKey), void (DiatonicPitchShifter::*)(int)>);
-static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setScale), void (DiatonicPitchShifter::*)(int)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setChromaticPitchInterval),
+                             float (DiatonicPitchShifter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setDiatonicPitchInterval),
+                             void (DiatonicPitchShifter::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setKey), void (DiatonicPitchShifter::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setScale), void (DiatonicPitchShifter::*)(int, bool)>);
 static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setWetDry), void (DiatonicPitchShifter::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setFeedback), void (DiatonicPitchShifter::*)(float)>);
-static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setHighTrim), void (DiatonicPitchShifter::*)(float)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setFeedback), void (DiatonicPitchShifter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setHighTrim), void (DiatonicPitchShifter::*)(float, bool)>);
+static_assert(std::is_same_v<decltype(std::declval<DiatonicPitchShifter&>().setChromaticPitchInterval(1.0f)), float>);
+static_assert(std::is_void_v<decltype(std::declval<DiatonicPitchShifter&>().setDiatonicPitchInterval(1))>);
+static_assert(std::is_void_v<decltype(std::declval<DiatonicPitchShifter&>().setKey(1))>);
+static_assert(std::is_void_v<decltype(std::declval<DiatonicPitchShifter&>().setScale(1))>);
+static_assert(std::is_void_v<decltype(std::declval<DiatonicPitchShifter&>().setFeedback(0.5f))>);
+static_assert(std::is_void_v<decltype(std::declval<DiatonicPitchShifter&>().setHighTrim(0.5f))>);
 static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::setSyncTime), void (DiatonicPitchShifter::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&DiatonicPitchShifter::changeDelay), void (DiatonicPitchShifter::*)(float)>);
 static_assert(std::is_same_v<decltype(&ChromaticPitchShifter::setPitch), void (ChromaticPitchShifter::*)(float, bool)>);
@@ -1128,6 +1139,66 @@ TEST(DiatonicPitchShifter, TheMixAndTheTimeJumpWithTheFlagAndGlideWithout) {
                 {"time", [](DiatonicPitchShifter& s, bool f) { s.setSyncTime(0.213f, f); }, -1.0}};
     for (const auto& row : rows) {
         initflag::expectJumpsAndGlideArrives(row.what, make, row.set, run, 200, 400, row.arrived, 40);
+    }
+}
+
+// The interval, key, scale, feedback and trim setters ignore the init flag: set with either flag, a
+// core plays sample for sample as a twin given the value alone, under a played C a third up in C
+// major with the feedback open (the chromatic interval in chromatic mode), and unlike an untouched one.
+TEST(DiatonicPitchShifter, TheSettersWithoutAGlideIgnoreTheInitFlag) {
+    const auto core = [](int mode) {
+        auto s = std::make_unique<DiatonicPitchShifter>(kBlock, kRate, 0.5f);
+        s->setMode(mode);
+        s->setKey(0);
+        s->setScale(0);
+        s->setDiatonicPitchInterval(2);
+        s->setChromaticPitchInterval(7.0f);
+        s->setWetDry(0.7f, true);
+        s->setFeedback(0.3f);
+        s->setSyncTime(0.05f, true);
+        return s;
+    };
+    const auto run = [](DiatonicPitchShifter& s, int b) {
+        std::vector<float> out(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            out[static_cast<std::size_t>(i)] = s.process(sine(b * kBlock + i, noteHz(60.0f)));
+        }
+        return out;
+    };
+    using Flagged = void (*)(DiatonicPitchShifter&, bool);
+    using Alone = void (*)(DiatonicPitchShifter&);
+    const struct {
+        const char* what;
+        int mode;
+        Flagged flagged;
+        Alone alone;
+    } rows[] = {
+        {"interval", 0, [](DiatonicPitchShifter& s, bool f) { s.setDiatonicPitchInterval(4, f); },
+         [](DiatonicPitchShifter& s) { s.setDiatonicPitchInterval(4); }},
+        {"key", 0, [](DiatonicPitchShifter& s, bool f) { s.setKey(1, f); }, [](DiatonicPitchShifter& s) { s.setKey(1); }},
+        {"scale", 0, [](DiatonicPitchShifter& s, bool f) { s.setScale(5, f); },
+         [](DiatonicPitchShifter& s) { s.setScale(5); }},
+        {"feedback", 0, [](DiatonicPitchShifter& s, bool f) { s.setFeedback(0.8f, f); },
+         [](DiatonicPitchShifter& s) { s.setFeedback(0.8f); }},
+        {"high trim", 0, [](DiatonicPitchShifter& s, bool f) { s.setHighTrim(0.2f, f); },
+         [](DiatonicPitchShifter& s) { s.setHighTrim(0.2f); }},
+        {"chromatic interval", 1, [](DiatonicPitchShifter& s, bool f) { s.setChromaticPitchInterval(3.0f, f); },
+         [](DiatonicPitchShifter& s) { s.setChromaticPitchInterval(3.0f); }},
+    };
+    for (const auto& row : rows) {
+        for (const bool immediate : {true, false}) {
+            initflag::expectFlagIgnored(
+                std::string(row.what) + (immediate ? ", flag set" : ", flag clear"),
+                [&core, &row] { return core(row.mode); },
+                [&row, immediate](DiatonicPitchShifter& s, bool flagged) {
+                    if (flagged) {
+                        row.flagged(s, immediate);
+                    } else {
+                        row.alone(s);
+                    }
+                },
+                run, 200, 100);
+        }
     }
 }
 
