@@ -523,6 +523,28 @@ TEST(DeepFreeze, ATriggerDuringTheFadeOutRunsATenMillisecondFade) {
     EXPECT_EQ(freeze.getCaptureDelaySamples(), static_cast<std::size_t>(0.25f * kRate) + 1);
 }
 
+// A trigger on a frozen sound drops a capture still pending from a trigger before it: with no sample
+// between the calls (one block's handlers), 1, "Off" and 0 play as "Off" and 0 alone do, bit for bit,
+// the held levels cleared for the retrigger fade and captured again only once it has run down.
+TEST(DeepFreeze, ATriggerOnAFrozenSoundDropsACapturePendingBeforeIt) {
+    DeepFreeze withPending = makeFreeze(0);
+    DeepFreeze without = makeFreeze(0);
+    for (DeepFreeze* freeze : {&withPending, &without}) {
+        run(*freeze, 22050, 220.0);
+    }
+    withPending.setFreeze(1); // a capture pending on the direct path
+    for (DeepFreeze* freeze : {&withPending, &without}) {
+        freeze->setFreeze(2);
+        freeze->setFreeze(0);
+        ASSERT_TRUE(freeze->isRetriggering());
+    }
+    for (int n = 0; n < 4410; ++n) {
+        const float x = sine(n, 330.0);
+        ASSERT_EQ(withPending.process(x), without.process(x)) << n;
+    }
+    EXPECT_FALSE(without.isRetriggering()) << "the retrigger fade has run down and captured";
+}
+
 // The attack is taken past 1: a swell at attack 1.2 (past the 5 s of the knob's top) is still
 // quieter after 2 s than one at attack 1.
 TEST(DeepFreeze, AnAttackPastItsRangeSwellsMoreSlowly) {
