@@ -391,6 +391,27 @@ TEST(DeepFreeze, LayerModeCapturesOnEveryTriggerChangeAndOffClearsAtOnce) {
     }
 }
 
+// A layer-mode trigger takes the direct path whichever path the freeze was on: after the standard
+// mode's "Off" (its gate closed, the held sound cleared) the note then playing is captured and held
+// over silence with no envelope; off the automatic path the freeze leaves it.
+TEST(DeepFreeze, ALayerModeTriggerTakesTheDirectPathFromEitherOtherPath) {
+    DeepFreeze enveloped = makeFreeze(0);
+    run(enveloped, 22050, 220.0);
+    enveloped.setFreeze(2);
+    run(enveloped, 4410, 0.0);
+    enveloped.setFreezeMode(1);
+    run(enveloped, 22050, 330.0);
+    enveloped.setFreeze(0);
+    const std::vector<float> held = run(enveloped, 22050, 0.0);
+    EXPECT_GT(powerAt(std::vector<float>(held.begin() + 11025, held.end()), 330.0), 1e-4);
+
+    DeepFreeze automatic = makeFreeze(2);
+    ASSERT_TRUE(automatic.isOnAutomaticPath());
+    automatic.setFreezeMode(1);
+    automatic.setFreeze(1);
+    EXPECT_FALSE(automatic.isOnAutomaticPath());
+}
+
 // The layer mode against an engine of its own, bit for bit: the engine captures decaying (each held
 // level first decays by the decay setting, 0.6 here, and is replaced only once it has fallen low),
 // with the frequencies locked, at the first sample after each trigger change, and "Off" clears the
@@ -543,6 +564,8 @@ TEST(DeepFreeze, ATriggerOnAFrozenSoundDropsACapturePendingBeforeIt) {
         ASSERT_EQ(withPending.process(x), without.process(x)) << n;
     }
     EXPECT_FALSE(without.isRetriggering()) << "the retrigger fade has run down and captured";
+    EXPECT_FALSE(without.isFrozen());
+    EXPECT_FALSE(withPending.isFrozen());
 }
 
 // The attack is taken past 1: a swell at attack 1.2 (past the 5 s of the knob's top) is still
