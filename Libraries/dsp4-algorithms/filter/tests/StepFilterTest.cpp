@@ -1034,6 +1034,47 @@ TEST(StepFilterVoice, ATypeChangeDuringAFadeFadesOnFromThePreviousPair) {
     EXPECT_NEAR(l, 0.0f, 1e-5f);
 }
 
+// setTypeFadeTime sets the time constant of the cross-fade itself: with 0.05 s set, a fade from the
+// high-pass pair to the low-pass pair is (1 - r) x high-pass + r x low-pass, bit for bit, r a one-pole
+// whose time constant is set to 0.05 s, from 0 (the fade a first change left), until it passes 0.99;
+// pan 0 so the left output is the blend, and voices kept at one type each give the two pairs.
+TEST(StepFilterVoice, TheTypeFadeTimeSetIsTheCrossFadesTimeConstant) {
+    StepFilterVoice voice(kRate), low(kRate), high(kRate);
+    for (StepFilterVoice* v : {&voice, &low, &high}) {
+        v->setPan(0.0f);
+        v->setSmoothing(0.001f);
+    }
+    voice.setTypeFadeTime(0.05f);
+    voice.setFilterType(2); // the first change completes at once
+    high.setFilterType(2);
+    float l = 0.0f, r = 0.0f, lo = 0.0f, hi = 0.0f, other = 0.0f;
+    const auto step = [&](float x) {
+        low.processSample(x, x, &lo, &other);
+        high.processSample(x, x, &hi, &other);
+        voice.processSample(x, x, &l, &r);
+    };
+    for (int i = 0; i < 4410; ++i) {
+        step(1.0f);
+    }
+    SmoothedValue fade(1.0f, TimeConstantSec{0.0032f}, kRate);
+    fade.setTimeConstant(0.05f);
+    fade.setImmediate(0.0f);
+    fade.setTarget(1.0f);
+    voice.setFilterType(0);
+    int faded = 0;
+    for (bool fading = true; fading; ++faded) {
+        ASSERT_LT(faded, 44100);
+        const float x = std::sin(0.01f * static_cast<float>(faded)) + 0.5f;
+        step(x);
+        const float f = fade.process();
+        ASSERT_EQ(l, (1.0f - f) * hi + f * lo) << faded;
+        fading = f < 0.99f;
+    }
+    // About ln 100 time constants to 0.99: a time set at run time takes the smoother's fast pole,
+    // whose fastPow2 puts this fade some 2.5 % past the exact 10154 samples.
+    EXPECT_NEAR(faded, 0.05 * std::log(100.0) * kRate, 0.05 * 0.05 * std::log(100.0) * kRate);
+}
+
 // The level and the pan glide with a 0.01 s time constant as built and with the smoothing time t
 // once set: from 1 towards 0.5 the output's steps shrink by the pole of that time constant a sample.
 TEST(StepFilterVoice, TheLevelAndPanGlideOverTheirTimeConstant) {
