@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -1120,6 +1121,37 @@ TEST(StepFilterVoice, TheLevelAndPanGlideOverTheirTimeConstant) {
             pan.push_back(panOf(l));
         }
         EXPECT_NEAR(glidetest::timeConstantOf(pan, kRate), tau, tolerance) << t;
+    }
+}
+
+// As built, pan and level glide as one-poles of 0.01 s from 0.5 and 1: a voice sent to pan 0.1 and
+// level 0.4 gives each side its filter's output (read from a twin left at the centre, whose gains
+// stand still) times the pan law's gain of those glides times the level, to float rounding.
+TEST(StepFilterVoice, AsBuiltPanAndLevelAreTenMillisecondOnePoles) {
+    StepFilterVoice voice(kRate), centre(kRate);
+    voice.setPan(0.1f);
+    voice.setLevel(0.4f);
+    SmoothedValue pan(0.5f, TimeConstantSec{0.01f}, kRate), level(1.0f, TimeConstantSec{0.01f}, kRate);
+    pan.setTarget(0.1f);
+    level.setTarget(0.4f);
+    const auto gains = [](float position) {
+        const float theta = position * 1.5707964f;
+        const float c = 1.0f - std::fabs(theta) * 0.63661975f;
+        const float sp = theta * 1.2732395f - theta * std::fabs(theta) * 0.40528473f;
+        return std::pair<double, double>{c + 0.54641336f * c * (1.0f - c * c), sp * (0.77633023f + 0.2230851f * sp)};
+    };
+    const auto [centreLeft, centreRight] = gains(0.5f);
+    for (int n = 0; n < 2000; ++n) {
+        const float x = 1.0f + 0.5f * std::sin(0.003f * static_cast<float>(n));
+        float l = 0.0f, r = 0.0f, cl = 0.0f, cr = 0.0f;
+        voice.processSample(x, x, &l, &r);
+        centre.processSample(x, x, &cl, &cr);
+        const auto [left, right] = gains(pan.process());
+        const double g = level.process();
+        const double wantL = cl / centreLeft * left * g;
+        const double wantR = cr / centreRight * right * g;
+        ASSERT_NEAR(l, wantL, 1e-5 * std::fabs(wantL) + 1e-7) << n;
+        ASSERT_NEAR(r, wantR, 1e-5 * std::fabs(wantR) + 1e-7) << n;
     }
 }
 
