@@ -487,6 +487,96 @@ TEST(ShimmerPitchShifter, EachSampleReadsItsTapsFromTheAdvancedWriteIndex) {
     EXPECT_GT(belowOne, 20);
 }
 
+// The voice written out step by step from its figures: the write, the 30 Hz window glide, the
+// re-anchoring within a tenth of the window, the two tap moves and jumps with the window of the last
+// jump, the cross-fade weights gliding at 1000 Hz and the interpolated reads. Driven as the pitch
+// core drives it, with a window that moves every sample and a pitch that turns from up to down and
+// back, both taps jump many times in both directions, and every sample's delays, last window and
+// output match bit for bit.
+TEST(ShimmerPitchShifter, EverySampleIsItsStepsUnderAMovingWindow) {
+    constexpr int kHalf = 200;
+    constexpr int kLength = 2 * kHalf;
+    struct Steps {
+        std::vector<float> line = std::vector<float>(kLength, 0.0f);
+        int write = 0;
+        float delayA = 0.0f;
+        float delayB = static_cast<float>(kHalf);
+        float lastWindow = static_cast<float>(kHalf);
+        SmoothedValue gainA{1000.0f, kRate}, gainB{1000.0f, kRate}, window{30.0f, kRate}, rate{10000.0f, kRate};
+
+        float read(float d) const {
+            const int i = static_cast<int>(d);
+            const float f = d - static_cast<float>(i);
+            const auto wrap = [](int j) { return j < 0 ? j + kLength : (j >= kLength ? j - kLength : j); };
+            return (1.0f - f) * line[static_cast<std::size_t>(wrap(write - i))] +
+                   f * line[static_cast<std::size_t>(wrap(write - i - 1))];
+        }
+        float process(float x) {
+            line[static_cast<std::size_t>(write)] = x;
+            write = write + 1 == kLength ? 0 : write + 1;
+            const float w = window.process();
+            const float dA = delayA - w;
+            const float dB = delayB - w;
+            const float tolerance = w * 0.1f;
+            if (std::fabs(dA) > std::fabs(dB) && std::fabs(dB) <= tolerance) {
+                delayA = dB >= 0.0f ? dB : delayB + w;
+                lastWindow = w;
+            } else if (std::fabs(dA) <= tolerance) {
+                delayB = dA >= 0.0f ? dA : delayA + w;
+                lastWindow = w;
+            }
+            const float r = rate.process();
+            const float bBefore = delayB;
+            bool aJumped = false;
+            delayA += r;
+            if (delayA < 0.0f) {
+                delayA = w + bBefore;
+                aJumped = true;
+            } else if (delayA >= 2.0f * w && delayA >= 2.0f * lastWindow) {
+                delayA = bBefore - w;
+                aJumped = true;
+            }
+            delayB += r;
+            if (delayB < 0.0f) {
+                lastWindow = w;
+                delayB = delayA + w;
+            } else if (delayB >= 2.0f * w && delayB >= 2.0f * lastWindow) {
+                lastWindow = w;
+                delayB = delayA - w;
+            } else if (aJumped) {
+                lastWindow = w;
+            }
+            const float t = std::clamp((1.0f - std::fabs(delayA - w) / w) / 0.3f - 1.1666666f, 0.0f, 1.0f);
+            gainA.setTarget(t);
+            gainB.setTarget(1.0f - t);
+            const float a = gainA.process();
+            const float b = gainB.process();
+            return read(delayA) * a + read(delayB) * b;
+        }
+    };
+    ShimmerPitchShifter voice(kRate, kHalf, 10000.0f);
+    Steps steps;
+    int jumps = 0;
+    for (int n = 0; n < 12000; ++n) {
+        if (n % 3000 == 0) {
+            const float semitones = n / 3000 % 2 == 0 ? 7.0f : -5.0f;
+            voice.setPitch(semitones);
+            steps.rate.setTarget(1.0f - std::exp2(semitones / 12.0f));
+        }
+        const float period = 60.0f + 25.0f * std::sin(0.0013f * static_cast<float>(n));
+        voice.setWindowLength(period);
+        steps.window.setTarget(period);
+        const float x = std::sin(0.031f * static_cast<float>(n)) + 0.4f * std::sin(0.43f * static_cast<float>(n));
+        const float before = steps.delayA;
+        ASSERT_EQ(voice.process(x), steps.process(x)) << n;
+        ASSERT_EQ(voice.getDelayA(), steps.delayA) << n;
+        ASSERT_EQ(voice.getDelayB(), steps.delayB) << n;
+        ASSERT_EQ(voice.getLastWindow(), steps.lastWindow) << n;
+        jumps += std::fabs(steps.delayA - before) > 2.0f ? 1 : 0;
+    }
+    EXPECT_GT(jumps, 50);
+}
+
 // A sine through the voice at +12, +7, -5 and -12 semitones, spliced pitch-synchronously (a
 // window of 14 periods of 150 samples): the output's strongest component sits at 2^(n/12)
 // times the input frequency, within 15 cents (a scan in 2-cent steps).

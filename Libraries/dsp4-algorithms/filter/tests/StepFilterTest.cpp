@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -1034,6 +1035,47 @@ TEST(StepFilterVoice, ATypeChangeDuringAFadeFadesOnFromThePreviousPair) {
     EXPECT_NEAR(l, 0.0f, 1e-5f);
 }
 
+// setTypeFadeTime sets the time constant of the cross-fade itself: with 0.05 s set, a fade from the
+// high-pass pair to the low-pass pair is (1 - r) x high-pass + r x low-pass, bit for bit, r a one-pole
+// whose time constant is set to 0.05 s, from 0 (the fade a first change left), until it passes 0.99;
+// pan 0 so the left output is the blend, and voices kept at one type each give the two pairs.
+TEST(StepFilterVoice, TheTypeFadeTimeSetIsTheCrossFadesTimeConstant) {
+    StepFilterVoice voice(kRate), low(kRate), high(kRate);
+    for (StepFilterVoice* v : {&voice, &low, &high}) {
+        v->setPan(0.0f);
+        v->setSmoothing(0.001f);
+    }
+    voice.setTypeFadeTime(0.05f);
+    voice.setFilterType(2); // the first change completes at once
+    high.setFilterType(2);
+    float l = 0.0f, r = 0.0f, lo = 0.0f, hi = 0.0f, other = 0.0f;
+    const auto step = [&](float x) {
+        low.processSample(x, x, &lo, &other);
+        high.processSample(x, x, &hi, &other);
+        voice.processSample(x, x, &l, &r);
+    };
+    for (int i = 0; i < 4410; ++i) {
+        step(1.0f);
+    }
+    SmoothedValue fade(1.0f, TimeConstantSec{0.0032f}, kRate);
+    fade.setTimeConstant(0.05f);
+    fade.setImmediate(0.0f);
+    fade.setTarget(1.0f);
+    voice.setFilterType(0);
+    int faded = 0;
+    for (bool fading = true; fading; ++faded) {
+        ASSERT_LT(faded, 44100);
+        const float x = std::sin(0.01f * static_cast<float>(faded)) + 0.5f;
+        step(x);
+        const float f = fade.process();
+        ASSERT_EQ(l, (1.0f - f) * hi + f * lo) << faded;
+        fading = f < 0.99f;
+    }
+    // About ln 100 time constants to 0.99: a time set at run time takes the smoother's fast pole,
+    // whose fastPow2 puts this fade some 2.5 % past the exact 10154 samples.
+    EXPECT_NEAR(faded, 0.05 * std::log(100.0) * kRate, 0.05 * 0.05 * std::log(100.0) * kRate);
+}
+
 // The level and the pan glide with a 0.01 s time constant as built and with the smoothing time t
 // once set: from 1 towards 0.5 the output's steps shrink by the pole of that time constant a sample.
 TEST(StepFilterVoice, TheLevelAndPanGlideOverTheirTimeConstant) {
@@ -1079,6 +1121,37 @@ TEST(StepFilterVoice, TheLevelAndPanGlideOverTheirTimeConstant) {
             pan.push_back(panOf(l));
         }
         EXPECT_NEAR(glidetest::timeConstantOf(pan, kRate), tau, tolerance) << t;
+    }
+}
+
+// As built, pan and level glide as one-poles of 0.01 s from 0.5 and 1: a voice sent to pan 0.1 and
+// level 0.4 gives each side its filter's output (read from a twin left at the centre, whose gains
+// stand still) times the pan law's gain of those glides times the level, to float rounding.
+TEST(StepFilterVoice, AsBuiltPanAndLevelAreTenMillisecondOnePoles) {
+    StepFilterVoice voice(kRate), centre(kRate);
+    voice.setPan(0.1f);
+    voice.setLevel(0.4f);
+    SmoothedValue pan(0.5f, TimeConstantSec{0.01f}, kRate), level(1.0f, TimeConstantSec{0.01f}, kRate);
+    pan.setTarget(0.1f);
+    level.setTarget(0.4f);
+    const auto gains = [](float position) {
+        const float theta = position * 1.5707964f;
+        const float c = 1.0f - std::fabs(theta) * 0.63661975f;
+        const float sp = theta * 1.2732395f - theta * std::fabs(theta) * 0.40528473f;
+        return std::pair<double, double>{c + 0.54641336f * c * (1.0f - c * c), sp * (0.77633023f + 0.2230851f * sp)};
+    };
+    const auto [centreLeft, centreRight] = gains(0.5f);
+    for (int n = 0; n < 2000; ++n) {
+        const float x = 1.0f + 0.5f * std::sin(0.003f * static_cast<float>(n));
+        float l = 0.0f, r = 0.0f, cl = 0.0f, cr = 0.0f;
+        voice.processSample(x, x, &l, &r);
+        centre.processSample(x, x, &cl, &cr);
+        const auto [left, right] = gains(pan.process());
+        const double g = level.process();
+        const double wantL = cl / centreLeft * left * g;
+        const double wantR = cr / centreRight * right * g;
+        ASSERT_NEAR(l, wantL, 1e-5 * std::fabs(wantL) + 1e-7) << n;
+        ASSERT_NEAR(r, wantR, 1e-5 * std::fabs(wantR) + 1e-7) << n;
     }
 }
 

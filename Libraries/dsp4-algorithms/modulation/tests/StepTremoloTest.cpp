@@ -169,6 +169,28 @@ TEST(StepTremoloVoice, AVoiceAsBuiltStandsCentredAtLevelOneAndGlidesOverTenMilli
     }
 }
 
+// As built, pan and level glide as one-poles of 0.01 s from 0.5 and 1, stepped pan first: a voice
+// sent to pan 0.1 and level 0.4 scales each frame by the stage's gains of those glides, bit for bit.
+TEST(StepTremoloVoice, AsBuiltPanAndLevelAreTenMillisecondOnePolesBitForBit) {
+    StepTremoloVoice voice(kRate);
+    voice.setPan(0.1f);
+    voice.setLevel(0.4f);
+    SmoothedValue pan(0.5f, TimeConstantSec{0.01f}, kRate), level(1.0f, TimeConstantSec{0.01f}, kRate);
+    pan.setTarget(0.1f);
+    level.setTarget(0.4f);
+    for (int n = 0; n < 2000; ++n) {
+        float l = 0.8f;
+        float r = -0.6f;
+        voice.processSample(0.0f, 0.0f, &l, &r);
+        const float theta = pan.process() * 1.5707964f;
+        const float g = level.process();
+        const float c = 1.0f - std::fabs(theta) * 0.63661975f;
+        const float sp = theta * 1.2732395f - theta * std::fabs(theta) * 0.40528473f;
+        ASSERT_EQ(l, 0.8f * ((c + 0.54641336f * c * (1.0f - c * c)) * g)) << n;
+        ASSERT_EQ(r, -0.6f * ((sp * (0.77633023f + 0.2230851f * sp)) * g)) << n;
+    }
+}
+
 // A fresh tremolo against its parts built from its starting figures, sample for sample: steps of
 // int(0.25 fs) samples (each spans one more), each step's pan drawn as 0.25 + 0.5 u (stereo 0.5 at
 // full depth) from the xorshift (13, 17, 5) words of the seed 0x12345678, u = word x 2^-32, three

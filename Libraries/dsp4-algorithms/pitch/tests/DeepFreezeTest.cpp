@@ -391,6 +391,27 @@ TEST(DeepFreeze, LayerModeCapturesOnEveryTriggerChangeAndOffClearsAtOnce) {
     }
 }
 
+// A layer-mode trigger takes the direct path whichever path the freeze was on: after the standard
+// mode's "Off" (its gate closed, the held sound cleared) the note then playing is captured and held
+// over silence with no envelope; off the automatic path the freeze leaves it.
+TEST(DeepFreeze, ALayerModeTriggerTakesTheDirectPathFromEitherOtherPath) {
+    DeepFreeze enveloped = makeFreeze(0);
+    run(enveloped, 22050, 220.0);
+    enveloped.setFreeze(2);
+    run(enveloped, 4410, 0.0);
+    enveloped.setFreezeMode(1);
+    run(enveloped, 22050, 330.0);
+    enveloped.setFreeze(0);
+    const std::vector<float> held = run(enveloped, 22050, 0.0);
+    EXPECT_GT(powerAt(std::vector<float>(held.begin() + 11025, held.end()), 330.0), 1e-4);
+
+    DeepFreeze automatic = makeFreeze(2);
+    ASSERT_TRUE(automatic.isOnAutomaticPath());
+    automatic.setFreezeMode(1);
+    automatic.setFreeze(1);
+    EXPECT_FALSE(automatic.isOnAutomaticPath());
+}
+
 // The layer mode against an engine of its own, bit for bit: the engine captures decaying (each held
 // level first decays by the decay setting, 0.6 here, and is replaced only once it has fallen low),
 // with the frequencies locked, at the first sample after each trigger change, and "Off" clears the
@@ -521,6 +542,30 @@ TEST(DeepFreeze, ATriggerDuringTheFadeOutRunsATenMillisecondFade) {
     EXPECT_NEAR(n, 441 + 32, 2);
     // The automatic path watches the input a quarter second late.
     EXPECT_EQ(freeze.getCaptureDelaySamples(), static_cast<std::size_t>(0.25f * kRate) + 1);
+}
+
+// A trigger on a frozen sound drops a capture still pending from a trigger before it: with no sample
+// between the calls (one block's handlers), 1, "Off" and 0 play as "Off" and 0 alone do, bit for bit,
+// the held levels cleared for the retrigger fade and captured again only once it has run down.
+TEST(DeepFreeze, ATriggerOnAFrozenSoundDropsACapturePendingBeforeIt) {
+    DeepFreeze withPending = makeFreeze(0);
+    DeepFreeze without = makeFreeze(0);
+    for (DeepFreeze* freeze : {&withPending, &without}) {
+        run(*freeze, 22050, 220.0);
+    }
+    withPending.setFreeze(1); // a capture pending on the direct path
+    for (DeepFreeze* freeze : {&withPending, &without}) {
+        freeze->setFreeze(2);
+        freeze->setFreeze(0);
+        ASSERT_TRUE(freeze->isRetriggering());
+    }
+    for (int n = 0; n < 4410; ++n) {
+        const float x = sine(n, 330.0);
+        ASSERT_EQ(withPending.process(x), without.process(x)) << n;
+    }
+    EXPECT_FALSE(without.isRetriggering()) << "the retrigger fade has run down and captured";
+    EXPECT_FALSE(without.isFrozen());
+    EXPECT_FALSE(withPending.isFrozen());
 }
 
 // The attack is taken past 1: a swell at attack 1.2 (past the 5 s of the knob's top) is still
