@@ -201,12 +201,14 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
 }
 
 // The Yellowbox flushes standard output after each of its knob records, and a knob inside its range,
-// which logs nothing, flushes nothing.
+// which logs nothing, flushes nothing; nor does a NaN knob, which fails both range tests.
 TEST(DriveLogRecords, TheYellowboxFlushesStandardOutputAfterEachKnobRecord) {
     for (const float knob : {1.2f, -0.1f}) {
         EXPECT_TRUE(flushesStandardOutput(on(&Yellowbox::setGain, knob, 1.0f))) << knob;
     }
-    EXPECT_FALSE(flushesStandardOutput(on(&Yellowbox::setGain, 1.0f, 1.0f)));
+    for (const float knob : {1.0f, std::nanf("")}) {
+        EXPECT_FALSE(flushesStandardOutput(on(&Yellowbox::setGain, knob, 1.0f))) << knob;
+    }
 }
 
 // The drives that hold their knobs to their ends without a word, or take them as they come, log
