@@ -29,7 +29,7 @@ inline std::size_t lengthOf(int count) {
     return static_cast<std::size_t>(std::max(count, 1));
 }
 
-// The knob held within 0..1 (a NaN stays NaN: callers drop it first).
+// The knob held within 0..1 (a NaN stays NaN: callers whose law cannot take one drop it first).
 inline float unitKnob(float knob) {
     return std::min(std::max(knob, 0.0f), 1.0f);
 }
