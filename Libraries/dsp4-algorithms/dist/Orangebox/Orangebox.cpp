@@ -32,9 +32,12 @@ Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
       monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f),
       toneTable(tables::kOrangeboxToneRows), tone(toneTable, this->blockSize, sampleRate), sampleRate(sampleRate) {}
 
+// A NaN knob is passed on: the taper gives NaN, and std::min with 1 first returns 1 (NaN < 1 is
+// false), so the smoother and the high-pass get full gain's figures, never a NaN. The order of
+// std::min's arguments carries this.
 void Orangebox::setGain(float knob, bool immediate) {
-    const float g = std::min(
-        1.0f, StandardTaper("t10").calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) + std::pow(10.0f, -1.5f));
+    const float checked = drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH);
+    const float g = std::min(1.0f, StandardTaper("t10").calc(checked) + std::pow(10.0f, -1.5f));
     gainSmoother.setTarget(g, immediate);
     inputHighPass.setFreq(300.0f + 350.0f * StandardTaper("t20").calc(g));
 }
@@ -48,8 +51,9 @@ void Orangebox::setOutputLevel(float db, bool immediate) {
     }
 }
 
+// A NaN knob is passed on to the tone network, which logs it and takes position 0.
 void Orangebox::setTone(float knob, bool immediate) {
-    tone.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH), sampleRate);
+    tone.calc(drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH), sampleRate);
     if (immediate) {
         tone.snapGains();
     }

@@ -16,11 +16,13 @@
 // in dB. Mono: the inputs are averaged and both outputs get the result.
 //
 // Gain and level are smoothed once per block from 0, so the pedal is silent until they are set. A
-// gain or tone knob above 1 or below 0 is logged and replaced by the nearest end; a NaN knob acts
-// as 0 (it would stay in the gain smoother for good, and has no row of the tone table), a NaN level
-// as 0 dB; the level is taken as it comes (one whose gain is not finite is ignored). setGain builds
-// its two tapers ("t10" and "t20") for the call and frees them after it. One owner thread; process
-// allocates nothing.
+// gain or tone knob above 1 or below 0 is logged and replaced by the nearest end. A NaN knob fails
+// both tests and goes on as it is: the "t10" taper gives NaN and min(1, NaN) is 1, so a NaN gain is
+// full gain (the input high-pass at 650 Hz), and the tone network logs a NaN tone knob
+// ("ctrl has invalid value = nan") and sits at position 0 (row 0); nothing is left NaN. A NaN
+// level acts as 0 dB, as its gain would stay in the level smoother for good; the level is taken as
+// it comes (one whose gain is not finite is ignored). setGain builds its two tapers ("t10" and
+// "t20") for the call and frees them after it. One owner thread; process allocates nothing.
 class Orangebox {
 public:
     Orangebox(int blockSize, float sampleRate, float inputLevel);

@@ -46,20 +46,26 @@ Ranger::Ranger(int blockSize, float sampleRate, float inputScale)
 
 // Each knob setter builds its taper at the call.
 
+// A NaN knob is passed on: the taper gives NaN, and std::min with 1 first returns 1 (NaN < 1 is
+// false), so the smoother gets full gain, never a NaN. The order of std::min's arguments carries this.
 void Ranger::setGain(float knob, bool immediate) {
     gain.setTarget(
-        std::min(1.0f, StandardTaper("t30").calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) + kGainFloor),
+        std::min(1.0f, StandardTaper("t30").calc(drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH)) + kGainFloor),
         immediate);
 }
 
+// A NaN knob is passed on: its cutoff is NaN, and the fast pole of a NaN is 2^-126 (fastPow2 keeps a
+// NaN from its conversion to int), which leaves both low-passes letting everything through.
 void Ranger::setHighTrim(float knob) {
     const float fs = static_cast<float>(sampleRate);
-    const float cutoff =
-        StandardTaper("t10").calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) * (fs / 2.1f - 500.0f) + 500.0f;
+    const float checked = drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH);
+    const float cutoff = StandardTaper("t10").calc(checked) * (fs / 2.1f - 500.0f) + 500.0f;
     highTrim1.setFreqFast(cutoff);
     highTrim2.setFreqFast(cutoff);
 }
 
+// A NaN knob is taken as 0: a NaN cutoff's exact pole exp(NaN) is NaN, and the high-passes' states
+// would stay NaN for good.
 void Ranger::setLowTrim(float knob) {
     const float cutoff =
         StandardTaper("t20").calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) * 180.0f + 20.0f;

@@ -16,8 +16,11 @@
 //
 // Gain and level are smoothed once per block from 0, so the pedal is silent until they are set; the
 // trims keep 10 Hz and 15000 Hz until theirs run. A knob above 1 or below 0 is logged and replaced
-// by the nearest end; a NaN knob acts as 0 (it would pass the hold and stay in the gain smoother or
-// the trims' filters for good). The level is taken as it comes; one whose gain is not a
+// by the nearest end. A NaN knob fails both tests: the gain and the high trim pass it on, and their
+// laws keep it out of every state (min(1, NaN) is 1, full gain; the fast pole of a NaN cutoff is
+// 2^-126, so the high-trim low-passes let everything through); the low trim takes it as 0, as the
+// exact pole of a NaN cutoff is NaN and would stay in both high-passes for good. The level is taken
+// as it comes; one whose gain is not a
 // finite number (a NaN, +infinity, above about 770 dB) is refused, and -infinity dB is a gain of 0.
 // One owner thread; process allocates nothing.
 class Ranger {

@@ -34,20 +34,22 @@ SD1::SD1(int blockSize, float sampleRate)
     clipGainSmoother.setTarget(clipGainTaper.calc(0.0f));
 }
 
-// Each knob setter takes a NaN knob as 0: handed on, it would stay in its smoother for good and
-// leave every later block not a number.
+// The drive takes a NaN knob as 0: its smoother takes the knob itself, and a NaN there would stay
+// for good (no gliding setting could move it) and redesign the drive network every sample.
 void SD1::setDrive(float knob, bool immediate) {
     const float drive = drive_controls::cleanKnob(knob);
     driveStage.setDrive(drive, immediate);
     clipGainSmoother.setTarget(clipGainTaper.calc(drive), immediate);
 }
 
+// The tone and the level pass a NaN knob on: their tapers' lookups hold it to position 0 before
+// their smoothers see it.
 void SD1::setTone(float knob, bool immediate) {
-    toneStage.setTone(drive_controls::cleanKnob(knob), immediate);
+    toneStage.setTone(drive_controls::unitKnob(knob), immediate);
 }
 
 void SD1::setLevel(float knob, bool immediate) {
-    levelStage.setLevel(drive_controls::cleanKnob(knob), immediate);
+    levelStage.setLevel(drive_controls::unitKnob(knob), immediate);
 }
 
 void SD1::process(const float* first, const float* last, float* out) {

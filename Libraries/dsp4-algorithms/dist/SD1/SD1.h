@@ -17,7 +17,8 @@
 //
 // Every control glides every oversampled sample (3.2 ms) unless set at once; all of them start at 0
 // and glide toward drive 0, tone 0 and level 0 at construction, so the first blocks before any setter
-// are nearly silent. A setter takes a NaN as 0 and holds the knob to 0..1.
+// are nearly silent. A setter holds the knob to 0..1; the drive takes a NaN as 0 (its smoother
+// would keep it for good), the tone and the level pass it on to their tapers, which read it at 0.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
 // owner thread; process allocates nothing. A call longer than the construction block size runs in

@@ -26,8 +26,11 @@ Yellowbox::Yellowbox(int blockSize, float sampleRate, float drive)
       clipper(oversampledLength, 0.0f, 0.0f), oversampledBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
       monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f), gainTaper("t10") {}
 
+// A NaN knob passes both tests and the taper as NaN; std::min with 1 first returns 1 (NaN < 1 is
+// false), so the smoother and the high-pass get full gain's figures, never a NaN. The order of
+// std::min's arguments carries this.
 void Yellowbox::setGain(float knob, bool init) {
-    float k = knob == knob ? knob : 0.0f;
+    float k = knob;
     if (k > 1.0f) {
         vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, 163, "knob value > 1.0");
         vlx::VelmarLogger::flushAfterError();

@@ -15,8 +15,9 @@
 // averaged and both outputs get the result.
 //
 // Gain and level are smoothed once per block from 0, so the pedal is silent until they are set. A
-// gain knob above 1 or below 0 is logged and replaced by the nearest end; a NaN knob acts as 0. The
-// level is taken as it comes; one whose gain is not a finite number (a NaN, +infinity, above
+// gain knob above 1 or below 0 is logged and replaced by the nearest end; a NaN knob fails both
+// tests and goes on as it is: "t10"(NaN) is NaN and min(1, NaN) is 1, so it is full gain (the input
+// high-pass at 600 Hz) and nothing is left NaN. The level is taken as it comes; one whose gain is not a finite number (a NaN, +infinity, above
 // about 770 dB) is refused, and -infinity dB is a gain of 0. One owner thread; process allocates
 // nothing.
 class Yellowbox {

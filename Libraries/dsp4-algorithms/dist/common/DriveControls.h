@@ -11,8 +11,9 @@
 // The small control helpers every drive uses: the rate of a smoother stepped once per block, the
 // length of a buffer that holds at least one sample, a setting applied at once or as a target, a knob
 // held within 0..1 or passed on finite, and the per-sample run and the gain of a block. The pedals take their control
-// values through the rest: a NaN knob acts as 0; the pedals that report an out-of-range knob log it
-// at the error level under their source path and use the nearest end; an output level in dB that a
+// values through the rest: a NaN knob acts as 0, unless a pedal's law takes it to a finite setting
+// (rangeCheckedKnob passes it on); the pedals that report an out-of-range knob log it at the error
+// level under their source path and use the nearest end; an output level in dB that a
 // pedal takes as it comes is refused when its gain is not a finite number (isFiniteLevelDb), so that
 // no setter can make the level infinite.
 namespace drive_controls {
@@ -28,7 +29,7 @@ inline std::size_t lengthOf(int count) {
     return static_cast<std::size_t>(std::max(count, 1));
 }
 
-// The knob held within 0..1 (a NaN stays NaN: callers drop it first).
+// The knob held within 0..1 (a NaN stays NaN: callers whose law cannot take one drop it first).
 inline float unitKnob(float knob) {
     return std::min(std::max(knob, 0.0f), 1.0f);
 }
@@ -57,11 +58,10 @@ inline float finiteKnob(float knob) {
     return std::isfinite(knob) ? knob : (knob > 0.0f ? 1.0f : 0.0f);
 }
 
-// As cleanKnob, logging a knob outside 0..1 under the caller's source.
-inline float checkedKnob(float knob, const char* source) {
-    if (knob != knob) {
-        return 0.0f;
-    }
+// A knob outside 0..1 logged under the caller's source and replaced by the nearer end; a NaN fails
+// both tests and is passed on as it comes, unlogged, for the pedals whose laws take it to a finite
+// setting.
+inline float rangeCheckedKnob(float knob, const char* source) {
     if (knob > 1.0f) {
         VLX_LOG_ERROR_AT(source, "knob > 1.0f");
         return 1.0f;
@@ -71,6 +71,11 @@ inline float checkedKnob(float knob, const char* source) {
         return 0.0f;
     }
     return knob;
+}
+
+// As rangeCheckedKnob, with a NaN as 0, for the laws that would leave it in a filter or a smoother.
+inline float checkedKnob(float knob, const char* source) {
+    return knob != knob ? 0.0f : rangeCheckedKnob(knob, source);
 }
 
 // Whether an output level in dB that a pedal takes as it comes can be taken: one whose gain

@@ -201,12 +201,14 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
 }
 
 // The Yellowbox flushes standard output after each of its knob records, and a knob inside its range,
-// which logs nothing, flushes nothing.
+// which logs nothing, flushes nothing; nor does a NaN knob, which fails both range tests.
 TEST(DriveLogRecords, TheYellowboxFlushesStandardOutputAfterEachKnobRecord) {
     for (const float knob : {1.2f, -0.1f}) {
         EXPECT_TRUE(flushesStandardOutput(on(&Yellowbox::setGain, knob, 1.0f))) << knob;
     }
-    EXPECT_FALSE(flushesStandardOutput(on(&Yellowbox::setGain, 1.0f, 1.0f)));
+    for (const float knob : {1.0f, std::nanf("")}) {
+        EXPECT_FALSE(flushesStandardOutput(on(&Yellowbox::setGain, knob, 1.0f))) << knob;
+    }
 }
 
 // The drives that hold their knobs to their ends without a word, or take them as they come, log
@@ -534,24 +536,34 @@ TEST(DriveLogRecords, BlumesLogsNothingOfItsOwn) {
 
 // The Orangebox limits its gain and tone knobs before it uses them: a knob past either end writes its
 // one record and no other (the tone network, handed the knob already limited, has nothing to refuse).
+// A NaN knob passes both tests unrecorded: as a gain it writes nothing at all, as a tone it reaches
+// the tone network, which writes its own one record and takes position 0.
 TEST(DriveLogRecords, TheOrangeboxLimitsItsKnobsBeforeUsingThem) {
+    const std::string pedalSource = kDist + "Orangebox/Orangebox";
+    const std::string toneSource = "Libraries/dsp4-math/OneDli";
     const struct {
         const char* name;
         void (Orangebox::*setter)(float, bool);
         float knob;
-        const char* text;
-    } cases[] = {{"gain above 1", &Orangebox::setGain, 1.5f, "knob > 1.0f"},
-                 {"gain below 0", &Orangebox::setGain, -1.0f, "knob < 0.0f"},
-                 {"tone above 1", &Orangebox::setTone, 1.2f, "knob > 1.0f"},
-                 {"tone below 0", &Orangebox::setTone, -0.5f, "knob < 0.0f"}};
+        const std::string& source;
+        const char* text; // nullptr: no record
+    } cases[] = {{"gain above 1", &Orangebox::setGain, 1.5f, pedalSource, "knob > 1.0f"},
+                 {"gain below 0", &Orangebox::setGain, -1.0f, pedalSource, "knob < 0.0f"},
+                 {"tone above 1", &Orangebox::setTone, 1.2f, pedalSource, "knob > 1.0f"},
+                 {"tone below 0", &Orangebox::setTone, -0.5f, pedalSource, "knob < 0.0f"},
+                 {"gain NaN", &Orangebox::setGain, std::nanf(""), pedalSource, nullptr},
+                 {"tone NaN", &Orangebox::setTone, std::nanf(""), toneSource, "ctrl has invalid value = nan"}};
     for (const auto& c : cases) {
         Orangebox pedal(kBlock, kRate, 1.0f);
         for (const bool immediate : {true, false}) {
             vlx::testing::LogCapture capture;
             (pedal.*c.setter)(c.knob, immediate);
-            ASSERT_EQ(capture.records().size(), 1u) << c.name << ": " << vlx::testing::describe(capture.records().back());
-            EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Error", kDist + "Orangebox/Orangebox", c.text))
-                << c.name;
+            const std::vector<vlx::testing::LogRecord> records = capture.records();
+            const std::string last = records.empty() ? "no record" : vlx::testing::describe(records.back());
+            ASSERT_EQ(records.size(), c.text == nullptr ? 0u : 1u) << c.name << ": " << last;
+            if (c.text != nullptr) {
+                EXPECT_TRUE(vlx::testing::holdsRecord(records, "Error", c.source, c.text)) << c.name;
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -402,7 +403,7 @@ TEST(Orangebox, BlockSplitsGiveThePerSampleResult) {
     }
 }
 
-TEST(Orangebox, SettersHoldTheirRangesAndTakeNaNAsZero) {
+TEST(Orangebox, SettersHoldTheirRangesAndPassANaNKnobOn) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<float> in = sine(8192, 1000.0f, kRate, 0.05f);
@@ -413,7 +414,8 @@ TEST(Orangebox, SettersHoldTheirRangesAndTakeNaNAsZero) {
     };
     EXPECT_EQ(output(1.2f, 1.2f, 0.0f), output(1.0f, 1.0f, 0.0f));
     EXPECT_EQ(output(-0.5f, -0.5f, 0.0f), output(0.0f, 0.0f, 0.0f));
-    EXPECT_EQ(output(nan, nan, nan), output(0.0f, 0.0f, 0.0f));
+    // A NaN gain is full gain, a NaN tone position 0, a NaN level 0 dB.
+    EXPECT_EQ(output(nan, nan, nan), output(1.0f, 0.0f, 0.0f));
     EXPECT_NE(output(0.5f, 0.0f, 0.0f), output(0.5f, 1.0f, 0.0f));
     for (bool onNoise : {true, false}) {
         const std::vector<float> signal = onNoise ? drivetest::noise(4096, 13u) : std::vector<float>(4096, 0.0f);
@@ -428,6 +430,44 @@ TEST(Orangebox, SettersHoldTheirRangesAndTakeNaNAsZero) {
             }
         }
     }
+}
+
+// A NaN knob goes on through the laws on a running pedal: min(1, "t10"(NaN) + 10^-1.5) is 1, so the
+// gain's glide heads for 1 and the input high-pass stands at 650 Hz, and the tone network takes
+// position 0. Sample for sample against a twin with the same history given 1 or 0, at once and
+// gliding.
+TEST(Orangebox, ANaNGainIsFullGainAndANaNToneIsPositionZero) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        float gain, tone;
+        float twinGain, twinTone;
+    } cases[] = {{"gain", nan, 0.6f, 1.0f, 0.6f}, {"tone", 0.3f, nan, 0.3f, 0.0f}};
+    const std::vector<float> before = drivetest::noise(kBlock * 8, 41u);
+    const std::vector<float> after = drivetest::noise(kBlock * 24, 42u);
+    for (const auto& c : cases) {
+        for (const bool immediate : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (immediate ? ", at once" : ", gliding"));
+            Orangebox pedal(kBlock, kRate, 1.0f);
+            Orangebox twin(kBlock, kRate, 1.0f);
+            for (Orangebox* p : {&pedal, &twin}) {
+                apply(*p, 0.4f, 0.7f, -6.0f);
+                run(*p, before);
+            }
+            pedal.setGain(c.gain, immediate);
+            pedal.setTone(c.tone, immediate);
+            twin.setGain(c.twinGain, immediate);
+            twin.setTone(c.twinTone, immediate);
+            EXPECT_EQ(pedal.getGainSmoother().getTarget(), twin.getGainSmoother().getTarget());
+            drivetest::expectBuiltAs(pedal.getInputHighPass(), twin.getInputHighPass(), "input high-pass");
+            EXPECT_EQ(run(pedal, after), run(twin, after));
+        }
+    }
+    Orangebox full(kBlock, kRate, 1.0f);
+    full.setGain(nan, true);
+    EXPECT_EQ(full.getGainSmoother().getTarget(), 1.0f);
+    EXPECT_EQ(full.getGainSmoother().getCurrent(), 1.0f);
+    drivetest::expectBuiltAs(full.getInputHighPass(), OnePoleLag(650.0f, kRate, 0.0f), "input high-pass at a NaN gain");
 }
 
 TEST(Orangebox, ProcessAllocatesNothing) {

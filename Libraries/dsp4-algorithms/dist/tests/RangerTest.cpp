@@ -2,8 +2,10 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -388,7 +390,7 @@ TEST(Ranger, BlockSplitsGiveThePerSampleResult) {
     }
 }
 
-TEST(Ranger, SettersHoldTheirRangesAndTakeNaNAsZero) {
+TEST(Ranger, SettersHoldTheirRangesAndPassANaNKnobOnWhereItsLawAllows) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<float> in = sine(8192, 3000.0f, kRate, 0.05f);
@@ -404,8 +406,9 @@ TEST(Ranger, SettersHoldTheirRangesAndTakeNaNAsZero) {
     };
     EXPECT_EQ(output(1.5f, 1.5f, 1.5f, 0.0f), output(1.0f, 1.0f, 1.0f, 0.0f));
     EXPECT_EQ(output(-0.2f, -0.2f, -0.2f, 0.0f), output(0.0f, 0.0f, 0.0f, 0.0f));
-    // A NaN level is refused (the refused-levels test holds it).
-    EXPECT_EQ(output(nan, nan, nan, 0.0f), output(0.0f, 0.0f, 0.0f, 0.0f));
+    // A NaN gain is full gain and a NaN low trim 0 (the high trim's NaN is held below; a NaN level
+    // is refused: the refused-levels test holds it).
+    EXPECT_EQ(output(nan, nan, 0.3f, 0.0f), output(1.0f, 0.0f, 0.3f, 0.0f));
     for (bool onNoise : {true, false}) {
         const std::vector<float> signal = onNoise ? drivetest::noise(4096, 13u) : std::vector<float>(4096, 0.0f);
         for (float v : {nan, inf, -inf, -1.0f, 2.0f, 1e30f}) {
@@ -420,6 +423,51 @@ TEST(Ranger, SettersHoldTheirRangesAndTakeNaNAsZero) {
             }
         }
     }
+}
+
+// A NaN knob on a running pedal: the gain's law gives full gain and the low trim takes it as 0, each
+// sample for sample against a twin with the same history given that knob, at once and gliding; the
+// high trim's NaN cutoff has the fast pole 2^-126, so both its low-passes let every sample through.
+TEST(Ranger, ANaNKnobGoesWhereItsLawTakesIt) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        Settings nanKnob, twin;
+    } cases[] = {{"gain", {nan, 0.4f, 0.6f}, {1.0f, 0.4f, 0.6f}}, {"low trim", {0.3f, nan, 0.6f}, {0.3f, 0.0f, 0.6f}}};
+    const std::vector<float> before = drivetest::noise(kBlock * 8, 61u);
+    const std::vector<float> after = drivetest::noise(kBlock * 24, 62u);
+    for (const auto& c : cases) {
+        for (const bool immediate : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (immediate ? ", at once" : ", gliding"));
+            Ranger pedal(kBlock, kRate, 1.0f);
+            Ranger twin(kBlock, kRate, 1.0f);
+            for (Ranger* p : {&pedal, &twin}) {
+                apply(*p, Settings{0.5f, 0.5f, 0.5f, -6.0f});
+                run(*p, before);
+            }
+            for (const auto& [p, knobs] : {std::pair{&pedal, c.nanKnob}, std::pair{&twin, c.twin}}) {
+                p->setGain(knobs.gain, immediate);
+                p->setLowTrim(knobs.lowTrim);
+                p->setHighTrim(knobs.highTrim);
+            }
+            EXPECT_EQ(run(pedal, after), run(twin, after));
+        }
+    }
+    Ranger full(kBlock, kRate, 1.0f);
+    full.setGain(nan, true);
+    EXPECT_EQ(full.getGain(), 1.0f);
+
+    Ranger open(kBlock, kRate, 1.0f);
+    apply(open, Settings{});
+    run(open, drivetest::noise(kBlock * 8, 63u));
+    open.setHighTrim(nan);
+    OnePoleLpf wire(15000.0f, kRate);
+    wire.setPole(0.0f);
+    for (const int which : {0, 1}) {
+        EXPECT_EQ(open.getHighTrim(which).getFeedbackWeight(), 0.0f) << which;
+        drivetest::expectBuiltAs(open.getHighTrim(which), wire, which == 0 ? "high trim 1" : "high trim 2");
+    }
+    EXPECT_TRUE(dspmeasure::allFinite(run(open, drivetest::noise(kBlock * 8, 64u))));
 }
 
 // The knob setters build their tapers at the call (a setter may allocate); the block process does not.

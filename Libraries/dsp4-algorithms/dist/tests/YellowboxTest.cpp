@@ -357,7 +357,7 @@ TEST(Yellowbox, TheStereoFormPlaysTheInputsMean) {
     EXPECT_TRUE(sumDiffers) << "the sum of the inputs plays otherwise";
 }
 
-TEST(Yellowbox, SettersHoldTheirRangesAndTakeNaNAsZero) {
+TEST(Yellowbox, SettersHoldTheirRangesAndPassANaNKnobOn) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<float> in = sine(8192, 1000.0f, kRate, 0.05f);
@@ -368,8 +368,9 @@ TEST(Yellowbox, SettersHoldTheirRangesAndTakeNaNAsZero) {
     };
     EXPECT_EQ(output(1.2f, 0.0f), output(1.0f, 0.0f));
     EXPECT_EQ(output(-0.1f, 0.0f), output(0.0f, 0.0f));
-    // A NaN level is refused (the refused-levels test holds it).
-    EXPECT_EQ(output(nan, 0.0f), output(0.0f, 0.0f));
+    // A NaN gain knob is full gain: min(1, "t10"(NaN) + 10^-1.5) is 1. (A NaN level is refused: the
+    // refused-levels test holds it.)
+    EXPECT_EQ(output(nan, 0.0f), output(1.0f, 0.0f));
     for (bool onNoise : {true, false}) {
         const std::vector<float> signal = onNoise ? drivetest::noise(4096, 13u) : std::vector<float>(4096, 0.0f);
         for (float v : {nan, inf, -inf, -1.0f, 2.0f, 1e30f}) {
@@ -382,6 +383,30 @@ TEST(Yellowbox, SettersHoldTheirRangesAndTakeNaNAsZero) {
             }
         }
     }
+}
+
+// A NaN gain knob on a running pedal plays as a twin with the same history given 1, sample for
+// sample, at once and gliding: the glide heads for 1 and the input high-pass stands at 600 Hz.
+TEST(Yellowbox, ANaNGainIsFullGain) {
+    const std::vector<float> before = drivetest::noise(kBlock * 8, 51u);
+    const std::vector<float> after = drivetest::noise(kBlock * 24, 52u);
+    for (const bool init : {true, false}) {
+        SCOPED_TRACE(init ? "at once" : "gliding");
+        Yellowbox pedal(kBlock, kRate, 1.0f);
+        Yellowbox twin(kBlock, kRate, 1.0f);
+        for (Yellowbox* p : {&pedal, &twin}) {
+            apply(*p, 0.3f, -6.0f);
+            run(*p, before);
+        }
+        pedal.setGain(std::numeric_limits<float>::quiet_NaN(), init);
+        twin.setGain(1.0f, init);
+        drivetest::expectBuiltAs(pedal.getInputHighPass(), twin.getInputHighPass(), "input high-pass");
+        EXPECT_EQ(run(pedal, after), run(twin, after));
+    }
+    Yellowbox full(kBlock, kRate, 1.0f);
+    full.setGain(std::numeric_limits<float>::quiet_NaN(), true);
+    EXPECT_EQ(full.getGain(), 1.0f);
+    drivetest::expectBuiltAs(full.getInputHighPass(), OnePoleLag(600.0f, kRate, 0.0f), "input high-pass at a NaN gain");
 }
 
 TEST(Yellowbox, ProcessAllocatesNothing) {
