@@ -1,6 +1,5 @@
 #include "modulation/Flanger/FlangerBase.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "common/ControlSmoothing.h"
@@ -32,8 +31,18 @@ void FlangerBase::process(const float* inL, const float* inR, float* outL, float
     }
     leftLfo->setAmplitude(depthMs);
     rightLfo->setAmplitude(depthMs);
-    line.setFeedback(static_cast<float>(static_cast<double>(feedback) * 0.5));
+    line.setFeedback(static_cast<float>(static_cast<double>(heldFeedback(feedback)) * 0.5));
     runLine(rateHz, phaseDeg, wet, inL, inR, outL, outR);
+}
+
+// The line feeds back half the gain times the sum of its two taps, so a gain between 1 and 2 in size
+// brings each pass through the line back louder and the output grows without bound: such a gain is
+// held at +-1, a mend of that runaway. It is held on the gliding gain, so that a glide towards a
+// target past 2 does not run away on its way there. A gain past 2 in size goes on as it is: half of
+// it is beyond the line's range, which takes it as no feedback and reports it.
+float FlangerBase::heldFeedback(float gain) {
+    const float size = std::fabs(gain);
+    return size > 1.0f && size <= 2.0f ? std::copysign(1.0f, gain) : gain;
 }
 
 void FlangerBase::reset() {
@@ -53,11 +62,13 @@ void FlangerBase::setDepth(float knob, bool immediate) {
     }
 }
 
-// The knob is taken as it comes (a NaN as 0). The line feeds back half the gain times the sum of
-// its two taps, so past a gain of +-1 (a knob beyond about -1.23 or 1.18) each pass through the
-// line comes back louder and the output grows without bound: the gain is held at +-1 there, a
-// mend of that runaway.
+// The knob is taken as it comes (a NaN as 0), and its gain is the target unclamped; the block
+// holds a gain between 1 and 2 in size (a knob of about 1.18..2.39 or -2.43..-1.23) at +-1 (see
+// heldFeedback). Only an infinite knob keeps the last target: an infinity would stay in the
+// smoother for good and make its glide no number.
 void FlangerBase::setFdbkLvl(float knob, bool immediate) {
     const float gain = 0.02f + 0.83f * finiteOrZero(knob);
-    feedbackSmoother.setTarget(std::clamp(gain, -1.0f, 1.0f), immediate);
+    if (std::isfinite(gain)) {
+        feedbackSmoother.setTarget(gain, immediate);
+    }
 }

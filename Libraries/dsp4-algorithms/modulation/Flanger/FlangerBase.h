@@ -11,13 +11,14 @@
 // Controls (knobs 0..1): depth x 4.2 ms of sweep (0.2..8.6 ms at full depth), feedback
 // 0.02 + 0.83 x knob, right oscillator phase x 360 degrees, wet level through the "t30r"
 // taper; the rate in Hz (the units give 0.08..10). A NaN control is taken as 0; the controls
-// then go on as they come (a tap past the line reads at its end, which the line reports), the feedback gain held at
-// +-1, past which the loop would grow without bound. The controls glide once per block (the rate
-// with a 20 Hz cutoff, the others 5 Hz) unless set immediately; the tap delays follow the
-// oscillators through 100 Hz smoothers.
+// then go on as they come (a tap past the line reads at its end, which the line reports). A
+// feedback gain between 1 and 2 in size, with which the loop would grow without bound, is held at
+// +-1; past 2 half the gain is beyond the line's range, and the line takes it as no feedback and
+// reports it. The controls glide once per block (the rate with a 20 Hz cutoff, the others 5 Hz)
+// unless set immediately; the tap delays follow the oscillators through 100 Hz smoothers.
 //
 // Built for one block size and sample rate; one owner thread; process allocates and locks
-// nothing, and logs only the line's record of a tap past its end.
+// nothing, and logs only the line's records: a tap past its end, and a feedback past its range.
 //
 // The rate, phase and wet setters and the swept line's block are written once in
 // SweptStereoEffect over the flanger's own fields. reset is the one virtual operation; the
@@ -61,6 +62,9 @@ protected:
 
 private:
     friend class SweptStereoEffect<FlangerBase>;
+
+    // The block's feedback gain as the line is given it (see the definition).
+    static float heldFeedback(float gain);
 
     Lfo* leftLfo = nullptr;
     Lfo* rightLfo = nullptr;

@@ -94,14 +94,15 @@ std::vector<float> runLeft(FlangerBase& flanger, const std::vector<float>& in, i
 }
 
 // The feedback gain is 0.02 + 0.83 x knob; a new flanger starts at the value of knob 0.85. Past the
-// knob's range the gain goes on along the same line until it is held at +-1 (1.1 gives 0.933, 1.2
-// would give 1.016; -1 gives -0.81, -1.3 would give -1.059).
+// knob's range the gain goes on along the same line, unclamped (1.1 gives 0.933, 1.2 gives 1.016,
+// 3 gives 2.51; -1 gives -0.81, -1.3 gives -1.059): what the line is given of it is the block's.
 TEST(Flanger, TheFeedbackKnobMapsOntoItsGain) {
     for (Wave wave : {Wave::sine, Wave::triangle}) {
         auto flanger = makeFlanger(wave);
         EXPECT_NEAR(flanger->getFeedbackTarget(), 0.7255f, 5e-5f);
-        const float cases[][2] = {{0.0f, 0.02f},  {0.5f, 0.435f}, {1.0f, 0.85f},  {0.85f, 0.7255f},
-                                  {1.1f, 0.933f}, {1.2f, 1.0f},   {-1.0f, -0.81f}, {-1.3f, -1.0f}};
+        const float cases[][2] = {{0.0f, 0.02f},    {0.5f, 0.435f},  {1.0f, 0.85f},   {0.85f, 0.7255f},
+                                  {1.1f, 0.933f},   {1.2f, 1.016f},  {3.0f, 2.51f},   {-1.0f, -0.81f},
+                                  {-1.3f, -1.059f}, {-3.0f, -2.47f}};
         for (const auto& c : cases) {
             flanger->setFdbkLvl(c[0], false);
             EXPECT_NEAR(flanger->getFeedbackTarget(), c[1], 5e-6f) << c[0];
@@ -117,8 +118,11 @@ TEST(Flanger, DepthZeroEchoesTheImpulseEvery4Point4MsDecayingByTheFeedback) {
         float knob;
         float feedback;
     };
-    // The knob is taken past 0..1; the gain is held at +-1, where the echoes would grow.
-    const Case cases[] = {{0.0f, 0.02f}, {0.5f, 0.435f}, {1.0f, 0.85f}, {-0.5f, -0.395f}, {1.1f, 0.933f}, {3.0f, 1.0f}};
+    // The knob is taken past 0..1. A gain between 1 and 2 in size (knob 1.5: 1.265; -2: -1.64) is
+    // held at +-1, where the echoes would grow; one past 2 (knob 3: 2.51; -3: -2.47) is half beyond
+    // the line's range, which feeds nothing back: the impulse echoes once.
+    const Case cases[] = {{0.0f, 0.02f}, {0.5f, 0.435f}, {1.0f, 0.85f}, {-0.5f, -0.395f}, {1.1f, 0.933f},
+                          {1.5f, 1.0f},  {-2.0f, -1.0f}, {3.0f, 0.0f},  {-3.0f, 0.0f}};
     for (Wave wave : {Wave::sine, Wave::triangle}) {
         for (const Case& c : cases) {
             auto flanger = makeFlanger(wave);
@@ -135,12 +139,36 @@ TEST(Flanger, DepthZeroEchoesTheImpulseEvery4Point4MsDecayingByTheFeedback) {
                 }
                 if (k == 1) {
                     EXPECT_NEAR(sum, 1.0, 0.01) << c.knob; // the first echo is the mono input itself
+                } else if (c.feedback == 0.0f) {
+                    EXPECT_NEAR(sum, 0.0, 0.01) << c.knob << " echo " << k;
                 } else {
                     EXPECT_NEAR(sum / previous, c.feedback, 0.02) << c.knob << " echo " << k;
                 }
                 previous = sum;
             }
             EXPECT_NEAR(flanger->getDelayL(), FlangerBase::kCentreDelayMs, 1e-3f);
+        }
+    }
+}
+
+// The hold is on the gliding gain: a set from knob 0.5 (0.435) to knob 3 (2.51) glides through
+// gains of 1 to 2 for about 23 blocks here, over which an impulse's echoes, fed back at +-1, keep
+// their level instead of growing; once the gain is past 2 the line feeds nothing back and they end.
+TEST(Flanger, AGlideToAGainPastTwoIsHeldOnItsWayAndThenFeedsNothingBack) {
+    for (Wave wave : {Wave::sine, Wave::triangle}) {
+        auto flanger = makeFlanger(wave);
+        setAll(*flanger, 1.0f, 0.0f, 0.5f, 0.25f, 1.0f);
+        runLeft(*flanger, {}, 20); // the taps glide up from 0 ms at construction
+        flanger->setFdbkLvl(3.0f, false);
+        const std::vector<float> out = runLeft(*flanger, {1.0f}, 60);
+        float loudest = 0.0f;
+        for (float y : out) {
+            loudest = std::max(loudest, std::fabs(y));
+        }
+        EXPECT_LE(loudest, 1.0f);
+        // The glide is past 2 from about block 31; two passes later the line is silent.
+        for (std::size_t i = 40 * kBlock; i < out.size(); ++i) {
+            ASSERT_NEAR(out[i], 0.0f, 1e-6f) << i;
         }
     }
 }

@@ -493,6 +493,42 @@ TEST(ModulationLogRecords, TheSweptChorusAndFlangerLinesReportATapPastTheirEnd) 
     expectTheLineReportsEachTapPastItsEnd<FlangerTriangle>("triangle flanger", 5.0f, 1.0f, 883);
 }
 
+// The flanger hands the line half its feedback gain each block. A gain up to 2 in size is within the
+// line's range (held at +-1 from 1 on): nothing is reported. Past 2 (knob 2.39: 2.0037; 3: 2.51;
+// -3: -2.47) half of it is not, and the line reports it, once a block.
+template <typename Effect>
+void expectTheLineReportsAFeedbackPastItsRange(const char* name) {
+    const struct {
+        float knob;
+        bool reported;
+    } cases[] = {{1.0f, false}, {1.5f, false}, {2.38f, false}, {-2.4f, false},
+                 {2.39f, true}, {3.0f, true},  {-3.0f, true}};
+    float in[kBlock] = {0.25f};
+    float outL[kBlock], outR[kBlock];
+    for (const auto& c : cases) {
+        Effect flanger(kBlock, kRate);
+        flanger.setFdbkLvl(c.knob, true);
+        for (int block = 0; block < 3; ++block) {
+            vlx::testing::LogCapture capture;
+            flanger.process(in, in, outL, outR);
+            if (!c.reported) {
+                EXPECT_TRUE(capture.records().empty())
+                    << name << " " << c.knob << ": " << vlx::testing::describe(capture.records().front());
+                continue;
+            }
+            ASSERT_EQ(capture.records().size(), 1u) << name << " " << c.knob << " block " << block;
+            EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Error", "Libraries/dsp4-math/ConstFractDelay",
+                                                  "Is this right? See ConstFractDelay::setFeedback."))
+                << name << " " << c.knob << ": " << vlx::testing::describe(capture.records().front());
+        }
+    }
+}
+
+TEST(ModulationLogRecords, TheFlangerLineReportsAFeedbackGainPastTwoOnceABlock) {
+    expectTheLineReportsAFeedbackPastItsRange<FlangerSine>("sine flanger");
+    expectTheLineReportsAFeedbackPastItsRange<FlangerTriangle>("triangle flanger");
+}
+
 // The harmonic tremolo's LFO delay tap follows the rate as it comes: at 10 Hz it stays inside the
 // 50 ms line and nothing is reported; at 100 Hz its position passes 9 and the tap the line's end,
 // which the line reports once a block (the tap is set once a block), with the delay asked for.
