@@ -185,6 +185,53 @@ TEST(Compressor, AttackAndReleaseFiltersSitAtOneOverTwoPiT) {
     }
 }
 
+// The times are used as given from 0 up: a time of 0 (either sign) is the instant follower of an
+// infinite cutoff, played as a twin given 1e-30 s (its pole rounds to 0 too), and an infinite
+// time holds the follower as a twin given 1e30 s (pole 1). A negative time or a NaN leaves the
+// last cutoff, as a twin never sent it. Each through the two setters and through a preset.
+TEST(Compressor, TimesFromZeroUpAreUsedAsGivenAndANegativeOneIsIgnored) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float time;
+        float twinTime; // NaN: the twin keeps its built cutoffs
+    };
+    enum class Path { setters, preset };
+    const auto burst = [](int i) { return i < 3000 ? 0.9f * std::sin(0.05f * static_cast<float>(i)) : 0.0f; };
+    for (const Case c : {Case{0.0f, 1e-30f}, Case{-0.0f, 1e-30f}, Case{inf, 1e30f}, Case{-0.01f, nan},
+                         Case{nan, nan}, Case{-inf, nan}}) {
+        for (const Path path : {Path::setters, Path::preset}) {
+            Compressor asked(512, kRate), twin(512, kRate);
+            for (Compressor* each : {&asked, &twin}) {
+                each->setThreshold(0.1f, 1);
+                each->setMakeupGain(1.0f, 1);
+                each->setRatio(4.0f);
+            }
+            const auto give = [path](Compressor& compressor, float time) {
+                if (path == Path::setters) {
+                    compressor.setAttackTime(time);
+                    compressor.setReleaseTime(time);
+                } else {
+                    compressor.addPreset("times", -20.0f, 4.0f, time, time, 0.0f);
+                    compressor.setPreset("times");
+                }
+            };
+            give(asked, c.time);
+            if (!std::isnan(c.twinTime)) {
+                give(twin, c.twinTime);
+            } else if (path == Path::preset) {
+                // The preset's other settings (-20 dB as 10^(-20 / 20)), without its times.
+                twin.setThreshold(std::pow(10.0f, -1.0f), 0);
+                twin.setMakeupGain(1.0f, 0);
+            }
+            const std::string where = std::to_string(c.time) + (path == Path::setters ? " by the setters" : " by a preset");
+            for (int i = 0; i < 6000; ++i) {
+                const float x = burst(i);
+                ASSERT_EQ(asked.processAtTarget(x), twin.processAtTarget(x)) << where << ", sample " << i;
+            }
+        }
+    }
+}
+
 // One sample, bit for bit, while the threshold and the make-up glide (8 ms, a step a sample, from
 // their built 0): the 1 kHz detector low-pass, the level held at the stepped threshold, the attack
 // and release one-poles both set to the larger, and the stepped make-up times (T / env + k) times

@@ -1,6 +1,7 @@
 #include "dynamicRange/Compressor/Compressor.h"
 
 #include <cmath>
+#include <limits>
 
 #include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -21,8 +22,18 @@ float dbToGain(float db) {
     return std::pow(10.0f, db / 20.0f);
 }
 
+// The one-pole cutoff 1 / (2 pi t). A time of 0, of either sign, is the instant follower the law
+// gives (an infinite cutoff, pole 0); -0 would otherwise give a cutoff of minus infinity.
 float cutoffForTime(float seconds) {
-    return 1.0f / (kTwoPi * seconds);
+    return seconds > 0.0f ? 1.0f / (kTwoPi * seconds) : std::numeric_limits<float>::infinity();
+}
+
+// Every time from 0 up is used as given: 0 follows at once and an infinite time holds the
+// follower where it is (cutoff 0). A negative time would put the pole above 1, so that the
+// envelope grows without bound, and a NaN would stay in the follower for good: such a time is
+// ignored and the last setting stays.
+bool isUsableTime(float seconds) {
+    return seconds >= 0.0f;
 }
 
 // The ratio kept in 2..1000. NaN takes the lower end too: it would make both ratio terms NaN, and
@@ -55,16 +66,15 @@ void Compressor::reset() {
     threshold_.setImmediate(threshold_.getTarget());
 }
 
-// A time of 0 or below, or NaN, would give an unusable cutoff: such a time is ignored.
 void Compressor::setAttackTime(float seconds) {
-    if (seconds > 0.0f && std::isfinite(seconds)) {
+    if (isUsableTime(seconds)) {
         active_.attackTimeSec = seconds;
         attackFilter_.setFreq(cutoffForTime(seconds));
     }
 }
 
 void Compressor::setReleaseTime(float seconds) {
-    if (seconds > 0.0f && std::isfinite(seconds)) {
+    if (isUsableTime(seconds)) {
         active_.releaseTimeSec = seconds;
         releaseFilter_.setFreq(cutoffForTime(seconds));
     }
