@@ -931,10 +931,12 @@ TEST(EffectBlockHooks, TheMonoFlangersHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_ElectricMistress, kPerSampleMono>("ACD_ElectricMistress");
 }
 
-// The simple compressor, the three gates (keyed by the mono sum itself) and the slow attack run on
-// the mono sum and give their result to both outputs.
+// The simple and the soft-knee compressor, the sustainer, the three gates (keyed by the mono sum
+// itself) and the slow attack run on the mono sum and give their result to both outputs.
 TEST(EffectBlockHooks, TheMonoDynamicsUnitsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_CompressorSimple, kMono>("ACD_CompressorSimple");
+    expectMonoSum<ACD_CompressorSimpleSoftKnee, kMonoInto>("ACD_CompressorSimpleSoftKnee");
+    expectMonoSum<ACD_Sustain, kMonoInto>("ACD_Sustain");
     expectMonoSum<ACD_ChromeGate, kKeyedGate>("ACD_ChromeGate");
     expectMonoSum<ACD_NoiseGate, kKeyedGate>("ACD_NoiseGate");
     expectMonoSum<ACD_NoiseGatePalomar, kKeyedGate>("ACD_NoiseGatePalomar");
