@@ -567,6 +567,42 @@ TEST(EffectBlockHooks, TheSoftKneeMeterReadsTheCompressorAfterItsBlocks) {
     EXPECT_EQ(meter.get(), reading);
 }
 
+// Built, the soft-knee unit reports its own starts (attack 0.500005 s, ratio "1:1") while its
+// compressor runs as its constructor set it: 0.5 s attack and release, a 0 dB threshold, 2:1 and a
+// 6 dB knee, 0 dB make-up, fully wet. Block for block the unit is a compressor built with those
+// figures; one told the unit's starts instead sounds otherwise on the same +6 dB input.
+TEST(EffectBlockHooks, TheSoftKneeUnitRunsItsCompressorsOwnStartUntilTold) {
+    Probe<ACD_CompressorSimpleSoftKnee> unit;
+    EXPECT_EQ(dynamic_cast<Parameter<float>&>(*unit.getParameter("attacktime")).get(), 0.500005f);
+    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*unit.getParameter("ratiodb")).get(), "1:1");
+    EXPECT_EQ(unit.getAlgorithm().getRatioName(), "2:1");
+    EXPECT_EQ(unit.getAlgorithm().getRatio(), 2.0f);
+
+    CompressorSimpleSoftKnee asBuilt(kFrames, kSampleRate, 0.5f, 0.5f, 0.0f, "2:1", 6.0f);
+    CompressorSimpleSoftKnee told(kFrames, kSampleRate, 0.5f, 0.5f, 0.0f, "2:1", 6.0f);
+    told.setAttackTime(0.500005f);
+    told.setReleaseTime(1.5005f);
+    told.setThresholdDB(-37.0f);
+    told.setKneeWidthDB(9.0f);
+    told.setRatioDB("1:1");
+    told.setMakeupGainDB(0.0f, true);
+    told.setDryWet(0.5f, true);
+    std::vector<float> heard, expected, toldOut;
+    for (int block = 0; block < 200; ++block) {
+        std::vector<float> inL = kInL, inR = kInR, outL(kFrames), outR(kFrames), ref(kFrames), other(kFrames);
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+        ASSERT_EQ(outL, outR) << block;
+        asBuilt.process(kAverage.data(), ref.data());
+        told.process(kAverage.data(), other.data());
+        heard.insert(heard.end(), outL.begin(), outL.end());
+        expected.insert(expected.end(), ref.begin(), ref.end());
+        toldOut.insert(toldOut.end(), other.begin(), other.end());
+    }
+    EXPECT_EQ(heard, expected);
+    EXPECT_NE(heard, toldOut);
+    EXPECT_LT(unit.getAlgorithm().getGainReductionDB(), -0.1f) << "the 2:1 ratio compresses the +6 dB input";
+}
+
 TEST(EffectBlockHooks, TheLeftRangeDelayHooksRunTheirAlgorithmsOverOneBlock) {
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_BoilerPlatePingPong>("ACD_BoilerPlatePingPong");
     expectTheHookRunsOneBlockOfTheLeftInput<ACD_ModDelay>("ACD_ModDelay");
@@ -895,10 +931,12 @@ TEST(EffectBlockHooks, TheMonoFlangersHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_ElectricMistress, kPerSampleMono>("ACD_ElectricMistress");
 }
 
-// The simple compressor, the three gates (keyed by the mono sum itself) and the slow attack run on
-// the mono sum and give their result to both outputs.
+// The simple and the soft-knee compressor, the sustainer, the three gates (keyed by the mono sum
+// itself) and the slow attack run on the mono sum and give their result to both outputs.
 TEST(EffectBlockHooks, TheMonoDynamicsUnitsHearOnlyTheSumOfTheirInputs) {
     expectMonoSum<ACD_CompressorSimple, kMono>("ACD_CompressorSimple");
+    expectMonoSum<ACD_CompressorSimpleSoftKnee, kMonoInto>("ACD_CompressorSimpleSoftKnee");
+    expectMonoSum<ACD_Sustain, kMonoInto>("ACD_Sustain");
     expectMonoSum<ACD_ChromeGate, kKeyedGate>("ACD_ChromeGate");
     expectMonoSum<ACD_NoiseGate, kKeyedGate>("ACD_NoiseGate");
     expectMonoSum<ACD_NoiseGatePalomar, kKeyedGate>("ACD_NoiseGatePalomar");
