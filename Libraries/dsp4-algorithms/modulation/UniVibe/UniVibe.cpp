@@ -82,9 +82,8 @@ void UniVibe::processMono(float* x) {
     const int j = static_cast<int>(b);
     const int j1 = std::min(j + 1, tables::kUniVibeRateColumns - 1);
     const float fb = b - static_cast<float>(j);
-    const auto& grid = tables::kUniVibeRateTable;
-    const float rate = (1.0f - fa) * ((1.0f - fb) * grid[i][j] + fb * grid[i][j1]) +
-                       fa * ((1.0f - fb) * grid[i1][j] + fb * grid[i1][j1]);
+    const float rate = (1.0f - fa) * ((1.0f - fb) * rateTable[i][j] + fb * rateTable[i][j1]) +
+                       fa * ((1.0f - fb) * rateTable[i1][j] + fb * rateTable[i1][j1]);
     phaseIncrement = rate * 64.0f / sampleRate;
 
     // The stage curves' rows: i and i1 by fa, but rows 3 and 5 (row 4 skipped) in the middle of the

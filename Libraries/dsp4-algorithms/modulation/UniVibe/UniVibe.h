@@ -9,6 +9,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "modulation/UniVibe/UniVibePhaseStage.h"
+#include "tables/ModulationTables.h"
 #include "tables/UniVibeCurves.h"
 
 // Four-stage phase vibrato and chorus: four phase-shift stages in series, each corner following
@@ -24,16 +25,19 @@
 // Built for one block size and sample rate; one owner thread; process allocates, locks and logs
 // nothing.
 //
-// The rate table and the four stage waveform tables are constants shared by every instance and
-// named as all table constants are (k, the algorithm, the role): tables::kUniVibeRateTable and
-// tables::kUniVibeStage1Curves to kUniVibeStage4Curves (the stage waveforms, under the names their
-// own tables carry). The waveforms are the curve sets' own values, and they reach past the narrow
+// The rate table and the four stage waveform tables are constants shared by every instance, held
+// with the library's other constant tables: the vibrato reads its rate grid as rateTable (stored as
+// tables::kUniVibeRateTable) and the stage waveforms under the names their own tables carry,
+// tables::kUniVibeStage1Curves to kUniVibeStage4Curves. The waveforms are the curve sets' own values, and they reach past the narrow
 // ranges a smooth stand-in sweep would keep: stage 1 peaks at up to 2470 Hz, stage 3 rests at up to
 // 640 Hz and peaks at up to 22 kHz, stage 4 rests at up to 850 Hz and peaks at up to 3 kHz, in the
 // fast, intense cells. The sets hold: each value is the corner the stage takes in that cell and phase.
 class UniVibe {
 public:
     static constexpr float kMaxRateHz = 8.3f;
+    // The LFO rate in Hz at each intensity row (0..5) and speed column (0..8).
+    static constexpr const float (&rateTable)[tables::kUniVibeRateRows][tables::kUniVibeRateColumns] =
+        tables::kUniVibeRateTable;
 
     UniVibe(int blockSize, float sampleRate);
 

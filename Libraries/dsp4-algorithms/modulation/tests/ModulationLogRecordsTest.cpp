@@ -31,6 +31,7 @@
 #include "modulation/SmallStone/SmallStone.h"
 #include "modulation/Torvane/TorvaneLeslie.h"
 #include "modulation/Torvane/TorvaneOssiter.h"
+#include "modulation/TremoloBias/TremoloBias.h"
 #include "modulation/TremoloHarmonic/TremoloHarmonic.h"
 #include "modulation/TremoloHarmonic/TrisoletTremolo.h"
 #include "modulation/TremoloSine/TremoloSine.h"
@@ -290,17 +291,27 @@ std::function<void(float, bool, vlx::testing::LogCapture&)> afterBuild(Setter se
     };
 }
 
-// The curve-mapped chorus, the flangers, the ring modulator, the JC120 vibrato and the harmonic
-// tremolo's rate take a knob or a rate from anywhere without a record, beyond their ranges and as no
-// number, from "init" and from "set" alike (they limit, map or pass the value on): no out-of-range
-// report and no trace of their own; the bucket-brigade flanger's regeneration trace is its only
-// setter record.
+// The swept and the curve-mapped choruses, the flangers, the ring modulator, the JC120 vibrato and
+// the harmonic tremolo's rate take a knob or a rate from anywhere without a record, beyond their
+// ranges and as no number, from "init" and from "set" alike (they limit, map or pass the value on): no
+// out-of-range report and no trace of their own; the bucket-brigade flanger's regeneration trace is
+// its only setter record.
 TEST(ModulationLogRecords, ChorusFlangerRingAndVibratoSettersTakeAnyValueSilently) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
         const char* name;
         std::function<void(float, bool, vlx::testing::LogCapture&)> set;
     } setters[] = {
+        {"sine chorus rate", afterBuild<ChorusSine>(&ChorusSine::setRate)},
+        {"sine chorus depth", afterBuild<ChorusSine>(&ChorusSine::setDepth)},
+        {"sine chorus centre", afterBuild<ChorusSine>(&ChorusSine::setDelay)},
+        {"sine chorus phase", afterBuild<ChorusSine>(&ChorusSine::setLRPhase)},
+        {"sine chorus wet", afterBuild<ChorusSine>(&ChorusSine::setWetLvl)},
+        {"triangle chorus rate", afterBuild<ChorusTriangle>(&ChorusTriangle::setRate)},
+        {"triangle chorus depth", afterBuild<ChorusTriangle>(&ChorusTriangle::setDepth)},
+        {"triangle chorus centre", afterBuild<ChorusTriangle>(&ChorusTriangle::setDelay)},
+        {"triangle chorus phase", afterBuild<ChorusTriangle>(&ChorusTriangle::setLRPhase)},
+        {"triangle chorus wet", afterBuild<ChorusTriangle>(&ChorusTriangle::setWetLvl)},
         {"CE5 mono mix", afterBuild<Chorus_CE5Mono>(&Chorus_CE5Mono::setMix)},
         {"CE5 mono rate", afterBuild<Chorus_CE5Mono>(&Chorus_CE5Mono::setRate)},
         {"CE5 mono normalised rate", afterBuild<Chorus_CE5Mono>(&Chorus_CE5Mono::setRateNormalized)},
@@ -584,6 +595,59 @@ TEST(ModulationLogRecords, PhaserCoreSelectorReportFlushesStandardOutput) {
 
 // The tremolos' knob reports are each followed by a flush of standard output; a knob inside 0..1
 // logs and flushes nothing.
+// Of the four tremolos only the checked knobs report, and only outside 0..1: the rates, the
+// harmonic tremolo's intensity and mode, the wet levels and the bias tremolo's intensity and level
+// clamp or take any value without a record, and a checked knob at either end of its range or inside
+// it is taken silently.
+TEST(ModulationLogRecords, TheTremolosReportOnlyACheckedKnobOutsideItsRange) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto periodOf = [](auto* built) {
+        return [built](float value, bool, vlx::testing::LogCapture& capture) {
+            std::remove_pointer_t<decltype(built)> tremolo(kBlock, kRate);
+            capture.clear();
+            tremolo.setPeriodMs(value);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(float, bool, vlx::testing::LogCapture&)> set;
+        std::vector<float> values;
+    } setters[] = {
+        {"harmonic rate", afterBuild<TremoloHarmonic>(&TremoloHarmonic::setRate), {-1.0f, 0.5f, 20.0f, 2000.0f, nan}},
+        {"harmonic normalised rate", afterBuild<TremoloHarmonic>(&TremoloHarmonic::setRateNormalized),
+         {-1.0f, 0.5f, 2.0f, 2000.0f, nan}},
+        {"harmonic intensity", afterBuild<TremoloHarmonic>(&TremoloHarmonic::setIntensity),
+         {-1.0f, 0.5f, 2.0f, 2000.0f, nan}},
+        {"harmonic mode", afterBuild<TremoloHarmonic>(&TremoloHarmonic::setMode), {-1.0f, 0.5f, 1.0f, 2.0f, nan}},
+        {"harmonic shape inside", afterBuild<TremoloHarmonic>(&TremoloHarmonic::setLfoShape), {0.0f, 0.5f, 1.0f}},
+        {"sine rate", afterBuild<TremoloSine>(&TremoloSine::setRate), {-1.0f, 0.5f, 20.0f, 2000.0f, nan}},
+        {"sine period", periodOf(static_cast<TremoloSine*>(nullptr)), {-1.0f, 0.0f, 250.0f, nan}},
+        {"sine wet", afterBuild<TremoloSine>(&TremoloSine::setWetLvl), {-1.0f, 0.5f, 2.0f, nan}},
+        {"sine duty inside", afterBuild<TremoloSine>(&TremoloSine::setDutyCycle), {0.0f, 0.5f, 1.0f}},
+        {"sine clip inside", afterBuild<TremoloSine>(&TremoloSine::setLfoClip), {0.0f, 0.5f, 1.0f}},
+        {"sine shape inside", afterBuild<TremoloSine>(&TremoloSine::setShape), {0.0f, 0.5f, 1.0f}},
+        {"vintage rate", afterBuild<TremoloVintage>(&TremoloVintage::setRate), {-1.0f, 0.5f, 20.0f, 2000.0f, nan}},
+        {"vintage period", periodOf(static_cast<TremoloVintage*>(nullptr)), {-1.0f, 0.0f, 250.0f, nan}},
+        {"vintage wet", afterBuild<TremoloVintage>(&TremoloVintage::setWetLvl), {-1.0f, 0.5f, 2.0f, nan}},
+        {"vintage duty inside", afterBuild<TremoloVintage>(&TremoloVintage::setDutyCycle), {0.0f, 0.5f, 1.0f}},
+        {"vintage attack inside", afterBuild<TremoloVintage>(&TremoloVintage::setAttackRatio), {0.0f, 0.5f, 1.0f}},
+        {"vintage release inside", afterBuild<TremoloVintage>(&TremoloVintage::setReleaseRatio), {0.0f, 0.5f, 1.0f}},
+        {"bias rate", afterBuild<TremoloBias>(&TremoloBias::setRate), {-1.0f, 0.5f, 20.0f, 2000.0f, nan}},
+        {"bias intensity", afterBuild<TremoloBias>(&TremoloBias::setIntensity), {-1.0f, 0.5f, 2.0f, nan}},
+        {"bias level", afterBuild<TremoloBias>(&TremoloBias::setLevel), {-1.0f, 0.5f, 2.0f, nan}},
+    };
+    for (const auto& setter : setters) {
+        for (const float value : setter.values) {
+            for (const bool immediate : {true, false}) {
+                vlx::testing::LogCapture capture;
+                setter.set(value, immediate, capture);
+                EXPECT_TRUE(capture.records().empty()) << setter.name << " " << value << " " << immediate << ": "
+                                                       << vlx::testing::describe(capture.records().front());
+            }
+        }
+    }
+}
+
 TEST(ModulationLogRecords, TremoloKnobReportsFlushStandardOutput) {
     const struct {
         const char* name;
