@@ -28,10 +28,11 @@
 // The rate table and the four stage waveform tables are constants shared by every instance, held
 // with the library's other constant tables: the vibrato reads its rate grid as rateTable (stored as
 // tables::kUniVibeRateTable) and the stage waveforms under the names their own tables carry,
-// tables::kUniVibeStage1Curves to kUniVibeStage4Curves. The waveforms are the curve sets' own values, and they reach past the narrow
-// ranges a smooth stand-in sweep would keep: stage 1 peaks at up to 2470 Hz, stage 3 rests at up to
-// 640 Hz and peaks at up to 22 kHz, stage 4 rests at up to 850 Hz and peaks at up to 3 kHz, in the
-// fast, intense cells. The sets hold: each value is the corner the stage takes in that cell and phase.
+// tables::kUniVibeStage1Curves to kUniVibeStage4Curves. The waveforms are the curve sets' own
+// values, and they reach past the narrow ranges a smooth stand-in sweep would keep: stage 1 peaks
+// at up to 2470 Hz, stage 3 rests at up to 640 Hz and peaks at up to 22 kHz, stage 4 rests at up to
+// 850 Hz and peaks at up to 3 kHz, in the fast, intense cells. The sets hold: each value is the
+// corner the stage takes in that cell and phase.
 class UniVibe {
 public:
     static constexpr float kMaxRateHz = 8.3f;
