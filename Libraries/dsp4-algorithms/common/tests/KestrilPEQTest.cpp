@@ -82,8 +82,9 @@ TYPED_TEST(KestrilTonestack, FlatBandsPassDcAtThePadAndHostileSettersStayFinite)
         block.assign(block.size(), 1.0f);
         eq.process(block.data());
     }
-    // The float recursions settle DC a little under the pad's 0.177827941: 0.1777345 with the float
-    // low band, 0.1778259 with the double one (to half a unit of the seventh digit).
+    // DC settles under the pad's 0.177827941 because a float band's output comes in steps of its state's
+    // spacing: the low band's state sits near 1315 (2^-13 steps, 0.1777345 settled), the double form's
+    // float middle band's near 37 (2^-18 steps, 0.1778259), to half a unit of the seventh digit.
     const float settled = std::is_same_v<TypeParam, KestrilPEQ> ? 0.1777345f : 0.1778259f;
     EXPECT_NEAR(block.back(), settled, 5e-8f);
     EXPECT_LT(block.back(), 0.177827941f);

@@ -44,9 +44,12 @@ struct KestrilControls {
 // The pad itself is exact (a unit impulse's first output is 0.177827941 as a float), but a flat
 // stack does not hold DC at that figure: each band runs the biquad sections' own single-precision
 // step (feed-forward taps summed oldest first), and the low band's poles sit so close to z = 1 that
-// its state carries about a thousand times the input, so the float recursion settles DC 0.05 % low,
-// at 0.1777345 (-0.0046 dB). The double form's double low band brings that to 0.1778259, the float
-// middle band's share. Both are the float steps' own results and stand.
+// its state carries about 7400 times the input (near 1315 behind the pad). Its output, the sum of
+// taps that size, comes in steps of their float spacing, 2^-13: it settles at 1456 x 2^-13 =
+// 0.177734375, and the stack DC 0.05 % low, at 0.1777345 (-0.0046 dB). The smoothers hold 1, the
+// knob law gives 1 at 0.5 and a flat band's taps are equal, so nothing else is lost. The double
+// form's double low band brings that to 0.1778259, the float middle band's share (its state near 37
+// at 500 Hz, steps of 2^-18). Both are the float steps' own results and stand.
 //
 // Setters on the owner's control path, process() on its audio thread; nothing allocates.
 class KestrilPEQ {
