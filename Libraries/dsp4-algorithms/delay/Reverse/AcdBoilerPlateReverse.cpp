@@ -7,12 +7,19 @@
 
 namespace {
 constexpr float kLeast = 0.001f;
-}
+
+// The starting levels 20 log10(0.3) and 20 log10(0.7) dB, formed in double and rounded once: in
+// float the logarithm and its product round apart and land a step of the float off (-10.4575739 for
+// -10.4575748, though even the float 0.3 has its level at the latter), and the wet gain the core
+// glides to with it.
+const float kStartWetDb = static_cast<float>(20.0 * std::log10(0.3));
+const float kStartDryDb = static_cast<float>(20.0 * std::log10(0.7));
+} // namespace
 
 AcdBoilerPlateReverse::AcdBoilerPlateReverse(int blockSize, float sampleRate)
     : BoilerPlateReverse(blockSize, sampleRate, kMaxDelaySec), blockSize(blockSize) {
-    core.setWetLevel(20.0f * std::log10(0.3f), false);
-    core.setDryLevel(20.0f * std::log10(0.7f), false);
+    core.setWetLevel(kStartWetDb, false);
+    core.setDryLevel(kStartDryDb, false);
     core.setDelayTime(0.15f, false);
     core.setFeedback(0.3f);
     core.setInputGain(0.0f, false);

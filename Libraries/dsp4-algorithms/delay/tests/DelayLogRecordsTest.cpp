@@ -24,6 +24,8 @@
 #include "delay/EchoMachine/EchoMachine.h"
 #include "delay/EchoplexEP3/EchoplexEP3.h"
 #include "delay/EchoplexEP3/EchoplexEP3Stereo.h"
+#include "delay/HaloDelay/HaloDelay.h"
+#include "delay/HaloDelay/HaloDelayStereo.h"
 #include "delay/MemoryMan/MemoryMan.h"
 #include "delay/MemoryMan/MemoryManStereo.h"
 #include "delay/ModDelay/ModDelay.h"
@@ -635,6 +637,56 @@ TEST(DelayLogRecords, TheRackDelaysLogNothingOfTheirOwn) {
             }
         }
     }
+    for (const auto& record : capture.records()) {
+        if (record.level != "Debug" || record.source != "TaperPiecewiseLinear") {
+            ADD_FAILURE() << vlx::testing::describe(record);
+        }
+    }
+}
+
+// The halo delays log nothing of their own: every knob past both ends of its travel and as no number,
+// the feedback and the time past theirs (NaN and infinities too), every mode and two past them, a
+// seamless change run through its fade, clear and fade-in, and blocks between. The one kind of record
+// there is the breakpoint tapers' own trace of each value they map.
+TEST(DelayLogRecords, TheHaloDelaysLogNothingOfTheirOwn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    vlx::testing::LogCapture capture;
+    HaloDelay mono(kBlock, kRate, 90.0f, 0.0f, 0.0f, 90.0f, 256);
+    HaloDelayStereo stereo(kBlock, kRate);
+    const auto setAll = [&](auto& halo, float x, float seconds, int mode, bool immediate) {
+        halo.setDelayTime(seconds, immediate);
+        halo.setFeedback(x, immediate);
+        halo.setDepth(x, immediate);
+        halo.setRate(x, immediate);
+        halo.setSaturation(x, immediate);
+        halo.setTone(x, immediate);
+        halo.setHighpass(x, immediate);
+        halo.setMix(x, immediate);
+        halo.setMode(mode);
+    };
+    for (const float x : {-3.0f, 0.0f, 0.5f, 1.0f, 4.0f, nan, inf, -inf}) {
+        for (const bool immediate : {true, false}) {
+            for (const int mode : {-1, 0, 3, 5, 7}) {
+                const float seconds = x == x ? 0.3f * x : nan;
+                setAll(mono, x, seconds, mode, immediate);
+                setAll(stereo, x, seconds, mode, immediate);
+                runStereo(mono, 1);
+                runStereo(stereo, 1);
+            }
+        }
+    }
+    setAll(mono, 0.5f, 0.4f, 2, true);
+    setAll(stereo, 0.5f, 0.4f, 2, true);
+    mono.setDelayTimeSeamless(1.9f);
+    stereo.setDelayTimeSeamless(nan);
+    // 441 samples out, the 2.015 s lines cleared 256 (mono) or 32 (stereo) cells a sample, 441 in.
+    runStereo(mono, 30);
+    runStereo(stereo, 110);
+    EXPECT_EQ(mono.getSeamlessPhase(), SeamlessTimeChange::Phase::running);
+    EXPECT_EQ(stereo.getLeft().getSeamlessPhase(), SeamlessTimeChange::Phase::running);
+    mono.reset();
+    runStereo(mono, 2);
     for (const auto& record : capture.records()) {
         if (record.level != "Debug" || record.source != "TaperPiecewiseLinear") {
             ADD_FAILURE() << vlx::testing::describe(record);

@@ -302,6 +302,34 @@ TEST(DynamicDelay, TheDuckingControlsReachBothDuckersByTheirLaws) {
     EXPECT_EQ(both(&EnvelopeDucker::getReleaseCoefficient), 1.0f);
 }
 
+// Both coefficients are 1 - exp(-1 / (t fs)) to the last bit of the float, at every rate and out to
+// the longest release: the delay's own 5 ms attack on both duckers, its release control on both, and
+// a ducker's own setters.
+TEST(DynamicDelay, TheDuckersCoefficientsAreOneMinusExpOfMinusOneOverTheirTimesSamples) {
+    const auto law = [](float seconds, float rate) {
+        return static_cast<float>(1.0 - std::exp(-1.0L / (static_cast<long double>(seconds) * rate)));
+    };
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        DynamicDelay delay(kBlock, rate);
+        for (const EnvelopeDucker* ducker : {&delay.getLeftDucker(), &delay.getRightDucker()}) {
+            EXPECT_EQ(ducker->getAttackCoefficient(), law(0.005f, rate)) << rate;
+        }
+        for (const float seconds : {0.001f, 0.1f, 0.5005f, 1.0f, 2.0f}) {
+            delay.setReleaseSeconds(seconds);
+            EXPECT_EQ(delay.getLeftDucker().getReleaseCoefficient(), law(seconds, rate)) << rate << " " << seconds;
+            EXPECT_EQ(delay.getRightDucker().getReleaseCoefficient(), law(seconds, rate)) << rate << " " << seconds;
+            EnvelopeDucker ducker(kBlock, rate);
+            ducker.setAttackTime(seconds);
+            ducker.setReleaseTime(seconds);
+            EXPECT_EQ(ducker.getAttackCoefficient(), law(seconds, rate)) << rate << " " << seconds;
+            EXPECT_EQ(ducker.getReleaseCoefficient(), law(seconds, rate)) << rate << " " << seconds;
+        }
+        // A time of 0 follows at once.
+        delay.setReleaseSeconds(0.0f);
+        EXPECT_EQ(delay.getLeftDucker().getReleaseCoefficient(), 1.0f) << rate;
+    }
+}
+
 // The ducker as the delay sets it up (attack 5 ms, -60 dB, threshold -9 dB), with a 50 ms release:
 // a full-scale key's envelope rises on its 3 ms attack and crosses -9 dB after n0 samples, from
 // which the gain falls as -60 (1 - (1 - a5)^k); in silence the envelope falls on its 100 ms release
@@ -640,8 +668,9 @@ TEST(DynamicDelay, TheBlockIsItsStepsWithTheInputsApart) {
     mix.setTarget(0.8f);
     MNTaper taper("t35", 0.5f);
     AttackReleaseGain followers[2] = {AttackReleaseGain(0.003f, 0.1f, kRate), AttackReleaseGain(0.003f, 0.1f, kRate)};
-    const float attack = 1.0f - std::exp(-1.0f / (0.005f * kRate));
-    const float release = 1.0f - std::exp(-1.0f / (0.05f * kRate));
+    // Each coefficient 1 - exp(-1 / (t fs)) in double, rounded once.
+    const float attack = static_cast<float>(1.0 - std::exp(-1.0 / (static_cast<double>(0.005f) * kRate)));
+    const float release = static_cast<float>(1.0 - std::exp(-1.0 / (static_cast<double>(0.05f) * kRate)));
     const float threshold = -9.0f - 51.0f * 0.2f;
     float gainDb[2] = {0.0f, 0.0f};
     bool ducked[2] = {false, false}, released[2] = {false, false};

@@ -423,6 +423,41 @@ TEST(AcdBoilerPlateReverse, TheFirstSegmentLastsTheCoresBuiltDelay) {
     EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(), 0.8f);
 }
 
+// As built the delay is its core given the dry signal at 0 dB at once and then, gliding, wet
+// 20 log10(0.3) dB and dry 20 log10(0.7) dB (each formed in double, rounded once), 0.15 s, feedback
+// 0.3, input gain 0 and chase 0: the two play noise alike, bit for bit, on both sides, and glide
+// their levels alike block by block.
+TEST(AcdBoilerPlateReverse, AsBuiltItPlaysAsItsCoreGivenItsStartingSettings) {
+    AcdBoilerPlateReverse delay(kBlock, kRate);
+    Reverse twin(0.1f, AcdBoilerPlateReverse::kMaxDelaySec, kBlock, kRate);
+    twin.setDryLevel(0.0f, true);
+    twin.setWetLevel(static_cast<float>(20.0 * std::log10(0.3)), false);
+    twin.setDryLevel(static_cast<float>(20.0 * std::log10(0.7)), false);
+    twin.setDelayTime(0.15f, false);
+    twin.setFeedback(0.3f);
+    twin.setInputGain(0.0f, false);
+    twin.setChase(0.0f);
+    const std::vector<float> left = delaytest::noise(static_cast<std::size_t>(kRate), 3u);
+    const std::vector<float> right = delaytest::noise(left.size(), 4u);
+    std::vector<float> outL(kBlock), outR(kBlock), twinL(kBlock), twinR(kBlock);
+    for (std::size_t i = 0; i + kBlock <= left.size(); i += kBlock) {
+        std::vector<float> inL(left.begin() + static_cast<std::ptrdiff_t>(i),
+                               left.begin() + static_cast<std::ptrdiff_t>(i + kBlock));
+        std::vector<float> inR(right.begin() + static_cast<std::ptrdiff_t>(i),
+                               right.begin() + static_cast<std::ptrdiff_t>(i + kBlock));
+        delay.process(inL.data(), inR.data(), outL.data(), outR.data());
+        twin.process(inL.data(), inL.data() + kBlock, inR.data(), twinL.data(), twinR.data());
+        for (int k = 0; k < kBlock; ++k) {
+            ASSERT_EQ(outL[static_cast<std::size_t>(k)], twinL[static_cast<std::size_t>(k)]) << i + k;
+            ASSERT_EQ(outR[static_cast<std::size_t>(k)], twinR[static_cast<std::size_t>(k)]) << i + k;
+        }
+        // The levels as they glide: the reversed signal is silent for the first segment, and by its
+        // end both glides have come to rest, so only the glide itself shows a starting level apart.
+        ASSERT_EQ(delay.getCore().getWetLevel(), twin.getWetLevel()) << i;
+        ASSERT_EQ(delay.getCore().getDryLevel(), twin.getDryLevel()) << i;
+    }
+}
+
 TEST(AcdBoilerPlateReverse, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
     struct Setting {
         float level, time, feedback, attenuate, chase;
