@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "StandardOutputFlush.h"
 
 #include "pitch/Bramlet/Bramlet.h"
 #include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
@@ -57,6 +58,7 @@ TEST(PitchLogRecords, SettersLogTheirRecords) {
         {"interval below -7", [] { DiatonicPitchComputer().setInterval(-8); }, "Error", kPitch + "DiatonicPitch/DiatonicPitchComputer", "interval < -7 || interval > 14, -8"},
         {"fade delay above its maximum", [] { FadeDelayLine(0.5f, kRate).setDelay(0.7f, true); }, "Error", shifter, "delay > maxDelaySeconds, 0.700000 seconds"},
         {"fade delay below 0", [] { FadeDelayLine(0.5f, kRate).setDelay(-1.0f, false); }, "Error", shifter, "delay < 0, -1.000000 seconds"},
+        {"shifter sync time above its maximum", [] { DiatonicPitchShifter(kBlock, kRate, 0.5f).setSyncTime(0.7f, true); }, "Error", shifter, "delay > maxDelaySeconds, 0.700000 seconds"},
         {"whammy pedal above 1", [] { WhammyV5Classic(kBlock, kRate).setPedal(1.5f); }, "Warn", kPitch + "WhammyV5/WhammyV5Classic", "Whammy: Ignoring pedal setting = 1.500000, out of range"},
         {"whammy pedal below 0", [] { WhammyV5Classic(kBlock, kRate).setPedal(-0.5f); }, "Warn", kPitch + "WhammyV5/WhammyV5Classic", "Whammy: Ignoring pedal setting = -0.500000, out of range"},
         {"whammy pedal", [] { WhammyV5Classic(kBlock, kRate).setPedal(0.5f); }, "Debug", "Whammy", "Pedal = 0.500000"},
@@ -318,6 +320,43 @@ TEST(PitchLogRecords, AFrameOfARejectedLengthLogsEachRecordOnce) {
         for (std::size_t k = 0; k < records.size(); ++k) {
             EXPECT_EQ(vlx::testing::describe(records[k]), vlx::testing::describe(c.records[k])) << c.length;
         }
+    }
+}
+
+// Each "Error" record of the pitch-shifter core and its delay line, the spectral frame and the tone
+// generator is followed at once by a flush of standard output; the same setters in range log nothing
+// and flush nothing. The core, the scale logic and the tone are built beforehand, so that only the
+// setter's own call is judged; a frame's records come from its construction.
+TEST(PitchLogRecords, ErrorRecordsFlushStandardOutput) {
+    DiatonicPitchShifter core(kBlock, kRate, 0.5f);
+    DiatonicPitchComputer computer;
+    FreqoutLFO tone(kBlock, 512, kRate);
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        bool flushes;
+    } cases[] = {
+        {"mode unknown", [&] { core.setMode(5); }, true},
+        {"mode chromatic", [&] { core.setMode(1); }, false},
+        {"sync time above the maximum", [&] { core.setSyncTime(0.7f, true); }, true},
+        {"sync time below 0", [&] { core.setSyncTime(-0.1f, false); }, true},
+        {"sync time in range", [&] { core.setSyncTime(0.2f, true); }, false},
+        {"key above 11", [&] { computer.setKey(12); }, true},
+        {"scale below 0", [&] { computer.setScale(-1); }, true},
+        {"interval above 14", [&] { computer.setInterval(15); }, true},
+        {"interval in range", [&] { computer.setInterval(14); }, false},
+        {"frame of 16 points", [] { FrequencyDomainDataClass(16, kRate); }, true},
+        {"frame of a length with a factor 7", [] { FrequencyDomainDataClass(224, kRate); }, true},
+        {"frame of 2048 points", [] { FrequencyDomainDataClass(2048, kRate); }, false},
+        {"tone onset below 0", [&] { tone.setOnset(-0.2f, false); }, true},
+        {"tone level above 1", [&] { tone.setLevel(1.2f, true); }, true},
+        {"tone onset and level in range", [&] {
+             tone.setOnset(0.5f, false);
+             tone.setLevel(1.0f, true);
+         }, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(vlx::testing::flushesStandardOutput(c.call), c.flushes) << c.name;
     }
 }
 
