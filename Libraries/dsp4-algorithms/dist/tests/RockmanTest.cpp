@@ -1142,8 +1142,10 @@ TEST(Rockman, KnobsPastTheirEndsOrNaNActAsTheirTapersRead) {
     const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 60);
     const struct {
         Knobs given, read;
-    } cases[] = {{{2, 1.7f, 0.6f, 0}, {2, 1.0f, 0.6f, 0}},  {{2, 0.6f, -0.4f, 0}, {2, 0.6f, 0.0f, 0}},
-                 {{2, nan, 0.6f, 0}, {2, 0.0f, 0.6f, 0}},   {{2, 0.6f, nan, 0}, {2, 0.6f, 0.0f, 0}},
+    } cases[] = {{{2, 1.7f, 0.6f, 0}, {2, 1.0f, 0.6f, 0}},
+                 {{2, 0.6f, -0.4f, 0}, {2, 0.6f, 0.0f, 0}},
+                 {{2, nan, 0.6f, 0}, {2, 0.0f, 0.6f, 0}},
+                 {{2, 0.6f, nan, 0}, {2, 0.6f, 0.0f, 0}},
                  {{3, 0.6f, nan, 3}, {3, 0.6f, 0.0f, 3}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "volume " << c.given.volume << ", gain " << c.given.gain);
