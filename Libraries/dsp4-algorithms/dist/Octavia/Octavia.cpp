@@ -76,6 +76,8 @@ Octavia::Octavia(int blockSize, float sampleRate)
     volumeSmoother.setImmediate(0.5f);
 }
 
+// Fuzz and level take a NaN knob as 0: the hold lets it through, the "t30" taper gives NaN, and the
+// smoother would keep it for good.
 void Octavia::setFuzz(float knob, bool immediate) {
     const float value = fuzzTaper.calc(drive_controls::cleanKnob(knob));
     vlx::VelmarLogger::log(kTag, "fuzz is = %f", static_cast<double>(value));

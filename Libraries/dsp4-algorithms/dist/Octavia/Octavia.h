@@ -22,7 +22,8 @@
 // the output (0.1 at level 1).
 //
 // Built at fuzz 1.0 and level 0.5 with the octave on, and silent until the mid gain is first set
-// (its compensation starts at 0). Fuzz and level are held to 0..1 (a NaN as 0); the mid gain is
+// (its compensation starts at 0). Fuzz and level are held to 0..1 (a NaN as 0: both
+// "t30" tapers give NaN for it, which would stay in the smoother for good); the mid gain is
 // taken as it comes (a NaN as 0 dB; one whose bell factor 10^(dB/20) or compensation 10^(-dB/40) is
 // not finite, above about 770 dB or below about -1540 dB, is ignored).
 // Fuzz, level and mid glide in block steps; the cross-fade's 1 ms smoothers are stepped once per

@@ -12,8 +12,8 @@
 // of the mono sum of the inputs.
 //
 // Silent until the controls are first set (every control value starts at 0 and glides in block steps).
-// A setter holds the knob to 0..1 and takes a NaN as 0: the hold lets a NaN through, and in a
-// smoother it would stay for good and silence every later block.
+// A setter holds the knob to 0..1 and hands it to its taper. A NaN passes the hold and goes on: the
+// taper's lookup reads it at position 0, so a NaN knob sets what 0 sets and no smoother sees a NaN.
 //
 // One owner thread; process allocates nothing. A call handles one block of the construction size.
 class RackPreamp {

@@ -35,8 +35,9 @@ RackPreampInputStage::RackPreampInputStage(int blockSize, float sampleRate)
     preTaper.init(tables::endpoints(tables::kRackPreampPreTaper));
 }
 
+// Each stage's setter passes a NaN knob on through the hold: its taper reads a NaN at position 0.
 void RackPreampInputStage::setPre(float knob, bool immediate) {
-    gain.setTarget(preTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    gain.setTarget(preTaper.calc(drive_controls::unitKnob(knob)), immediate);
 }
 
 void RackPreampInputStage::process(const float* in, float* out) {
@@ -55,7 +56,7 @@ RackPreampDriveStage::RackPreampDriveStage(int blockSize, float sampleRate)
 }
 
 void RackPreampDriveStage::setLevel(float knob, bool immediate) {
-    pot.setTarget(levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    pot.setTarget(levelTaper.calc(drive_controls::unitKnob(knob)), immediate);
 }
 
 // The inverting stage: 3.3 kΩ in series with 4.7 µF in, p x 100 kΩ in parallel with 10 pF in the
@@ -148,7 +149,7 @@ RackPreampOutputStage::RackPreampOutputStage(int blockSize, float sampleRate)
 }
 
 void RackPreampOutputStage::setPost(float knob, bool immediate) {
-    levelDb.setTarget(kPostRangeDb * postTaper.calc(drive_controls::cleanKnob(knob)) - kPostRangeDb, immediate);
+    levelDb.setTarget(kPostRangeDb * postTaper.calc(drive_controls::unitKnob(knob)) - kPostRangeDb, immediate);
 }
 
 void RackPreampOutputStage::process(const float* in, float* out) {

@@ -18,8 +18,9 @@
 // Hz, otherwise 402/1205.7 Hz), an output bass cut, and a blend with the dry input at 1.414 ("blend":
 // 0 dry, 1 processed) before the level ("outputlevel", 0 to 3.548 through "t30").
 //
-// Built fully wet at gain, level and tone 0.5. A setter takes a NaN as 0 (handed on, it would stay in its
-// smoother for good and leave every later block not a number) and holds the knob to 0..1. Gain
+// Built fully wet at gain, level and tone 0.5. A setter takes a NaN as 0 (handed on, the gain's "t10" and
+// the level's "t30" taper give NaN, the blend and the tone take the knob as it is, and in a smoother
+// a NaN would stay for good and leave every later block not a number) and holds the knob to 0..1. Gain
 // and blend glide in block steps (0.02 s and 0.1 s), the level every sample (0.02 s). Logs under
 // "RamsHeadBmp" from the constructor and the setters.
 //

@@ -50,8 +50,8 @@ Rangemaster::Rangemaster(int blockSize, float sampleRate)
       transferCurve(tables::kRangemasterTransferCurve.rows, tables::kRangemasterTransferCurve.scale,
                     tables::kRangemasterTransferCurve.lo, tables::kRangemasterTransferCurve.hi) {}
 
-// A NaN is taken as 0: the hold to 0..1 lets it through, and it would stay in the level smoother for
-// good.
+// A NaN is taken as 0: the hold to 0..1 lets it through, the "t10" taper gives NaN for it, and that
+// would stay in the level smoother for good.
 void Rangemaster::setOut(float value, bool immediate) {
     const float g = levelTaper.calc(drive_controls::cleanKnob(value));
     level.setTarget(g, immediate);

@@ -21,8 +21,8 @@ float rangemasterBiasTarget(float rms);
 // "out" level follow, with the sign turned back to the input's polarity.
 //
 // The level is smoothed once per block from 0, so the pedal is silent until setOut runs. setOut
-// holds the value to 0..1 and takes a NaN as 0 (the limits pass a NaN, and the level smoother
-// would keep it for good).
+// holds the value to 0..1 and takes a NaN as 0 (the limits and the "t10" taper pass a NaN on,
+// and the level smoother would keep it for good).
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
 // owner thread; process allocates nothing. A block longer than the construction block size is

@@ -175,24 +175,25 @@ void Rockman::setEffects(int effects) {
     echoOn = effects != 0 && effects != 1;
 }
 
+// The knob goes to the tapers as it comes: their lookups hold it to 0..1 and read a NaN at
+// position 0, so nothing past them sees a NaN.
 void Rockman::setVolume(float knob, bool immediate) {
-    volume.setTarget(taperK.calc(drive_controls::cleanKnob(knob)), immediate);
+    volume.setTarget(taperK.calc(knob), immediate);
 }
 
 void Rockman::setInputGain(float knob, bool immediate) {
-    const float k = drive_controls::cleanKnob(knob);
-    const float c = taperB.calc(k);
-    cleanGain.setTarget(dbToGain(taperA.calc(k)), immediate);
+    const float c = taperB.calc(knob);
+    cleanGain.setTarget(dbToGain(taperA.calc(knob)), immediate);
     headHighPass.setFreq(taperC.calc(c));
     edgeGain.setTarget(dbToGain(taperA.calc(c)), immediate);
-    headShelf2.setCenterFreqHz(taperD.calc(k));
-    headShelf2.setGainPiDB(taperE.calc(k));
-    distGain.setTarget(dbToGain(taperF.calc(k)), immediate);
-    distHighPass1.setFreq(taperG.calc(k));
-    distHighPass2.setFreq(taperG.calc(k));
-    distInputBell.setGainDB(taperH.calc(k));
-    compressorInput.setTarget(dbToGain(taperI.calc(k)), immediate);
-    compressorOutput.setTarget(dbToGain(taperJ.calc(k)), immediate);
+    headShelf2.setCenterFreqHz(taperD.calc(knob));
+    headShelf2.setGainPiDB(taperE.calc(knob));
+    distGain.setTarget(dbToGain(taperF.calc(knob)), immediate);
+    distHighPass1.setFreq(taperG.calc(knob));
+    distHighPass2.setFreq(taperG.calc(knob));
+    distInputBell.setGainDB(taperH.calc(knob));
+    compressorInput.setTarget(dbToGain(taperI.calc(knob)), immediate);
+    compressorOutput.setTarget(dbToGain(taperJ.calc(knob)), immediate);
 }
 
 void Rockman::runHead(const float* in, float* buffer, float driveGain) {

@@ -30,9 +30,9 @@
 // over 0.1 s; the effect paths cross-fade the same way. The voicings' stages shared between modes
 // keep their state across a change.
 //
-// Built at mode 3, effects 3, gain 0.5 and volume 0.5. A setter takes a NaN knob as 0 (it would pass
-// the tapers' hold and stay in the gain and volume smoothers for good) and holds it to 0..1; the gains
-// and the volume glide in block steps.
+// Built at mode 3, effects 3, gain 0.5 and volume 0.5. A setter hands the knob to its tapers, which hold
+// it to 0..1 and read a NaN at position 0, so a NaN knob sets what 0 sets; the gains and the volume
+// glide in block steps.
 //
 // One owner thread; process allocates nothing. A call handles one block of the construction size.
 class Rockman {

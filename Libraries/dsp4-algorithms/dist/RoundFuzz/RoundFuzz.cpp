@@ -37,6 +37,8 @@ RoundFuzz::RoundFuzz(int blockSize, float sampleRate, float inputReference)
     setSourceImpedance(0.1f);
 }
 
+// Gain and level take a NaN knob as 0: the hold to 0..1 lets it through, and the knob is the
+// smoother's target as it stands, where a NaN would stay for good.
 void RoundFuzz::setGain(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "gain is = %f", static_cast<double>(knob));
     gain.setTarget(drive_controls::cleanKnob(knob), immediate);

@@ -16,7 +16,9 @@
 // high-pass, the line-level scale 10^-0.3 x 0.054209918, a 15 kHz low-pass and the level. Gain 0 or
 // level 0 give silence; a very loud input saturates both stages at their ends.
 //
-// Built at gain and level 0.3. A setter takes a NaN as 0 and holds the knob to 0..1. Logs under
+// Built at gain and level 0.3. A setter takes a NaN as 0 (the hold to 0..1 lets it through, and the
+// knob itself is its smoother's target, where a NaN would stay for good) and holds the knob to 0..1.
+// The gain's record shows the knob as it was passed, a NaN too. Logs under
 // "RUVO_VariFuzz" from the constructor, the gain setter and the source setter.
 //
 // The owner writes the mono input of a block into getInputBuffer() and reads getOutputBuffer() after

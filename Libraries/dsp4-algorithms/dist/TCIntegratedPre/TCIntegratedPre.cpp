@@ -61,10 +61,14 @@ void TCIntegratedPre::setLowPassFrom(float knob) {
     lowPassFreq.setTarget(lowPassTaper.calc(knob));
 }
 
+// The treble, the bass and both levels pass a NaN knob on through the hold to 0..1: every value they
+// set comes out of a taper whose lookup reads a NaN at position 0, so a NaN sets what 0 sets. The
+// treble pot position takes a NaN as 0, as it goes to its smoother unlooked-up and a NaN would stay
+// there for good.
 void TCIntegratedPre::setTreble(float knob, bool immediate) {
-    const float clean = drive_controls::cleanKnob(knob);
-    toneNetwork.setTreble(clean, immediate);
-    setLowPassFrom(clean);
+    const float held = drive_controls::unitKnob(knob);
+    toneNetwork.setTreble(held, immediate);
+    setLowPassFrom(held);
 }
 
 void TCIntegratedPre::setTreblePot(float position, bool immediate) {
@@ -74,17 +78,17 @@ void TCIntegratedPre::setTreblePot(float position, bool immediate) {
 }
 
 void TCIntegratedPre::setBass(float knob, bool immediate) {
-    const float clean = drive_controls::cleanKnob(knob);
-    toneNetwork.setBass(clean, immediate);
-    setShelvesFrom(clean);
+    const float held = drive_controls::unitKnob(knob);
+    toneNetwork.setBass(held, immediate);
+    setShelvesFrom(held);
 }
 
 void TCIntegratedPre::setLevel(float knob, bool immediate) {
-    level.setTarget(levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    level.setTarget(levelTaper.calc(drive_controls::unitKnob(knob)), immediate);
 }
 
 void TCIntegratedPre::setStaticLevel(float knob, bool immediate) {
-    level.setTarget(staticLevelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    level.setTarget(staticLevelTaper.calc(drive_controls::unitKnob(knob)), immediate);
 }
 
 void TCIntegratedPre::process(float* inL, float* inR, float* outL, float* outR) {

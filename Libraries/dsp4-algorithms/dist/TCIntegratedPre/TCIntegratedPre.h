@@ -14,8 +14,9 @@
 // outputs carry the result of the mono sum of the inputs.
 //
 // Silent until the level is first set (it starts at 0); the low-pass starts at 1000 Hz. A setter holds
-// the knob to 0..1 and takes a NaN as 0 (the treble pot position goes to its smoother unlooked-up, where
-// a NaN would stay for good). Every control glides in block steps (the level and the pots
+// the knob to 0..1. A NaN passes the hold: the treble, bass and level tapers read it at position 0, so
+// it sets what 0 sets; the treble pot position takes it as 0 (it goes to its smoother unlooked-up,
+// where a NaN would stay for good). Every control glides in block steps (the level and the pots
 // 3.2 ms, the low-pass and the shelves 0.01 s).
 //
 // One owner thread; process allocates nothing. A call handles one block of the construction size.

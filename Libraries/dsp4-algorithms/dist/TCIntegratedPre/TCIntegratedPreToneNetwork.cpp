@@ -41,8 +41,10 @@ TCIntegratedPreToneNetwork::TCIntegratedPreToneNetwork(int blockSize, float samp
     bassTaper.init(tables::endpoints(tables::kTCIntegratedPreBassPotTaper));
 }
 
+// The tapered pots pass a NaN knob on to their tapers, which read it at position 0; the treble pot set
+// as a position takes a NaN as 0, as its smoother would keep it for good.
 void TCIntegratedPreToneNetwork::setTreble(float knob, bool immediate) {
-    treblePot.setTarget(trebleTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    treblePot.setTarget(trebleTaper.calc(drive_controls::unitKnob(knob)), immediate);
 }
 
 void TCIntegratedPreToneNetwork::setTreblePot(float position, bool immediate) {
@@ -50,7 +52,7 @@ void TCIntegratedPreToneNetwork::setTreblePot(float position, bool immediate) {
 }
 
 void TCIntegratedPreToneNetwork::setBass(float knob, bool immediate) {
-    bassPot.setTarget(bassTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    bassPot.setTarget(bassTaper.calc(drive_controls::unitKnob(knob)), immediate);
 }
 
 void TCIntegratedPreToneNetwork::process(float* buffer, int count) {

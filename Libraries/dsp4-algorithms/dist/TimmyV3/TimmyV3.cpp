@@ -17,27 +17,31 @@ TimmyV3::TimmyV3(int blockSize, float sampleRate)
     volumeTaper.init(tables::endpoints(tables::kTimmyV3GainVolumeTaper));
 }
 
+// Each knob passes a NaN on through its hold (std::clamp, std::min and std::max pass it as it comes)
+// to its taper, whose lookup reads it at position 0: a NaN gain reaches the gain stages as the
+// taper's first point, 0.002, where a gain knob of 0 is first raised to 0.00001 and gives a little
+// more; a NaN bass, treble or volume sets what 0 sets.
 void TimmyV3::setGain(float knob, bool immediate) {
-    const float position = gainTaper.calc(std::clamp(drive_controls::cleanKnob(knob), 0.00001f, 0.9999f));
+    const float position = gainTaper.calc(std::clamp(knob, 0.00001f, 0.9999f));
     boostOff.setGain(position, immediate);
     boostOn.setGain(position, immediate);
 }
 
 void TimmyV3::setBass(float knob, bool immediate) {
-    const float position = bassTaper.calc(drive_controls::cleanKnob(knob));
+    const float position = bassTaper.calc(drive_controls::unitKnob(knob));
     boostOff.setBass(position, immediate);
     boostOn.setBass(position, immediate);
 }
 
 void TimmyV3::setTreble(float knob, bool immediate) {
-    const float position = trebleTaper.calc(drive_controls::cleanKnob(knob));
+    const float position = trebleTaper.calc(drive_controls::unitKnob(knob));
     boostOff.setTreble(position, immediate);
     boostOn.setTreble(position, immediate);
     toneStage.setTreble(position, immediate);
 }
 
 void TimmyV3::setVolume(float knob, bool immediate) {
-    toneStage.setVolume(volumeTaper.calc(drive_controls::cleanKnob(knob)), immediate);
+    toneStage.setVolume(volumeTaper.calc(drive_controls::unitKnob(knob)), immediate);
 }
 
 void TimmyV3::setBoost(bool on) {

@@ -14,9 +14,10 @@
 // stages follow every knob, so the boost switch needs no re-send: the newly chosen one carries on
 // from the history it had, at the next block, with no fade.
 //
-// Built with every knob at 0.5 and the boost off. A setter takes a NaN as 0 and holds a knob to 0..1
-// (gain to 0.00001..0.9999) before its taper. A setting applied at once clears the history of the
-// stages it reaches.
+// Built with every knob at 0.5 and the boost off. A setter holds a knob to 0..1 (gain to
+// 0.00001..0.9999) before its taper; a NaN passes the hold and the taper reads it at position 0, so
+// a NaN gain is the gain taper's first point, 0.002, and a NaN bass, treble or volume acts as 0. A
+// setting applied at once clears the history of the stages it reaches.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
 // owner thread; process allocates nothing.

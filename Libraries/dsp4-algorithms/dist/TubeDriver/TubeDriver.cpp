@@ -41,7 +41,8 @@ TubeDriver::TubeDriver(int blockSize, float sampleRate, float inputScale)
       outputHighPass(64.0f, sampleRate, 0.0f), toneStage(blockSize, sampleRate), preDriveGain(kPreDriveGain),
       postDriveGain(kPostDriveGain), firstStage(&ax7First), secondStage(&ax7Second) {}
 
-// A NaN knob is taken as 0 by every setter: the hold to 0..1 lets it through, and it would stay in a
+// A NaN knob is taken as 0 by every setter: the hold to 0..1 lets it through, its taper ("t35",
+// "t15", "t25" or "t20") gives NaN, the stages' position limits pass that on, and it would stay in a
 // smoother for good.
 void TubeDriver::setOutLevel(float knob, bool immediate) {
     outLevel.setTarget(outLevelTaper.calc(drive_controls::cleanKnob(knob)), immediate);

@@ -18,7 +18,8 @@
 // output level ("outlevel"). The result is inverted.
 //
 // Built at every knob 0.5 (bias and level at 0 until set) with the 12AX7 pair. A setter takes a NaN as
-// 0 and holds the knob to 0..1 before its taper. Level and bias glide in block steps (0.1 s), the
+// 0 (its taper would give NaN, which would stay in a smoother for good) and holds the knob to 0..1
+// before its taper. Level and bias glide in block steps (0.1 s), the
 // networks' positions in block steps (3.2 ms); the tube type switches at the next block.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One

@@ -30,9 +30,12 @@ TubeScreamer::TubeScreamer(int blockSize, float sampleRate)
     setBlend(0.0f, true);
 }
 
-// A NaN knob is taken as 0 by every setter: the hold to 0..1 lets it through, and it would stay in a
-// smoother for good. The blend, applied as it comes, takes a NaN or an infinity as the nearer end of
-// 0..1 for the same reason.
+// The overdrive and the level take a NaN knob as 0: the hold to 0..1 lets it through, and the drive
+// position min(knob, 0.99) and the tone stage's volume position would both be NaN and stay in their
+// smoothers for good (the drive's would also make the curve index an int conversion of a NaN). The
+// tone passes a NaN on: the tone stage's end replacement lets it through and its taper reads it at
+// position 0, below the 0.0001 a knob of 0 is replaced by. The blend, applied as it comes, takes a
+// NaN or an infinity as the nearer end of 0..1, as its smoother would keep either for good.
 void TubeScreamer::setOverdrive(float knob, bool immediate) {
     const float overdrive = drive_controls::cleanKnob(knob);
     lastOverdrive = overdrive;
@@ -40,7 +43,7 @@ void TubeScreamer::setOverdrive(float knob, bool immediate) {
 }
 
 void TubeScreamer::setTone(float knob, bool immediate) {
-    lastTone = drive_controls::cleanKnob(knob);
+    lastTone = drive_controls::unitKnob(knob);
     toneStage.setTone(lastTone, immediate);
 }
 

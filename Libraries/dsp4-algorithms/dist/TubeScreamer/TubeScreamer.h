@@ -16,11 +16,12 @@
 // (1 all dry, 0 all processed), and a 20 Hz high-pass ends the chain. Both outputs carry the result
 // of the mono sum of the inputs.
 //
-// Built at overdrive, tone and level 0.5 and blend 0. A setter takes a NaN as 0 and holds a knob to
-// 0..1; the blend is applied as it comes, outside 0..1 too (it then over- or under-mixes), a NaN or
-// infinity, which would stay in its smoother for good, as the nearer end of 0..1. Drive, tone and
-// volume move once per block, the dry level and the blend every sample (3.2 ms). The processed
-// path's filters keep their history through every setter.
+// Built at overdrive, tone and level 0.5 and blend 0. A setter holds a knob to 0..1; a NaN overdrive
+// or level acts as 0 (it would stay in a smoother for good), a NaN tone is passed on and its taper
+// reads it at position 0, the pot's very end; the blend is applied as it comes, outside 0..1 too
+// (it then over- or under-mixes), a NaN or infinity, which would stay in its smoother for good, as
+// the nearer end of 0..1. Drive, tone and volume move once per block, the dry level and the blend
+// every sample (3.2 ms). The processed path's filters keep their history through every setter.
 //
 // One owner thread; process allocates nothing. A call handles one block of the construction size.
 class TubeScreamer {

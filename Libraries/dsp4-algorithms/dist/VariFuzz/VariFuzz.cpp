@@ -60,8 +60,8 @@ VariFuzz::VariFuzz(int blockSize, float sampleRate, float inputLevel)
     levelSmoother.setImmediate(0.3f);
 }
 
-// A NaN knob is taken as 0: the hold to 0..1 lets it through, and it would stay in the smoother for
-// good.
+// Gain and level take a NaN knob as 0: the hold to 0..1 lets it through, the "t10" and "t30"
+// tapers give NaN for it, and that would stay in the gain or level smoother for good.
 void VariFuzz::setGain(float knob, bool immediate) {
     const float value = StandardTaper("t10").calc(drive_controls::cleanKnob(knob));
     vlx::VelmarLogger::log(kTag, "gain is = %f", static_cast<double>(value));

@@ -19,7 +19,8 @@
 // and the output level. "gain" goes through the "t10" taper and "level" through "t30".
 //
 // Built at gain and level 0.3 with the 10 Hz input filter. Gain and level glide in block steps. A
-// setter holds the knob to 0..1 and takes a NaN as 0; each builds the taper it reads for the call.
+// setter holds the knob to 0..1 and takes a NaN as 0 (its taper would give NaN, which would stay in
+// the smoother for good); each builds the taper it reads for the call.
 // Logs under "RUVO_VariFuzz" from the constructor and the setters.
 //
 // The block scales the input by the input trim times the source-impedance gain, and the output by

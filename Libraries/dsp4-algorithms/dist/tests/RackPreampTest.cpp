@@ -362,12 +362,13 @@ TEST(RackPreamp, SilentUnsetAndOnSteadyInput) {
     EXPECT_LT(peakOf(out, out.size() - kBlock), 1e-4f);
 }
 
-// Out-of-range knobs act as their ends, a NaN as 0.
+// Out-of-range knobs act as their ends; a NaN passes the hold and each taper reads it at 0.
 TEST(RackPreamp, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(runOf({2.0f, 5.0f, 1e30f}, in), runOf({1.0f, 1.0f, 1.0f}, in));
     EXPECT_EQ(runOf({nan, -1.0f, nan}, in), runOf({0.0f, 0.0f, 0.0f}, in));
+    EXPECT_EQ(runOf({0.7f, nan, 0.8f}, in), runOf({0.7f, 0.0f, 0.8f}, in));
 }
 
 TEST(RackPreamp, GlidingSettingsSettleWhereImmediateOnesStart) {

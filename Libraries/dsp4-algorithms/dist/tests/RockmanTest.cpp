@@ -1135,6 +1135,28 @@ TEST(Rockman, SetterFuzzStaysFinite) {
     }
 }
 
+// The knobs go to the tapers as they come: a knob past either end acts as that end, and a NaN, which
+// the tapers read at position 0, as 0 (the volume and the input gain each apart, the other sounding).
+TEST(Rockman, KnobsPastTheirEndsOrNaNActAsTheirTapersRead) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> in = sine(330.0f, 0.1f, kBlock * 60);
+    const struct {
+        Knobs given, read;
+    } cases[] = {{{2, 1.7f, 0.6f, 0}, {2, 1.0f, 0.6f, 0}},
+                 {{2, 0.6f, -0.4f, 0}, {2, 0.6f, 0.0f, 0}},
+                 {{2, nan, 0.6f, 0}, {2, 0.0f, 0.6f, 0}},
+                 {{2, 0.6f, nan, 0}, {2, 0.6f, 0.0f, 0}},
+                 {{3, 0.6f, nan, 3}, {3, 0.6f, 0.0f, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "volume " << c.given.volume << ", gain " << c.given.gain);
+        const std::vector<float> out = runOf(c.given, in);
+        if (c.read.volume > 0.0f) {
+            EXPECT_GT(peakOf(out), 1e-4f);
+        }
+        EXPECT_EQ(out, runOf(c.read, in));
+    }
+}
+
 // The left output of the amp, the right one dropped: the flag acts on both sides alike.
 BlockRun leftRun(std::shared_ptr<Rockman> amp, int blockSize) {
     auto right = std::make_shared<std::vector<float>>(static_cast<std::size_t>(blockSize));

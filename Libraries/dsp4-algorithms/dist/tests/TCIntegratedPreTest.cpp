@@ -466,8 +466,13 @@ TEST(TCIntegratedPre, KnobEndsAgree) {
     const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
     EXPECT_EQ(run({2.0f, 5.0f, 1e30f}), run({1.0f, 1.0f, 1.0f}));
     EXPECT_EQ(run({nan, -1.0f, 0.5f}), run({0.0f, 0.0f, 0.5f}));
+    // A NaN bass or level passes the hold and its tapers read it at position 0 (a NaN level is silence).
+    EXPECT_EQ(run({0.95f, nan, 0.5f}), run({0.95f, 0.0f, 0.5f}));
+    EXPECT_EQ(run({0.5f, 0.5f, nan}), run({0.5f, 0.5f, 0.0f}));
     EXPECT_EQ(runBlocks(staticFactoryOf(7.0f)(kBlock), in, kBlock),
               runBlocks(staticFactoryOf(1.0f)(kBlock), in, kBlock));
+    EXPECT_EQ(runBlocks(staticFactoryOf(nan)(kBlock), in, kBlock),
+              runBlocks(staticFactoryOf(0.0f)(kBlock), in, kBlock));
 }
 
 // Settings made with immediate = false glide from the built pedal's level 0 to where immediate ones

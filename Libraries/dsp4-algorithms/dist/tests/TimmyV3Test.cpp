@@ -516,17 +516,50 @@ TEST(TimmyV3, ToneStageFollowsItsPots) {
 }
 
 // Knob values that the tapers and clamps make equal give equal output: gain 0 and 0.00001, bass and
-// treble 1 and 0.9999 (both held to 0.99999), a knob below 0 or NaN and 0, above 1 and 1. Volume 0 is
-// the taper's 0.002 against 0.97 at volume 1.
+// treble 1 and 0.9999 (both held to 0.99999), a knob below 0 or a NaN bass, treble or volume and 0,
+// above 1 and 1 (a NaN gain is held below). Volume 0 is the taper's 0.002 against 0.97 at volume 1.
 TEST(TimmyV3, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(runOf({0.0f, 1.0f, 1.0f, 0.5f, false}, in), runOf({0.00001f, 0.9999f, 0.9999f, 0.5f, false}, in));
-    EXPECT_EQ(runOf({nan, -2.0f, 5.0f, nan, true}, in), runOf({0.0f, 0.0f, 1.0f, 0.0f, true}, in));
+    EXPECT_EQ(runOf({0.3f, -2.0f, 5.0f, nan, true}, in), runOf({0.3f, 0.0f, 1.0f, 0.0f, true}, in));
+    EXPECT_EQ(runOf({0.6f, nan, nan, 0.7f, false}, in), runOf({0.6f, 0.0f, 0.0f, 0.7f, false}, in));
     EXPECT_NE(runOf({0.5f, 0.5f, 0.5f, 0.5f, true}, in), runOf({0.5f, 0.5f, 0.5f, 0.5f, false}, in));
     EXPECT_NEAR(toDb(gainAt({0.0f, 0.5f, 0.5f, 0.0f, false}, 1000.0f, 1e-3f)) -
                     toDb(gainAt({0.0f, 0.5f, 0.5f, 1.0f, false}, 1000.0f, 1e-3f)),
                 toDb(0.002f / 0.97f), 0.1f);
+}
+
+// A NaN gain passes the 0.00001..0.9999 hold and the taper reads it at position 0: both gain stages
+// get the taper's first point 0.002 itself, where a gain knob of 0, raised to 0.00001 first, gives
+// 0.0020014. At once and gliding, on a running pedal; the output stays finite.
+TEST(TimmyV3, ANaNGainIsTheGainTapersFirstPoint) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "at once" : "gliding");
+        TimmyV3 drive(kBlock, kRate);
+        apply(drive, {0.8f, 0.4f, 0.6f, 0.5f, false}, true);
+        const std::vector<float> in = noise(kBlock * 16, 5, 0.3f);
+        std::vector<float> out(in.size());
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            drive.process(&in[i], &out[i]);
+        }
+        drive.setGain(nan, immediate);
+        for (const bool boost : {false, true}) {
+            EXPECT_EQ(drive.getFirstStage(boost).getGainTarget(), 0.002f) << boost;
+        }
+        if (immediate) {
+            EXPECT_EQ(drive.getFirstStage(false).getGainSmoother().getCurrent(), 0.002f);
+        }
+        for (std::size_t i = 0; i < in.size(); i += kBlock) {
+            drive.process(&in[i], &out[i]);
+        }
+        EXPECT_TRUE(allFinite(out));
+    }
+    TimmyV3 zero(kBlock, kRate);
+    zero.setGain(0.0f, true);
+    EXPECT_NEAR(zero.getFirstStage(false).getGainTarget(), 0.0020014f, 1e-7f);
+    EXPECT_GT(zero.getFirstStage(false).getGainTarget(), 0.002f);
 }
 
 // The boost switch takes effect at the next block, with no fade, and the stage switched back to carries

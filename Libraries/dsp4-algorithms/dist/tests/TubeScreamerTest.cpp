@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -385,8 +387,8 @@ TEST(TubeScreamer, TheProcessedPathIsInProportionToTheVolumePosition) {
     }
 }
 
-// Tone and level at or above 0.99 act as 0.9999, at or below 0.01 as 0.0001; knobs outside 0..1 and
-// NaN (as 0) are held to their range.
+// Tone and level at or above 0.99 act as 0.9999, at or below 0.01 as 0.0001; knobs outside 0..1 are
+// held to their range, a NaN level or overdrive acts as 0 (a NaN tone is held below).
 TEST(TubeScreamer, KnobEndsAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     EXPECT_EQ(runOf({0.99f, 0.4f, 0.995f, 0.0f}, in), runOf({1.0f, 0.4f, 1.0f, 0.0f}, in));
@@ -397,8 +399,28 @@ TEST(TubeScreamer, KnobEndsAgree) {
     EXPECT_NE(runOf({0.985f, 0.4f, 0.5f, 0.0f}, in), runOf({1.0f, 0.4f, 0.5f, 0.0f}, in));
     EXPECT_NE(runOf({0.015f, 0.4f, 0.5f, 0.0f}, in), runOf({0.0f, 0.4f, 0.5f, 0.0f}, in));
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(runOf({nan, nan, nan, nan}, in), runOf({0.0f, 0.0f, 0.0f, 0.0f}, in));
+    EXPECT_EQ(runOf({nan, nan, 0.3f, nan}, in), runOf({0.0f, 0.0f, 0.3f, 0.0f}, in));
     EXPECT_EQ(runOf({0.5f, 7.0f, 0.5f, 0.5f}, in), runOf({0.5f, 1.0f, 0.5f, 0.5f}, in));
+}
+
+// A NaN tone knob passes the hold and the tone stage's end replacement, and the tone taper reads it at
+// position 0: the tone pot's very end, a little darker than a knob of 0, which the stage first
+// replaces by 0.0001 (a taper position of 0.00001). The output stays finite.
+TEST(TubeScreamer, ANaNToneIsTheToneTapersFirstPoint) {
+    const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> atNaN = runOf({0.6f, 0.5f, nan, 0.0f}, in);
+    const std::vector<float> atZero = runOf({0.6f, 0.5f, 0.0f, 0.0f}, in);
+    const std::vector<float> atOne = runOf({0.6f, 0.5f, 1.0f, 0.0f}, in);
+    ASSERT_TRUE(allFinite(atNaN));
+    EXPECT_NE(atNaN, atZero);
+    float nearZero = 0.0f;
+    float span = 0.0f;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        nearZero = std::max(nearZero, std::fabs(atNaN[i] - atZero[i]));
+        span = std::max(span, std::fabs(atOne[i] - atZero[i]));
+    }
+    EXPECT_LT(nearZero, 1e-3f * span);
 }
 
 // As built, the pedal runs at overdrive, level and tone 0.5 (pre-curve gain 2.22 dB, post-curve
