@@ -1324,10 +1324,20 @@ TEST(AmpControlTables, MarkIICArchivesRestoreAcrossEachChannel) {
 }
 
 // On the KV and RW top-boost units "volume" is the base's output level in dB and "mastervolume" the
-// amp's own master: the descriptor lists each once with its own range, the base's control makes no
-// call into the amp, and the amp's master leaves the base's level where it was.
-TEST(AmpControlTables, Ac30TbKvAndRwVolumeIsNotTheMasterVolume) {
-    for (const char* id : {"ACD_Ac30TbKV", "ACD_Ac30TbRW"}) {
+// amp's own master; on the KV B-15 the amp's volume knob is "gain", which drives its volume stage,
+// beside the base's "volume" (the plain B-15's knob of that name is its own). On each the descriptor
+// lists each once with its own range, the base's control makes no call into the amp, and the amp's
+// knob leaves the base's level where it was.
+TEST(AmpControlTables, KvAndRwVolumeIsNotTheAmpsOwnKnob) {
+    const struct {
+        const char* id;
+        const char* own;
+        const char* setter;
+    } rows[] = {{"ACD_Ac30TbKV", "mastervolume", "setMasterVolume"},
+                {"ACD_Ac30TbRW", "mastervolume", "setMasterVolume"},
+                {"ACD_Ampeg66B15KVACD", "gain", "setGain"}};
+    for (const auto& row : rows) {
+        const char* id = row.id;
         SCOPED_TRACE(id);
         const acd::ModelDefinition* model = acd::findModelDefinition(id);
         ASSERT_NE(model, nullptr);
@@ -1342,7 +1352,7 @@ TEST(AmpControlTables, Ac30TbKvAndRwVolumeIsNotTheMasterVolume) {
             return ranges;
         };
         EXPECT_EQ(rangeOf("volume"), (std::vector<std::pair<double, double>>{{-60.0, 0.0}}));
-        EXPECT_EQ(rangeOf("mastervolume"), (std::vector<std::pair<double, double>>{{0.0, 1.0}}));
+        EXPECT_EQ(rangeOf(row.own), (std::vector<std::pair<double, double>>{{0.0, 1.0}}));
 
         std::unique_ptr<IDspUnit> twin = acd::twins::create(id, kBlockSize, kSampleRate);
         ASSERT_NE(twin, nullptr);
@@ -1350,11 +1360,11 @@ TEST(AmpControlTables, Ac30TbKvAndRwVolumeIsNotTheMasterVolume) {
         ASSERT_NE(log, nullptr);
         const long before = log->callCount();
         ASSERT_TRUE(unitrig::applyTo(*twin->getParameter("volume"), vlx::WireValueVariant(-20.0f), false));
-        EXPECT_EQ(log->callCount(), before) << "the base's level is not the amp's master";
-        EXPECT_EQ(valueOf(*twin->getParameter("mastervolume")), Value(0.5f));
-        ASSERT_TRUE(unitrig::applyTo(*twin->getParameter("mastervolume"), vlx::WireValueVariant(0.25f), false));
+        EXPECT_EQ(log->callCount(), before) << "the base's level is not the amp's own knob";
+        EXPECT_EQ(valueOf(*twin->getParameter(row.own)), Value(0.5f));
+        ASSERT_TRUE(unitrig::applyTo(*twin->getParameter(row.own), vlx::WireValueVariant(0.25f), false));
         ASSERT_NE(log->lastCall(), nullptr);
-        EXPECT_EQ(log->lastCall()->setter, "setMasterVolume");
+        EXPECT_EQ(log->lastCall()->setter, row.setter);
         EXPECT_EQ(log->lastCall()->value, amp::SetterValue(0.25f));
         EXPECT_EQ(valueOf(*twin->getParameter("volume")), Value(-20.0f));
     }

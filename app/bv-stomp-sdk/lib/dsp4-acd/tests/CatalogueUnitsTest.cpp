@@ -3738,7 +3738,7 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {"ACD_Lirrow", {"bypass", "gain", "treb", "mid", "bass", "strdyn", "strdynfreq", "outputLevel", "gatePreset"}},
         {"ACD_Ampeg66B15", {"bypass", "volume", "bass", "mid", "treb", "outputLevel", "gatePreset"}},
         {"ACD_Ampeg66B15CabIR",
-         then(then({"bypass", "volume", "bass", "mid", "treb"}, firstCabinet), then(level, {"cab2simid"}))},
+         then(then({"bypass", "volume", "bass", "mid", "treb"}, firstCabinet), then(level, secondCabinet))},
         {"ACD_BE100", then(beOwn, level)},
         // The BE100 shows its level and gate between the two cabinets.
         {"ACD_BE100CabIR", then(then(beOwn, firstCabinet), then(level, secondCabinet))},
@@ -3797,13 +3797,19 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                   expected)
             << id;
     }
-    // The Harwick, Grindel, BE100 and JC Clean panels end with the gate or with the cabinets' blend:
-    // nothing follows.
+    // The Harwick, Grindel, BE100, JC Clean, B-15 and Hiway panels end with the gate or with the
+    // cabinets' blend: nothing follows.
     for (const auto& [id, expected] : panels) {
         if (std::string(id).rfind("ACD_HarwickDrive", 0) == 0 || std::string(id).rfind("ACD_Grindel15", 0) == 0 ||
-            std::string(id).rfind("ACD_BE100", 0) == 0 || std::string(id).rfind("ACD_JC120", 0) == 0) {
+            std::string(id).rfind("ACD_BE100", 0) == 0 || std::string(id).rfind("ACD_JC120", 0) == 0 ||
+            std::string(id).rfind("ACD_Ampeg66B15", 0) == 0 || std::string(id).rfind("ACD_HiwattDR103CanMod", 0) == 0) {
             EXPECT_EQ(idsOf(uiOf(id)), expected) << id;
         }
+    }
+    // The Pellum IV shows neither its bias nor its sag, anywhere on its panels.
+    for (const char* id : {"ACD_PellumIV", "ACD_PellumIVCabIR"}) {
+        const std::vector<std::string> ids = idsOf(uiOf(id));
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), "bias") + std::count(ids.begin(), ids.end(), "sag"), 0) << id;
     }
     for (const char* id : {"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}) {
         const std::vector<std::string> ids = idsOf(uiOf(id));
