@@ -72,7 +72,10 @@ public:
     // process() over count samples; out may be in.
     void processBlock(const float* in, float* out, int count) const { process(in, in + count, out); }
 
-    // At most the scratch size; out may be first itself.
+    // At most the scratch size; out may be first itself. Only the copied range is shaped and
+    // written, not the rest of the scratch block: the fuzzes run their stages chunk by chunk inside
+    // the oversampling cascades' shared pass, and shaping the whole block there would write stale
+    // scratch samples past the chunk. Over one whole oversampled block the two are the same.
     void processCopy(const float* first, const float* last, float* out) {
         std::size_t n = static_cast<std::size_t>(last - first);
         n = n < scratch_.size() ? n : scratch_.size();

@@ -332,19 +332,24 @@ TEST(GeFuzzFace, TheBlockIsItsStagesAtTheirFigures) {
         shelf2.setGainDcDB(dcDb.process());
         inputHighPass.process(in.data(), in.data() + kN, w.data());
         upsample3x(w.data(), w.data() + kN, os.data());
-        UpDownSampler::filterAround(up, down, os.data(), 3 * kN, [&](float* chunk, int count) {
-            for (int i = 0; i < count; ++i) {
-                const float m = std::fabs(chunk[i]);
-                bias = std::max(rise * m + (1.0f - rise) * bias, fall * m + (1.0f - fall) * bias);
-                chunk[i] = chunk[i] + 0.0f - 0.2f * bias;
-            }
-            stage1.processCopy(chunk, chunk + count, chunk);
-            oversampledBlocker.processHighPass(chunk, chunk + count, chunk);
-            for (int i = 0; i < count; ++i) {
-                chunk[i] = oversampledShelf.process(chunk[i]) * g;
-            }
-            stage2.processCopy(chunk, chunk + count, chunk);
-        });
+        // Each stage over the whole oversampled block in turn, the two cascades included, as the
+        // block is laid out (the algorithm interleaves them chunk by chunk in one pass).
+        float* const chunk = os.data();
+        const int count = 3 * kN;
+        up.process(chunk, chunk + count, chunk);
+        for (int i = 0; i < count; ++i) {
+            const float m = std::fabs(chunk[i]);
+            bias = std::max(rise * m + (1.0f - rise) * bias, fall * m + (1.0f - fall) * bias);
+            chunk[i] = chunk[i] + 0.0f - 0.2f * bias;
+        }
+        stage1.processCopy(chunk, chunk + count, chunk);
+        oversampledBlocker.processHighPass(chunk, chunk + count, chunk);
+        oversampledShelf.processBlock(chunk);
+        for (int i = 0; i < count; ++i) {
+            chunk[i] *= g;
+        }
+        stage2.processCopy(chunk, chunk + count, chunk);
+        down.process(chunk, chunk + count, chunk);
         downsample3x(os.data(), os.data() + 3 * kN, w.data());
         blocker.processHighPass(w.data(), w.data() + kN, w.data());
         for (int i = 0; i < kN; ++i) {
