@@ -141,8 +141,11 @@ void FiveBandParamEQ::process(const float* inLeft, const float* inRight, float* 
     const float gain = level.process();
     // Every band follows the block's smoothed gain, frequency and Q. Its design is a function of
     // these three values alone, so re-tuning it with the values it was last tuned to leaves every
-    // coefficient as it is: that re-tune is skipped, with the same result as re-tuning every band
-    // on every block.
+    // coefficient as it is: that re-tune is skipped, with the same output as re-tuning every band
+    // on every block. The one thing the skip changes is the shelves' and the bell's "Invalid Q
+    // Argument" record of a Q at or below 0: it comes with each re-tune that hands such a Q over,
+    // so once per change here rather than six times a band on every block, an error log flooded
+    // from the audio thread for as long as the Q stays there.
     for (std::size_t b = 0; b < bands.size(); ++b) {
         const Tuning now{bitsOf(gainDb[b]), bitsOf(frequency[b]), bitsOf(q[b]), true};
         Tuning& last = tunings[b];

@@ -23,6 +23,7 @@
 #include "dsp4-acd/Catalogue/effects/gates.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "dsp4-math/SmoothedValue.h"
 #include "dynamicRange/NoiseGate/NoiseGate.h"
 #include "dynamicRange/NoiseGate/NoiseGatePalomar.h"
 
@@ -360,6 +361,55 @@ TEST(FiveBandParamEQ, ACutBandLoadedWithAGainSavesZeroDecibels) {
         EXPECT_EQ(loaded->getAlgorithm().getBand(band, 1).getMix(), 1.0f) << band;
     }
     EXPECT_EQ(createEq()->getAlgorithm().getBand(2, 0).getMix(), 0.0f); // a fresh band is bypassed
+}
+
+// A band's bypass reaches both of its band objects, the left and the right: set, each fades once a
+// sample with the default smoothing (49.73592 Hz, about 3.2 ms), the two in step, and turning back
+// starts from where the fade stands; init, both switch at once. The band's neighbours keep their resting fades.
+TEST(FiveBandParamEQ, ABandsBypassMovesBothChannelsAlike) {
+    for (int b = 1; b <= 5; ++b) {
+        SCOPED_TRACE("band " + std::to_string(b));
+        const auto unit = createEq();
+        const FiveBandParamEQ& eq = unit->getAlgorithm();
+        const int slot = b - 1;
+        const int neighbour = b % 5;
+        auto& bypass = parameter<bool>(*unit, band(b, "bypass"));
+        std::vector<float> left(kBlockSize), right(kBlockSize);
+        const auto runBlock = [&](int block) {
+            for (int i = 0; i < kBlockSize; ++i) {
+                left[i] = std::sin(0.3f * static_cast<float>(block * kBlockSize + i));
+                right[i] = -0.5f * left[i];
+            }
+            BlockOpener::run(*unit, left.data(), right.data());
+        };
+        bypass.init(false);
+        EXPECT_EQ(eq.getBand(slot, 0).getMix(), 1.0f);
+        EXPECT_EQ(eq.getBand(slot, 1).getMix(), 1.0f);
+        SmoothedValue fade(1.0f, 49.73592f, kSampleRate);
+        for (const bool bypassed : {true, false}) {
+            SCOPED_TRACE(bypassed ? "set on" : "set off");
+            bypass.set(bypassed);
+            fade.setTarget(bypassed ? 0.0f : 1.0f);
+            for (int block = 0; block < 12; ++block) {
+                runBlock(block);
+                for (int i = 0; i < kBlockSize; ++i) {
+                    fade.process();
+                }
+                ASSERT_EQ(eq.getBand(slot, 0).getMix(), fade.getCurrent()) << "left, block " << block;
+                ASSERT_EQ(eq.getBand(slot, 1).getMix(), fade.getCurrent()) << "right, block " << block;
+            }
+            EXPECT_GT(fade.getCurrent(), 0.0f);
+            EXPECT_LT(fade.getCurrent(), 1.0f);
+            EXPECT_EQ(eq.getBand(neighbour, 0).getMix(), 0.0f);
+            EXPECT_EQ(eq.getBand(neighbour, 1).getMix(), 0.0f);
+        }
+        for (const bool bypassed : {true, false}) {
+            bypass.init(bypassed);
+            const float expected = bypassed ? 0.0f : 1.0f;
+            EXPECT_EQ(eq.getBand(slot, 0).getMix(), expected) << "init " << bypassed;
+            EXPECT_EQ(eq.getBand(slot, 1).getMix(), expected) << "init " << bypassed;
+        }
+    }
 }
 
 // The settled gain of a steady input 75 dB below full scale through a gate unit's block, and
