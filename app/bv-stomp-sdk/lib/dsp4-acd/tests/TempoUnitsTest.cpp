@@ -384,6 +384,16 @@ TEST_P(TempoUnit, TheArchiveHoldsTheTempoInPlaceOfTheTapTime) {
     auto& freshControl = dynamic_cast<Parameter<float>&>(*fresh->getParameter(control->getName()));
     EXPECT_FLOAT_EQ(freshControl.get(), fromPeriod(0.6f));
     EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*fresh->getParameter(division->getName())).get(), "quarter");
+    // The load reads the time, then the tempo, then the division: the division's init is the
+    // algorithm's last time, so a delay glides from its stored time to the division's (a rate
+    // unit jumps to it). Read before the tempo, the division's time would come last with the
+    // tempo's jump instead.
+    const amp::SetterLog* freshLog = dynamic_cast<const acd::AlgorithmSetterLogSource&>(*fresh).algorithmSetterLog();
+    ASSERT_NE(freshLog, nullptr);
+    ASSERT_NE(freshLog->lastCall(), nullptr);
+    EXPECT_FLOAT_EQ(std::get<float>(freshLog->lastCall()->value), fromPeriod(0.6f));
+    EXPECT_EQ(freshLog->lastCall()->flag,
+              flagOf(GetParam(), frequency() ? amp::SetterFlag::set : amp::SetterFlag::cleared));
 }
 
 // A seamless unit ("seamless" in its descriptor) hands a seamless tempo change, the new time alone,
