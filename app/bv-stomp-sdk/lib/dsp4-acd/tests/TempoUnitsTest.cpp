@@ -1447,6 +1447,57 @@ TEST(TempoUnits, APresetLoadsIntoTheFamilyMemberListingTheSameControls) {
     }
 }
 
+// The two echo filters keep their shared controls under the same keys: a preset of either loads
+// into the other with every shared control, the tempo and the division as stored. The stereo
+// unit, given the mono one's preset, keeps the spread and offset it held (a key the preset lacks
+// re-applies the control's value); the mono one passes over the stereo keys it does not have.
+TEST(TempoUnits, TheEchoFiltersPresetsLoadIntoEachOther) {
+    const std::vector<std::string> shared{"delaytime",  "mixlevel",  "feedback", "sweepspeed",
+                                          "sweepdepth", "resonance", "filtermix"};
+    const auto number = [](IDspUnit& unit, const std::string& id) -> Parameter<float>& {
+        return dynamic_cast<Parameter<float>&>(*unit.getParameter(id));
+    };
+    for (const auto& [writerId, readerId] :
+         {std::pair<std::string, std::string>{"ACD_BVDelayFilter", "ACD_BVDelayFilterStereo"},
+          std::pair<std::string, std::string>{"ACD_BVDelayFilterStereo", "ACD_BVDelayFilter"}}) {
+        for (const char* division : {"off", "dottedEighth"}) {
+            SCOPED_TRACE(writerId + " into " + readerId + ", division " + division);
+            const std::unique_ptr<IDspUnit> writer = acd::twins::create(writerId, kBlockSize, kSampleRate);
+            const std::unique_ptr<IDspUnit> reader = acd::twins::create(readerId, kBlockSize, kSampleRate);
+            ASSERT_NE(writer, nullptr);
+            ASSERT_NE(reader, nullptr);
+            float value = 0.1f;
+            for (const std::string& id : shared) {
+                number(*writer, id).set(value);
+                value += 0.1f;
+            }
+            const bool stereoReader = readerId == "ACD_BVDelayFilterStereo";
+            if (stereoReader) {
+                number(*reader, "stereospread").set(0.15f);
+                number(*reader, "offset").set(0.85f);
+            } else {
+                number(*writer, "stereospread").set(0.15f);
+                number(*writer, "offset").set(0.85f);
+            }
+            number(*writer, "tapTimeBPM").set(100.0f);
+            dynamic_cast<Parameter<std::string>&>(*writer->getParameter("noteDivision")).set(division);
+            DspArchive written;
+            writer->getArchive(written);
+            DspArchive read{written.toString()};
+            reader->setArchive(read);
+            for (const std::string& id : shared) {
+                EXPECT_EQ(number(*reader, id).get(), number(*writer, id).get()) << id;
+            }
+            EXPECT_EQ(number(*reader, "tapTimeBPM").get(), 100.0f);
+            EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*reader->getParameter("noteDivision")).get(), division);
+            if (stereoReader) {
+                EXPECT_EQ(number(*reader, "stereospread").get(), 0.15f);
+                EXPECT_EQ(number(*reader, "offset").get(), 0.85f);
+            }
+        }
+    }
+}
+
 // A modulation, reverb or delay unit without tap tempo keeps the base's tempo operations: a tap,
 // a tempo or a seamless tempo, set or loaded, reaches none of its algorithm's setters (the optical
 // tremolo's sound ignores them, as do the rotary speakers', the JC chorus's and the reverbs').
