@@ -199,26 +199,30 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
                           {-1.0f, 0.9f * 0.333333f, 3.0f * 0.333333f},
                           {2.0f, 2.7f, 9.0f},
                           {std::numeric_limits<float>::quiet_NaN(), 0.9f * 0.333333f, 3.0f * 0.333333f}};
+    // Both channels' ramps take the times: each side is timed on a panner of its own.
     for (const Case& c : cases) {
-        StereoPanner panner(kBlock, kRate);
-        panner.setRamp(c.rampKnob, true);
-        panner.setRtOneOrTwo(true);
-        std::vector<float> in(kBlock, 0.0f), out(kBlock);
-        int blocks = 0;
-        while (panner.getRampValue(0) < 1.0f && blocks < 100000) {
-            panner.processChannel(in.data(), out.data(), 0);
-            ++blocks;
+        for (const int channel : {0, 1}) {
+            StereoPanner panner(kBlock, kRate);
+            panner.setRamp(c.rampKnob, true);
+            panner.setRtOneOrTwo(true);
+            std::vector<float> in(kBlock, 0.0f), out(kBlock);
+            int blocks = 0;
+            while (panner.getRampValue(channel) < 1.0f && blocks < 100000) {
+                panner.processChannel(in.data(), out.data(), channel);
+                ++blocks;
+            }
+            EXPECT_NEAR(blocks * kBlock / kRate, c.riseSec, kBlock / kRate + 1e-3f) << c.rampKnob << " " << channel;
+            // Switched back, the ramp returns to the primary rate over the fall time (its float steps,
+            // summed over up to 400,000 samples, run up to 0.3 % long: 9.018 s for 9 s, 6.017 s for 6 s).
+            panner.setRtOneOrTwo(false);
+            blocks = 0;
+            while (panner.getRampValue(channel) > 0.0f && blocks < 100000) {
+                panner.processChannel(in.data(), out.data(), channel);
+                ++blocks;
+            }
+            EXPECT_NEAR(blocks * kBlock / kRate, c.fallSec, kBlock / kRate + 0.003f * c.fallSec)
+                << c.rampKnob << " " << channel;
         }
-        EXPECT_NEAR(blocks * kBlock / kRate, c.riseSec, kBlock / kRate + 1e-3f) << c.rampKnob;
-        // Switched back, the ramp returns to the primary rate over the fall time (its float steps,
-        // summed over up to 400,000 samples, run up to 0.3 % long: 9.018 s for 9 s, 6.017 s for 6 s).
-        panner.setRtOneOrTwo(false);
-        blocks = 0;
-        while (panner.getRampValue(0) > 0.0f && blocks < 100000) {
-            panner.processChannel(in.data(), out.data(), 0);
-            ++blocks;
-        }
-        EXPECT_NEAR(blocks * kBlock / kRate, c.fallSec, kBlock / kRate + 0.003f * c.fallSec) << c.rampKnob;
     }
     StereoPanner panner(kBlock, kRate);
     struct Sensitivity {

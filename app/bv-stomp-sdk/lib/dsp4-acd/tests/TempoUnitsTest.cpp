@@ -384,6 +384,16 @@ TEST_P(TempoUnit, TheArchiveHoldsTheTempoInPlaceOfTheTapTime) {
     auto& freshControl = dynamic_cast<Parameter<float>&>(*fresh->getParameter(control->getName()));
     EXPECT_FLOAT_EQ(freshControl.get(), fromPeriod(0.6f));
     EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*fresh->getParameter(division->getName())).get(), "quarter");
+    // The load reads the time, then the tempo, then the division: the division's init is the
+    // algorithm's last time, so a delay glides from its stored time to the division's (a rate
+    // unit jumps to it). Read before the tempo, the division's time would come last with the
+    // tempo's jump instead.
+    const amp::SetterLog* freshLog = dynamic_cast<const acd::AlgorithmSetterLogSource&>(*fresh).algorithmSetterLog();
+    ASSERT_NE(freshLog, nullptr);
+    ASSERT_NE(freshLog->lastCall(), nullptr);
+    EXPECT_FLOAT_EQ(std::get<float>(freshLog->lastCall()->value), fromPeriod(0.6f));
+    EXPECT_EQ(freshLog->lastCall()->flag,
+              flagOf(GetParam(), frequency() ? amp::SetterFlag::set : amp::SetterFlag::cleared));
 }
 
 // A seamless unit ("seamless" in its descriptor) hands a seamless tempo change, the new time alone,
@@ -1311,11 +1321,13 @@ TEST(TempoUnits, ATempoInitJumpsBothTimesOfATwoTimeDelay) {
     }
 }
 
-// A tap init on the stereo digital delay, the pitch delay, the stereo tape echo and the stereo hold
-// delay is a live change on both sides: the first side's setter and then the second's, each with the tapped time
-// and the flag cleared, both divisions left "off" and both times equal.
+// A tap init on the stereo digital delay, the pitch delay, the stereo rack delay, the stereo tape echo
+// and the stereo hold delay is a live change on both sides: the first side's setter and then the
+// second's, each with the tapped time and the flag cleared (the rack delay cross-fades to a loaded tap
+// rather than jumping), both divisions left "off" and both times equal.
 TEST(TempoUnits, ATapInitGlidesBothSidesOfTheStereoDelays) {
-    for (const TwoTimeDelay& d : {kTwoTimeDelays[0], kTwoTimeDelays[1], kTwoTimeDelays[5], kTwoTimeDelays[7]}) {
+    for (const TwoTimeDelay& d :
+         {kTwoTimeDelays[0], kTwoTimeDelays[1], kTwoTimeDelays[3], kTwoTimeDelays[5], kTwoTimeDelays[7]}) {
         SCOPED_TRACE(d.id);
         const std::unique_ptr<IDspUnit> unit = acd::twins::create(d.id, kBlockSize, kSampleRate);
         ASSERT_NE(unit, nullptr);
@@ -1430,6 +1442,57 @@ TEST(TempoUnits, APresetLoadsIntoTheFamilyMemberListingTheSameControls) {
                 reader->setArchive(read);
                 // Bit for bit: each value goes through the same tempo object and stored fields.
                 EXPECT_EQ(nlohmann::json::parse(archiveOf(*reader)), nlohmann::json::parse(text));
+            }
+        }
+    }
+}
+
+// The two echo filters keep their shared controls under the same keys: a preset of either loads
+// into the other with every shared control, the tempo and the division as stored. The stereo
+// unit, given the mono one's preset, keeps the spread and offset it held (a key the preset lacks
+// re-applies the control's value); the mono one passes over the stereo keys it does not have.
+TEST(TempoUnits, TheEchoFiltersPresetsLoadIntoEachOther) {
+    const std::vector<std::string> shared{"delaytime",  "mixlevel",  "feedback", "sweepspeed",
+                                          "sweepdepth", "resonance", "filtermix"};
+    const auto number = [](IDspUnit& unit, const std::string& id) -> Parameter<float>& {
+        return dynamic_cast<Parameter<float>&>(*unit.getParameter(id));
+    };
+    for (const auto& [writerId, readerId] :
+         {std::pair<std::string, std::string>{"ACD_BVDelayFilter", "ACD_BVDelayFilterStereo"},
+          std::pair<std::string, std::string>{"ACD_BVDelayFilterStereo", "ACD_BVDelayFilter"}}) {
+        for (const char* division : {"off", "dottedEighth"}) {
+            SCOPED_TRACE(writerId + " into " + readerId + ", division " + division);
+            const std::unique_ptr<IDspUnit> writer = acd::twins::create(writerId, kBlockSize, kSampleRate);
+            const std::unique_ptr<IDspUnit> reader = acd::twins::create(readerId, kBlockSize, kSampleRate);
+            ASSERT_NE(writer, nullptr);
+            ASSERT_NE(reader, nullptr);
+            float value = 0.1f;
+            for (const std::string& id : shared) {
+                number(*writer, id).set(value);
+                value += 0.1f;
+            }
+            const bool stereoReader = readerId == "ACD_BVDelayFilterStereo";
+            if (stereoReader) {
+                number(*reader, "stereospread").set(0.15f);
+                number(*reader, "offset").set(0.85f);
+            } else {
+                number(*writer, "stereospread").set(0.15f);
+                number(*writer, "offset").set(0.85f);
+            }
+            number(*writer, "tapTimeBPM").set(100.0f);
+            dynamic_cast<Parameter<std::string>&>(*writer->getParameter("noteDivision")).set(division);
+            DspArchive written;
+            writer->getArchive(written);
+            DspArchive read{written.toString()};
+            reader->setArchive(read);
+            for (const std::string& id : shared) {
+                EXPECT_EQ(number(*reader, id).get(), number(*writer, id).get()) << id;
+            }
+            EXPECT_EQ(number(*reader, "tapTimeBPM").get(), 100.0f);
+            EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*reader->getParameter("noteDivision")).get(), division);
+            if (stereoReader) {
+                EXPECT_EQ(number(*reader, "stereospread").get(), 0.15f);
+                EXPECT_EQ(number(*reader, "offset").get(), 0.85f);
             }
         }
     }
