@@ -46,6 +46,89 @@ struct Coefficient {
 // Each pair of sides (A and B, B and C, C and D) is read apart: both are built by their own call.
 std::vector<Coefficient> coefficients() {
     std::vector<Coefficient> rows;
+    for (int side = 0; side < 2; ++side) {
+        const std::string s = std::to_string(side);
+        rows.push_back({"PellumIV tube " + s + " attack",
+                        [side](float fs) { return PellumIVPowerAmp(kBlock, fs).biasShift(side).attackCoef; },
+                        [](double fs) { return timeCoefficient(0.00162, 4.0 * fs); }});
+        rows.push_back({"PellumIV tube " + s + " release",
+                        [side](float fs) { return PellumIVPowerAmp(kBlock, fs).biasShift(side).releaseCoef; },
+                        [](double fs) { return timeCoefficient(0.00634, 4.0 * fs); }});
+        rows.push_back({"Ga15Rvt half " + s + " attack",
+                        [side](float fs) { return Ga15RvtPowerAmp(kBlock, fs).attackCoefficient(side); },
+                        [](double fs) { return timeCoefficient(0.05, fs); }});
+        rows.push_back({"Ga15Rvt half " + s + " release",
+                        [side](float fs) { return Ga15RvtPowerAmp(kBlock, fs).releaseCoefficient(side); },
+                        [](double fs) { return timeCoefficient(0.0095, fs); }});
+        rows.push_back({"AC30 tube " + s + " attack",
+                        [side](float fs) {
+                            return AC30PowerAmp(kBlock, fs).powerTubeSettings(side).attackCoef;
+                        },
+                        [](double fs) { return timeCoefficient(0.00662, 4.0 * fs); }});
+        rows.push_back({"AC30 tube " + s + " release",
+                        [side](float fs) {
+                            return AC30PowerAmp(kBlock, fs).powerTubeSettings(side).releaseCoef;
+                        },
+                        [](double fs) { return timeCoefficient(0.02647, 4.0 * fs); }});
+        rows.push_back({"Jubilee grid " + s + " attack",
+                        [side](float fs) { return JubileePowerAmp(kBlock, fs).tubeGridSettings(side).attackCoef; },
+                        [](double fs) { return timeCoefficient(0.00162, 3.0 * fs); }});
+        rows.push_back({"Jubilee grid " + s + " release",
+                        [side](float fs) { return JubileePowerAmp(kBlock, fs).tubeGridSettings(side).releaseCoef; },
+                        [](double fs) { return timeCoefficient(0.00634, 3.0 * fs); }});
+        rows.push_back({"Kdz100S grid " + s + " attack",
+                        [side](float fs) {
+                            return Kdz100SPushPull(kBlock, fs, 10.0f).gridSettings(side).attackCoef;
+                        },
+                        [](double fs) { return timeCoefficient(0.00327, 5.0 * fs); }});
+        rows.push_back({"Kdz100S grid " + s + " release",
+                        [side](float fs) {
+                            return Kdz100SPushPull(kBlock, fs, 10.0f).gridSettings(side).releaseCoef;
+                        },
+                        [](double fs) { return timeCoefficient(0.01354, 5.0 * fs); }});
+        rows.push_back({"SeprenSablin61 tube " + s + " attack",
+                        [side](float fs) {
+                            return SeprenSablin61PowerAmp(fs, kBlock).outputSettings(side).attackCoef;
+                        },
+                        [](double fs) { return timeCoefficient(0.001, fs); }});
+        rows.push_back({"SeprenSablin61 tube " + s + " release",
+                        [side](float fs) {
+                            return SeprenSablin61PowerAmp(fs, kBlock).outputSettings(side).releaseCoef;
+                        },
+                        [](double fs) { return timeCoefficient(0.02, fs); }});
+        rows.push_back({"MarkIIC class A tube " + s + " attack",
+                        [side](float fs) {
+                            return MarkIICPushPullPowerAmp<false>(kBlock, fs).outputSettings(side).attackCoef;
+                        },
+                        [](double fs) { return timeCoefficient(0.0032, fs); }});
+        rows.push_back({"MarkIIC class A tube " + s + " release",
+                        [side](float fs) {
+                            return MarkIICPushPullPowerAmp<false>(kBlock, fs).outputSettings(side).releaseCoef;
+                        },
+                        [](double fs) { return timeCoefficient(0.0126, fs); }});
+    }
+    rows.push_back({"MarkIIC class AB tube 1 attack",
+                    [](float fs) { return MarkIICPushPullPowerAmp<true>(kBlock, fs).outputSettings(1).attackCoef; },
+                    [](double fs) { return timeCoefficient(0.0032, fs); }});
+    rows.push_back({"MarkIIC class AB tube 1 release",
+                    [](float fs) { return MarkIICPushPullPowerAmp<true>(kBlock, fs).outputSettings(1).releaseCoef; },
+                    [](double fs) { return timeCoefficient(0.0126, fs); }});
+    rows.push_back({"Umbrin grid attack", [](float fs) { return UmbrinPowerAmp(kBlock, fs).attackCoefficient(); },
+                    [](double fs) { return timeCoefficient(0.01, fs); }});
+    rows.push_back({"Umbrin grid release", [](float fs) { return UmbrinPowerAmp(kBlock, fs).releaseCoefficient(); },
+                    [](double fs) { return timeCoefficient(0.06, fs); }});
+    rows.push_back({"Tolliver57 output B attack",
+                    [](float fs) { return Tolliver57(kBlock, fs, 1.0f).attackCoefficient(0); },
+                    [](double fs) { return timeCoefficient(0.005898984, fs); }});
+    rows.push_back({"Tolliver57 output B release",
+                    [](float fs) { return Tolliver57(kBlock, fs, 1.0f).releaseCoefficient(0); },
+                    [](double fs) { return timeCoefficient(0.02775, fs); }});
+    rows.push_back({"Tolliver57 output C attack",
+                    [](float fs) { return Tolliver57(kBlock, fs, 1.0f).attackCoefficient(1); },
+                    [](double fs) { return timeCoefficient(0.0039669843, fs); }});
+    rows.push_back({"Tolliver57 output C release",
+                    [](float fs) { return Tolliver57(kBlock, fs, 1.0f).releaseCoefficient(1); },
+                    [](double fs) { return timeCoefficient(0.025818, fs); }});
     rows.push_back({"PowerSupply attack, 0.052 s",
                     [](float fs) { return PowerSupply(0.052f, 0.111f, 15.0f, 22.0f, fs, 1.0f).attackCoefficient(); },
                     [](double fs) { return timeCoefficient(static_cast<double>(0.052f), fs); }});
