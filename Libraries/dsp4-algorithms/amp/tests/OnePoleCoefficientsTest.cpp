@@ -129,6 +129,26 @@ std::vector<Coefficient> coefficients() {
     rows.push_back({"Tolliver57 output C release",
                     [](float fs) { return Tolliver57(kBlock, fs, 1.0f).releaseCoefficient(1); },
                     [](double fs) { return timeCoefficient(0.025818, fs); }});
+    rows.push_back({"CorlanSablin preamp attack",
+                    [](float fs) { return CorlanSablinPreamp(kBlock, fs).attackCoefficient(); },
+                    [](double fs) { return timeCoefficient(0.02025, 3.0 * fs); }});
+    rows.push_back({"CorlanSablin preamp release",
+                    [](float fs) { return CorlanSablinPreamp(kBlock, fs).releaseCoefficient(); },
+                    [](double fs) { return timeCoefficient(0.0345, 3.0 * fs); }});
+    // A loud instrument knob lengthens the release: t = (0.9 - 0.8182) x 5.50055 in float, as the
+    // threshold and factor take it; the time 0.0345 + 0.1005 t.
+    rows.push_back({"CorlanSablin preamp release, knob 0.9",
+                    [](float fs) {
+                        CorlanSablinPreamp preamp(kBlock, fs);
+                        preamp.setInstKnob(0.9f);
+                        return preamp.releaseCoefficient();
+                    },
+                    [](double fs) {
+                        const float t = (0.9f - 0.8182f) * 5.50055f;
+                        return timeCoefficient(0.0345 + 0.1005 * static_cast<double>(t), 3.0 * fs);
+                    }});
+    // The sag model's rows are floats; its times are those floats. 0.052 s and 0.111 s are
+    // SeprenSablin61's row 1.
     rows.push_back({"PowerSupply attack, 0.052 s",
                     [](float fs) { return PowerSupply(0.052f, 0.111f, 15.0f, 22.0f, fs, 1.0f).attackCoefficient(); },
                     [](double fs) { return timeCoefficient(static_cast<double>(0.052f), fs); }});
