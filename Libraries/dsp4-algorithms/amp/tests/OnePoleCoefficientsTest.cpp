@@ -129,6 +129,9 @@ std::vector<Coefficient> coefficients() {
     rows.push_back({"Tolliver57 output C release",
                     [](float fs) { return Tolliver57(kBlock, fs, 1.0f).releaseCoefficient(1); },
                     [](double fs) { return timeCoefficient(0.025818, fs); }});
+    rows.push_back({"Uberschall presence glide",
+                    [](float fs) { return UberschallPowerAmp(kBlock, fs).glideCoefficient(); },
+                    [](double fs) { return oneMinusExp(2.0 * kPi * 10.0 / fs); }});
     rows.push_back({"CorlanSablin preamp attack",
                     [](float fs) { return CorlanSablinPreamp(kBlock, fs).attackCoefficient(); },
                     [](double fs) { return timeCoefficient(0.02025, 3.0 * fs); }});
