@@ -22,7 +22,7 @@ inline int validBlock(int blockSize) {
 
 // The one-pole coefficient 1 - exp(-x), for x = 1 / (time x rate) or 2 pi f / rate, formed in double
 // and rounded once: in float the difference from 1 keeps only the exponential's last few bits, which
-// left such coefficients up to some two thousand float steps off their value. x = +infinity (a time of 0)
+// left such coefficients up to thousands of float steps off their value. x = +infinity (a time of 0)
 // gives 1. For construction and setters; nothing per sample calls it.
 inline float oneMinusExp(double x) {
     return static_cast<float>(-std::expm1(-x));

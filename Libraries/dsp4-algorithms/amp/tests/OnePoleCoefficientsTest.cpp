@@ -1,7 +1,7 @@
 // The amp stages' one-pole coefficients 1 - exp(-x), each held to the formula's value rounded once
 // to float at three rates. Formed in float, 1 - exp(-x) keeps only the exponential's last few bits:
-// the grid-bias and glide coefficients below stood tens to some two thousand float steps off, the
-// most at 96000 Hz, where x is smallest.
+// the sag, grid-bias and glide coefficients below stood from a few to thousands of float steps off,
+// the count changing with the rate.
 
 #include <cmath>
 #include <functional>
