@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/StageHelpers.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/AC30CutTaper.h"
 #include "tables/EndpointList.h"
@@ -24,8 +25,8 @@ CurveStageSettings plainSettings() {
 
 CurveStageSettings tubeSettings(float rate) {
     CurveStageSettings s = plainSettings();
-    s.attackCoef = 1.0f - std::exp(-1.0f / (0.00662f * rate));
-    s.releaseCoef = 1.0f - std::exp(-1.0f / (0.02647f * rate));
+    s.attackCoef = ampstage::oneMinusExp(1.0 / (0.00662 * static_cast<double>(rate)));
+    s.releaseCoef = ampstage::oneMinusExp(1.0 / (0.02647 * static_cast<double>(rate)));
     s.threshold = 9.66f;
     s.recoveryLevel = 9.66f;
     return s;

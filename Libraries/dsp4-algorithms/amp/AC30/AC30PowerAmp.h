@@ -39,6 +39,8 @@ public:
     // blockSize samples in place.
     void process(float* block);
     void setCut(float position, bool immediate);
+    // Power tube 1's (0) or 2's (1) bias-shift settings.
+    const CurveStageSettings& powerTubeSettings(int tube) const { return (tube == 0 ? tube1_ : tube2_).settings(); }
 
     static constexpr int kOversampling = 4;
 

@@ -29,15 +29,15 @@ template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& c
     return CubicSpline<N, float>(c.rows, c.scale, c.lo, c.hi);
 }
 
-float followCoef(float seconds, float rate) {
-    return 1.0f - std::exp(-1.0f / (seconds * rate));
+float followCoef(double seconds, float rate) {
+    return ampstage::oneMinusExp(1.0 / (seconds * static_cast<double>(rate)));
 }
 
 } // namespace
 
 CorlanSablinPreamp::CorlanSablinPreamp(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), sampleRate_(sampleRate), oversampledRate_(kOversampling * sampleRate),
-      attack_(followCoef(0.02025f, oversampledRate_)), release_(followCoef(0.0345f, oversampledRate_)),
+      attack_(followCoef(0.02025, oversampledRate_)), release_(followCoef(0.0345, oversampledRate_)),
       outputDcBlocker_(10.0f, sampleRate, 0.0f), instDcBlocker_(8.0f, oversampledRate_, 0.0f),
       micDcBlocker_(9.0f, oversampledRate_, 0.0f), trebleCut_(-2.0f, 18000.0f, 0.45f, oversampledRate_),
       lowPass_(15000.0f, oversampledRate_), instFirstStage_({}, splineOf(tables::kCorlanSablinInstrumentCurve), kOversampling, blockSize_),
@@ -51,12 +51,12 @@ CorlanSablinPreamp::CorlanSablinPreamp(int blockSize, float sampleRate)
 void CorlanSablinPreamp::gridSettingsFor(float knob) {
     if (knob >= kKnee) {
         const float t = (knob - kKnee) * 5.50055f;
-        release_ = followCoef(0.0345f + 0.1005f * t, oversampledRate_);
+        release_ = followCoef(0.0345 + 0.1005 * static_cast<double>(t), oversampledRate_);
         maximumFactor_ = 1.0f + 0.70000005f * t;
         threshold_ = 2.91f - 1.82f * t;
         releaseThreshold_ = threshold_;
     } else {
-        release_ = followCoef(0.0345f, oversampledRate_);
+        release_ = followCoef(0.0345, oversampledRate_);
         maximumFactor_ = 1.0f;
         threshold_ = 2.91f;
         releaseThreshold_ = 2.91f;
@@ -239,6 +239,8 @@ void CorlanSablinPowerAmp::processSag(float* block, int count) {
     float factor = droopFactor_;
     float threshold = droopThreshold_;
     float smoothed = droopSmoothed_;
+    // The poles themselves, each within a float step of its exponential; the steps take 1 - b, 1 - c
+    // and 1 - d from them as the sag's law writes it.
     const float b = std::exp(-1.0f / (sampleRate_ * 0.00394f));
     const float cRelease = std::exp(-1.0f / (sampleRate_ * 0.0503f));
     const float d = std::exp(-1.0f / (sampleRate_ * 0.05f));

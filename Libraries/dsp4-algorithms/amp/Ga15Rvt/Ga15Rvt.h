@@ -95,6 +95,9 @@ public:
     // The two halves' current thresholds (A's, B's).
     float threshold() const { return halfA_.threshold; }
     float thresholdB() const { return halfB_.threshold; }
+    // Half A's (0) or B's (1) bias-shift attack and release coefficients.
+    float attackCoefficient(int half) const { return (half == 0 ? halfA_ : halfB_).attack; }
+    float releaseCoefficient(int half) const { return (half == 0 ? halfA_ : halfB_).release; }
 
     static constexpr int kFactor = 3;
 

@@ -338,8 +338,8 @@ constexpr float kShiftThreshold = 54.64362f;
 
 CurveStageSettings outputShift(float sampleRate) {
     CurveStageSettings s;
-    s.attackCoef = 1.0f - std::exp(-1.0f / (0.0032f * sampleRate));
-    s.releaseCoef = 1.0f - std::exp(-1.0f / (0.0126f * sampleRate));
+    s.attackCoef = ampstage::oneMinusExp(1.0 / (0.0032 * static_cast<double>(sampleRate)));
+    s.releaseCoef = ampstage::oneMinusExp(1.0 / (0.0126 * static_cast<double>(sampleRate)));
     s.threshold = kShiftThreshold;
     s.recoveryLevel = kShiftThreshold;
     s.levelA = 52.0f;

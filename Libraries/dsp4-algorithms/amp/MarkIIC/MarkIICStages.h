@@ -333,6 +333,8 @@ public:
     // 0..1 onto a threshold of 52 .. 56 (NaN as 0, held within 0..1).
     void setBiasShiftThreshold(float x);
     float biasShiftThreshold() const { return stageC_.settings().threshold; }
+    // Output tube C's (0) or D's (1) bias-shift settings.
+    const CurveStageSettings& outputSettings(int tube) const { return (tube == 0 ? stageC_ : stageD_).settings(); }
 
     static constexpr int kOversampling = 3;
 

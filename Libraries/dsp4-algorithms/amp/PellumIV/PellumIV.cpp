@@ -6,6 +6,7 @@
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/PassiveNetworkPolynomials.h"
+#include "amp/common/StageHelpers.h"
 #include "amp/common/TonestackCore.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-utility/VelmarLogger.h"
@@ -251,8 +252,9 @@ void PellumIVPreamp::reset() {
 
 PellumIVPowerAmp::OutputTube PellumIVPowerAmp::output(int which, float sampleRate) {
     CurveStageSettings shift;
-    shift.attackCoef = 1.0f - std::exp(-1.0f / (4.0f * sampleRate * 0.00162f));
-    shift.releaseCoef = 1.0f - std::exp(-1.0f / (4.0f * sampleRate * 0.00634f));
+    const double rate = 4.0 * static_cast<double>(sampleRate);
+    shift.attackCoef = ampstage::oneMinusExp(1.0 / (rate * 0.00162));
+    shift.releaseCoef = ampstage::oneMinusExp(1.0 / (rate * 0.00634));
     shift.threshold = 10.599776f;
     shift.recoveryLevel = 10.599776f;
     return {curve(which == 0 ? tables::kPellumIVOutputACurve : tables::kPellumIVOutputBCurve), shift};

@@ -119,6 +119,8 @@ public:
     void process(float* block);
     void setBias(float value);
     void reset();
+    // Output tube A's (0) or B's (1) bias-shift settings.
+    const CurveStageSettings& biasShift(int tube) const { return tube == 0 ? outputA_.shift : outputB_.shift; }
 
 private:
     // An output tube: its curve and its bias shift.

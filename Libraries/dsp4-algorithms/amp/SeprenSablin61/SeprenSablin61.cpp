@@ -37,8 +37,8 @@ CurveStage<PiecewiseCubic> stage(const tables::FittedPiecewiseCubic<8>& c, int b
 // from the rest threshold; the rest level equals the threshold, so the shift recovers to 0.
 CurveStageSettings tubeSettings(float sampleRate) {
     CurveStageSettings s;
-    s.attackCoef = 1.0f - std::exp(-1.0f / (0.001f * sampleRate));
-    s.releaseCoef = 1.0f - std::exp(-1.0f / (0.02f * sampleRate));
+    s.attackCoef = ampstage::oneMinusExp(1.0 / (0.001 * static_cast<double>(sampleRate)));
+    s.releaseCoef = ampstage::oneMinusExp(1.0 / (0.02 * static_cast<double>(sampleRate)));
     s.threshold = kRestThreshold;
     s.recoveryLevel = kRestThreshold;
     return s;

@@ -52,6 +52,8 @@ public:
     void setThreshold(float threshold);
     float thresholdA() const { return outputA_.settings().threshold; }
     float thresholdB() const { return outputB_.settings().threshold; }
+    // Output tube A's (0) or B's (1) bias-shift settings.
+    const CurveStageSettings& outputSettings(int tube) const { return (tube == 0 ? outputA_ : outputB_).settings(); }
     void reset();
 
     // A feedback path into one phase-splitter half: the loop's sum times factor, plus offset.

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
+#include "amp/common/StageHelpers.h"
 #include "dsp4-math/HoldUpsample.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/Tolliver57Tables.h"
@@ -22,8 +23,8 @@ PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
 }
 
-float coefficient(float seconds, float sampleRate) {
-    return 1.0f - std::exp(-1.0f / (seconds * sampleRate));
+float coefficient(double seconds, float sampleRate) {
+    return ampstage::oneMinusExp(1.0 / (seconds * static_cast<double>(sampleRate)));
 }
 
 } // namespace
@@ -39,8 +40,8 @@ Tolliver57::Tolliver57(int blockSize, float sampleRate, float inputLevel)
       stage1_(curve(tables::kTolliver57PreampStage1Curve)), stage2_(curve(tables::kTolliver57PreampStage2Curve)),
       powerCoupling_(10.0f, rate3_, 0.0f), splitter_(curve(tables::kTolliver57SplitterCurve)),
       outputB_(curve(tables::kTolliver57OutputBCurve)), outputC_(curve(tables::kTolliver57OutputCCurve)),
-      attackB_(coefficient(0.005898984f, sampleRate)), releaseB_(coefficient(0.02775f, sampleRate)),
-      attackC_(coefficient(0.0039669843f, sampleRate)), releaseC_(coefficient(0.025818f, sampleRate)),
+      attackB_(coefficient(0.005898984, sampleRate)), releaseB_(coefficient(0.02775, sampleRate)),
+      attackC_(coefficient(0.0039669843, sampleRate)), releaseC_(coefficient(0.025818, sampleRate)),
       presence_(tables::kTolliver57PresenceTable, blockSize_, rate3_),
       powerSupply_(sampleRate),
       toneStack_(tables::kTolliver57ToneTable.data(), blockSize_, sampleRate),

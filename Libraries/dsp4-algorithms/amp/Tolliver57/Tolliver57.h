@@ -44,6 +44,9 @@ public:
     void reset();
 
     float threshold() const { return threshold_; }
+    // Output B's (0) or C's (1) bias-shift attack and release coefficients.
+    float attackCoefficient(int output) const { return output == 0 ? attackB_ : attackC_; }
+    float releaseCoefficient(int output) const { return output == 0 ? releaseB_ : releaseC_; }
 
     // The fixed trim ahead of the middle-band block: 10^-1.625 (its nearest float) times 2, with the
     // output gain of 1 before it (both exact, so one product is the same bits as the three steps).

@@ -27,7 +27,7 @@ namespace {
 using ampstage::validBlock;
 
 constexpr int kOversampling = UberschallPreamp::kOversampling;
-constexpr float kTwoPi = 6.28318530717958647692f;
+constexpr double kTwoPi = 6.283185307179586;
 
 PiecewiseCubic curveOf(const tables::FittedPiecewiseCubic<8>& c) {
     return PiecewiseCubic(c.rows, c.breakpoints, c.scale, c.lo, c.hi);
@@ -144,7 +144,7 @@ void UberschallPreamp::setGain(float position, bool immediate) {
 
 UberschallPowerAmp::UberschallPowerAmp(int blockSize, float sampleRate)
     : sampleRate_(sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f), bell_(14.0f, 141.0f, 0.9f, sampleRate),
-      presence_(tables::kUberschallPresenceVoicing), glide_(1.0f - std::exp(-kTwoPi * 10.0f / sampleRate)),
+      presence_(tables::kUberschallPresenceVoicing), glide_(ampstage::oneMinusExp(kTwoPi * 10.0 / static_cast<double>(sampleRate))),
       pathA_(stageOf(tables::kUberschallPowerACurve, 1)), pathB_(stageOf(tables::kUberschallPowerBCurve, 1)),
       biasA_(biasShaper(tables::kUberschallBiasACurve, sampleRate)),
       biasB_(biasShaper(tables::kUberschallBiasBCurve, sampleRate)),

@@ -57,6 +57,9 @@ public:
     void process(const float* in, float* out);
     void setBias(float value);
     void reset();
+    // The grid stages' charge and discharge coefficients.
+    float attackCoefficient() const { return attackCoef_; }
+    float releaseCoefficient() const { return releaseCoef_; }
 
 private:
     int blockSize_;

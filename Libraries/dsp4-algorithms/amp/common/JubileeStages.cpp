@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/JubileeTables.h"
@@ -298,8 +299,9 @@ CurveStageSettings gridSettings(float sampleRate) {
     CurveStageSettings grid;
     grid.threshold = kTubeThreshold;
     grid.recoveryLevel = kTubeThreshold;
-    grid.attackCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00162f));
-    grid.releaseCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00634f));
+    const double rate = kFactor * static_cast<double>(sampleRate);
+    grid.attackCoef = ampstage::oneMinusExp(1.0 / (rate * 0.00162));
+    grid.releaseCoef = ampstage::oneMinusExp(1.0 / (rate * 0.00634));
     grid.levelA = 61.46f;
     grid.levelB = 26.34f;
     return grid;

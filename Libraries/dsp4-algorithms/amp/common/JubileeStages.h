@@ -197,6 +197,8 @@ public:
     // Both thresholds from 61.46 (0) through 43.9 (0.5) to 26.34 (1); the release target stays.
     void setPowerAmpBias(float value);
     void reset();
+    // Power tube A's (0) or B's (1) grid-bias settings.
+    const CurveStageSettings& tubeGridSettings(int tube) const { return (tube == 0 ? biasA_ : biasB_).settings(); }
 
     static constexpr float kRestLevel = 3.03525f;
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
 #include "tables/EndpointList.h"
 #include "tables/Kdz100STables.h"
@@ -124,8 +125,8 @@ Kdz100SPushPull::Kdz100SPushPull(int blockSize, float sampleRate, float dcBlocke
     for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
         grid->threshold = kGridThreshold;
         grid->recoveryLevel = kGridThreshold;
-        grid->attackCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.00327f));
-        grid->releaseCoef = 1.0f - std::exp(-1.0f / (kFactor * sampleRate * 0.01354f));
+        grid->attackCoef = ampstage::oneMinusExp(1.0 / (kFactor * static_cast<double>(sampleRate) * 0.00327));
+        grid->releaseCoef = ampstage::oneMinusExp(1.0 / (kFactor * static_cast<double>(sampleRate) * 0.01354));
     }
 }
 

@@ -97,6 +97,8 @@ public:
     // blockSize samples in place.
     void process(float* block);
     void setOutputGainDb(float db);
+    // Grid A's (0) or B's (1) bias-shift settings.
+    const CurveStageSettings& gridSettings(int grid) const { return grid == 0 ? gridA_ : gridB_; }
 
     static constexpr int kFactor = 5;
     static constexpr float kRestLevel = 1.16596f;

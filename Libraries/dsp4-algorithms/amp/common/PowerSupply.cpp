@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "amp/common/StageHelpers.h"
 #include "tables/PowerSupplyConstants.h"
 
 // The sag threshold's bounds, -3 dB and -60 dB, each the single-precision power 10^(dB/20) taken at
@@ -19,7 +20,7 @@ constexpr float kKneePerShape = 0.88789f;
 
 // 1 - exp(-1 / (time * rate)); a time of 0 gives 1 (the envelope follows at once).
 float envelopeCoef(float seconds, float sampleRate) {
-    const float coef = 1.0f - std::exp(-1.0f / (seconds * sampleRate));
+    const float coef = ampstage::oneMinusExp(1.0 / (static_cast<double>(seconds) * static_cast<double>(sampleRate)));
     return std::isfinite(coef) ? coef : 1.0f;
 }
 

@@ -61,6 +61,8 @@ public:
     float threshold() const { return threshold_; }
     float knee() const { return knee_; }
     float envelope() const { return envelope_; }
+    float attackCoefficient() const { return attackCoef_; }
+    float releaseCoefficient() const { return releaseCoef_; }
     float outputGain() const { return outputGain_; }
     float curveParameter() const { return curveParameter_; }
 

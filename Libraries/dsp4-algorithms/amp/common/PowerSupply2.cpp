@@ -4,6 +4,8 @@ namespace {
 
 constexpr float kShortestTimeSec = 1e-5f;
 
+// In float, the single-precision exponential included, as all of this model's arithmetic: unlike the
+// first-generation PowerSupply's, these coefficients are the float form itself.
 float followerCoef(float seconds, float sampleRate) {
     return 1.0f - std::exp(-1.0f / (seconds * sampleRate));
 }

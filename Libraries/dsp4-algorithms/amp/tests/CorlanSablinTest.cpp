@@ -1048,8 +1048,8 @@ TEST(CorlanSablinPreamp, TheBlockIsItsSteps) {
         preamp.setInstKnob(instKnob);
         preamp.setMicKnob(0.4f);
         float t1 = 2.91f, t2 = 2.91f, target = 1.0f;
-        float attack = 1.0f - std::exp(-1.0f / (0.02025f * over));
-        float release = 1.0f - std::exp(-1.0f / (0.0345f * over));
+        float attack = static_cast<float>(-std::expm1(-1.0 / (0.02025 * static_cast<double>(over))));
+        float release = static_cast<float>(-std::expm1(-1.0 / (0.0345 * static_cast<double>(over))));
         if (instKnob > 0.8182f) { // a loud knob's grid settings, as the volume gives them
             t1 = preamp.threshold();
             t2 = preamp.releaseThreshold();

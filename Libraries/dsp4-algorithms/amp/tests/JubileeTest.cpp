@@ -479,8 +479,8 @@ TEST(JubileePowerAmp, IsThreeOneSamplePassesAroundTheTubesPerInputSample) {
     PiecewiseCubic tubeA = withEnds(tables::kVh4Ch3TubeCurveA);
     PiecewiseCubic tubeB = withEnds(tables::kVh4Ch3TubeCurveB);
     CurveStageSettings grid;
-    grid.attackCoef = 1.0f - std::exp(-1.0f / (r * 0.00162f));
-    grid.releaseCoef = 1.0f - std::exp(-1.0f / (r * 0.00634f));
+    grid.attackCoef = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(r) * 0.00162)));
+    grid.releaseCoef = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(r) * 0.00634)));
     grid.threshold = 43.9f;
     grid.recoveryLevel = 43.9f;
     CurveStageRef<PiecewiseCubic> curveA(splitterA, 1), curveB(splitterB, 1);

@@ -742,8 +742,8 @@ template <bool ClassAB> void expectThePowerAmpLoopSampleBySample(float presenceK
     const PiecewiseCubic c = curve(ClassAB ? tables::kMarkIICClassABOutputCurveC : tables::kMarkIICClassAOutputCurveC);
     const PiecewiseCubic d = curve(ClassAB ? tables::kMarkIICClassABOutputCurveD : tables::kMarkIICClassAOutputCurveD);
     CurveStageSettings shiftC;
-    shiftC.attackCoef = 1.0f - std::exp(-1.0f / (0.0032f * kRate));
-    shiftC.releaseCoef = 1.0f - std::exp(-1.0f / (0.0126f * kRate));
+    shiftC.attackCoef = static_cast<float>(-std::expm1(-1.0 / (0.0032 * static_cast<double>(kRate))));
+    shiftC.releaseCoef = static_cast<float>(-std::expm1(-1.0 / (0.0126 * static_cast<double>(kRate))));
     shiftC.threshold = shiftC.recoveryLevel = 54.64362f;
     CurveStageSettings shiftD = shiftC;
     UpDownSampler::UpSampleFilter36 up, down;

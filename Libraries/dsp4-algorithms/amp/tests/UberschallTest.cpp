@@ -555,7 +555,7 @@ TEST(UberschallPowerAmp, RunsItsStepsPerInputSample) {
             bell.setAllParameters(bellGainDb(presence), 141.0f, bellQ(presence));
             bands.calc(presence, kRate);
         }
-        const float glide = 1.0f - std::exp(-6.28318530717958647692f * 10.0f / kRate);
+        const float glide = static_cast<float>(-std::expm1(-2.0 * 3.141592653589793 * 10.0 / static_cast<double>(kRate)));
         const auto stage = [](const tables::FittedPiecewiseCubic<8>& c) {
             return CurveStage<PiecewiseCubic>(CurveStageSettings(), stageCurve(c), 1, 1);
         };

@@ -11,15 +11,17 @@ namespace {
 
 using filtercontrols::finiteOrZero;
 
-constexpr float kRiseTimeFactor = 2.2f; // a 10-90 % rise takes 2.2 time constants
+constexpr double kRiseTimeFactor = 2.2; // a 10-90 % rise takes 2.2 time constants
 constexpr float kHighRange = 2.2f;
 // The cutoff is held at 0.49 of the sample rate: the high range lifts the sweep to 7260 Hz, which at a
 // low sample rate lies at or past half the rate, where the state-variable filter's integrator gain
 // tan(pi f / fs) turns infinite or negative and the filter blows up. At 44.1 kHz nothing reaches the hold.
 constexpr float kMaxCutoffFraction = 0.49f;
 
-float followerCoefficient(float seconds, float sampleRate) {
-    return 1.0f - std::exp(-1.0f / (seconds / kRiseTimeFactor * sampleRate));
+// Formed in double and rounded once: in float the difference from 1 keeps only the exponential's
+// last few bits, which left the coefficients up to thousands of float steps off their value.
+float followerCoefficient(double seconds, float sampleRate) {
+    return static_cast<float>(-std::expm1(-1.0 / (seconds / kRiseTimeFactor * static_cast<double>(sampleRate))));
 }
 
 } // namespace
@@ -31,7 +33,7 @@ MicroTronIV::MicroTronIV(int blockSize, float sampleRate)
       upCurve(tables::kMicroTronIVUpRows, tables::kMicroTronIVUpBreakpoints, 1.0f, 0.0f, 3.0f),
       downCurve(tables::kMicroTronIVDownRows, tables::kMicroTronIVDownBreakpoints, 1.0f, downCurveLow, downCurveHigh),
       peakTaperPoints(tables::endpoints(tables::kMicroTronIVPeakTaper)), envelopeCompressor(blockSize, sampleRate, 0.001f, 0.001f, -40.0f, -4.0f, 0.0f), gainTaper("t30") {
-    setTimes(0.05f, 0.5f);
+    setTimes(0.05, 0.5);
     peakTaper.init(peakTaperPoints);
     envelopeCompressor.setAttackTime(0.0001f);
     envelopeCompressor.setReleaseTime(0.25f);
@@ -44,7 +46,7 @@ MicroTronIV::MicroTronIV(int blockSize, float sampleRate)
     setGain(0.5f, true);
 }
 
-void MicroTronIV::setTimes(float attackSec, float releaseSec) {
+void MicroTronIV::setTimes(double attackSec, double releaseSec) {
     attackCoefficient = followerCoefficient(attackSec, sampleRate);
     releaseCoefficient = followerCoefficient(releaseSec, sampleRate);
 }
@@ -97,9 +99,9 @@ void MicroTronIV::setLpHpBp(int mode) {
 void MicroTronIV::setUpDown(bool isDown) {
     down = isDown;
     if (down) {
-        setTimes(0.852f, 0.13f);
+        setTimes(0.852, 0.13);
     } else {
-        setTimes(0.05f, 0.5f);
+        setTimes(0.05, 0.5);
     }
 }
 

@@ -58,7 +58,7 @@ public:
     float getReleaseCoefficient() const { return releaseCoefficient; }
 
 private:
-    void setTimes(float attackSec, float releaseSec);
+    void setTimes(double attackSec, double releaseSec);
 
     int blockSize;
     float sampleRate;

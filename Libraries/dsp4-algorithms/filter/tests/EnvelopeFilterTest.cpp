@@ -167,8 +167,10 @@ TEST(MicroTronIV, DownTheEnvelopeCompressorRunsWithItsSettings) {
         compressor.setDryWet(1.0f, true);
         compressor.setMakeupGainDB(0.0f, true);
         const PiecewiseCubic down(tables::kMicroTronIVDownRows, tables::kMicroTronIVDownBreakpoints, 1.0f, 0.0f, 3.0f);
-        const auto share = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
-        const float attack = share(0.852f), release = share(0.13f);
+        const auto share = [](double seconds) {
+            return static_cast<float>(-std::expm1(-1.0 / (seconds / 2.2 * static_cast<double>(kRate))));
+        };
+        const float attack = share(0.852), release = share(0.13);
         float envelope = 0.5f;
         for (int i = 0; i < 4 * static_cast<int>(kRate); ++i) {
             const float amplitude = i < static_cast<int>(kRate) ? 0.004f : (i < 3 * static_cast<int>(kRate) ? 0.5f : 0.0f);
@@ -189,8 +191,10 @@ TEST(MicroTronIV, DownTheEnvelopeCompressorRunsWithItsSettings) {
 // while the level glides (3.2 ms, a step a sample) from 0 dB to -15 dB and the gain to a new knob.
 TEST(MicroTronIV, UpTheCurveTunesTheSelectedFilterAndTheOutputTakesMakeUpAndLevel) {
     const PiecewiseCubic up(tables::kMicroTronIVUpRows, tables::kMicroTronIVUpBreakpoints, 1.0f, 0.0f, 3.0f);
-    const auto share = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
-    const float attack = share(0.05f), release = share(0.5f);
+    const auto share = [](double seconds) {
+        return static_cast<float>(-std::expm1(-1.0 / (seconds / 2.2 * static_cast<double>(kRate))));
+    };
+    const float attack = share(0.05), release = share(0.5);
     for (int mode : {0, 1, 2}) {
         for (bool high : {false, true}) {
             MicroTronIV filter = makeEnvelopeFilter(false, high, mode);
@@ -329,15 +333,23 @@ TEST(MicroTronIV, PeakSetsQAndMakeUpAndUpDownSetsTheFollowerTimesAtOnce) {
         EXPECT_FLOAT_EQ(filter.getPeakMakeup(), row.makeup) << row.peak;
     }
     EXPECT_FLOAT_EQ(filter.getQ(), 1.9f);
-    const auto coefficient = [](float seconds) { return 1.0f - std::exp(-1.0f / (seconds / 2.2f * kRate)); };
-    EXPECT_EQ(filter.getAttackCoefficient(), coefficient(0.05f));
-    EXPECT_EQ(filter.getReleaseCoefficient(), coefficient(0.5f));
-    filter.setUpDown(true);
-    EXPECT_EQ(filter.getAttackCoefficient(), coefficient(0.852f));
-    EXPECT_EQ(filter.getReleaseCoefficient(), coefficient(0.13f));
-    filter.setUpDown(false); // and back up
-    EXPECT_EQ(filter.getAttackCoefficient(), coefficient(0.05f));
-    EXPECT_EQ(filter.getReleaseCoefficient(), coefficient(0.5f));
+    // 1 - exp(-1 / ((t / 2.2) fs)), rounded once: formed in float it stood up to thousands of float
+    // steps off.
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        SCOPED_TRACE(rate);
+        const auto coefficient = [rate](double seconds) {
+            return static_cast<float>(-std::expm1(-1.0 / (seconds / 2.2 * static_cast<double>(rate))));
+        };
+        MicroTronIV atRate(64, rate);
+        EXPECT_EQ(atRate.getAttackCoefficient(), coefficient(0.05));
+        EXPECT_EQ(atRate.getReleaseCoefficient(), coefficient(0.5));
+        atRate.setUpDown(true);
+        EXPECT_EQ(atRate.getAttackCoefficient(), coefficient(0.852));
+        EXPECT_EQ(atRate.getReleaseCoefficient(), coefficient(0.13));
+        atRate.setUpDown(false); // and back up
+        EXPECT_EQ(atRate.getAttackCoefficient(), coefficient(0.05));
+        EXPECT_EQ(atRate.getReleaseCoefficient(), coefficient(0.5));
+    }
 }
 
 // The make-up scales the output as its law gives it far past the knob's travel: at peak 1e4 (Q 21 as
