@@ -8,13 +8,9 @@
 #include "delay/common/Levels.h"
 
 MultiplyDelay::MultiplyDelay(int blockSize, float sampleRate)
-    : Core<2>(blockSize, sampleRate),
-      aLeft(1.0f, SmoothedValue::kDefaultCutoffHz, multiply::blockRate(sampleRate, blockSize)),
+    : Core<2>(blockSize, sampleRate), aLeft(multiply::blockRate(sampleRate, blockSize)),
       aRight(multiply::blockRate(sampleRate, blockSize)), bLeft(multiply::blockRate(sampleRate, blockSize)),
-      bRight(1.0f, SmoothedValue::kDefaultCutoffHz, multiply::blockRate(sampleRate, blockSize)) {
-    aLeft.setTarget(1.0f);
-    bRight.setTarget(1.0f);
-}
+      bRight(multiply::blockRate(sampleRate, blockSize)) {}
 
 void MultiplyDelay::process(float* inL, float* inR, float* outL, float* outR) {
     const Gains gains = advance();

@@ -10,7 +10,9 @@
 // not depend on the working rate, five routings of inputs and feedback ("Parallel", "Prime",
 // "CrissCross", "Series", "PingPong"), a linear pan for each line and a dry/wet mix.
 //
-// The pans start with line A fully left and line B fully right.
+// The four pan gains are block-rate smoothers like the feedback and the mix, built at 0: the echoes
+// reach neither side until Pan A and Pan B are set (the unit sets both when it starts), as they
+// wait for the cutoff until Multiply or Lo-Fi sets it.
 //
 // Construction allocates; setters run on the control thread; process allocates, locks and logs
 // nothing.

@@ -431,6 +431,8 @@ TEST(MultiplyDelay, ModTypeShapesTheModulationOfEachLine) {
     const auto echoes = [](int modType) {
         MultiplyDelay delay(kBlock, kRate);
         wetOnly(delay, 3, 0.0f);
+        delay.setPanA(0.0f, true);
+        delay.setPanB(1.0f, true);
         delay.setDelayTimeLeft(0.02f, true);
         delay.setDelayTimeRight(0.03f, true);
         delay.setRate(0.8f, true);
@@ -629,8 +631,8 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
     stereo.setDepth(1.0f, true);
     stereo.setFeedback(1.0f, false);
     stereo.setMix(0.5f, false); // dry and wet from 0 to 1
-    stereo.setPanA(1.0f, false); // line A from fully left to fully right
-    stereo.setPanB(0.0f, false); // line B the other way
+    stereo.setPanA(1.0f, false); // line A gliding to fully right
+    stereo.setPanB(0.0f, false); // line B to fully left
     const std::vector<float> silent(kBlock, 0.0f);
     constexpr double kPi = 3.141592653589793;
     run(stereo, silent, silent);
@@ -651,11 +653,14 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
         EXPECT_LE(stereo.getFeedbackNow(), at(49.735925) + 1e-6) << "block " << k;
     }
     // Dry, wet and the four pan gains glide by the same law: half mix takes dry and wet from 0 to 1,
-    // Pan A 1 and Pan B 0 swap each line's sides (A from left to right, B from right to left).
+    // Pan A 1 and Pan B 0 swap each line's sides (A from left to right, B from right to left, each
+    // set there at once first).
     MultiplyDelay gains(kBlock, kRate);
     MultiplyDelayMono monoGains(kBlock, kRate);
     gains.setMix(0.5f, false);
     monoGains.setMix(0.5f, false);
+    gains.setPanA(0.0f, true);
+    gains.setPanB(1.0f, true);
     gains.setPanA(1.0f, false);
     gains.setPanB(0.0f, false);
     const std::vector<float> silence(kBlock, 0.0f);
@@ -804,6 +809,7 @@ TEST(MultiplyDelay, TheEchoesAreSilentUntilMultiplyOrQualitySetsTheCutoff) {
         EXPECT_EQ(stereo.getCutoffTarget(), 0.0f);
         mono.setMix(1.0f, true);
         stereo.setMix(1.0f, true);
+        stereo.setPanA(0.0f, true);
         mono.setDelayTime(0.01f, true);
         stereo.setDelayTimeLeft(0.01f, true);
         const std::vector<float> silent(8 * kBlock, 0.0f);
@@ -829,6 +835,45 @@ TEST(MultiplyDelay, TheEchoesAreSilentUntilMultiplyOrQualitySetsTheCutoff) {
         EXPECT_GT(energy(run(mono, in)), 0.1);
         EXPECT_GT(energy(run(stereo, in, silent).left), 0.1);
     }
+}
+
+// The four pan gains are built at 0 like the other block-rate gains: with the cutoff open and the
+// mix fully wet, neither line's echo reaches either side until the pans are set; then Pan A 0 and
+// Pan B 1 keep line A on the left and line B on the right.
+TEST(MultiplyDelay, TheEchoesReachNoSideUntilThePansAreSet) {
+    MultiplyDelay delay(kBlock, kRate);
+    for (int line = 0; line < 2; ++line) {
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_EQ(delay.getPanNow(line, side), 0.0f) << "line " << line << " side " << side;
+        }
+    }
+    wetOnly(delay, 3, 0.0f);
+    delay.setDelayTimeLeft(0.01f, true);
+    delay.setDelayTimeRight(0.02f, true);
+    const std::vector<float> in = impulse(32 * kBlock);
+    const std::vector<float> silent(in.size(), 0.0f);
+    const auto energy = [](const std::vector<float>& v) {
+        double e = 0.0;
+        for (const float x : v) {
+            e += static_cast<double>(x) * x;
+        }
+        return e;
+    };
+    for (const bool fromLeft : {true, false}) {
+        const Stereo out = fromLeft ? run(delay, in, silent) : run(delay, silent, in);
+        EXPECT_EQ(energy(out.left), 0.0) << fromLeft;
+        EXPECT_EQ(energy(out.right), 0.0) << fromLeft;
+    }
+    delay.setPanA(0.0f, true);
+    delay.setPanB(1.0f, true);
+    // (The other side hears only the converters' last tails of the echoes before, far below any
+    // sound.)
+    const Stereo a = run(delay, in, silent);
+    EXPECT_GT(energy(a.left), 0.1);
+    EXPECT_LT(energy(a.right), 1e-30);
+    const Stereo b = run(delay, silent, in);
+    EXPECT_LT(energy(b.left), 1e-30);
+    EXPECT_GT(energy(b.right), 0.1);
 }
 
 // Lo-fi at "X8" darkens the echo of a 5 kHz tone that "X1" lets through.
@@ -1052,8 +1097,7 @@ TEST(MultiplyDelay, TheBlockAtX8IsItsStepsInEveryRoutingWithTheInputsApart) {
     const float blockRate = kRate / kBlock;
     SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), rate(TimeConstantSec{0.001f}, kRate),
         depth(TimeConstantSec{0.001f}, kRate), cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, kBlock / kRate),
-        aLeft(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate), aRight(blockRate), bLeft(blockRate),
-        bRight(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate);
+        aLeft(blockRate), aRight(blockRate), bLeft(blockRate), bRight(blockRate);
     fb.setTarget(0.8f);
     MNTaper taper("t35", 0.5f);
     float d = 0.0f, w = 0.0f;
@@ -1241,8 +1285,8 @@ TEST(MultiplyDelay, TheBlockAtX4IsItsStepsThroughEachPathsConverters) {
     MNTaper taper("t35", 0.5f);
     float d = 0.0f, w = 0.0f;
     taper.calc(0.6f, d, w);
-    SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), aLeft(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate),
-        aRight(blockRate), bLeft(blockRate), bRight(1.0f, SmoothedValue::kDefaultCutoffHz, blockRate);
+    SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), aLeft(blockRate), aRight(blockRate), bLeft(blockRate),
+        bRight(blockRate);
     fb.setTarget(0.7f, true);
     dry.setTarget(d, true);
     wet.setTarget(w, true);
