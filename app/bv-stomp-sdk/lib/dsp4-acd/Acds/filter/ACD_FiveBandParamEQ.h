@@ -18,16 +18,4 @@
 class ACD_FiveBandParamEQ : public ACD_FiveBandParamEQModel {
 public:
     ACD_FiveBandParamEQ(std::string name, int blockSize, float sampleRate);
-
-    // The band gains' handlers log the gain and hand it to the algorithm as given.
-    void setFilter1GainDB(const float& gainDb) override;
-    void initFilter1GainDB(const float& gainDb) override;
-    void setFilter2GainDB(const float& gainDb) override;
-    void initFilter2GainDB(const float& gainDb) override;
-    void setFilter3GainDB(const float& gainDb) override;
-    void initFilter3GainDB(const float& gainDb) override;
-    void setFilter4GainDB(const float& gainDb) override;
-    void initFilter4GainDB(const float& gainDb) override;
-    void setFilter5GainDB(const float& gainDb) override;
-    void initFilter5GainDB(const float& gainDb) override;
 };
