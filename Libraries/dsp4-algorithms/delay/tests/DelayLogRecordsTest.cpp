@@ -18,6 +18,7 @@
 #include "delay/BVPingPong/BVPingPong.h"
 #include "delay/BVReverse/BVReverse.h"
 #include "delay/DM2/DM2.h"
+#include "delay/Doubler/Doubler.h"
 #include "delay/DynamicDelay/DynamicDelay.h"
 #include "delay/DelayFilter/StereoFilter.h"
 #include "delay/Ducking/Ducking.h"
@@ -814,6 +815,57 @@ TEST(DelayLogRecords, TheMemoryMansHoldTheirControlsWithoutARecord) {
     runBoth(16); // 441 samples out, 441 in
     EXPECT_EQ(mono.getSeamlessState(), 0);
     EXPECT_EQ(stereo.getSeamlessPhase(), SeamlessTimeChange::Phase::running);
+    for (const auto& record : capture.records()) {
+        ADD_FAILURE() << vlx::testing::describe(record);
+    }
+}
+
+// The doubler's setters take no message: dry, wet and variation past both ends and as no number, the
+// spread (not limited) far out and infinite, layer counts of both structures and past them, with and
+// without the flag, between blocks of plucked notes through the block, per-sample and sample-block
+// forms. No record at all.
+TEST(DelayLogRecords, TheDoublerHoldsItsControlsWithoutARecord) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    vlx::testing::LogCapture capture;
+    Doubler doubler(kBlock, kRate, 0.01f);
+    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+    int at = 0;
+    int onsets = 0;
+    const auto pluck = [&] {
+        for (int i = 0; i < kBlock; ++i, ++at) {
+            // A decaying note every 2048 samples, so that the onsets move the taps.
+            const float decay = std::exp(-static_cast<float>(at % 2048) / 300.0f);
+            l[static_cast<std::size_t>(i)] = 0.5f * decay * std::sin(0.05f * static_cast<float>(at));
+            r[static_cast<std::size_t>(i)] = 0.4f * decay * std::sin(0.031f * static_cast<float>(at));
+        }
+    };
+    for (const float x : {-2.0f, 0.0f, 0.5f, 1.0f, 1.5f, 7.0f, nan, inf, -inf}) {
+        for (const bool immediate : {true, false}) {
+            doubler.setDry(x, immediate);
+            doubler.setWet(x, immediate);
+            doubler.setVariation(x, immediate);
+            doubler.setSpread(x, immediate);
+            for (const int layers : {1, 0, 2, -1}) {
+                doubler.setLayers(layers, immediate);
+                for (int b = 0; b < 12; ++b) {
+                    pluck();
+                    if (b % 3 == 0) {
+                        doubler.process(l.data(), r.data(), outL.data(), outR.data());
+                    } else if (b % 3 == 1) {
+                        for (int i = 0; i < kBlock; ++i) {
+                            const auto k = static_cast<std::size_t>(i);
+                            doubler.processSample(l[k], r[k], outL[k], outR[k]);
+                            onsets += doubler.lastSampleWasOnset() ? 1 : 0;
+                        }
+                    } else {
+                        doubler.processSampleBlock(l.data(), r.data(), kBlock, outL.data(), outR.data());
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(onsets, 0) << "the notes move the taps";
     for (const auto& record : capture.records()) {
         ADD_FAILURE() << vlx::testing::describe(record);
     }

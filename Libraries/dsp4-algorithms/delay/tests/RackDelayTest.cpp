@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <complex>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -2260,6 +2261,78 @@ TEST(RackDelayStereo, PrimeCrissCrossAndSeriesRouteTheRepeatsAsTheirTablesSay) {
     }
     // The mean a side hears is the click of that size, not of the left input alone.
     EXPECT_LT(echoOf(0.75f), 0.8f);
+}
+
+// Every control the stereo form shares reaches each channel as it reaches a mono delay given the
+// same settings: after each step of a run of settings (the flag on and off), the left and the right
+// channel stand where the mono delay stands, in the lengths, the lines' modes and delays, the
+// modulation, the diffusion, the line path and the colour's filters.
+TEST(RackDelayStereo, EverySharedControlReachesBothChannelsAsItReachesOne) {
+    struct Step {
+        const char* name;
+        std::function<void(RackDelay&)> mono;
+        std::function<void(RackDelayStereo&)> stereo;
+    };
+    const Step steps[] = {
+        {"time", [](RackDelay& d) { d.setDelayTime(0.3f, true); },
+         [](RackDelayStereo& d) {
+             d.setDelayTimeLeft(0.3f, true);
+             d.setDelayTimeRight(0.3f, true);
+         }},
+        {"time scale, gliding", [](RackDelay& d) { d.setTimeScale(1.5f, false); },
+         [](RackDelayStereo& d) { d.setTimeScale(1.5f, false); }},
+        {"depth", [](RackDelay& d) { d.setDepth(0.6f, true); }, [](RackDelayStereo& d) { d.setDepth(0.6f, true); }},
+        {"rate, gliding", [](RackDelay& d) { d.setRate(0.3f, false); },
+         [](RackDelayStereo& d) { d.setRate(0.3f, false); }},
+        {"diffusion", [](RackDelay& d) { d.setDiffusion(0.75f, true); },
+         [](RackDelayStereo& d) { d.setDiffusion(0.75f, true); }},
+        {"multiply X2", [](RackDelay& d) { d.setMultiply(0); }, [](RackDelayStereo& d) { d.setMultiply(0); }},
+        {"hi-cut", [](RackDelay& d) { d.setHiCut(1); }, [](RackDelayStereo& d) { d.setHiCut(1); }},
+        {"time scale", [](RackDelay& d) { d.setTimeScale(0.8f, true); },
+         [](RackDelayStereo& d) { d.setTimeScale(0.8f, true); }},
+        {"rate", [](RackDelay& d) { d.setRate(0.9f, true); }, [](RackDelayStereo& d) { d.setRate(0.9f, true); }},
+        {"depth, gliding", [](RackDelay& d) { d.setDepth(0.1f, false); },
+         [](RackDelayStereo& d) { d.setDepth(0.1f, false); }},
+        {"diffusion, gliding", [](RackDelay& d) { d.setDiffusion(0.2f, false); },
+         [](RackDelayStereo& d) { d.setDiffusion(0.2f, false); }},
+        {"multiply X1", [](RackDelay& d) { d.setMultiply(1); }, [](RackDelayStereo& d) { d.setMultiply(1); }},
+        {"hi-cut off", [](RackDelay& d) { d.setHiCut(0); }, [](RackDelayStereo& d) { d.setHiCut(0); }},
+    };
+    using Snapshot = std::vector<float>;
+    const auto snapshot = [](const RackDelay& d) {
+        return Snapshot{d.getDelayLength(),
+                        d.getDelayALength(),
+                        d.getDiffuserScale(),
+                        static_cast<float>(d.getDelayA().getMode()),
+                        static_cast<float>(d.getDelayB().getMode()),
+                        d.getDelayA().getCurrentDelay(),
+                        d.getDelayB().getCurrentDelay(),
+                        d.getRateTarget(),
+                        d.getRate(),
+                        d.getDepthTarget(),
+                        d.getDepth(),
+                        d.getAllpassGain(),
+                        static_cast<float>(d.getDiffusionState()),
+                        static_cast<float>(d.getHoldState()),
+                        static_cast<float>(d.getLinePath()),
+                        d.getColour().getHiCutTarget(),
+                        d.getColour().getFeedbackLowPassTarget(),
+                        d.getColour().getQuantiserScale()};
+    };
+    RackDelay mono(kBlock, kRate);
+    RackDelayStereo stereo(kBlock, kRate);
+    std::vector<float> silence(kBlock, 0.0f), out(kBlock), outL(kBlock), outR(kBlock);
+    for (const Step& step : steps) {
+        step.mono(mono);
+        step.stereo(stereo);
+        for (int b = 0; b < 3; ++b) {
+            mono.process(silence.data(), out.data());
+            stereo.process(silence.data(), silence.data(), outL.data(), outR.data());
+        }
+        const Snapshot expected = snapshot(mono);
+        EXPECT_EQ(snapshot(stereo.getLeft()), expected) << step.name << ", left";
+        EXPECT_EQ(snapshot(stereo.getRight()), expected) << step.name << ", right";
+    }
 }
 
 } // namespace
