@@ -47,11 +47,13 @@ void StepFilterDelay::setDelayTimeLeft(float seconds, bool immediate) {
     delay_.setDelayTimeRight(seconds, immediate);
 }
 
-// A NaN, which the taper would turn into NaN gains that stay in the smoothers, is taken as 0.
+// The mix is a knob and is held to its travel 0..1 before the taper, as the step filter's own mix
+// is: past an end the "t35" curve runs on below 0 and the far side's gain turns negative. A NaN,
+// which the taper would turn into NaN gains that stay in the smoothers, is taken as 0.
 void StepFilterDelay::setMix(float knob) {
     float dry = 0.0f;
     float wet = 0.0f;
-    mixTaper_.calc(std::isnan(knob) ? 0.0f : knob, dry, wet);
+    mixTaper_.calc(std::clamp(std::isnan(knob) ? 0.0f : knob, 0.0f, 1.0f), dry, wet);
     dryGain_.setTarget(dry);
     wetGain_.setTarget(wet);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <cstddef>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <type_traits>
 #include <vector>
@@ -194,6 +195,17 @@ TEST(StepFilterDelay, TheMixIsBuiltHalfAndFollowsTheT35TaperWithAFlatMiddle) {
     EXPECT_EQ(built.getDryTarget(), 1.0f);
     EXPECT_EQ(built.getWetTarget(), 1.0f);
     mixtest::expectFlatMiddleT35Mix<StepFilterDelay>(kBlock, kRate);
+
+    // A mix past either end is held there: the taper's curve run on would give the far side a
+    // negative gain (t35 of -1 for a mix of -0.5 or 1.5).
+    const StandardTaper t35("t35");
+    for (const auto& [mix, dry, wet] : {std::tuple{-0.5f, 1.0f, t35.calc(0.0f)}, std::tuple{-3.0f, 1.0f, t35.calc(0.0f)},
+                                        std::tuple{1.5f, t35.calc(0.0f), 1.0f}, std::tuple{4.0f, t35.calc(0.0f), 1.0f}}) {
+        StepFilterDelay delay(kBlock, kRate);
+        delay.setMix(mix);
+        EXPECT_EQ(delay.getDryTarget(), dry) << mix;
+        EXPECT_EQ(delay.getWetTarget(), wet) << mix;
+    }
 }
 
 // The dry and wet gains start at 0 and glide once a block with the default 3.2 ms (49.73592 Hz at
