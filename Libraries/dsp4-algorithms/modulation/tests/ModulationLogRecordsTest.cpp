@@ -266,6 +266,8 @@ TEST(ModulationLogRecords, TheRotaryBlocksLogNothingInAnySpeedMode) {
     expectTheBlocksLogNothing("Leslie 147", leslie147, leslieDynamics);
     TorvaneOssiter ossiter(kBlock, kRate);
     expectTheBlocksLogNothing("Ossiter", ossiter, [](TorvaneOssiter& rotary, bool on) { rotary.setDynamics(on); });
+    BVTorvaneOssiter bv(kBlock, kRate);
+    expectTheBlocksLogNothing("BV Ossiter", bv, [](BVTorvaneOssiter& rotary, bool on) { rotary.setEnableDynamics(on); });
 }
 
 // A stage's modulation source is swapped without a check or a record, even for none: only the
