@@ -1983,6 +1983,34 @@ TEST(GranularVoice, ARetriggerRestartsHoldSavesTheLimitItWasComparedWith) {
     ASSERT_LT(release, hold + kLength) << "the second note comes while the first is recorded";
 }
 
+// A restart records the next note from the buffer's start, wherever the last recording left off: a
+// looping voice records 100 samples of silence, is given 150 during its replay (it records 50 more,
+// over cells 0 to 49, and its write position stays at 50), and after its restart the note that
+// follows fills cells 0 to 149 in order from its onset.
+TEST(GranularVoice, ARestartRecordsTheNextNoteFromTheBuffersStart) {
+    constexpr int kNote = 2000, kTotal = 3500;
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setLength(100, true);
+    v.setNumLoops(2);
+    const std::vector<float> in = sineFrom(kNote, kTotal, 0.3f);
+    for (int n = 0; n < kTotal; ++n) {
+        if (n == 150) {
+            v.setLength(150, true);
+        }
+        v.processArp(in[static_cast<std::size_t>(n)]);
+    }
+    ASSERT_FALSE(v.isFrozen()) << "a steady note gives no second onset";
+    const float* raw = v.getRawBuffer();
+    int onset = -1;
+    for (int n = kNote; n < kTotal && onset < 0; ++n) {
+        onset = in[static_cast<std::size_t>(n)] == raw[0] ? n : -1;
+    }
+    ASSERT_GE(onset, kNote);
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_EQ(raw[i], in[static_cast<std::size_t>(onset + i)]) << i;
+    }
+}
+
 // Below 100,000 Hz the shortest loop is 0, so no length takes the early return, 0 neither: a
 // zero-length voice runs its detectors and its grains, each of which ends at once and counts its
 // step, so at one step the voice gives exactly 0 rather than its dry part.
