@@ -1210,7 +1210,7 @@ TEST(GranularVoice, ASecondOnsetEndsTheRepeatsAndRecordsAgain) {
 
 // A held arpeggio voice (frozen before its first sample, as the arpeggiator builds it) first records
 // and replays silence. A note onset during the replay releases the hold at once; the sounding grain
-// plays to its end, the cycle restarts held again and records the new note at once (silent while it
+// plays to its end at its own rate, the cycle restarts held again and records the new note at once (silent while it
 // records), and the arpeggio starts from the lowest note of the range when the step sounding at the
 // onset was not 0; a step of 0 leaves the walk where it was. Each second note comes after a gap of
 // at least 6,500 samples (the detectors' slow envelopes fall back), while the first note's grains
@@ -1242,9 +1242,11 @@ TEST(GranularVoice, ARetriggerOnsetFinishesTheGrainThenRecordsAndRestartsTheArpe
         std::vector<float> out;
         int onset = -1, restart = -1;
         int stepBefore = 0, indexBefore = 0, stepAtOnset = 0, indexAtOnset = 0, stepAtRestart = 0;
+        std::vector<float> rates; // the rate each sample is read at
         for (int i = 0; i < static_cast<int>(in.size()); ++i) {
             const bool wasFrozen = v.isFrozen();
             const int step = v.getStep(), index = v.getArpIndex();
+            rates.push_back(v.getCurrentRate());
             out.push_back(v.processArp(in[static_cast<std::size_t>(i)]));
             if (i >= second && onset < 0 && wasFrozen && !v.isFrozen()) {
                 onset = i;
@@ -1267,6 +1269,13 @@ TEST(GranularVoice, ARetriggerOnsetFinishesTheGrainThenRecordsAndRestartsTheArpe
             sounding += out[static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
         }
         EXPECT_GT(sounding, (restart - onset) / 2) << "the first note's grain goes on";
+        // at its own pitch: the onset returns the walk, not the rate of the grain sounding.
+        for (int i = onset; i < restart; ++i) {
+            ASSERT_EQ(rates[static_cast<std::size_t>(i)], rates[static_cast<std::size_t>(onset)]) << i;
+        }
+        if (stepBefore != 0) {
+            EXPECT_NE(rates[static_cast<std::size_t>(onset)], 1.0f);
+        }
         // Then the new note is recorded, the wet path silent meanwhile, and its grains follow.
         for (int i = restart; i < restart + kLength - 1; ++i) {
             ASSERT_EQ(out[static_cast<std::size_t>(i)], 0.0f) << i;
@@ -1889,6 +1898,135 @@ TEST(GranularVoice, ALoopingVoiceCountsGrainsOfBothDirectionsAndANewDirectionSta
     EXPECT_EQ(ends, (std::vector<int>{198, 199, 299, 399, 499, 500}));
     EXPECT_EQ(restart, 501);
     EXPECT_FALSE(v.isFrozen());
+}
+
+// A reversed looping voice's restart places the next grain's position at the length over the rate
+// of the grain that ended, before a non-zero step takes the rates back to the base speed: walking
+// octaves (steps 0, 12, ...) over 100 samples, a limit of 2 restarts on step 12 (rate 2), so the
+// first reversed grain of the next note lasts 100 / 2 samples and the one after it 100; a limit of
+// 1 restarts on step 0 (rate 1) and its one grain lasts 100. A grain end shows as a loop counted.
+TEST(GranularVoice, AReversedLoopingRestartStartsTheNextGrainAtTheLengthOverTheEndedGrainsRate) {
+    constexpr int kLength = 100, kNote = 2000, kTotal = 3000;
+    const struct {
+        int loops;
+        int stepAtRestart;
+        int firstGrain;
+    } cases[] = {{1, 0, 100}, {2, 12, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loops);
+        GranularVoice v(kBlock, kRate, 0.1f);
+        v.setLength(kLength, true);
+        v.setNumLoops(c.loops);
+        v.setSteps(GranularVoice::kUnlimited);
+        v.setSpeedRandomization(0.0f);
+        v.setArpScale(6);
+        v.setArpRange(0);
+        v.setArpDirection(0);
+        v.resetArpIndex();
+        v.setReverse(true);
+        const std::vector<float> in = sineFrom(kNote, kTotal, 0.3f); // silence, then one steady note
+        int restart = -1, onset = -1;
+        std::vector<int> ends;
+        for (int n = 0; n < kTotal; ++n) {
+            const int loops = v.getLoopCount();
+            const int step = v.getStep();
+            v.processArp(in[static_cast<std::size_t>(n)]);
+            if (restart < 0 && v.getLoopCount() < loops) {
+                restart = n;
+                EXPECT_EQ(step, c.stepAtRestart);
+                EXPECT_EQ(v.getCurrentRate(), 1.0f);
+            } else if (onset < 0 && n >= kNote && v.getRawBuffer()[0] != 0.0f) {
+                onset = n; // the note's first sample recorded
+            } else if (onset >= 0 && v.getLoopCount() > loops) {
+                ends.push_back(n);
+            }
+        }
+        ASSERT_GT(restart, 0);
+        ASSERT_GE(onset, kNote);
+        ASSERT_FALSE(v.isFrozen()) << "a steady note gives no second onset";
+        ASSERT_EQ(ends.size(), static_cast<std::size_t>(c.loops)) << "then the restart waits for a new onset";
+        // The recording's last sample plays the grain's first.
+        EXPECT_EQ(ends[0] - (onset + kLength - 1) + 1, c.firstGrain);
+        if (c.loops > 1) {
+            EXPECT_EQ(ends[1] - ends[0], kLength);
+        }
+    }
+}
+
+// The hold a retrigger's restart takes saves the limit the restart was compared with: a looping
+// voice (limit 4) replays a 10,000-sample recording of silence, a note during that grain asks for
+// the restart, which holds the voice and records the note; a second note, after a gap, comes while
+// that recording runs and lets the hold go with the limit of 4 back and the loop count at 3.
+TEST(GranularVoice, ARetriggerRestartsHoldSavesTheLimitItWasComparedWith) {
+    constexpr int kLength = 10000, kFirst = 12000, kGap = 21000, kSecond = 28500, kTotal = 31000;
+    GranularVoice v(kBlock, kRate, 0.5f);
+    v.setBlend(1.0f, true);
+    v.setLength(kLength, true);
+    v.setSteps(GranularVoice::kUnlimited);
+    std::vector<float> in = sineFrom(kFirst, kTotal, 0.3f);
+    std::fill(in.begin() + kGap, in.begin() + kSecond, 0.0f);
+    int hold = -1, release = -1;
+    for (int i = 0; i < kTotal && release < 0; ++i) {
+        const bool wasFrozen = v.isFrozen();
+        v.processArp(in[static_cast<std::size_t>(i)]);
+        if (hold < 0 && v.isFrozen()) {
+            hold = i;
+            ASSERT_EQ(v.getNumLoops(), GranularVoice::kUnlimited);
+        } else if (hold >= 0 && wasFrozen && !v.isFrozen()) {
+            release = i;
+            EXPECT_EQ(v.getNumLoops(), 4);
+            EXPECT_EQ(v.getLoopCount(), 3);
+        }
+    }
+    ASSERT_EQ(hold, 2 * kLength - 1) << "the grain sounding at the first note ends first";
+    ASSERT_GE(release, kSecond);
+    ASSERT_LT(release, hold + kLength) << "the second note comes while the first is recorded";
+}
+
+// A restart records the next note from the buffer's start, wherever the last recording left off: a
+// looping voice records 100 samples of silence, is given 150 during its replay (it records 50 more,
+// over cells 0 to 49, and its write position stays at 50), and after its restart the note that
+// follows fills cells 0 to 149 in order from its onset.
+TEST(GranularVoice, ARestartRecordsTheNextNoteFromTheBuffersStart) {
+    constexpr int kNote = 2000, kTotal = 3500;
+    GranularVoice v(kBlock, kRate, 0.1f);
+    v.setLength(100, true);
+    v.setNumLoops(2);
+    const std::vector<float> in = sineFrom(kNote, kTotal, 0.3f);
+    for (int n = 0; n < kTotal; ++n) {
+        if (n == 150) {
+            v.setLength(150, true);
+        }
+        v.processArp(in[static_cast<std::size_t>(n)]);
+    }
+    ASSERT_FALSE(v.isFrozen()) << "a steady note gives no second onset";
+    const float* raw = v.getRawBuffer();
+    int onset = -1;
+    for (int n = kNote; n < kTotal && onset < 0; ++n) {
+        onset = in[static_cast<std::size_t>(n)] == raw[0] ? n : -1;
+    }
+    ASSERT_GE(onset, kNote);
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_EQ(raw[i], in[static_cast<std::size_t>(onset + i)]) << i;
+    }
+}
+
+// Below 100,000 Hz the shortest loop is 0, so no length takes the early return, 0 neither: a
+// zero-length voice runs its detectors and its grains, each of which ends at once and counts its
+// step, so at one step the voice gives exactly 0 rather than its dry part.
+TEST(GranularVoice, BelowTheShortestLoopsRateAZeroLengthVoiceStillRunsItsGrains) {
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f, 99999.0f}) {
+        SCOPED_TRACE(rate);
+        GranularVoice v(kBlock, rate, 0.1f);
+        ASSERT_EQ(v.getMinLength(), 0);
+        v.setBlend(0.5f, true);
+        v.setLength(0, true);
+        const GranularVoice fresh(kBlock, rate, 0.1f);
+        EXPECT_EQ(v.processArp(0.5f), 0.0f);
+        EXPECT_EQ(v.getStepCount(), 1);
+        EXPECT_EQ(v.getLoopCount(), 1);
+        EXPECT_NE(v.getRetriggerDetector().getFastLevel(), fresh.getRetriggerDetector().getFastLevel());
+    }
 }
 
 TEST(GranularVoice, AnOverdubOfTheFrozenLengthAddsAndUndoTakesItOut) {
