@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/OnePoleMath.h"
+
 namespace {
 
 float coefficientFor(float seconds, float sampleRate) {
-    return 1.0f - std::exp(-1.0f / (seconds * sampleRate));
+    return onepole::oneMinusExp(1.0 / (static_cast<double>(seconds) * sampleRate));
 }
 
 } // namespace

@@ -302,6 +302,21 @@ TEST(DynamicDelay, TheDuckingControlsReachBothDuckersByTheirLaws) {
     EXPECT_EQ(both(&EnvelopeDucker::getReleaseCoefficient), 1.0f);
 }
 
+// The ducker's attack and release coefficients are 1 - exp(-1 / (t fs)) rounded once to float at
+// every rate (formed in float, a 1 s release stood thousands of float steps off).
+TEST(EnvelopeDucker, TheAttackAndReleaseCoefficientsAreTheirFormulasAtEveryRate) {
+    for (const double fs : {44100.0, 48000.0, 96000.0}) {
+        for (const float seconds : {0.001f, 0.005f, 0.05f, 1.0f}) {
+            EnvelopeDucker ducker(kBlock, static_cast<float>(fs));
+            ducker.setAttackTime(seconds);
+            ducker.setReleaseTime(seconds);
+            const auto expected = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(seconds) * fs)));
+            EXPECT_EQ(ducker.getAttackCoefficient(), expected) << seconds << " s at " << fs;
+            EXPECT_EQ(ducker.getReleaseCoefficient(), expected) << seconds << " s at " << fs;
+        }
+    }
+}
+
 // The ducker as the delay sets it up (attack 5 ms, -60 dB, threshold -9 dB), with a 50 ms release:
 // a full-scale key's envelope rises on its 3 ms attack and crosses -9 dB after n0 samples, from
 // which the gain falls as -60 (1 - (1 - a5)^k); in silence the envelope falls on its 100 ms release
@@ -640,8 +655,8 @@ TEST(DynamicDelay, TheBlockIsItsStepsWithTheInputsApart) {
     mix.setTarget(0.8f);
     MNTaper taper("t35", 0.5f);
     AttackReleaseGain followers[2] = {AttackReleaseGain(0.003f, 0.1f, kRate), AttackReleaseGain(0.003f, 0.1f, kRate)};
-    const float attack = 1.0f - std::exp(-1.0f / (0.005f * kRate));
-    const float release = 1.0f - std::exp(-1.0f / (0.05f * kRate));
+    const auto attack = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(0.005f) * kRate)));
+    const auto release = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(0.05f) * kRate)));
     const float threshold = -9.0f - 51.0f * 0.2f;
     float gainDb[2] = {0.0f, 0.0f};
     bool ducked[2] = {false, false}, released[2] = {false, false};
