@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "dsp4-math/DampedDelaySet.h"
 #include "dsp4-math/FastHPFLPF.h"
 #include "dsp4-math/SmoothedGain.h"
+#include "dsp4-math/ThreeBandTone.h"
+#include "dsp4-math/ThreeDli.h"
 
 namespace {
 
@@ -24,6 +27,20 @@ float formula(double x) {
     return static_cast<float>(-std::expm1(-x));
 }
 
+// The 5 x 5 x 5 grid with both crossovers at 0 Hz (the high band is the input itself) and a high
+// gain of 1 only where the first control's index is 4.
+std::array<float, 625> threeDliTable() {
+    std::array<float, 625> table{};
+    for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 5; ++j) {
+            for (int k = 0; k < 5; ++k) {
+                table[static_cast<std::size_t>(((i * 5 + j) * 5 + k) * 5 + 2)] = i == 4 ? 1.0f : 0.0f;
+            }
+        }
+    }
+    return table;
+}
+
 struct Row {
     std::string name;
     std::function<float(float)> coefficient; // read from the class at a rate
@@ -31,7 +48,31 @@ struct Row {
 };
 
 TEST(OnePoleCoefficients, EachIsItsFormulaRoundedOnceAtEveryRate) {
+    const std::array<float, 625> grid = threeDliTable();
+    // Crossovers at 0 Hz, low and mid gains 0, the high gain starting at 0 and aiming at 1: the
+    // first output of a unit input is the smoothing step itself.
+    const ThreeBandTone::Parameters tone{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
     const std::vector<Row> rows = {
+        {"ThreeDli gain smoothing 10 Hz",
+         [&](float fs) {
+             ThreeDli d(grid.data(), 64, fs);
+             d.setControl1(1.0f);
+             return d.processSmoothed(1.0f);
+         },
+         [](double fs) { return kTwoPi * 10.0 / fs; }},
+        {"ThreeBandTone gain smoothing 10 Hz",
+         [&](float fs) { return ThreeBandTone(tone, 64, fs).processSmoothed(1.0f); },
+         [](double fs) { return kTwoPi * 10.0 / fs; }},
+        {"ThreeBandTone block smoothing 10 Hz over 16",
+         [&](float fs) {
+             ThreeBandTone t(tone, 16, fs);
+             std::array<float, 16> in{};
+             in.fill(1.0f);
+             std::array<float, 16> out{};
+             t.processBlock(in.data(), in.data() + in.size(), out.data());
+             return out[0];
+         },
+         [](double fs) { return kTwoPi * 10.0 * 16.0 / fs; }},
         {"SmoothedGain 50 ms period",
          [](float fs) {
              SmoothedGain g(0.0f, 0.05f, fs);
