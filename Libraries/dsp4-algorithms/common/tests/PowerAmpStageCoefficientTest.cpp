@@ -7,8 +7,8 @@
 namespace {
 
 // The bias shift's envelope steps once a block: 1 - exp(-N / (0.08 fs)) and 1 - exp(-N / (0.2 fs)),
-// each rounded once to float at every rate and block size (formed in float, the release stood up
-// to a few float steps off for the short blocks).
+// each rounded once to float at every rate and block size (formed in float, the release of a
+// 16-sample block stood 194 float steps off at 96000 Hz).
 TEST(PowerAmpStage, TheShiftEnvelopeCoefficientsAreTheirFormulas) {
     for (const double fs : {44100.0, 48000.0, 96000.0}) {
         for (const float n : {16.0f, 128.0f}) {
