@@ -20,7 +20,7 @@ void DampedDelay::clear() {
 }
 
 void DampedDelay::setDamping(float cutoffHz, float sampleRate) {
-    setDampingCoef(1.0f - std::exp(-onepole::kTwoPi * cutoffHz / sampleRate));
+    setDampingCoef(onepole::oneMinusExp(static_cast<double>(onepole::kTwoPi) * cutoffHz / sampleRate));
 }
 
 float DampedDelay::getDampingHz(float sampleRate) const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/OnePoleMath.h"
+
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -44,7 +46,8 @@ void DampedDelaySet::clear() {
 
 void DampedDelaySet::setCutoff(int i, float hz) {
     if (valid(i)) {
-        coefficients_[static_cast<std::size_t>(i)] = 1.0f - std::exp(-kTwoPi * hz / sampleRate_);
+        coefficients_[static_cast<std::size_t>(i)] =
+            onepole::oneMinusExp(static_cast<double>(kTwoPi) * hz / sampleRate_);
     }
 }
 

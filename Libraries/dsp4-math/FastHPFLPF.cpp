@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dsp4-math/EightLanes.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/TargetClones.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -264,7 +265,7 @@ bool FastHPFLPF::validIndex(int index, const char* operation) const {
 }
 
 float FastHPFLPF::coefficientForFreq(float freqHz) const {
-    return 1.0f - std::exp(-kTwoPi * freqHz / sampleRate_);
+    return onepole::oneMinusExp(static_cast<double>(kTwoPi) * freqHz / sampleRate_);
 }
 
 float FastHPFLPF::freqForCoefficient(float coefficient) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -60,6 +61,13 @@ inline bool isStableCutoff(float cutoffHz) {
 
 inline float cutoffForTimeConstant(float timeConstantSec) {
     return 1.0f / (timeConstantSec * kTwoPi);
+}
+
+// The one-pole coefficient 1 - exp(-x), formed in double and rounded once. In float the difference
+// from 1 keeps only a few bits of the exponential: a 10 Hz smoother stood 237 float steps off at
+// 44100 Hz, a 100 ms follower 3804 at 96000 Hz. An x of +inf (a time of 0) gives exactly 1.
+inline float oneMinusExp(double x) {
+    return static_cast<float>(-std::expm1(-x));
 }
 
 } // namespace onepole

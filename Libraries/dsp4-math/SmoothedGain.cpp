@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "dsp4-math/OnePoleMath.h"
+
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
 
 float coefficientFor(float periodSec, float sampleRate) {
-    return 1.0f - std::exp(-kTwoPi / (periodSec * sampleRate));
+    return onepole::oneMinusExp(static_cast<double>(kTwoPi) / (static_cast<double>(periodSec) * sampleRate));
 }
 
 float gainFor(float dB) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "dsp4-math/OnePoleMath.h"
+
 namespace {
 float mapControl(float value, float min, float max) {
     return tonestack::clampControl(value) * (max - min) + min;
@@ -14,8 +16,9 @@ ThreeBandTone::ThreeBandTone(const Parameters& parameters, int blockSize, float 
       t1_(parameters.gain1Init),
       t2_(parameters.gain2Init),
       t3_(parameters.gain3Init),
-      k_(1.0f - std::exp(-6.2831855f * 10.0f / sampleRate)),
-      blockK_(1.0f - std::exp(-6.2831855f * 10.0f * static_cast<float>(blockSize > 0 ? blockSize : 0) / sampleRate)) {
+      k_(onepole::oneMinusExp(static_cast<double>(onepole::kTwoPi) * 10.0 / sampleRate)),
+      blockK_(onepole::oneMinusExp(static_cast<double>(onepole::kTwoPi) * 10.0 * (blockSize > 0 ? blockSize : 0) /
+                                   sampleRate)) {
     splitter_.setLowerCrossover(parameters.splitLowHz, sampleRate_);
     splitter_.setUpperCrossover(parameters.splitHighHz, sampleRate_);
 }

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "dsp4-math/OnePoleMath.h"
+
 ThreeDli::ThreeDli(const float* table, int /*blockSize*/, float sampleRate)
-    : table_(table), sampleRate_(sampleRate), k_(1.0f - std::exp(-6.2831855f * 10.0f / sampleRate)) {
+    : table_(table), sampleRate_(sampleRate), k_(onepole::oneMinusExp(static_cast<double>(onepole::kTwoPi) * 10.0 / sampleRate)) {
     interpolate();
     snapGains();
 }

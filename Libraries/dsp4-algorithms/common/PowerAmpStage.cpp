@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "dsp4-math/OnePoleMath.h"
+
 namespace {
 constexpr float kTwoPi = 6.28318530717958647692f;
-constexpr float kShiftAttackSec = 0.08f;
-constexpr float kShiftReleaseSec = 0.2f;
+constexpr double kShiftAttackSec = 0.08;
+constexpr double kShiftReleaseSec = 0.2;
 } // namespace
 
 PowerAmpStage::PowerAmpStage(float couplingPole_, float vSpan_, float biasNominal_, float shiftDepth,
@@ -14,8 +16,10 @@ PowerAmpStage::PowerAmpStage(float couplingPole_, float vSpan_, float biasNomina
     : flag(flag_), gain(gain_), vSpan(vSpan_), chargePole(std::exp(-kTwoPi * chargeCornerHz * blockSize / sampleRate)),
       chargeGain(2.0f * shiftDepth / vSpan_ * (1.0f - chargePole)),
       dischargePole(std::exp(-kTwoPi * dischargeCornerHz * blockSize / sampleRate)),
-      attackCoef(1.0f - std::exp(-blockSize / (kShiftAttackSec * sampleRate))),
-      releaseCoef(1.0f - std::exp(-blockSize / (kShiftReleaseSec * sampleRate))),
+      attackCoef(
+          onepole::oneMinusExp(static_cast<double>(blockSize) / (kShiftAttackSec * static_cast<double>(sampleRate)))),
+      releaseCoef(
+          onepole::oneMinusExp(static_cast<double>(blockSize) / (kShiftReleaseSec * static_cast<double>(sampleRate)))),
       bias(2.0f * biasNominal_ / vSpan_ + 1.0f), couplingPole(couplingPole_), biasLow(biasLow_), biasHigh(biasHigh_),
       biasNominal(biasNominal_) {}
 

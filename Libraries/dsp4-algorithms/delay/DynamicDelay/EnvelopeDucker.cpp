@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp4-math/OnePoleMath.h"
+
 namespace {
 
-// 1 - exp(-1 / (t fs)) in double, rounded once: in float the difference from 1 keeps only the few
-// bits of the exponential left below 1 (at 96000 Hz a 2 s release stood 0.44 % off, fifty thousand
-// steps of the float). A time of 0 gives 1, the gain following at once.
 float coefficientFor(float seconds, float sampleRate) {
-    return static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(seconds) * static_cast<double>(sampleRate))));
+    return onepole::oneMinusExp(1.0 / (static_cast<double>(seconds) * sampleRate));
 }
 
 } // namespace

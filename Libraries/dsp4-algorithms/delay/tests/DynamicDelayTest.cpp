@@ -668,9 +668,8 @@ TEST(DynamicDelay, TheBlockIsItsStepsWithTheInputsApart) {
     mix.setTarget(0.8f);
     MNTaper taper("t35", 0.5f);
     AttackReleaseGain followers[2] = {AttackReleaseGain(0.003f, 0.1f, kRate), AttackReleaseGain(0.003f, 0.1f, kRate)};
-    // Each coefficient 1 - exp(-1 / (t fs)) in double, rounded once.
-    const float attack = static_cast<float>(1.0 - std::exp(-1.0 / (static_cast<double>(0.005f) * kRate)));
-    const float release = static_cast<float>(1.0 - std::exp(-1.0 / (static_cast<double>(0.05f) * kRate)));
+    const auto attack = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(0.005f) * kRate)));
+    const auto release = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(0.05f) * kRate)));
     const float threshold = -9.0f - 51.0f * 0.2f;
     float gainDb[2] = {0.0f, 0.0f};
     bool ducked[2] = {false, false}, released[2] = {false, false};

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/GreenboxTables.h"
 
@@ -41,7 +42,7 @@ Greenbox::Greenbox(int blockSize, float sampleRate, float inputScale)
       sampler(blockSize, kOversampling, kFilterOrder), sum(0.9f, 0.9f, 0.02f, kOversampling * sampleRate),
       gainTaper("t10"), input(lengthOf(blockSize)), scaled(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)),
       output(lengthOf(blockSize)), cleanOversampled(lengthOf(oversampledSize)),
-      levelCoefficient(1.0f - std::exp(-kTwoPi / (0.02f * sampleRate))) {
+      levelCoefficient(onepole::oneMinusExp(static_cast<double>(kTwoPi) / (0.02 * static_cast<double>(sampleRate)))) {
     postGain.setLevel(1.0f);
     sum.setImmediate(0.9f, 0.9f);
 }

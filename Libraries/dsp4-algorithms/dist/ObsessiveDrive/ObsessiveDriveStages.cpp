@@ -6,6 +6,7 @@
 
 #include "dist/common/BilinearTransform.h"
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "tables/EndpointList.h"
 #include "tables/ObsessiveDriveTables.h"
 #include "tables/fitted/ObsessiveDriveCurves.h"
@@ -28,7 +29,8 @@ constexpr float kR3 = 1e6f;
 
 ObsessiveDriveGainStage::ObsessiveDriveGainStage(int length, float rate)
     : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), k2(k * k), k3(k2 * k),
-      driveSmoother(drive_controls::blockRate(length, rate)), biasCoefficient(1.0f - std::exp(-1.0f / (0.001f * rate))),
+      driveSmoother(drive_controls::blockRate(length, rate)),
+      biasCoefficient(onepole::oneMinusExp(1.0 / (0.001 * static_cast<double>(rate)))),
       gainCurve(curveOf(tables::kObsessiveDriveGainCurve)) {}
 
 void ObsessiveDriveGainStage::setDrive(float value, bool immediate) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "dist/common/DriveControls.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/SVStep.h"
 #include "dsp4-math/TargetClones.h"
@@ -81,15 +82,15 @@ Rockman::Rockman(int blockSize, float sampleRate)
       distGain(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       compressorInput(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       compressorOutput(1.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
-      attack(1.0f - std::exp(-1.0f / (sampleRate * 0.012f / 2.2f))),
-      release(1.0f - std::exp(-1.0f / (sampleRate * 0.05f / 2.2f))), taperA(taper({-9.0f, -5.0f, 0.0f, 3.0f, 6.25f})),
-      taperB(taper({0.1f, 0.5f, 1.0f})), taperC(taper({10000.0f, 10000.0f, 10000.0f, 9500.0f, 9500.0f})),
+      attack(onepole::oneMinusExp(1.0 / (static_cast<double>(sampleRate) * 0.012 / 2.2))),
+      release(onepole::oneMinusExp(1.0 / (static_cast<double>(sampleRate) * 0.05 / 2.2))),
+      taperA(taper({-9.0f, -5.0f, 0.0f, 3.0f, 6.25f})), taperB(taper({0.1f, 0.5f, 1.0f})),
+      taperC(taper({10000.0f, 10000.0f, 10000.0f, 9500.0f, 9500.0f})),
       taperD(taper({14000.0f, 14000.0f, 12000.0f, 12000.0f, 10000.0f})),
       taperE(taper({4.0f, 3.5f, 0.0f, -1.0f, -3.33f})), taperF(taper({-0.7f, -0.7f, -0.5f, -0.3f, -0.2f})),
       taperG(taper({2300.0f, 1950.0f, 1500.0f, 1225.0f, 1050.0f})), taperH(taper({-2.0f, -1.0f, 0.0f, 0.0f, 0.0f})),
       taperI(taper({8.0f, 8.0f, 10.0f})), taperJ(taper({-9.0f, -9.0f, -11.0f})), taperK(taper({0.0001f, 1.3f, 2.0f})),
-      volume(sampleRate),
-      cleanCurve(curveOf(tables::kRockmanCleanCompressorCurve)),
+      volume(sampleRate), cleanCurve(curveOf(tables::kRockmanCleanCompressorCurve)),
       driveCurve(curveOf(tables::kRockmanDriveCompressorCurve)),
       headHighPass(10000.0f, sampleRate, std::max(blockSize, 1)),
       headShelf1(blockSize, sampleRate, -3.0f, 0.0f, 2000.0f), headShelf2(blockSize, sampleRate, 0.0f, 0.0f, 12000.0f),
@@ -107,8 +108,7 @@ Rockman::Rockman(int blockSize, float sampleRate)
       clipLowPass(1000.0f, sampleRate, std::max(blockSize, 1)), clipShelf1(blockSize, sampleRate, 29.0f, 0.0f, 100.0f),
       clipShelf2(blockSize, sampleRate, 0.0f, -6.5f, 700.0f), clipShelf3(blockSize, sampleRate, 0.0f, 3.5f, 700.0f),
       clipShelf4(blockSize, sampleRate, -29.0f, 0.0f, 100.0f), clipShelf5(blockSize, sampleRate, 0.0f, 23.0f, 2500.0f),
-      driveHighShelf(50.0f, 18500.0f, 1.25f, sampleRate),
-      driveShelf(blockSize, sampleRate, 60.0f, 0.0f, 600.0f),
+      driveHighShelf(50.0f, 18500.0f, 1.25f, sampleRate), driveShelf(blockSize, sampleRate, 60.0f, 0.0f, 600.0f),
       driveLowPass1(6000.0f, sampleRate, std::max(blockSize, 1)),
       driveLowPass2(6000.0f, sampleRate, std::max(blockSize, 1)), driveCut(-45.0f, 8000.0f, 0.25f, sampleRate),
       edgeWide(20000.0f, sampleRate, std::max(blockSize, 1)), edgeNarrow1(4750.0f, sampleRate, std::max(blockSize, 1)),
@@ -124,8 +124,7 @@ Rockman::Rockman(int blockSize, float sampleRate)
       distBell6(-2.0f, 148.0f, 5.0f, sampleRate), distHighPass40(40.0f, sampleRate, std::max(blockSize, 1)),
       distPeak1(-2.39f, 10859.0f, 7.071068f, sampleRate), distPeak2(3.87f, 7908.0f, 5.946768f, sampleRate),
       distPeak3(-3.28f, 3724.0f, 9.99849f, sampleRate), distPeak4(-2.48f, 212.0f, 7.071068f, sampleRate),
-      distPeak5(-6.15f, 10.0f, 0.44194174f, sampleRate),
-      echoInputLowPass(4000.0f, sampleRate, std::max(blockSize, 1)),
+      distPeak5(-6.15f, 10.0f, 0.44194174f, sampleRate), echoInputLowPass(4000.0f, sampleRate, std::max(blockSize, 1)),
       echoInputLowPass1(0.0f, 4000.0f, 0.707f, sampleRate), echoInputLowPass2(0.0f, 4000.0f, 0.707f, sampleRate),
       echoFeedbackHighPass(200.0f, sampleRate, std::max(blockSize, 1)),
       echoLeftLowPass(4000.0f, sampleRate, std::max(blockSize, 1)), echoLeftLowPass1(0.0f, 4000.0f, 0.707f, sampleRate),

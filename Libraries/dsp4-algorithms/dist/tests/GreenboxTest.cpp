@@ -203,7 +203,8 @@ TEST(Greenbox, TheOutputLevelIsTheDecibelGainTimesTwoNearly) {
     Greenbox drive(kBlock, kRate, kScale);
     apply(drive, Knobs{0.0f, 0.5f, 0.0f, 0.0f}, true);
     drive.setOutputLevel(-27.0f, false);
-    const float coefficient = 1.0f - std::exp(-2.0f * static_cast<float>(M_PI) / (0.02f * kRate));
+    const auto coefficient =
+        static_cast<float>(-std::expm1(-static_cast<double>(6.2831853f) / (0.02 * static_cast<double>(kRate))));
     const float target = std::pow(10.0f, -27.0f / 20.0f) * 1.9953f;
     float expected = 1.9953f;
     std::vector<float> out(in.size());

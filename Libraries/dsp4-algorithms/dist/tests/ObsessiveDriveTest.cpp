@@ -115,6 +115,12 @@ TEST(ObsessiveDrive, TheFixedStagesAreTheirFigures) {
     EXPECT_EQ(gain.getBiasThreshold(), 0.1f);
     EXPECT_EQ(gain.getBiasDepth(), 0.51f);
     EXPECT_NEAR(gain.getBiasCoefficient(), 1.0 - std::exp(-1.0 / (0.001 * up)), 1e-7);
+    // The bias coefficient is its formula rounded once to float at every rate.
+    for (const double rate : {44100.0, 48000.0, 96000.0, 4 * 96000.0}) {
+        EXPECT_EQ(ObsessiveDriveGainStage(4 * kBlock, static_cast<float>(rate)).getBiasCoefficient(),
+                  static_cast<float>(-std::expm1(-1.0 / (0.001 * rate))))
+            << rate;
+    }
 }
 
 // The drive knob through the pedal: the gain network's resistance is 1 MΩ x 1.84 x the drive list
@@ -479,7 +485,7 @@ TEST(ObsessiveDriveGainStage, EachSampleIsTheNetworkTheBiasAndTheCurve) {
     const double k = 2.0 * static_cast<double>(kUpRate);
     const double k2 = k * k;
     const double k3 = k2 * k;
-    const float coefficient = 1.0f - std::exp(-1.0f / (0.001f * kUpRate));
+    const auto coefficient = static_cast<float>(-std::expm1(-1.0 / (0.001 * static_cast<double>(kUpRate))));
     const float twoDb = static_cast<float>(std::pow(10.0, 0.1));
     double x[4] = {0.0, 0.0, 0.0, 0.0}, y[4] = {0.0, 0.0, 0.0, 0.0};
     float bias = 0.0f;

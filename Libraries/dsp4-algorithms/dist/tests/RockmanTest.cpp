@@ -353,8 +353,8 @@ private:
     float cleanDrive, edgeDrive, distDrive, compressorIn, compressorOut;
     bool working = false;
     // Worked in single precision, as the amp works them (their figures are held to 1e-6 below).
-    const float kAttack = 1.0f - std::exp(-1.0f / (kRate * 0.012f / 2.2f));
-    const float kRelease = 1.0f - std::exp(-1.0f / (kRate * 0.05f / 2.2f));
+    const float kAttack = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(kRate) * 0.012 / 2.2)));
+    const float kRelease = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(kRate) * 0.05 / 2.2)));
     float cleanEnvelope = 0.0f, driveEnvelope = 0.0f, largest = 0.0f;
     PiecewiseCubic cleanCurve = curveOf(tables::kRockmanCleanCompressorCurve);
     PiecewiseCubic driveCurve = curveOf(tables::kRockmanDriveCompressorCurve);
@@ -906,11 +906,14 @@ TEST(Rockman, TheEffectPathsRiseInATenthAndFallInATwentiethOfASecond) {
 
 // The compressors' envelopes: 12 ms attack and 50 ms release given as 10-90 % times, so the
 // coefficients are 1 - exp(-1 / (fs x 0.012 / 2.2)) and 1 - exp(-1 / (fs x 0.05 / 2.2)).
+// Each is its formula rounded once to float, at every rate (formed in float, the release stood
+// hundreds of float steps off).
 TEST(Rockman, TheCompressorEnvelopesAreTheirTimes) {
-    const Rockman amp(kBlock, kRate);
-    const double fs = kRate;
-    EXPECT_NEAR(amp.getAttackCoefficient(), 1.0 - std::exp(-1.0 / (fs * 0.012 / 2.2)), 1e-6);
-    EXPECT_NEAR(amp.getReleaseCoefficient(), 1.0 - std::exp(-1.0 / (fs * 0.05 / 2.2)), 1e-6);
+    for (const double fs : {44100.0, 48000.0, 96000.0}) {
+        const Rockman amp(kBlock, static_cast<float>(fs));
+        EXPECT_EQ(amp.getAttackCoefficient(), static_cast<float>(-std::expm1(-1.0 / (fs * 0.012 / 2.2)))) << fs;
+        EXPECT_EQ(amp.getReleaseCoefficient(), static_cast<float>(-std::expm1(-1.0 / (fs * 0.05 / 2.2)))) << fs;
+    }
 }
 
 // The clean compressor's side chain: Bell(2 dB, 195 Hz, Q 0.5) into HShelf(15 dB, 6000 Hz, Q 0.707),

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -13,10 +14,11 @@ namespace {
 constexpr const char* kTag = "CompressorSoftKnee";
 constexpr float kSmootherTimeSec = 1.0f;
 
-// 1 - exp(-1 / ((t / 2.2) fs)): t is the 10-90 % rise time of the one-pole.
+// 1 - exp(-1 / ((t / 2.2) fs)): t is the 10-90 % rise time of the one-pole. t / 2.2 is rounded to
+// float before the product with the rate; 1 - exp is formed in double and rounded once.
 float riseCoefficient(float seconds, float sampleRate) {
     const auto scaled = static_cast<float>(static_cast<double>(seconds) / 2.2);
-    return 1.0f - std::exp(-1.0f / (scaled * sampleRate));
+    return onepole::oneMinusExp(1.0 / (scaled * sampleRate));
 }
 
 // A block size below 1 counts as 1 here, so the smoothers' rate stays a finite number.

@@ -86,7 +86,8 @@ TEST(CompressorSoftKnee, TheGainComputerAndDetectorKeepTheirRoundings) {
         wetGlide.setTarget(0.6f, false);
         makeupGlide.setTarget(std::pow(10.0f, 4.0f / 20.0f), false);
         const auto share = [&](float seconds) {
-            return 1.0f - std::exp(-1.0f / (static_cast<float>(static_cast<double>(seconds) / 2.2) * fs));
+            const auto scaled = static_cast<float>(static_cast<double>(seconds) / 2.2);
+            return static_cast<float>(-std::expm1(-1.0 / (scaled * fs)));
         };
         const float attack = share(0.003f), release = share(0.05f);
         float state = 0.0f;

@@ -1,0 +1,118 @@
+// Every one-pole coefficient 1 - exp(-x) of the library is the value of its formula rounded once to
+// float, at the rates the device runs at. Formed in float, the difference from 1 keeps only a few
+// bits of the exponential: a 10 Hz corner stood up to 237 float steps off, so each row is held bit
+// for bit.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dsp4-math/DampedDelay.h"
+#include "dsp4-math/DampedDelaySet.h"
+#include "dsp4-math/FastHPFLPF.h"
+#include "dsp4-math/SmoothedGain.h"
+#include "dsp4-math/ThreeBandTone.h"
+#include "dsp4-math/ThreeDli.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.2831855f; // the library's single-precision 2π, as its formulas take it
+
+// 1 - exp(-x) in double, rounded once.
+float formula(double x) {
+    return static_cast<float>(-std::expm1(-x));
+}
+
+// The 5 x 5 x 5 grid with both crossovers at 0 Hz (the high band is the input itself) and a high
+// gain of 1 only where the first control's index is 4.
+std::array<float, 625> threeDliTable() {
+    std::array<float, 625> table{};
+    for (int i = 0; i < 5; ++i) {
+        for (int j = 0; j < 5; ++j) {
+            for (int k = 0; k < 5; ++k) {
+                table[static_cast<std::size_t>(((i * 5 + j) * 5 + k) * 5 + 2)] = i == 4 ? 1.0f : 0.0f;
+            }
+        }
+    }
+    return table;
+}
+
+struct Row {
+    std::string name;
+    std::function<float(float)> coefficient; // read from the class at a rate
+    std::function<double(double)> argument;  // x of the formula at that rate
+};
+
+TEST(OnePoleCoefficients, EachIsItsFormulaRoundedOnceAtEveryRate) {
+    const std::array<float, 625> grid = threeDliTable();
+    // Crossovers at 0 Hz, low and mid gains 0, the high gain starting at 0 and aiming at 1: the
+    // first output of a unit input is the smoothing step itself.
+    const ThreeBandTone::Parameters tone{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+    const std::vector<Row> rows = {
+        {"ThreeDli gain smoothing 10 Hz",
+         [&](float fs) {
+             ThreeDli d(grid.data(), 64, fs);
+             d.setControl1(1.0f);
+             return d.processSmoothed(1.0f);
+         },
+         [](double fs) { return kTwoPi * 10.0 / fs; }},
+        {"ThreeBandTone gain smoothing 10 Hz",
+         [&](float fs) { return ThreeBandTone(tone, 64, fs).processSmoothed(1.0f); },
+         [](double fs) { return kTwoPi * 10.0 / fs; }},
+        {"ThreeBandTone block smoothing 10 Hz over 16",
+         [&](float fs) {
+             ThreeBandTone t(tone, 16, fs);
+             std::array<float, 16> in{};
+             in.fill(1.0f);
+             std::array<float, 16> out{};
+             t.processBlock(in.data(), in.data() + in.size(), out.data());
+             return out[0];
+         },
+         [](double fs) { return kTwoPi * 10.0 * 16.0 / fs; }},
+        {"SmoothedGain 50 ms period",
+         [](float fs) {
+             SmoothedGain g(0.0f, 0.05f, fs);
+             g.setLevel(1.0f);
+             return g.process(1.0f);
+         },
+         [](double fs) { return kTwoPi / (static_cast<double>(0.05f) * fs); }},
+        {"DampedDelay damping 100 Hz",
+         [](float fs) {
+             DampedDelay d(4);
+             d.setDamping(100.0f, fs);
+             return d.getDampingA();
+         },
+         [](double fs) { return kTwoPi * 100.0 / fs; }},
+        {"DampedDelaySet cutoff 30 Hz",
+         [](float fs) {
+             const DampedDelaySet::Tap tap{1.0f, 5000.0f, 1.0f};
+             DampedDelaySet set(&tap, 1, fs);
+             set.setCutoff(0, 30.0f);
+             return set.getCoefficient(0);
+         },
+         [](double fs) { return kTwoPi * 30.0 / fs; }},
+        {"FastHPFLPF low-pass 40 Hz",
+         [](float fs) {
+             const FastHPFLPF::Tap tap{1.0f, 40.0f, 20.0f, 0.0f};
+             return FastHPFLPF(&tap, 1, fs).getLPFCoef(0);
+         },
+         [](double fs) { return kTwoPi * 40.0 / fs; }},
+        {"FastHPFLPF high-pass 20 Hz",
+         [](float fs) {
+             const FastHPFLPF::Tap tap{1.0f, 40.0f, 20.0f, 0.0f};
+             return FastHPFLPF(&tap, 1, fs).getHPFCoef(0);
+         },
+         [](double fs) { return kTwoPi * 20.0 / fs; }},
+    };
+    for (const Row& row : rows) {
+        for (const float fs : {44100.0f, 48000.0f, 96000.0f}) {
+            EXPECT_EQ(row.coefficient(fs), formula(row.argument(fs))) << row.name << " at " << fs << " Hz";
+        }
+    }
+}
+
+} // namespace
