@@ -71,13 +71,7 @@ void CorlanSablinToneFilter::setTone(float knob, bool immediate) {
     tone_.setTarget(toneTaper_.calc(clampTo(knob, 0.0001f, 0.9999f)), immediate);
 }
 
-void CorlanSablinToneFilter::updateCoefficients(float inst, float mic, float tone) {
-    const std::array<double, 18> all = CorlanSablinTonestack::coefficientsAt(k_, inst, mic, tone);
-    for (int k = 0; k <= 5; ++k) {
-        b_[k] = all[static_cast<std::size_t>(numerator_ + k)];
-        a_[k] = all[static_cast<std::size_t>(12 + k)];
-    }
-}
+// updateCoefficients is generated beside the terms (CorlanSablinToneNetworkTerms.cpp), written out.
 
 inline double CorlanSablinToneFilter::step(double x) {
     double forward = b_[0] * x;

@@ -14,7 +14,9 @@
 // each smoothed with a 0.1 s time constant, stepped per sample) with smoothers of its own. Per sample
 // the positions step, the fifth-order coefficients are recomputed from the terms the tool derived
 // (amp/common/tools/corlansablinnetwork.py) and mapped by the bilinear transform (K = 2 fs, no
-// prewarping, a0 = 1), and the path is filtered in double precision (direct form I).
+// prewarping, a0 = 1), and the path is filtered in double precision (direct form I). The tool also
+// writes that update out as straight-line arithmetic (no loop, branch or call, as it runs at every
+// oversampled sample of a glide), in coefficientsAt's operations and order, bit for bit its result.
 //
 // Audio thread of the owning amp; process() allocates nothing.
 class CorlanSablinToneFilter {
@@ -26,7 +28,7 @@ public:
 
     // [first, last) into out, in place allowed.
     void process(const float* first, const float* last, float* out);
-    // b0..b5 and a1..a5 of this path's filter at three positions (taper values).
+    // b0..b5 and a1..a5 of this path's filter at three positions (taper values); generated.
     void updateCoefficients(float inst, float mic, float tone);
 
 protected:

@@ -16,7 +16,8 @@ high frequencies (p5 = 0); at DC nothing loads a wiper, so d0 is a constant, wri
 resistance makes with its pot. The output resistances are chosen so that p1 is 8.956375894e13 i
 (instrument) and 8.980279176e13 m (mic). Every coefficient is a polynomial in the instrument volume,
 mic volume and tone positions, each at most squared. The tool writes the terms (numerator A s^0..s^5
-as 0..5, numerator B as 6..11, denominator as 12..17).
+as 0..5, numerator B as 6..11, denominator as 12..17) and, from the same terms, the filters' per-sample
+coefficient update written out as straight-line arithmetic.
 
 Needs sympy. Usage: corlansablinnetwork.py [--check]
 """
@@ -104,8 +105,73 @@ def source(positions, exprs):
         "",
         "// clang-format off",
         f"const CorlanSablinTonestack::Term CorlanSablinTonestack::kTerms[{len(rows)}] = {{",
-    ] + rows + ["};", "// clang-format on", ""]
+    ] + rows + ["};", ""] + update_source(positions, exprs) + ["// clang-format on", ""]
     return "\n".join(lines), len(rows)
+
+
+def bilinear_table():
+    """c[j][k]: the coefficient of z^-k in (1 - z^-1)^j (1 + z^-1)^(5 - j), built as the C++ table is."""
+    table = []
+    for j in range(6):
+        poly = [1, 0, 0, 0, 0, 0]
+        for f in range(5):
+            sign = -1 if f < j else 1
+            for k in range(5, 0, -1):
+                poly[k] += sign * poly[k - 1]
+        table.append(poly)
+    return table
+
+
+def update_source(positions, exprs):
+    """The per-sample coefficient update written out, in the operations and order of
+    CorlanSablinTonestack::analogue and coefficientsAt: each analogue coefficient summed from 0.0 over
+    its terms in the table's order (each term the constant times the powers, left to right), each
+    transformed coefficient summed from 0.0 over j of (analogue j times K^j) times the table's c[j][k],
+    K^j as the running product from 1.0, then all multiplied by the reciprocal of a0."""
+    powers = [["", " * i1", " * i2"], ["", " * m1", " * m2"], ["", " * t1", " * t2"]]
+    out = [
+        "// A path's coefficient update, written out: it runs at every oversampled sample of a glide, so it is",
+        "// straight-line arithmetic, with no loop, branch or call. Its operations and their order are those",
+        "// of CorlanSablinTonestack::coefficientsAt over the terms above, so the two agree bit for bit. Both",
+        "// numerators are formed; the filter keeps its own (numerator_ 0 or 6) and the shared denominator.",
+        "void CorlanSablinToneFilter::updateCoefficients(float inst, float mic, float tone) {",
+        "    const double i1 = inst, m1 = mic, t1 = tone;",
+        "    const double i2 = i1 * i1, m2 = m1 * m1, t2 = t1 * t1;",
+        "    const double k0 = 1.0, k1 = k0 * k_, k2 = k1 * k_, k3 = k2 * k_, k4 = k3 * k_, k5 = k4 * k_;",
+    ]
+    for target, e in enumerate(exprs):
+        terms = ""
+        if e != 0:
+            for exps, coef in sp.Poly(e, *positions).terms():
+                terms += f" + {float(coef)!r}" + "".join(powers[v][exps[v]] for v in range(3))
+        out.append(f"    const double p{target} = 0.0{terms};")
+    for target in range(18):
+        out.append(f"    const double v{target} = p{target} * k{target % 6};")
+    table = bilinear_table()
+    out.append("    const double z[18] = {")
+    for block in range(3):
+        for k in range(6):
+            sums = "".join(f" + v{block * 6 + j} * {float(table[j][k])!r}" for j in range(6))
+            out.append(f"        0.0{sums},")
+    out += [
+        "    };",
+        "    const double reciprocal = 1.0 / z[12];",
+        "    b_[0] = z[numerator_] * reciprocal;",
+        "    b_[1] = z[numerator_ + 1] * reciprocal;",
+        "    b_[2] = z[numerator_ + 2] * reciprocal;",
+        "    b_[3] = z[numerator_ + 3] * reciprocal;",
+        "    b_[4] = z[numerator_ + 4] * reciprocal;",
+        "    b_[5] = z[numerator_ + 5] * reciprocal;",
+        "    a_[0] = 1.0;",
+        "    a_[1] = z[13] * reciprocal;",
+        "    a_[2] = z[14] * reciprocal;",
+        "    a_[3] = z[15] * reciprocal;",
+        "    a_[4] = z[16] * reciprocal;",
+        "    a_[5] = z[17] * reciprocal;",
+        "}",
+        "",
+    ]
+    return out
 
 
 def main():
