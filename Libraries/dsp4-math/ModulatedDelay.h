@@ -54,6 +54,7 @@ public:
 
     // |g| >= 1 is held at ±0.999.
     void setFeedback(float g);
+    float getFeedback() const { return g_; }
     // Ignored above the maximum delay.
     void setDelay(float samples);
     void setDepthMs(float ms, bool snap);

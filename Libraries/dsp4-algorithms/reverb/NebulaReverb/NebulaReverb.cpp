@@ -79,6 +79,7 @@ NebulaReverb::NebulaReverb(int blockSize, float sampleRate, float gain, float si
                        0.0f);
     voices.reserve(static_cast<std::size_t>(voiceCapacity));
     addVoices();
+    voiceGain = -0.9f;
     setDiffusion(0.9f);
     if (voiceCapacity > 49) {
         this->activeVoices = 50;
@@ -157,11 +158,12 @@ void NebulaReverb::setModRate(float rate) {
     }
 }
 
+// The voices take the new gain; voiceGain, the gain a voice is built with, stays at the -0.9 the
+// constructor gave it.
 void NebulaReverb::setDiffusion(float value) {
     const float g = std::clamp(finiteOrZero(value), -kMaxDiffusion, kMaxDiffusion);
-    voiceGain = -g;
     for (ModulatedDelay& voice : voices) {
-        voice.setFeedback(voiceGain);
+        voice.setFeedback(-g);
     }
 }
 

@@ -63,7 +63,10 @@ public:
     // nothing else calls it.
     void addVoices();
 
+    // The all-pass gain the voices are built with (-0.9 once built; Diffusion leaves it).
     float getVoiceGain() const { return voiceGain; }
+    // The all-pass gain voice i runs with, as the diffusion last set it.
+    float getVoiceFeedback(int voice) const { return voices[static_cast<std::size_t>(voice)].getFeedback(); }
     int getDelaySize() const { return delaySize; }
     int getActiveVoices() const { return activeVoices; }
     int getChainLength() const { return chainLength; }

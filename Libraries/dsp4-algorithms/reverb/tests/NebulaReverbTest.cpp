@@ -59,6 +59,18 @@ namespace {
 
 using namespace reverbtest;
 
+// The all-pass gain every built voice runs with (the chained ones and those past the chain), or
+// NaN where two voices differ.
+float everyVoicesGain(const NebulaReverb& core, int voices = 50) {
+    const float first = core.getVoiceFeedback(0);
+    for (int v = 1; v < voices; ++v) {
+        if (core.getVoiceFeedback(v) != first) {
+            return std::nanf("");
+        }
+    }
+    return first;
+}
+
 // A unit's block: the core of its algorithm over the four buffers.
 template <typename Wrapper> struct NebulaUnit {
     NebulaUnit(int blockSize = kBlock, float sampleRate = kRate) : wrapper(blockSize, sampleRate, 1.0f, 1.0f, 50, 50) {}
@@ -113,14 +125,17 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
     core.setModDepth(0.1f, true);
     expectSetterCases(
         {
-            {"Reverse Diffusion 1", [&] { reverse.setDiffusion(1.0f, true); }, [&] { return core.getVoiceGain(); },
+            {"Reverse Diffusion 1", [&] { reverse.setDiffusion(1.0f, true); }, [&] { return everyVoicesGain(core); },
              -0.82f},
             {"Tamed Diffusion 1", [&] { tamed.setDiffusion(1.0f, true); },
-             [&] { return tamed.getCore().getVoiceGain(); }, -0.98f},
-            {"core diffusion 1.5 (clamped)", [&] { core.setDiffusion(1.5f); }, [&] { return core.getVoiceGain(); },
+             [&] { return everyVoicesGain(tamed.getCore()); }, -0.98f},
+            {"core diffusion 1.5 (clamped)", [&] { core.setDiffusion(1.5f); }, [&] { return everyVoicesGain(core); },
              -0.99f},
-            {"core diffusion -1.5 (clamped)", [&] { core.setDiffusion(-1.5f); }, [&] { return core.getVoiceGain(); },
+            {"core diffusion -1.5 (clamped)", [&] { core.setDiffusion(-1.5f); }, [&] { return everyVoicesGain(core); },
              0.99f},
+            // The gain the voices are built with stays -0.9 whatever the diffusion.
+            {"voiceGain after a diffusion", [&] { core.setDiffusion(0.3f); }, [&] { return core.getVoiceGain(); },
+             -0.9f},
             {"Size 0", [&] { reverse.setSize(0.0f, true); }, [&] { return float(core.getDelaySize()); }, 120.0f},
             {"Size 1", [&] { tamed.setSize(1.0f, true); }, [&] { return float(tamed.getCore().getDelaySize()); },
              4000.0f},
@@ -250,6 +265,7 @@ TEST(NebulaReverb, BothStartAtTheCoresBuiltSettings) {
         EXPECT_FLOAT_EQ(core->getVoiceRateHz(0), 0.977f * 0.05f * 0.14f);
         EXPECT_FLOAT_EQ(core->getVoiceRateHz(49), 0.641f * 0.05f * 0.14f);
         EXPECT_EQ(core->getVoiceGain(), -0.9f);
+        EXPECT_EQ(everyVoicesGain(*core), -0.9f);
         EXPECT_EQ(core->getFeedbackTarget(), 0.5f);
         EXPECT_EQ(core->getDryTarget(), 1.0f);
         EXPECT_EQ(core->getWetTarget(), 1.0f);
@@ -355,18 +371,18 @@ TEST(NebulaReverb, TheDiffusionLawsHoldTheirOffsetsAndSlopes) {
     NebulaTamed tamed(kBlock, kRate, 1.0f, 1.0f, 50, 50);
     for (const float x : {0.0f, 0.25f, 0.5f}) {
         reverse.setDiffusion(x, true);
-        EXPECT_NEAR(reverse.getCore().getVoiceGain(), -(0.42 * x + 0.4), 1e-6) << x;
+        EXPECT_NEAR(everyVoicesGain(reverse.getCore()), -(0.42 * x + 0.4), 1e-6) << x;
         tamed.setDiffusion(x, true);
-        EXPECT_NEAR(tamed.getCore().getVoiceGain(), -(0.14 * x + 0.84), 1e-6) << x;
+        EXPECT_NEAR(everyVoicesGain(tamed.getCore()), -(0.14 * x + 0.84), 1e-6) << x;
     }
     reverse.setDiffusion(1.0f, true);
-    const float reverseTop = reverse.getCore().getVoiceGain();
+    const float reverseTop = everyVoicesGain(reverse.getCore());
     tamed.setDiffusion(1.0f, true);
-    const float tamedTop = tamed.getCore().getVoiceGain();
+    const float tamedTop = everyVoicesGain(tamed.getCore());
     reverse.setDiffusion(0.0f, true);
-    EXPECT_NEAR(reverse.getCore().getVoiceGain() - reverseTop, 0.42f, 1e-6f);
+    EXPECT_NEAR(everyVoicesGain(reverse.getCore()) - reverseTop, 0.42f, 1e-6f);
     tamed.setDiffusion(0.0f, true);
-    EXPECT_NEAR(tamed.getCore().getVoiceGain() - tamedTop, 0.14f, 1e-6f);
+    EXPECT_NEAR(everyVoicesGain(tamed.getCore()) - tamedTop, 0.14f, 1e-6f);
 }
 
 // Without feedback the wet signal is the all-pass chain of the input, high-passed: the chain
