@@ -25,8 +25,8 @@ CurveStageSettings plainSettings() {
 
 CurveStageSettings tubeSettings(float rate) {
     CurveStageSettings s = plainSettings();
-    s.attackCoef = ampstage::oneMinusExp(1.0 / (0.00662 * static_cast<double>(rate)));
-    s.releaseCoef = ampstage::oneMinusExp(1.0 / (0.02647 * static_cast<double>(rate)));
+    s.attackCoef = onepole::oneMinusExp(1.0 / (0.00662 * static_cast<double>(rate)));
+    s.releaseCoef = onepole::oneMinusExp(1.0 / (0.02647 * static_cast<double>(rate)));
     s.threshold = 9.66f;
     s.recoveryLevel = 9.66f;
     return s;

@@ -30,7 +30,7 @@ template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& c
 }
 
 float followCoef(double seconds, float rate) {
-    return ampstage::oneMinusExp(1.0 / (seconds * static_cast<double>(rate)));
+    return onepole::oneMinusExp(1.0 / (seconds * static_cast<double>(rate)));
 }
 
 } // namespace

@@ -90,8 +90,8 @@ Ga15RvtPhaseSplitter::Ga15RvtPhaseSplitter()
       curveB_(tables::kGa15RvtSplitterBRows, tables::kGa15RvtSplitterBBreakpoints.data(), 1.0f, 5.0f) {}
 
 Ga15RvtPowerAmp::Half::Half(const PiecewiseCubic& tube, int blockSize, float sampleRate)
-    : attack(ampstage::oneMinusExp(1.0 / (0.05 * static_cast<double>(sampleRate)))),
-      release(ampstage::oneMinusExp(1.0 / (0.0095 * static_cast<double>(sampleRate)))),
+    : attack(onepole::oneMinusExp(1.0 / (0.05 * static_cast<double>(sampleRate)))),
+      release(onepole::oneMinusExp(1.0 / (0.0095 * static_cast<double>(sampleRate)))),
       curve(tube), work(static_cast<std::size_t>(kFactor * blockSize), 0.0f) {}
 
 float Ga15RvtPowerAmp::Half::process(float e) {

@@ -338,8 +338,8 @@ constexpr float kShiftThreshold = 54.64362f;
 
 CurveStageSettings outputShift(float sampleRate) {
     CurveStageSettings s;
-    s.attackCoef = ampstage::oneMinusExp(1.0 / (0.0032 * static_cast<double>(sampleRate)));
-    s.releaseCoef = ampstage::oneMinusExp(1.0 / (0.0126 * static_cast<double>(sampleRate)));
+    s.attackCoef = onepole::oneMinusExp(1.0 / (0.0032 * static_cast<double>(sampleRate)));
+    s.releaseCoef = onepole::oneMinusExp(1.0 / (0.0126 * static_cast<double>(sampleRate)));
     s.threshold = kShiftThreshold;
     s.recoveryLevel = kShiftThreshold;
     s.levelA = 52.0f;

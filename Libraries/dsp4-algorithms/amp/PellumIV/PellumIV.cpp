@@ -253,8 +253,8 @@ void PellumIVPreamp::reset() {
 PellumIVPowerAmp::OutputTube PellumIVPowerAmp::output(int which, float sampleRate) {
     CurveStageSettings shift;
     const double rate = 4.0 * static_cast<double>(sampleRate);
-    shift.attackCoef = ampstage::oneMinusExp(1.0 / (rate * 0.00162));
-    shift.releaseCoef = ampstage::oneMinusExp(1.0 / (rate * 0.00634));
+    shift.attackCoef = onepole::oneMinusExp(1.0 / (rate * 0.00162));
+    shift.releaseCoef = onepole::oneMinusExp(1.0 / (rate * 0.00634));
     shift.threshold = 10.599776f;
     shift.recoveryLevel = 10.599776f;
     return {curve(which == 0 ? tables::kPellumIVOutputACurve : tables::kPellumIVOutputBCurve), shift};

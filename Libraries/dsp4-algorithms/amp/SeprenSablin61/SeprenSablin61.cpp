@@ -37,8 +37,8 @@ CurveStage<PiecewiseCubic> stage(const tables::FittedPiecewiseCubic<8>& c, int b
 // from the rest threshold; the rest level equals the threshold, so the shift recovers to 0.
 CurveStageSettings tubeSettings(float sampleRate) {
     CurveStageSettings s;
-    s.attackCoef = ampstage::oneMinusExp(1.0 / (0.001 * static_cast<double>(sampleRate)));
-    s.releaseCoef = ampstage::oneMinusExp(1.0 / (0.02 * static_cast<double>(sampleRate)));
+    s.attackCoef = onepole::oneMinusExp(1.0 / (0.001 * static_cast<double>(sampleRate)));
+    s.releaseCoef = onepole::oneMinusExp(1.0 / (0.02 * static_cast<double>(sampleRate)));
     s.threshold = kRestThreshold;
     s.recoveryLevel = kRestThreshold;
     return s;

@@ -24,7 +24,7 @@ PiecewiseCubic curve(const tables::FittedPiecewiseCubic<8>& c) {
 }
 
 float coefficient(double seconds, float sampleRate) {
-    return ampstage::oneMinusExp(1.0 / (seconds * static_cast<double>(sampleRate)));
+    return onepole::oneMinusExp(1.0 / (seconds * static_cast<double>(sampleRate)));
 }
 
 } // namespace

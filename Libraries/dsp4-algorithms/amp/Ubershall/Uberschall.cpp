@@ -144,7 +144,7 @@ void UberschallPreamp::setGain(float position, bool immediate) {
 
 UberschallPowerAmp::UberschallPowerAmp(int blockSize, float sampleRate)
     : sampleRate_(sampleRate), dcBlocker_(10.0f, sampleRate, 0.0f), bell_(14.0f, 141.0f, 0.9f, sampleRate),
-      presence_(tables::kUberschallPresenceVoicing), glide_(ampstage::oneMinusExp(kTwoPi * 10.0 / static_cast<double>(sampleRate))),
+      presence_(tables::kUberschallPresenceVoicing), glide_(onepole::oneMinusExp(kTwoPi * 10.0 / static_cast<double>(sampleRate))),
       pathA_(stageOf(tables::kUberschallPowerACurve, 1)), pathB_(stageOf(tables::kUberschallPowerBCurve, 1)),
       biasA_(biasShaper(tables::kUberschallBiasACurve, sampleRate)),
       biasB_(biasShaper(tables::kUberschallBiasBCurve, sampleRate)),

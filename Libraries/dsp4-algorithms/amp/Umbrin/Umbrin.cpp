@@ -114,8 +114,8 @@ UmbrinPowerAmp::UmbrinPowerAmp(int blockSize, float sampleRate)
       curveA_(curveOf(tables::kUmbrinPowerCurveA)), curveB_(curveOf(tables::kUmbrinPowerCurveB)),
       threshold_(kLowestThreshold + 0.5f * kThresholdSpan),
       // Computed with the base rate, though the stages run at three times it.
-      attackCoef_(ampstage::oneMinusExp(1.0 / (0.01 * static_cast<double>(sampleRate)))),
-      releaseCoef_(ampstage::oneMinusExp(1.0 / (0.06 * static_cast<double>(sampleRate)))),
+      attackCoef_(onepole::oneMinusExp(1.0 / (0.01 * static_cast<double>(sampleRate)))),
+      releaseCoef_(onepole::oneMinusExp(1.0 / (0.06 * static_cast<double>(sampleRate)))),
       lower_(static_cast<std::size_t>(UmbrinPreamp::kFactor * blockSize_), 0.0f),
       upper_(static_cast<std::size_t>(UmbrinPreamp::kFactor * blockSize_), 0.0f) {}
 

@@ -300,8 +300,8 @@ CurveStageSettings gridSettings(float sampleRate) {
     grid.threshold = kTubeThreshold;
     grid.recoveryLevel = kTubeThreshold;
     const double rate = kFactor * static_cast<double>(sampleRate);
-    grid.attackCoef = ampstage::oneMinusExp(1.0 / (rate * 0.00162));
-    grid.releaseCoef = ampstage::oneMinusExp(1.0 / (rate * 0.00634));
+    grid.attackCoef = onepole::oneMinusExp(1.0 / (rate * 0.00162));
+    grid.releaseCoef = onepole::oneMinusExp(1.0 / (rate * 0.00634));
     grid.levelA = 61.46f;
     grid.levelB = 26.34f;
     return grid;

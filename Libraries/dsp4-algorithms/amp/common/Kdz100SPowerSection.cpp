@@ -125,8 +125,8 @@ Kdz100SPushPull::Kdz100SPushPull(int blockSize, float sampleRate, float dcBlocke
     for (CurveStageSettings* grid : {&gridA_, &gridB_}) {
         grid->threshold = kGridThreshold;
         grid->recoveryLevel = kGridThreshold;
-        grid->attackCoef = ampstage::oneMinusExp(1.0 / (kFactor * static_cast<double>(sampleRate) * 0.00327));
-        grid->releaseCoef = ampstage::oneMinusExp(1.0 / (kFactor * static_cast<double>(sampleRate) * 0.01354));
+        grid->attackCoef = onepole::oneMinusExp(1.0 / (kFactor * static_cast<double>(sampleRate) * 0.00327));
+        grid->releaseCoef = onepole::oneMinusExp(1.0 / (kFactor * static_cast<double>(sampleRate) * 0.01354));
     }
 }
 

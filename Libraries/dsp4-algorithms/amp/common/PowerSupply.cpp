@@ -20,7 +20,7 @@ constexpr float kKneePerShape = 0.88789f;
 
 // 1 - exp(-1 / (time * rate)); a time of 0 gives 1 (the envelope follows at once).
 float envelopeCoef(float seconds, float sampleRate) {
-    const float coef = ampstage::oneMinusExp(1.0 / (static_cast<double>(seconds) * static_cast<double>(sampleRate)));
+    const float coef = onepole::oneMinusExp(1.0 / (static_cast<double>(seconds) * static_cast<double>(sampleRate)));
     return std::isfinite(coef) ? coef : 1.0f;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "tables/EndpointList.h"
@@ -18,14 +19,6 @@ namespace ampstage {
 // unsigned count, and building the stages would fail on the allocation.
 inline int validBlock(int blockSize) {
     return blockSize > 0 ? blockSize : 0;
-}
-
-// The one-pole coefficient 1 - exp(-x), for x = 1 / (time x rate) or 2 pi f / rate, formed in double
-// and rounded once: in float the difference from 1 keeps only the exponential's last few bits, which
-// left such coefficients up to thousands of float steps off their value. x = +infinity (a time of 0)
-// gives 1. For construction and setters; nothing per sample calls it.
-inline float oneMinusExp(double x) {
-    return static_cast<float>(-std::expm1(-x));
 }
 
 inline float blockRate(float sampleRate, int blockSize) {

@@ -5,6 +5,7 @@
 
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/SourcePath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -24,7 +25,7 @@ float dbToGain(float dB) {
 // bits of the exponential (the 100 ms release stood 2e-5 of itself off at 44100 Hz and 2.7e-4 at
 // 96000 Hz). A time of 0 gives 1.
 float coefficientFor(double seconds, float sampleRate) {
-    return static_cast<float>(-std::expm1(-1.0 / (seconds * static_cast<double>(sampleRate))));
+    return onepole::oneMinusExp(1.0 / (seconds * static_cast<double>(sampleRate)));
 }
 
 } // namespace
@@ -39,7 +40,7 @@ Ducking::Ducking(const std::vector<float>& tapDelaysSec, const std::vector<float
       attackCoef(coefficientFor(kAttackSec, sampleRate)), releaseCoef(coefficientFor(kReleaseSec, sampleRate)),
       sensitivity(dbToGain(-0.1f)), detectorGain(dbToGain(detectorGainDb)),
       // 1 - exp(-4 pi / fs) in double, rounded once, as the ping-pong core forms its glide.
-      delayGlide(static_cast<float>(-std::expm1(-4.0 * kPi / static_cast<double>(sampleRate)))),
+      delayGlide(onepole::oneMinusExp(4.0 * kPi / static_cast<double>(sampleRate))),
       numTaps(static_cast<int>(tapDelaysSec.size())), fraction(tapDelaysSec.size(), 0.0f),
       allpass(tapDelaysSec.size(), 0.0f), readPosition(tapDelaysSec.size(), 0),
       gains{std::vector<float>(tapDelaysSec.size(), 0.0f), std::vector<float>(tapDelaysSec.size(), 0.0f)},

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/ControlValues.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "tables/EndpointList.h"
 #include "tables/EnvelopeFilterTables.h"
 
@@ -21,7 +22,7 @@ constexpr float kMaxCutoffFraction = 0.49f;
 // Formed in double and rounded once: in float the difference from 1 keeps only the exponential's
 // last few bits, which left the coefficients up to thousands of float steps off their value.
 float followerCoefficient(double seconds, float sampleRate) {
-    return static_cast<float>(-std::expm1(-1.0 / (seconds / kRiseTimeFactor * static_cast<double>(sampleRate))));
+    return onepole::oneMinusExp(1.0 / (seconds / kRiseTimeFactor * static_cast<double>(sampleRate)));
 }
 
 } // namespace
