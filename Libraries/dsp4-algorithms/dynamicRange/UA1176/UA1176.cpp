@@ -1,7 +1,5 @@
 #include "dynamicRange/UA1176/UA1176.h"
 
-#include <algorithm>
-
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace {
@@ -42,15 +40,4 @@ void UA1176::setMeterMode(bool outputLevel) {
     vlx::VelmarLogger::log(kTag, "meterMode = %s", outputLevel ? "output level" : "gain reduction");
 }
 
-void UA1176::process(const float* inL, const float* inR, float* outL, float* outR) {
-    // A block size below 1 has no samples to pass (and would not be a copy's length).
-    if (blockSize <= 0) {
-        return;
-    }
-    if (inL != outL) {
-        std::copy(inL, inL + blockSize, outL);
-    }
-    if (inR != outR) {
-        std::copy(inR, inR + blockSize, outR);
-    }
-}
+void UA1176::process(const float*, const float*, float*, float*) {}

@@ -5,8 +5,8 @@
 
 // Control surface of the limiting-amplifier model: the eleven ratio-button combinations and the
 // setters of the unit's controls. The model has no signal path of its own: every setter only
-// writes a debug record (attack not even that), process leaves the audio as it is and the meter
-// always reads 0. The unit keeps its own copies of the values.
+// writes a debug record (attack not even that), process writes nothing and the meter always
+// reads 0. The unit keeps its own copies of the values.
 //
 // The setters take the value alone, as this class is built: nothing here glides or jumps, so an init
 // flag would have nothing to choose. The unit's control list has its handlers pass one to every
@@ -35,8 +35,8 @@ public:
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 
-    // Passes the block through (a copy where the output buffers are not the input ones): the unit
-    // does not fill its outputs itself, so writing nothing would send out whatever they held.
+    // Writes nothing: the model has no signal path. The bypass base runs the unit's hook in place
+    // over its wet buffers, which already hold the input, so the block passes unchanged there.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
 private:

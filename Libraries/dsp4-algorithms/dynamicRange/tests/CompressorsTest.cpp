@@ -499,15 +499,19 @@ static_assert(std::is_same_v<decltype(&DynaComp::setOutput), void (DynaComp::*)(
 static_assert(std::is_same_v<decltype(&Sustain::setOutput), void (Sustain::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&Sustain::setSensitivity), void (Sustain::*)(float, bool)>);
 
-TEST(UA1176, PassesTheAudioAndItsMeterReadsZero) {
+// process writes nothing: the outputs keep what they held and the inputs stay as they are.
+TEST(UA1176, WritesNothingAndItsMeterReadsZero) {
     UA1176 limiter(4, kRate);
     limiter.setRatio("4+8+12");
     limiter.setMeterMode(true);
     limiter.setInput(0.9f);
-    std::vector<float> left{0.1f, 0.2f, 0.3f, 0.4f}, right{-1.0f, 0.0f, 1.0f, 0.5f}, outL(4), outR(4);
+    const std::vector<float> leftIn{0.1f, 0.2f, 0.3f, 0.4f}, rightIn{-1.0f, 0.0f, 1.0f, 0.5f};
+    std::vector<float> left(leftIn), right(rightIn), outL(4, 7.0f), outR(4, -7.0f);
     limiter.process(left.data(), right.data(), outL.data(), outR.data());
-    EXPECT_EQ(outL, left);
-    EXPECT_EQ(outR, right);
+    EXPECT_EQ(outL, std::vector<float>(4, 7.0f));
+    EXPECT_EQ(outR, std::vector<float>(4, -7.0f));
+    EXPECT_EQ(left, leftIn);
+    EXPECT_EQ(right, rightIn);
     EXPECT_EQ(limiter.getDisplayMeterValue(), 0.0f);
     // Every other setter as well, and the meter still reads 0.
     limiter.setOutput(0.2f);

@@ -1106,7 +1106,6 @@ TEST(EffectBlockHooks, TheStereoFormHooksHandTheirAlgorithmsTheFourPointers) {
     {"ACD_Cirrostratus", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Cirrostratus, Sides::apart>},
     {"ACD_CirrostratusLite", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_CirrostratusLite, Sides::apart>},
     {"ACD_CloudReverb", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_CloudReverb, Sides::apart>},
-    {"ACD_UA1176", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_UA1176, Sides::apart>},
     {"ACD_UserIRBVS", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_UserIRBVS, Sides::apart>},
     {"ACD_BVAmbienceConv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVAmbienceConv, Sides::apart>},
     {"ACD_BVCathedralConv", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVCathedralConv, Sides::apart>},
@@ -1775,6 +1774,24 @@ TEST(EffectBlockHooks, TheCompressorsWriteNothingForABlockOfNoSamples) {
     expectEmptyBlockWritesNothing<ACD_DynaComp>("ACD_DynaComp");
     expectEmptyBlockWritesNothing<ACD_Sustain>("ACD_Sustain");
     expectEmptyBlockWritesNothing<ACD_UA1176>("ACD_UA1176");
+}
+
+// The limiter's hook hands its algorithm the four pointers and the algorithm writes nothing: apart,
+// both outputs keep what they held and the inputs are untouched; in place (as the bypass base runs
+// it, over wet buffers that hold the input) the block passes unchanged.
+TEST(EffectBlockHooks, TheLimiterWritesNothingApartOrInPlace) {
+    Probe<ACD_UA1176> unit;
+    std::vector<float> inL = kInL, inR(kFrames, -0.25f), outL(kFrames, 99.0f), outR(kFrames, 98.0f);
+    for (int block = 0; block < 3; ++block) {
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+    }
+    EXPECT_EQ(outL, std::vector<float>(kFrames, 99.0f));
+    EXPECT_EQ(outR, std::vector<float>(kFrames, 98.0f));
+    EXPECT_EQ(inL, kInL);
+    EXPECT_EQ(inR, std::vector<float>(kFrames, -0.25f));
+    unit.runBlockHook(inL.data(), inR.data(), inL.data(), inR.data());
+    EXPECT_EQ(inL, kInL);
+    EXPECT_EQ(inR, std::vector<float>(kFrames, -0.25f));
 }
 
 // The dimension chorus's hook runs one stereo sample at a time through the algorithm's output
