@@ -77,9 +77,9 @@ private:
 // the switch is on: a first-order network whose coefficients follow the volume once per block
 // (3.2 ms smoother at the block rate) and the bright flag at the next block. Direct form I in
 // double. The volume fraction is held within 0.01 .. 0.999.
-class JC120VolumeStage {
+class JC120VolumeNetwork {
 public:
-    JC120VolumeStage(int blockSize, float sampleRate);
+    JC120VolumeNetwork(int blockSize, float sampleRate);
 
     // [first, last) into out (out may equal first); the coefficients follow the volume once per call.
     void process(const float* first, const float* last, float* out);
@@ -110,11 +110,8 @@ private:
     bool bright_ = false;
 };
 
-// The volume and bright network, as the amp's units name the stage.
-using JC120VolumeNetwork = JC120VolumeStage;
-
 // The JC120 preamp: a 10 Hz high-pass, a 10.4 kHz low-pass, x 10^0.8075 into the tone stack, a 10 Hz
-// high-pass, the volume stage, a 10 Hz high-pass, x 10^0.9595, an 11.65 kHz low-pass and x 10^0.49235.
+// high-pass, the volume network, a 10 Hz high-pass, x 10^0.9595, an 11.65 kHz low-pass and x 10^0.49235.
 // The first high-pass writes the scratch buffer; every later step works on it in place.
 class JC120Preamp {
 public:

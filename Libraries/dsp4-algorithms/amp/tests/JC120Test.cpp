@@ -94,10 +94,10 @@ TEST(JC120Tonestack, HoldsTheStatedComponentsAndFirstOrderTerm) {
     }
 }
 
-TEST(JC120VolumeStage, BrightLiftsTheHighsAtLowVolumeOnly) {
+TEST(JC120VolumeNetwork, BrightLiftsTheHighsAtLowVolumeOnly) {
     std::array<double, 2> n, d;
     const auto gain = [&](double volume, bool bright, double hz) {
-        JC120VolumeStage::analogue(volume, bright, n, d);
+        JC120VolumeNetwork::analogue(volume, bright, n, d);
         const std::complex<double> s(0.0, 2.0 * kPi * hz);
         return std::abs((n[0] + n[1] * s) / (d[0] + d[1] * s));
     };
