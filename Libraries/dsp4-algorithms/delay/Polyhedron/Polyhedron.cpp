@@ -67,11 +67,15 @@ void Polyhedron::setBlend(float value, bool immediate) {
     delaylevel::setMix(blendTaper, dry, wet, heldKnob(value), immediate);
 }
 
+// With crystallize on the limit holds the feedback's size, a negative feedback's too: the repeats of
+// both lines go back through the shifter together, and a negative feedback past -0.69 (past -0.4
+// when neither voice shifts) makes them grow without bound as surely as a positive one would. The
+// lower hold is a mend of that runaway; a feedback within the limits is applied as it is stored.
 void Polyhedron::updateFeedbackTarget() {
     float target = storedFeedback;
     if (crystallize) {
-        target =
-            std::min(target, voice1 == 0 && voice2 == 0 ? kMaxUnshiftedCrystallizeFeedback : kMaxCrystallizeFeedback);
+        const float limit = voice1 == 0 && voice2 == 0 ? kMaxUnshiftedCrystallizeFeedback : kMaxCrystallizeFeedback;
+        target = std::clamp(target, -limit, limit);
     }
     feedback.setTarget(target);
 }

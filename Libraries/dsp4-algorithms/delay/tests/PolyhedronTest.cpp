@@ -106,6 +106,71 @@ TEST(Polyhedron, FeedbackIsHeldByTheCrystallizeRule) {
     EXPECT_FLOAT_EQ(held.getBlockSmoother(kFeedback).getCurrent(), 0.9f);
 }
 
+// With crystallize on, the limits hold a negative feedback's size as well: both lines' repeats go
+// back through the shifter together, so -0.99 with neither voice shifting grows without bound as
+// +0.99 would. A negative feedback within the limit is applied as stored, and crystallize off gives
+// the stored value back. Run: a burst into -3 (held at -0.4) dies away: eight seconds on, its repeats
+// are far below those of the first second.
+TEST(Polyhedron, ANegativeFeedbackIsHeldWithinTheCrystallizeLimitsToo) {
+    struct Case {
+        float feedback;
+        int voice1, voice2;
+        float crystallized; // the target with crystallize on
+    };
+    const Case cases[] = {
+        {-3.0f, 0, 0, -0.4f}, {-0.99f, 7, -7, -0.69f}, {-0.99f, 0, 12, -0.69f}, {-0.5f, 7, -7, -0.5f},
+        {-0.3f, 0, 0, -0.3f},
+    };
+    for (const Case& c : cases) {
+        Polyhedron poly(kBlock, kRate);
+        poly.setVoice1(c.voice1);
+        poly.setVoice2(c.voice2);
+        poly.setFeedback(c.feedback, true);
+        poly.setCrystallize(true);
+        EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), c.crystallized) << c.feedback << " " << c.voice1 << " " << c.voice2;
+        poly.setCrystallize(false);
+        EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), std::max(c.feedback, -0.99f)) << c.feedback;
+    }
+
+    Polyhedron poly(kBlock, kRate);
+    poly.setDelayTimeLeft(0.05f, true);
+    poly.setDelayTimeRight(0.07f, true);
+    poly.setBlend(1.0f, true);
+    poly.setAttack(0.5f);
+    poly.setLoFi(0.0f);
+    poly.setStereo(0.5f, true);
+    poly.setVoice1(0);
+    poly.setVoice2(0);
+    poly.setCrystallize(true);
+    poly.setFeedback(-3.0f, true);
+    const std::vector<float> burst = delaytest::noise(static_cast<std::size_t>(0.2f * kRate), 5u);
+    const auto n = static_cast<std::size_t>(kBlock);
+    const std::size_t blocks = static_cast<std::size_t>(8.0f * kRate) / n;
+    const std::size_t second = static_cast<std::size_t>(kRate) / n;
+    const std::size_t lastSecond = blocks - second;
+    std::vector<float> left(n), right(n);
+    float burstPeak = 0.0f;
+    float lastPeak = 0.0f;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t t = b * n + i;
+            left[i] = right[i] = t < burst.size() ? burst[t] : 0.0f;
+        }
+        poly.process(left.data(), right.data(), left.data(), right.data());
+        float blockPeak = 0.0f;
+        for (std::size_t i = 0; i < n; ++i) {
+            blockPeak = std::max({blockPeak, std::fabs(left[i]), std::fabs(right[i])});
+        }
+        if (b < second) {
+            burstPeak = std::max(burstPeak, blockPeak);
+        } else if (b >= lastSecond) {
+            lastPeak = std::max(lastPeak, blockPeak);
+        }
+    }
+    ASSERT_GT(burstPeak, 0.0f);
+    EXPECT_LT(lastPeak, 0.01f * burstPeak) << "the repeats die away";
+}
+
 TEST(Polyhedron, StereoSpreadsTheVoicesAndMakeupsRaiseTheWet) {
     struct Case {
         float stereo, ll, lr, rl, rr;
