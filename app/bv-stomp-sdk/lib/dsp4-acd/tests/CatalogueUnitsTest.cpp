@@ -2134,6 +2134,75 @@ TEST(DriveAndJC120EffectUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherContro
     });
 }
 
+// The rotary cabinets and the two bucket-brigade delays, whose family members differ: the 147
+// has the 122's twelve controls, the single-rotor Ossiter lacks the dynamics switch and adds the
+// voicing, the BV Ossiter has a high cut for the tone and no pedal, and the stereo delay has a time
+// and a division a side where the mono one has one of each (their times are the tempo units').
+TEST(RotaryAndBucketBrigadeUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls) {
+    using Stored = std::vector<std::pair<const char*, Value>>;
+    static const Stored rotary{{"drive", 0.25f},
+                               {"slowtarget", 0.125f},
+                               {"fasttarget", 0.75f},
+                               {"tone", 0.375f},
+                               {"highcut", 0.375f},
+                               {"sensitivity", 0.625f},
+                               {"ramp", 0.875f},
+                               {"enabledynamics", true},
+                               {"slowfast", true},
+                               {"brake", true},
+                               {"expressionpedalenabled", true},
+                               {"expressionpedal", 0.25f},
+                               {"level", -12.0f},
+                               {"voicing", true}};
+    static const Stored echo{{"blend", 0.25f}, {"level", 0.75f},    {"feedback", 0.125f},
+                             {"chrvib", true}, {"depth", 0.875f},   {"noiselvl", 0.375f},
+                             {"delay", 0.5f},  {"delayleft", 0.5f}, {"delayright", 0.25f}};
+    // The named controls of a table in the order given, the ones the reader shares first.
+    const auto pick = [](const Stored& table, const std::string& ids) {
+        Stored picked;
+        std::istringstream words(ids);
+        for (std::string id; words >> id;) {
+            const auto found = std::find_if(table.begin(), table.end(), [&](const auto& v) { return id == v.first; });
+            EXPECT_NE(found, table.end()) << id;
+            if (found != table.end()) {
+                picked.push_back(*found);
+            }
+        }
+        return picked;
+    };
+    const std::string echoShared = "blend level feedback chrvib depth noiselvl";
+    expectPresetsLoadAcross({
+        {"ACD_TorvaneLeslie122",
+         "ACD_TorvaneLeslie147",
+         pick(rotary, "drive slowtarget fasttarget tone sensitivity ramp enabledynamics slowfast brake "
+                      "expressionpedalenabled expressionpedal level"),
+         12,
+         {}},
+        {"ACD_TorvaneLeslie147",
+         "ACD_TorvaneOssiter",
+         pick(rotary, "drive slowtarget fasttarget tone sensitivity ramp slowfast brake expressionpedalenabled "
+                      "expressionpedal level enabledynamics"),
+         11,
+         {Kept{"voicing", "setVoicing", false, amp::SetterFlag::none}}},
+        {"ACD_TorvaneOssiter",
+         "ACD_BVTorvaneOssiter",
+         pick(rotary, "drive slowtarget fasttarget sensitivity ramp slowfast brake level tone expressionpedalenabled "
+                      "expressionpedal voicing"),
+         8,
+         {Kept{"highcut", "setHighCut", 0.5f, amp::SetterFlag::set},
+          Kept{"enabledynamics", "setEnableDynamics", false, amp::SetterFlag::none}}},
+        {"ACD_BVTorvaneOssiter",
+         "ACD_TorvaneLeslie122",
+         pick(rotary, "drive slowtarget fasttarget sensitivity ramp enabledynamics slowfast brake level highcut"),
+         9,
+         {Kept{"tone", "setTone", 0.5f, amp::SetterFlag::set},
+          Kept{"expressionpedalenabled", "setExpressionPedalEnabled", false, amp::SetterFlag::none},
+          Kept{"expressionpedal", "setExpressionPedal", 0.5f, amp::SetterFlag::set}}},
+        {"ACD_MemoryMan", "ACD_MemoryManStereo", pick(echo, echoShared + " delay"), 6, {}},
+        {"ACD_MemoryManStereo", "ACD_MemoryMan", pick(echo, echoShared + " delayleft delayright"), 6, {}},
+    });
+}
+
 // The mono form: the inputs' average runs through the algorithm into the left output and is
 // copied to the right.
 class MonoProbe : public ACD_AC30Brilliant {
