@@ -97,6 +97,22 @@ TEST(AcousticSim, GainZeroSilencesLoudInputStaysClippedAndKVIsLouder) {
     }
 }
 
+// The four knobs hold their travel, whatever the units pass on: past either end each plays as that end.
+TEST(AcousticSim, KnobsHoldTheirTravel) {
+    const std::vector<float> in = noise(kBlock * 40, 3u);
+    const auto run = [&](auto adjust) {
+        AcousticSim amp(kBlock, kRate, 1.0f);
+        initialise(amp);
+        adjust(amp);
+        return amptest::playStereo(amp, in, kBlock);
+    };
+    amptest::expectKnobsHeldAtBothEnds<AcousticSim>({{"gain", &AcousticSim::setGain, 0.0f, 1.0f},
+                                                     {"bass", &AcousticSim::setBass, 0.0f, 1.0f},
+                                                     {"mid", &AcousticSim::setMid, 0.0f, 1.0f},
+                                                     {"treb", &AcousticSim::setTreb, 0.0f, 1.0f}},
+                                                    run);
+}
+
 // The mono form runs the same steps on its one input: the stereo form's result for the mean of its two.
 TEST(AcousticSim, TheMonoFormIsTheStereoFormOfTheMean) {
     const std::vector<float> left = noise(kBlock * 120, 8u), right = noise(kBlock * 120, 9u);

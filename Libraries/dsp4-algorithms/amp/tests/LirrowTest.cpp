@@ -195,6 +195,14 @@ TEST(Lirrow, GainZeroSilencesAndSettingsHoldTheirLimits) {
     EXPECT_EQ(run([](Lirrow& a) { a.setStrDynFreq(9000.0f, true); }),
               run([](Lirrow& a) { a.setStrDynFreq(7000.0f, true); }));
     EXPECT_EQ(run([](Lirrow& a) { a.setGain(2.0f, true); }), run([](Lirrow& a) { a.setGain(1.0f, true); }));
+    // Every knob holds its travel: a string dynamics of 2 (which its unit stores and passes on as
+    // given) plays as 1, a gain of -1 as 0.
+    amptest::expectKnobsHeldAtBothEnds<Lirrow>({{"gain", &Lirrow::setGain, 0.0f, 1.0f},
+                                                {"bass", &Lirrow::setBass, 0.0f, 1.0f},
+                                                {"mid", &Lirrow::setMid, 0.0f, 1.0f},
+                                                {"treb", &Lirrow::setTreb, 0.0f, 1.0f},
+                                                {"strdyn", &Lirrow::setStrDyn, 0.0f, 1.0f}},
+                                               run, 1.0f);
     // Immediate jumps; otherwise the gain glides (0.1 s at the block rate) and arrives.
     const std::vector<float> jumped = run([](Lirrow& a) { a.setGain(1.0f, true); });
     const std::vector<float> glided = run([](Lirrow& a) { a.setGain(1.0f, false); });
