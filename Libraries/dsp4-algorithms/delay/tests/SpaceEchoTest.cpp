@@ -1238,7 +1238,7 @@ TEST(SpaceEchoTapeDelay, TheTapeStepIsItsWrittenSteps) {
 // A second seamless change while one is under way starts the sequence over: asked 200 samples into
 // the fade-out, or 50 samples into the erasing, the fade-out runs its whole 441 samples from fade
 // 0, the erasing its whole 128 chunks from position 0, and the later time is the one applied when
-// the fade-out ends (read on the mono form); the stereo form runs the same sequence.
+// the fade-out ends, in both forms.
 TEST(SpaceEcho, ASeamlessChangeUnderWayStartsOverWithTheFadeOut) {
     using Phase = SeamlessTimeChange::Phase;
     const auto restarts = [](auto& echo, auto step, auto delayNow, Phase restartIn, int after) {
@@ -1278,7 +1278,8 @@ TEST(SpaceEcho, ASeamlessChangeUnderWayStartsOverWithTheFadeOut) {
         SpaceEcho mono(1, kRate);
         restarts(mono, [&] { mono.process(&x, &y); }, [&] { return mono.getDelayTimeNow(); }, restartIn, after);
         SpaceEchoStereo stereo(1, kRate);
-        restarts(stereo, [&] { stereo.process(&x, &y, &yR); }, [] { return 0.3f; }, restartIn, after);
+        restarts(stereo, [&] { stereo.process(&x, &y, &yR); }, [&] { return stereo.getDelayTimeNow(); }, restartIn,
+                 after);
     }
 }
 
