@@ -272,4 +272,37 @@ TEST(DistortionPlus, GlidesSettleAndSetterFuzzStaysFinite) {
         5.0f, 0.5f);
 }
 
+// A NaN or infinite knob, at once or gliding, leaves both smoothers as they stood (target and
+// state): taken in, it would sit in the smoother for good, the tapers reading it as one end, and no
+// later setting could move that knob again. The drive plays on as one never given it.
+TEST(DistortionPlus, NonFiniteKnobsLeaveBothSmoothersAsTheyStood) {
+    const std::vector<float> in = noise(kBlock * 12, 23, 0.4f);
+    for (const float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        for (const bool immediate : {true, false}) {
+            SCOPED_TRACE(testing::Message() << bad << (immediate ? ", at once" : ", gliding"));
+            auto drive = std::make_shared<DistortionPlus>(kBlock, kRate, 1.0f, 3, 10);
+            drive->setDistortion(0.3f, true);
+            drive->setOutputLevel(0.6f, true);
+            drive->setDistortion(0.8f, false);
+            drive->setOutputLevel(0.9f, false);
+            (void)runBlocks(runOf(drive, kBlock), std::vector<float>(in.begin(), in.begin() + 4 * kBlock), kBlock);
+            auto twin = std::make_shared<DistortionPlus>(kBlock, kRate, 1.0f, 3, 10);
+            twin->setDistortion(0.3f, true);
+            twin->setOutputLevel(0.6f, true);
+            twin->setDistortion(0.8f, false);
+            twin->setOutputLevel(0.9f, false);
+            (void)runBlocks(runOf(twin, kBlock), std::vector<float>(in.begin(), in.begin() + 4 * kBlock), kBlock);
+
+            drive->setDistortion(bad, immediate);
+            drive->setOutputLevel(bad, immediate);
+            EXPECT_EQ(drive->getDistortionSmoother().getTarget(), 0.8f);
+            EXPECT_EQ(drive->getOutputSmoother().getTarget(), 0.9f);
+            EXPECT_EQ(drive->getDistortionSmoother().getCurrent(), twin->getDistortionSmoother().getCurrent());
+            EXPECT_EQ(drive->getOutputSmoother().getCurrent(), twin->getOutputSmoother().getCurrent());
+            const std::vector<float> rest(in.begin() + 4 * kBlock, in.end());
+            EXPECT_EQ(runBlocks(runOf(drive, kBlock), rest, kBlock), runBlocks(runOf(twin, kBlock), rest, kBlock));
+        }
+    }
+}
+
 } // namespace
