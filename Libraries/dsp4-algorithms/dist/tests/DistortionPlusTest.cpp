@@ -142,18 +142,23 @@ TEST(DistortionPlus, TheBlockIsItsStagesAtTheirFigures) {
     // From 0.3 up to 0.9, and from 0 (gain 3.577, 20 Hz, Nyquist) up to 0.3 over the tapers' first
     // segments: the high-pass at 20 Hz up to 0.25, the low-pass at Nyquist up to 0.375. Built four
     // and two times up, the slew step, the 5 Hz blocker and the buffer follow the built factor.
+    // At 48 and 96 kHz the low-pass taper's first entries, the slew step and the three filters follow
+    // the rate the drive is built for.
     struct Run {
         float fromDistortion, fromOutput, toDistortion, toOutput;
         int factor, order;
+        float rate = kRate;
     };
     for (const Run& run : {Run{0.3f, 0.6f, 0.9f, 0.35f, 3, 10}, Run{0.0f, 0.1f, 0.3f, 0.6f, 3, 10},
-                           Run{0.3f, 0.6f, 0.9f, 0.35f, 4, 10}, Run{0.3f, 0.6f, 0.9f, 0.35f, 2, 8}}) {
-        SCOPED_TRACE(run.factor);
+                           Run{0.3f, 0.6f, 0.9f, 0.35f, 4, 10}, Run{0.3f, 0.6f, 0.9f, 0.35f, 2, 8},
+                           Run{0.0f, 0.1f, 0.3f, 0.6f, 3, 10, 48000.0f}, Run{0.2f, 0.6f, 0.8f, 0.35f, 3, 10, 96000.0f}}) {
+        SCOPED_TRACE(testing::Message() << "factor " << run.factor << ", " << run.rate << " Hz");
+        const float rate = run.rate;
         constexpr float kScale = 0.8f;
-        DistortionPlus drive(kBlock, kRate, kScale, run.factor, run.order);
+        DistortionPlus drive(kBlock, rate, kScale, run.factor, run.order);
         drive.setDistortion(run.fromDistortion, true);
         drive.setOutputLevel(run.fromOutput, true);
-        SmoothedValue distortion(TimeConstantSec{0.0032f}, kRate / kBlock), output(TimeConstantSec{0.0032f}, kRate / kBlock);
+        SmoothedValue distortion(TimeConstantSec{0.0032f}, rate / kBlock), output(TimeConstantSec{0.0032f}, rate / kBlock);
         distortion.setTarget(run.fromDistortion, true);
         output.setTarget(run.fromOutput, true);
         const auto taper = [](std::vector<float> points) {
@@ -161,16 +166,16 @@ TEST(DistortionPlus, TheBlockIsItsStagesAtTheirFigures) {
             t.init(std::move(points));
             return t;
         };
-        const float nyquist = 0.5f * kRate;
+        const float nyquist = 0.5f * rate;
         const TaperPiecewiseLinear highPassHz = taper({20, 20, 20, 47.58f, 60.89f, 90.104f, 176.17f, 359.98f, 852.59f}),
                                    lowPassHz = taper({nyquist, nyquist, nyquist, nyquist, 18018, 14760, 10100, 4885, 2516}),
                                    gainOf = taper({3.577f, 4.578f, 27.9f, 74.034f, 350}),
                                    levelOf = taper({0, 0.0252f, 0.0756f, 0.5184f, 1});
-        OnePoleLag highPass(0.0f, kRate, 0.0f), dcBlocker(5.0f, static_cast<float>(run.factor) * kRate, 0.0f), outputDcBlocker(5.0f, kRate, 0.0f);
-        OnePoleLpf lowPass(nyquist, kRate);
+        OnePoleLag highPass(0.0f, rate, 0.0f), dcBlocker(5.0f, static_cast<float>(run.factor) * rate, 0.0f), outputDcBlocker(5.0f, rate, 0.0f);
+        OnePoleLpf lowPass(nyquist, rate);
         UpDownSampler sampler(kBlock, run.factor, run.order);
         const PiecewiseCubic opAmp(tables::kDistortionPlusOpAmpRows, tables::kDistortionPlusOpAmpBreakpoints, 1.0f, -3.94f, 5.06f);
-        SlewLimiter slew(0.5f, static_cast<float>(run.factor) * kRate, 0.0f);
+        SlewLimiter slew(0.5f, static_cast<float>(run.factor) * rate, 0.0f);
         DiodeClipCurve diode(run.factor * kBlock);
         const std::vector<float> in = noise(kBlock * 30, 19, 0.6f);
         std::vector<float> out(kBlock), x(kBlock), os(static_cast<std::size_t>(run.factor * kBlock));
@@ -270,6 +275,39 @@ TEST(DistortionPlus, GlidesSettleAndSetterFuzzStaysFinite) {
             drive->setOutputLevel(b, step % 3 == 0);
         },
         5.0f, 0.5f);
+}
+
+// A NaN or infinite knob, at once or gliding, leaves both smoothers as they stood (target and
+// state): taken in, it would sit in the smoother for good, the tapers reading it as one end, and no
+// later setting could move that knob again. The drive plays on as one never given it.
+TEST(DistortionPlus, NonFiniteKnobsLeaveBothSmoothersAsTheyStood) {
+    const std::vector<float> in = noise(kBlock * 12, 23, 0.4f);
+    for (const float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        for (const bool immediate : {true, false}) {
+            SCOPED_TRACE(testing::Message() << bad << (immediate ? ", at once" : ", gliding"));
+            auto drive = std::make_shared<DistortionPlus>(kBlock, kRate, 1.0f, 3, 10);
+            drive->setDistortion(0.3f, true);
+            drive->setOutputLevel(0.6f, true);
+            drive->setDistortion(0.8f, false);
+            drive->setOutputLevel(0.9f, false);
+            (void)runBlocks(runOf(drive, kBlock), std::vector<float>(in.begin(), in.begin() + 4 * kBlock), kBlock);
+            auto twin = std::make_shared<DistortionPlus>(kBlock, kRate, 1.0f, 3, 10);
+            twin->setDistortion(0.3f, true);
+            twin->setOutputLevel(0.6f, true);
+            twin->setDistortion(0.8f, false);
+            twin->setOutputLevel(0.9f, false);
+            (void)runBlocks(runOf(twin, kBlock), std::vector<float>(in.begin(), in.begin() + 4 * kBlock), kBlock);
+
+            drive->setDistortion(bad, immediate);
+            drive->setOutputLevel(bad, immediate);
+            EXPECT_EQ(drive->getDistortionSmoother().getTarget(), 0.8f);
+            EXPECT_EQ(drive->getOutputSmoother().getTarget(), 0.9f);
+            EXPECT_EQ(drive->getDistortionSmoother().getCurrent(), twin->getDistortionSmoother().getCurrent());
+            EXPECT_EQ(drive->getOutputSmoother().getCurrent(), twin->getOutputSmoother().getCurrent());
+            const std::vector<float> rest(in.begin() + 4 * kBlock, in.end());
+            EXPECT_EQ(runBlocks(runOf(drive, kBlock), rest, kBlock), runBlocks(runOf(twin, kBlock), rest, kBlock));
+        }
+    }
 }
 
 } // namespace

@@ -197,6 +197,9 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"RationalExtended coefficient beyond the order", [] { RationalExtended().setDenominatorCoefficient(3, 0.5f); },
          "Error", "build/windows/bv-stomp-sdk/lib/dsp4-math/RationalExtended",
          "Attempted to modify denominator coefficient beyond order of polynomial.", 88},
+        {"RationalExtended coefficient below 0", [] { RationalExtended().setDenominatorCoefficient(-1, 0.5f); },
+         "Error", "build/windows/bv-stomp-sdk/lib/dsp4-math/RationalExtended",
+         "Attempted to modify denominator coefficient beyond order of polynomial.", 88},
     });
 }
 

@@ -90,8 +90,16 @@ TEST(RationalExtended, WorkedValuesAndTheLimitBelowThePole) {
     }
     EXPECT_LT(atLimit, 2.0f);
     EXPECT_EQ(shaper.process(0.0f), 0.0f);
-    shaper.setDenominatorCoefficient(3, 0.0f); // beyond the order: logged, nothing changes
-    EXPECT_EQ(shaper.process(RationalExtended::kLargestInput), atLimit);
+    // Beyond the order, and below index 0 (which would write ahead of the denominator, into the
+    // numerator): logged, nothing changes, the curve reads as before at every input.
+    const std::array<float, 3> denominator = shaper.getDenominator();
+    const float small = shaper.process(0.05f);
+    for (const int index : {3, -1}) {
+        shaper.setDenominatorCoefficient(index, 0.0f);
+        EXPECT_EQ(shaper.getDenominator(), denominator) << index;
+        EXPECT_EQ(shaper.process(RationalExtended::kLargestInput), atLimit) << index;
+        EXPECT_EQ(shaper.process(0.05f), small) << index;
+    }
 }
 
 // The small-signal slope 0.8936 / |q2| runs from about 10.9 at gain 0 to about 875 at gain 1, and
