@@ -14,6 +14,7 @@
 #include "dsp4-math/DampedDelay.h"
 #include "dsp4-math/DampedDelaySet.h"
 #include "dsp4-math/FastHPFLPF.h"
+#include "dsp4-math/OneDli.h"
 #include "dsp4-math/SmoothedGain.h"
 #include "dsp4-math/ThreeBandTone.h"
 #include "dsp4-math/ThreeDli.h"
@@ -41,6 +42,20 @@ std::array<float, 625> threeDliTable() {
     return table;
 }
 
+// Five OneDli rows alike (so a blend of two is the row itself): the given gains, corners at 20 Hz
+// and 50 Hz.
+std::array<OneDli::Row, 5> oneDliRows(float low, float mid, float high) {
+    std::array<OneDli::Row, 5> rows{};
+    for (OneDli::Row& r : rows) {
+        r[OneDli::kLowGain] = low;
+        r[OneDli::kMidGain] = mid;
+        r[OneDli::kHighGain] = high;
+        r[OneDli::kLowerCornerHz] = 20.0f;
+        r[OneDli::kUpperCornerHz] = 50.0f;
+    }
+    return rows;
+}
+
 struct Row {
     std::string name;
     std::function<float(float)> coefficient; // read from the class at a rate
@@ -52,7 +67,56 @@ TEST(OnePoleCoefficients, EachIsItsFormulaRoundedOnceAtEveryRate) {
     // Crossovers at 0 Hz, low and mid gains 0, the high gain starting at 0 and aiming at 1: the
     // first output of a unit input is the smoothing step itself.
     const ThreeBandTone::Parameters tone{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+    // Corners at 0 Hz (both splitters hold 0): the output is the input times the high gain.
+    std::array<OneDli::Row, 5> glideRows = oneDliRows(0.0f, 0.0f, 0.0f);
+    for (OneDli::Row& r : glideRows) {
+        r[OneDli::kLowerCornerHz] = 0.0f;
+        r[OneDli::kUpperCornerHz] = 0.0f;
+    }
+    glideRows[3][OneDli::kHighGain] = 1.0f;
+    glideRows[4][OneDli::kHighGain] = 1.0f;
+    const std::array<OneDli::Row, 5> cornerRows = oneDliRows(1.0f, 0.0f, 0.0f);
+    std::array<OneDli::Row, 10> tenRows{};
+    for (OneDli::Row& r : tenRows) {
+        r[OneDli::kLowGain] = 1.0f;
+        r[OneDli::kLowerCornerHz] = 20.0f;
+        r[OneDli::kUpperCornerHz] = 50.0f;
+    }
     const std::vector<Row> rows = {
+        {"OneDli gain glide 10 Hz",
+         [&](float fs) {
+             // From the high gain 0 at the middle position to 1 at the top (rows 3 and 4 blend to 1).
+             OneDli d(glideRows.data(), 64, fs);
+             d.calc(1.0f, fs);
+             return d.process(1.0f);
+         },
+         [](double fs) { return kTwoPi * 10.0 / fs; }},
+        {"OneDli block glide 10 Hz over 64",
+         [&](float fs) { return OneDli(cornerRows.data(), 64, fs).getBlockSmoothing(); },
+         [](double fs) { return kTwoPi * 10.0 * 64.0 / fs; }},
+        {"OneDli lower corner 20 Hz",
+         [&](float fs) {
+             OneDli d(cornerRows.data(), 64, fs);
+             d.calc(0.0f, fs);
+             return d.getLowerCornerWeight();
+         },
+         [](double fs) { return kTwoPi * 20.0 / fs; }},
+        {"OneDli upper corner 50 Hz",
+         [&](float fs) {
+             OneDli d(cornerRows.data(), 64, fs);
+             d.calc(0.0f, fs);
+             return d.getUpperCornerWeight();
+         },
+         [](double fs) { return kTwoPi * 50.0 / fs; }},
+        {"OneDliN lower corner 20 Hz",
+         [&](float fs) {
+             // Low gain 1, the others 0, and no glide: one step of a unit input is the lower weight.
+             OneDliN d(tenRows.data());
+             d.calc(0.0f, fs);
+             d.snapGains();
+             return d.step(1.0f, 0.0f);
+         },
+         [](double fs) { return kTwoPi * 20.0 / fs; }},
         {"ThreeDli gain smoothing 10 Hz",
          [&](float fs) {
              ThreeDli d(grid.data(), 64, fs);
