@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/DampedDelay.h"
 #include "dsp4-math/DampedDelaySet.h"
 #include "dsp4-math/FastHPFLPF.h"
@@ -117,6 +119,37 @@ TEST(OnePoleCoefficients, EachIsItsFormulaRoundedOnceAtEveryRate) {
              return d.step(1.0f, 0.0f);
          },
          [](double fs) { return kTwoPi * 20.0 / fs; }},
+        {"attack/release 1 s", [](float fs) { return attackReleaseCoefficient(1.0f, fs); },
+         [](double fs) { return 1.0 / fs; }},
+        {"attack/release 10 us", [](float fs) { return attackReleaseCoefficient(0.00001f, fs); },
+         [](double fs) { return 1.0 / (static_cast<double>(0.00001f) * fs); }},
+        {"AttackReleaseFilter attack 100 ms",
+         [](float fs) { return AttackReleaseFilter(0.1f, 0.5f, fs).getAttackCoefficient(); },
+         [](double fs) { return 1.0 / (static_cast<double>(0.1f) * fs); }},
+        {"AttackReleaseFilter release 500 ms",
+         [](float fs) { return AttackReleaseFilter(0.1f, 0.5f, fs).getReleaseCoefficient(); },
+         [](double fs) { return 1.0 / (0.5 * fs); }},
+        {"AttackReleaseFilter setRelease 190 ms",
+         [](float fs) {
+             AttackReleaseFilter f(0.1f, 0.5f, fs);
+             f.setRelease(0.19f, fs);
+             return f.getReleaseCoefficient();
+         },
+         [](double fs) { return 1.0 / (static_cast<double>(0.19f) * fs); }},
+        {"AttackReleaseGain attack 12 ms",
+         [](float fs) {
+             // From state 0 a unit input takes the attack step whole.
+             AttackReleaseGain g(0.012f, 0.03f, fs);
+             return g.process(1.0f);
+         },
+         [](double fs) { return 1.0 / (static_cast<double>(0.012f) * fs); }},
+        {"AttackReleaseGain setAttack 150 ms",
+         [](float fs) {
+             AttackReleaseGain g(0.012f, 0.03f, fs);
+             g.setAttack(0.15f, fs);
+             return g.process(1.0f);
+         },
+         [](double fs) { return 1.0 / (static_cast<double>(0.15f) * fs); }},
         {"ThreeDli gain smoothing 10 Hz",
          [&](float fs) {
              ThreeDli d(grid.data(), 64, fs);
