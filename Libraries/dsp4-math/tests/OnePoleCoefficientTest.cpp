@@ -13,6 +13,7 @@
 
 #include "dsp4-math/AttackReleaseFilter.h"
 #include "dsp4-math/AttackReleaseGain.h"
+#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/DampedDelay.h"
 #include "dsp4-math/DampedDelaySet.h"
 #include "dsp4-math/FastHPFLPF.h"
@@ -150,6 +151,15 @@ TEST(OnePoleCoefficients, EachIsItsFormulaRoundedOnceAtEveryRate) {
              return g.process(1.0f);
          },
          [](double fs) { return 1.0 / (static_cast<double>(0.15f) * fs); }},
+        {"CurveStageSettings attack 12.8 ms at 3 fs",
+         [](float fs) { return CurveStageSettings(21.4f, 0.0128f, 0.0648f, 0.0f, 3.0f * fs, 0.0f, 0.0f).attackCoef; },
+         [](double fs) { return 1.0 / (static_cast<double>(0.0128f) * 3.0 * fs); }},
+        {"CurveStageSettings release 64.8 ms at 3 fs",
+         [](float fs) { return CurveStageSettings(21.4f, 0.0128f, 0.0648f, 0.0f, 3.0f * fs, 0.0f, 0.0f).releaseCoef; },
+         [](double fs) { return 1.0 / (static_cast<double>(0.0648f) * 3.0 * fs); }},
+        {"CurveStageSettings release 28.8 ms at 5 fs",
+         [](float fs) { return CurveStageSettings(55.0f, 0.00695f, 0.0288f, 0.0f, 5.0f * fs, 0.0f, 0.0f).releaseCoef; },
+         [](double fs) { return 1.0 / (static_cast<double>(0.0288f) * 5.0 * fs); }},
         {"ThreeDli gain smoothing 10 Hz",
          [&](float fs) {
              ThreeDli d(grid.data(), 64, fs);
