@@ -2,14 +2,17 @@
 
 #include <cmath>
 
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 float attackReleaseCoefficient(float timeSec, float sampleRate) {
-    const float samples = timeSec * sampleRate;
-    if (!(samples > 0.0f)) {
+    const double samples = static_cast<double>(timeSec) * static_cast<double>(sampleRate);
+    if (!(samples > 0.0)) {
         return 1.0f;
     }
-    return 1.0f - std::exp(-1.0f / samples);
+    // In double and rounded once: in float a 100 ms follower stood 3804 float steps off at 96000 Hz,
+    // a 1 s one about 15600.
+    return onepole::oneMinusExp(1.0 / samples);
 }
 
 float attackReleaseTime(float coefficient, float sampleRate) {

@@ -12,8 +12,9 @@
 // The constructor logs; setters, process and processBlock allocate nothing, lock nothing and
 // log nothing, so owners may retune the times from their block routine.
 
-// c(t) = 1 - exp(-1/(t·fs)) for a time t in seconds. A time or rate that is not positive (or
-// NaN) gives 1, the limit for t -> 0: the follower jumps to its input instead of diverging.
+// c(t) = 1 - exp(-1/(t·fs)) for a time t in seconds, formed in double and rounded once to float. A
+// time or rate that is not positive (or NaN) gives 1, the limit for t -> 0: the follower jumps to
+// its input instead of diverging.
 float attackReleaseCoefficient(float timeSec, float sampleRate);
 
 // Inverse of attackReleaseCoefficient: t = 1/(-ln(1 - c)·fs).

@@ -1,10 +1,13 @@
 #include "dsp4-math/CurveStage.h"
 
+#include "dsp4-math/OnePoleMath.h"
+
 namespace {
 
-// 1 - exp(-1 / (time * rate)); a time of 0 gives exp(-inf) = 0 and so exactly 1.
+// 1 - exp(-1 / (time * rate)), formed in double and rounded once: in float a 28.8 ms time at five
+// times 96000 Hz stood 3393 float steps off. A time of 0 gives exp(-inf) = 0 and so exactly 1.
 float followCoef(float seconds, float rate) {
-    return 1.0f - std::exp(-1.0f / (seconds * rate));
+    return onepole::oneMinusExp(1.0 / (static_cast<double>(seconds) * static_cast<double>(rate)));
 }
 
 } // namespace

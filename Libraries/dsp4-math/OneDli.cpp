@@ -1,7 +1,5 @@
 #include "dsp4-math/OneDli.h"
 
-#include <cmath>
-
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -9,16 +7,19 @@ namespace {
 
 constexpr float kGainSmoothingHz = 10.0f;
 
-// Input weight of a one-pole at the given corner.
+// Input weight 1 - exp(-2π·f/fs) of a one-pole at the given corner, formed in double and rounded
+// once: in float the 10 Hz gain glide stood 237 float steps off at 44100 Hz and a 50 Hz corner
+// 109 at 96000 Hz.
 float onePoleWeight(float cornerHz, float sampleRate) {
-    return 1.0f - std::exp(-onepole::kTwoPi * cornerHz / sampleRate);
+    return onepole::oneMinusExp(static_cast<double>(onepole::kTwoPi) * cornerHz / sampleRate);
 }
 
 } // namespace
 
 OneDli::OneDli(const Row* table, int blockSize, float sampleRate)
     : table_(table), smooth_(onePoleWeight(kGainSmoothingHz, sampleRate)),
-      blockSmooth_(1.0f - std::exp(-onepole::kTwoPi * kGainSmoothingHz * static_cast<float>(blockSize) / sampleRate)) {
+      blockSmooth_(
+          onepole::oneMinusExp(static_cast<double>(onepole::kTwoPi) * kGainSmoothingHz * blockSize / sampleRate)) {
     calc(0.5f, sampleRate);
     snapGains();
 }

@@ -4,7 +4,8 @@
 // the band, and the chord and dual sums reduced and restored. The hashes were recorded from the
 // bank as it ran before its freeze sums and its chord and dual sums were restructured; they
 // must not move. (They were recorded again when the fast arctangent came to
-// scale z² by 0.28 rather than z by 0.28 and then by z: a deliberate change of a rounding.) Set
+// scale z² by 0.28 rather than z by 0.28 and then by z, and again when the band followers came to
+// form their coefficients 1 - exp(-1/(t fs)) in double: deliberate changes of a rounding.) Set
 // VARNOCK_PRINT_GOLDEN=1 to print the current hashes.
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ const Case kCases[] = {
          case 2: h.add(b.processDeepFreeze(x)); break;
          default: h.add(b.processGatedFreeze(x)); break;
          }
-     }, 0xc3b4334c8f9a2846ull},
+     }, 0x0dcdfc6046c632eaull},
     {"held values written through the band",
      [](ComplexFilterBank& b, int i, float x, Hash& h) {
          if (i == 100) {
@@ -113,19 +114,19 @@ const Case kCases[] = {
          if (i == 2000 || i == 4000) { b.setChordReduction(i == 2000 ? 0.4f : 0.0f); }
          if (i == 5000) { b.setChordB(-12); }
          h.add(b.processChord(x));
-     }, 0xadbe1dde82f2065bull},
+     }, 0x94222a4c21b78e48ull},
     {"chord and dual in turn, bank B, reduced and restored",
      [](ComplexFilterBank& b, int i, float x, Hash& h) {
          if (i == 0) { b.setType(1); b.setBankParameter(5); }
          if (i == 1500 || i == 3500) { b.setDualReduction(i == 1500 ? 0.6f : 0.0f); }
          if (i % 2 == 0) { h.add(b.processChord(x)); } else { h.add(b.processDual(x)); }
-     }, 0xb1829fa5806be143ull},
+     }, 0x8729d3e1f39f3509ull},
     {"octaves and shift, bank C",
      [](ComplexFilterBank& b, int i, float x, Hash& h) {
          if (i == 3000) { b.setFineTune(30.0f); }
          h.add(b.processOctaves(x));
          h.add(b.processShift(x));
-     }, 0x00840672fe7f7ca8ull},
+     }, 0x3e2ddee914806743ull},
 };
 // clang-format on
 

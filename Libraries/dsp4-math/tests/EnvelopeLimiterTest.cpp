@@ -16,12 +16,18 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 
+// A follower's coefficient 1 - exp(-1 / (t fs)) for the time t it is given, in double and rounded
+// once.
+float coefficientFor(float seconds) {
+    return static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(seconds) * kRate)));
+}
+
 TEST(AttackReleaseFilter, RisesWithAttackFallsWithReleaseAndHoldsAtItsState) {
     AttackReleaseFilter f(0.001f, 0.1f, kRate);
     const float attack = f.getAttackCoefficient();
     const float release = f.getReleaseCoefficient();
-    EXPECT_FLOAT_EQ(attack, 1.0f - std::exp(-1.0f / (0.001f * kRate)));
-    EXPECT_FLOAT_EQ(release, 1.0f - std::exp(-1.0f / (0.1f * kRate)));
+    EXPECT_EQ(attack, coefficientFor(0.001f));
+    EXPECT_EQ(release, coefficientFor(0.1f));
 
     EXPECT_FLOAT_EQ(f.process(1.0f), attack);
     const float peak = f.getState();
@@ -71,7 +77,7 @@ TEST(AttackReleaseGain, FollowsTheScaledRectifiedInputAndReportsItsTimes) {
     EXPECT_NEAR(g.getReleaseTime(), 0.5f, 0.005f);
 
     AttackReleaseGain scaled(0.001f, 1.0f, 4.0f, kRate);
-    const float attack = 1.0f - std::exp(-1.0f / (0.001f * kRate));
+    const float attack = coefficientFor(0.001f);
     EXPECT_FLOAT_EQ(scaled.process(-0.5f), 2.0f * attack);
     scaled.setGain(0.5f);
     scaled.reset();

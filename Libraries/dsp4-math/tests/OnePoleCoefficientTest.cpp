@@ -11,9 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/AttackReleaseGain.h"
+#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/DampedDelay.h"
 #include "dsp4-math/DampedDelaySet.h"
 #include "dsp4-math/FastHPFLPF.h"
+#include "dsp4-math/OneDli.h"
 #include "dsp4-math/SmoothedGain.h"
 #include "dsp4-math/ThreeBandTone.h"
 #include "dsp4-math/ThreeDli.h"
@@ -41,6 +45,20 @@ std::array<float, 625> threeDliTable() {
     return table;
 }
 
+// Five OneDli rows alike (so a blend of two is the row itself): the given gains, corners at 20 Hz
+// and 50 Hz.
+std::array<OneDli::Row, 5> oneDliRows(float low, float mid, float high) {
+    std::array<OneDli::Row, 5> rows{};
+    for (OneDli::Row& r : rows) {
+        r[OneDli::kLowGain] = low;
+        r[OneDli::kMidGain] = mid;
+        r[OneDli::kHighGain] = high;
+        r[OneDli::kLowerCornerHz] = 20.0f;
+        r[OneDli::kUpperCornerHz] = 50.0f;
+    }
+    return rows;
+}
+
 struct Row {
     std::string name;
     std::function<float(float)> coefficient; // read from the class at a rate
@@ -52,7 +70,96 @@ TEST(OnePoleCoefficients, EachIsItsFormulaRoundedOnceAtEveryRate) {
     // Crossovers at 0 Hz, low and mid gains 0, the high gain starting at 0 and aiming at 1: the
     // first output of a unit input is the smoothing step itself.
     const ThreeBandTone::Parameters tone{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+    // Corners at 0 Hz (both splitters hold 0): the output is the input times the high gain.
+    std::array<OneDli::Row, 5> glideRows = oneDliRows(0.0f, 0.0f, 0.0f);
+    for (OneDli::Row& r : glideRows) {
+        r[OneDli::kLowerCornerHz] = 0.0f;
+        r[OneDli::kUpperCornerHz] = 0.0f;
+    }
+    glideRows[3][OneDli::kHighGain] = 1.0f;
+    glideRows[4][OneDli::kHighGain] = 1.0f;
+    const std::array<OneDli::Row, 5> cornerRows = oneDliRows(1.0f, 0.0f, 0.0f);
+    std::array<OneDli::Row, 10> tenRows{};
+    for (OneDli::Row& r : tenRows) {
+        r[OneDli::kLowGain] = 1.0f;
+        r[OneDli::kLowerCornerHz] = 20.0f;
+        r[OneDli::kUpperCornerHz] = 50.0f;
+    }
     const std::vector<Row> rows = {
+        {"OneDli gain glide 10 Hz",
+         [&](float fs) {
+             // From the high gain 0 at the middle position to 1 at the top (rows 3 and 4 blend to 1).
+             OneDli d(glideRows.data(), 64, fs);
+             d.calc(1.0f, fs);
+             return d.process(1.0f);
+         },
+         [](double fs) { return kTwoPi * 10.0 / fs; }},
+        {"OneDli block glide 10 Hz over 64",
+         [&](float fs) { return OneDli(cornerRows.data(), 64, fs).getBlockSmoothing(); },
+         [](double fs) { return kTwoPi * 10.0 * 64.0 / fs; }},
+        {"OneDli lower corner 20 Hz",
+         [&](float fs) {
+             OneDli d(cornerRows.data(), 64, fs);
+             d.calc(0.0f, fs);
+             return d.getLowerCornerWeight();
+         },
+         [](double fs) { return kTwoPi * 20.0 / fs; }},
+        {"OneDli upper corner 50 Hz",
+         [&](float fs) {
+             OneDli d(cornerRows.data(), 64, fs);
+             d.calc(0.0f, fs);
+             return d.getUpperCornerWeight();
+         },
+         [](double fs) { return kTwoPi * 50.0 / fs; }},
+        {"OneDliN lower corner 20 Hz",
+         [&](float fs) {
+             // Low gain 1, the others 0, and no glide: one step of a unit input is the lower weight.
+             OneDliN d(tenRows.data());
+             d.calc(0.0f, fs);
+             d.snapGains();
+             return d.step(1.0f, 0.0f);
+         },
+         [](double fs) { return kTwoPi * 20.0 / fs; }},
+        {"attack/release 1 s", [](float fs) { return attackReleaseCoefficient(1.0f, fs); },
+         [](double fs) { return 1.0 / fs; }},
+        {"attack/release 10 us", [](float fs) { return attackReleaseCoefficient(0.00001f, fs); },
+         [](double fs) { return 1.0 / (static_cast<double>(0.00001f) * fs); }},
+        {"AttackReleaseFilter attack 100 ms",
+         [](float fs) { return AttackReleaseFilter(0.1f, 0.5f, fs).getAttackCoefficient(); },
+         [](double fs) { return 1.0 / (static_cast<double>(0.1f) * fs); }},
+        {"AttackReleaseFilter release 500 ms",
+         [](float fs) { return AttackReleaseFilter(0.1f, 0.5f, fs).getReleaseCoefficient(); },
+         [](double fs) { return 1.0 / (0.5 * fs); }},
+        {"AttackReleaseFilter setRelease 190 ms",
+         [](float fs) {
+             AttackReleaseFilter f(0.1f, 0.5f, fs);
+             f.setRelease(0.19f, fs);
+             return f.getReleaseCoefficient();
+         },
+         [](double fs) { return 1.0 / (static_cast<double>(0.19f) * fs); }},
+        {"AttackReleaseGain attack 12 ms",
+         [](float fs) {
+             // From state 0 a unit input takes the attack step whole.
+             AttackReleaseGain g(0.012f, 0.03f, fs);
+             return g.process(1.0f);
+         },
+         [](double fs) { return 1.0 / (static_cast<double>(0.012f) * fs); }},
+        {"AttackReleaseGain setAttack 150 ms",
+         [](float fs) {
+             AttackReleaseGain g(0.012f, 0.03f, fs);
+             g.setAttack(0.15f, fs);
+             return g.process(1.0f);
+         },
+         [](double fs) { return 1.0 / (static_cast<double>(0.15f) * fs); }},
+        {"CurveStageSettings attack 12.8 ms at 3 fs",
+         [](float fs) { return CurveStageSettings(21.4f, 0.0128f, 0.0648f, 0.0f, 3.0f * fs, 0.0f, 0.0f).attackCoef; },
+         [](double fs) { return 1.0 / (static_cast<double>(0.0128f) * 3.0 * fs); }},
+        {"CurveStageSettings release 64.8 ms at 3 fs",
+         [](float fs) { return CurveStageSettings(21.4f, 0.0128f, 0.0648f, 0.0f, 3.0f * fs, 0.0f, 0.0f).releaseCoef; },
+         [](double fs) { return 1.0 / (static_cast<double>(0.0648f) * 3.0 * fs); }},
+        {"CurveStageSettings release 28.8 ms at 5 fs",
+         [](float fs) { return CurveStageSettings(55.0f, 0.00695f, 0.0288f, 0.0f, 5.0f * fs, 0.0f, 0.0f).releaseCoef; },
+         [](double fs) { return 1.0 / (static_cast<double>(0.0288f) * 5.0 * fs); }},
         {"ThreeDli gain smoothing 10 Hz",
          [&](float fs) {
              ThreeDli d(grid.data(), 64, fs);

@@ -5,7 +5,9 @@
 // and NaN; every waveform of the oscillator; the voices in every process form, with freeze
 // switches and modes, both signs of the envelope sweep and several waveforms and ratios. The
 // hashes were recorded from these blocks before their sample steps were shortened; they must
-// not move. Set VARNOCK_PRINT_GOLDEN=1 to print the current hashes.
+// not move. (They were recorded again when the voices' attack/release followers came to form their
+// coefficients 1 - exp(-1/(t fs)) in double: a deliberate change of a rounding.) Set
+// VARNOCK_PRINT_GOLDEN=1 to print the current hashes.
 
 #include <gtest/gtest.h>
 
@@ -222,16 +224,16 @@ const Case kCases[] = {
     {"clipper x8, blocks", [] { return runClipper(8, 5.0f, true); }, 0x552225f271d6deedull},
     {"clipper x8, blocks, quiet", [] { return runClipper(8, 0.05f, true); }, 0x6e68b84fdc8af958ull},
     {"oscillators, every waveform", [] { return runOscillators(); }, 0xeaf84237ddb54cfbull},
-    {"voices process", [] { return runVoices(VoiceForm::process, 8, 0); }, 0x288b2293f5153f65ull},
-    {"voices process, other settings", [] { return runVoices(VoiceForm::process, 8, 1); }, 0x2b8b87a72f457edeull},
-    {"voices block form", [] { return runVoices(VoiceForm::block, 8, 0); }, 0x288b2293f5153f65ull},
-    {"voices block form, other settings", [] { return runVoices(VoiceForm::block, 8, 1); }, 0x2b8b87a72f457edeull},
-    {"voices in lanes", [] { return runVoices(VoiceForm::lanes, 8, 0); }, 0x288b2293f5153f65ull},
-    {"voices in lanes, other settings", [] { return runVoices(VoiceForm::lanes, 8, 1); }, 0x2b8b87a72f457edeull},
-    {"one voice in lanes", [] { return runVoices(VoiceForm::lanes, 1, 1); }, 0x1503736a5bd488c5ull},
-    {"five voices in lanes", [] { return runVoices(VoiceForm::lanes, 5, 0); }, 0x1a19ded4bb16df7dull},
-    {"voices single", [] { return runVoices(VoiceForm::single, 8, 1); }, 0x3d1640662522c14full},
-    {"voices simple", [] { return runVoices(VoiceForm::simple, 8, 0); }, 0xa0d382b7d03e3a6dull},
+    {"voices process", [] { return runVoices(VoiceForm::process, 8, 0); }, 0x3465102cb4280bfaull},
+    {"voices process, other settings", [] { return runVoices(VoiceForm::process, 8, 1); }, 0x8beca746b9dd41cbull},
+    {"voices block form", [] { return runVoices(VoiceForm::block, 8, 0); }, 0x3465102cb4280bfaull},
+    {"voices block form, other settings", [] { return runVoices(VoiceForm::block, 8, 1); }, 0x8beca746b9dd41cbull},
+    {"voices in lanes", [] { return runVoices(VoiceForm::lanes, 8, 0); }, 0x3465102cb4280bfaull},
+    {"voices in lanes, other settings", [] { return runVoices(VoiceForm::lanes, 8, 1); }, 0x8beca746b9dd41cbull},
+    {"one voice in lanes", [] { return runVoices(VoiceForm::lanes, 1, 1); }, 0x5124f7f2989654d0ull},
+    {"five voices in lanes", [] { return runVoices(VoiceForm::lanes, 5, 0); }, 0xfab2b35fe88bbf1dull},
+    {"voices single", [] { return runVoices(VoiceForm::single, 8, 1); }, 0x0e40481f00291651ull},
+    {"voices simple", [] { return runVoices(VoiceForm::simple, 8, 0); }, 0xa77a3f2e24a0b394ull},
 };
 // clang-format on
 

@@ -942,23 +942,23 @@ TEST(CorlanSablinToneFilters, PositionsGlideWithATenthOfASecond) {
 }
 
 // The output stages' threshold 21.4 and their attack and release times, read back from the
-// coefficients 1 - exp(-1 / (3 fs t)). The coefficients are floats: stage B's release coefficient
-// (about 1.4e-4, from 1 minus a float exponential) carries its time only to about 3e-5 s.
+// coefficients 1 - exp(-1 / (3 fs t)). Each coefficient is its formula's value rounded once to float,
+// so it carries its time to a float step of the time, held here to 1e-6 of it.
 TEST(CorlanSablinPowerAmp, TheOutputStagesHoldTheirThresholdAndTimes) {
     const CorlanSablinPowerAmp amp(kBlock, kRate);
     const double rate = 3.0 * kRate;
     const auto timeOf = [&](float coefficient) { return -1.0 / (rate * std::log1p(-double(coefficient))); };
     const struct {
         int stage;
-        double attack, attackTolerance, release, releaseTolerance;
-    } stages[] = {{0, 0.0128, 5e-5, 0.0648, 5e-5}, {1, 0.000342, 5e-7, 0.053735, 3e-5}};
+        double attack, release;
+    } stages[] = {{0, 0.0128, 0.0648}, {1, 0.000342, 0.053735}};
     for (const auto& s : stages) {
         SCOPED_TRACE(s.stage);
         const CurveStageSettings& settings = amp.outputSettings(s.stage);
         EXPECT_NEAR(settings.threshold, 21.4, 5e-2);
         EXPECT_NEAR(settings.recoveryLevel, 21.4, 5e-2);
-        EXPECT_NEAR(timeOf(settings.attackCoef), s.attack, s.attackTolerance);
-        EXPECT_NEAR(timeOf(settings.releaseCoef), s.release, s.releaseTolerance);
+        EXPECT_NEAR(timeOf(settings.attackCoef), s.attack, 1e-6 * s.attack);
+        EXPECT_NEAR(timeOf(settings.releaseCoef), s.release, 1e-6 * s.release);
         EXPECT_EQ(settings.bias, 0.0f);
     }
 }
@@ -1136,7 +1136,10 @@ TEST(CorlanSablinPowerAmp, TheBlockIsItsSteps) {
     auto driveB = splineOfTable(tables::kCorlanSablinPowerBCurve);
     auto outA = splineOfTable(tables::kCorlanSablinOutputACurve);
     auto outB = splineOfTable(tables::kCorlanSablinOutputBCurve);
-    const auto coefficient = [&](float seconds) { return 1.0f - std::exp(-1.0f / (seconds * over)); };
+    // The stage settings' 1 - exp(-1 / (t x 3 fs)), in double and rounded once.
+    const auto coefficient = [&](float seconds) {
+        return static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(seconds) * over)));
+    };
     struct Shift {
         float attack, release, e;
     };

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -34,12 +35,9 @@ TEST(DR103, TheBiasKnobMovesBothOutputTubes) {
     const struct {
         float knob;
         float bias;
-    } cases[] = {{0.5f, 0.0f},
-                 {0.0f, 0.266667f},
-                 {1.0f, -0.266667f},
-                 {0.25f, 0.133333f},
-                 {-1.0f, 0.8f},       // below 0 the lower segment goes on
-                 {7.0f, -3.466667f}}; // beyond 1 the upper one
+    } cases[] = {{0.5f, 0.0f},       {0.0f, 0.266667f}, {1.0f, -0.266667f},
+                 {0.25f, 0.133333f}, {-1.0f, 0.8f}, // below 0 the lower segment goes on
+                 {7.0f, -3.466667f}};               // beyond 1 the upper one
     DR103 amp(kBlock, kRate, 1.0f);
     for (const auto& c : cases) {
         amp.setBias(c.knob, false);
@@ -163,14 +161,22 @@ TEST(DR103, OutOfRangeSettingsBehaveAsTheirLimits) {
     EXPECT_EQ(run([](DR103& a) { a.setMasterVolume(std::numeric_limits<float>::quiet_NaN(), true); }),
               run([](DR103&) {}))
         << "a NaN knob keeps the master where it was";
-    // Immediate jumps; otherwise the master glides (3.2 ms at the block rate) and arrives.
+    // Immediate jumps; otherwise the master glides (3.2 ms at the block rate) and arrives. After 40
+    // blocks the glide's one-pole leaves e^-18 of its step; what the two runs still differ by is what
+    // the rest of the chain keeps of the first blocks' difference, about 1e-4 of the output level. So the last block is
+    // held to 1e-3 of its own peak level, not of each sample: a sample near a zero crossing would hold that residue to
+    // a bound of 1e-3 alone.
     const std::vector<float> jumped = run([](DR103& a) { a.setMasterVolume(1.0f, true); });
     const std::vector<float> glided = run([](DR103& a) { a.setMasterVolume(1.0f, false); });
     EXPECT_NE(std::vector<float>(jumped.begin(), jumped.begin() + kBlock),
               std::vector<float>(glided.begin(), glided.begin() + kBlock));
+    float peak = 0.0f;
+    float worst = 0.0f;
     for (std::size_t i = jumped.size() - kBlock; i < jumped.size(); ++i) {
-        EXPECT_NEAR(jumped[i], glided[i], 1e-3f * (1.0f + std::fabs(jumped[i])));
+        peak = std::max(peak, std::fabs(jumped[i]));
+        worst = std::max(worst, std::fabs(jumped[i] - glided[i]));
     }
+    EXPECT_LT(worst, 1e-3f * peak);
 }
 
 // The amp with its own copy of its mono chain, built and set like it: what process runs on the

@@ -704,8 +704,10 @@ TEST(Halvard, PowerAmpIsItsStatedStagesBitForBit) {
     CurveStageSettings tube;
     tube.threshold = 46.2f;
     tube.recoveryLevel = 46.2f;
-    tube.attackCoef = 1.0f - std::exp(-1.0f / (3.0f * kRate * 0.00033f));
-    tube.releaseCoef = 1.0f - std::exp(-1.0f / (3.0f * kRate * 0.0106f));
+    // 1 - exp(-1 / (t x 3 fs)), in double and rounded once, as the stage settings form it.
+    const double rate = static_cast<double>(3.0f * kRate);
+    tube.attackCoef = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(0.00033f) * rate)));
+    tube.releaseCoef = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(0.0106f) * rate)));
     tube.bias = 0.0f;
     CurveStage<PiecewiseCubic> driveA({}, curve(tables::kHalvardPowerACurve), 1, 1);
     CurveStage<PiecewiseCubic> driveB({}, curve(tables::kHalvardPowerBCurve), 1, 1);

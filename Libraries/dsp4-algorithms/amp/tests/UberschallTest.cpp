@@ -561,8 +561,9 @@ TEST(UberschallPowerAmp, RunsItsStepsPerInputSample) {
         };
         CurveStage<PiecewiseCubic> driveA = stage(tables::kUberschallPowerACurve);
         CurveStage<PiecewiseCubic> driveB = stage(tables::kUberschallPowerBCurve);
-        const float attack = 1.0f - std::exp(-1.0f / (kRate * 0.002f));
-        const float release = 1.0f - std::exp(-1.0f / (kRate * 0.035f));
+        // 1 - exp(-1 / (t fs)), in double and rounded once, as the stage settings form it.
+        const float attack = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(0.002f) * kRate)));
+        const float release = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(0.035f) * kRate)));
         BiasShiftShaper outputA(stageCurve(tables::kUberschallBiasACurve), 43.899536f, attack, release);
         BiasShiftShaper outputB(stageCurve(tables::kUberschallBiasBCurve), 43.899536f, attack, release);
         UpDownSampler::UpSampleFilter36 up, down;

@@ -18,6 +18,7 @@
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dynamicRange/CompressorSoftKnee/CompressorSoftKnee.h"
@@ -792,8 +793,24 @@ KorgA2AutoWah makeAutoWah() {
     return wah;
 }
 
+// The follower's coefficient 1 - exp(-1 / (t fs)) for a time t, as the formula gives it (in double,
+// rounded once to float).
 float followerCoefficient(float seconds) {
-    return 1.0f - std::exp(-1.0f / (seconds * kRate));
+    return static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(seconds) * kRate)));
+}
+
+// The release time and release extension tapers at a knob position, built from their point lists.
+// A last segment lands on its end point only within a float step ((0.001 - 0.01) x 1 + 0.01 rounds),
+// and the coefficient, formed in double, follows that step.
+float releaseTimeAt(float knob) {
+    TaperPiecewiseLinear taper;
+    taper.init({2.0f, 0.5f, 0.1f, 0.01f, 0.001f});
+    return taper.calc(knob);
+}
+float releaseExtensionAt(float knob) {
+    TaperPiecewiseLinear taper;
+    taper.init({0.0f, 0.015f, 0.055f, 0.08f, 0.1f});
+    return taper.calc(knob);
 }
 
 TEST(KorgA2AutoWah, KnobsAtHalfTravelGiveTheTaperedSettings) {
@@ -833,7 +850,7 @@ TEST(KorgA2AutoWah, KnobsAtHalfTravelGiveTheTaperedSettings) {
     past.setAttack(-1.0f); // as 0: 0.6 s, no more release
     past.setRelease(2.0f); // as 1: 0.001 s
     EXPECT_EQ(past.getAttackCoefficient(), followerCoefficient(0.6f));
-    EXPECT_EQ(past.getReleaseCoefficient(), followerCoefficient(0.001f));
+    EXPECT_EQ(past.getReleaseCoefficient(), followerCoefficient(releaseTimeAt(1.0f)));
 }
 
 // Between the ends the attack knob reaches the attack time through the shaping taper, which moves
@@ -867,7 +884,8 @@ TEST(KorgA2AutoWah, InteriorAttackAndReleaseKnobsFollowTheirTapers) {
     // release 0.001 s plus its extension, a first release setting its time alone.
     KorgA2AutoWah attackFirst(kBlock, kRate);
     attackFirst.setAttack(0.5f);
-    EXPECT_EQ(attackFirst.getReleaseCoefficient(), followerCoefficient(0.001f + 0.055f));
+    EXPECT_EQ(attackFirst.getReleaseCoefficient(),
+              followerCoefficient(releaseTimeAt(1.0f) + releaseExtensionAt(0.5f)));
     KorgA2AutoWah releaseFirst(kBlock, kRate);
     releaseFirst.setRelease(0.5f);
     EXPECT_EQ(releaseFirst.getReleaseCoefficient(), followerCoefficient(0.1f));
