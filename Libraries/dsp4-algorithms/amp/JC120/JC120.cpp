@@ -117,13 +117,13 @@ void JC120Tonestack::reset() {
     treble_.setImmediate(treble_.getTarget());
 }
 
-JC120VolumeNetwork::JC120VolumeNetwork(int blockSize, float sampleRate)
+JC120VolumeStage::JC120VolumeStage(int blockSize, float sampleRate)
     : blockSize_(blockSize), c_(2.0 * static_cast<double>(sampleRate)),
       volume_(0.1f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize, 1))) {
     updateCoefficients(0.1f, false);
 }
 
-void JC120VolumeNetwork::analogue(double volume, bool bright, std::array<double, 2>& n, std::array<double, 2>& d) {
+void JC120VolumeStage::analogue(double volume, bool bright, std::array<double, 2>& n, std::array<double, 2>& d) {
     const double lower = volume * kPotR;
     const double upper = (1.0 - volume) * kPotR;
     const double load = 1.0 / (1.0 / lower + 1.0 / kGridR + 1.0 / kOpenR + 1.0 / kLoadR);
@@ -133,7 +133,7 @@ void JC120VolumeNetwork::analogue(double volume, bool bright, std::array<double,
     d = {kSourceR + upper + load, brightC * upper * (kSourceR + load)};
 }
 
-void JC120VolumeNetwork::setVolume(float position, bool immediate) {
+void JC120VolumeStage::setVolume(float position, bool immediate) {
     vlx::VelmarLogger::log(kTag, "Volume knob = %f", static_cast<double>(position));
     // A NaN passes the limits of knob() unchanged and would stay in the volume smoother for good;
     // the volume keeps its setting.
@@ -144,7 +144,7 @@ void JC120VolumeNetwork::setVolume(float position, bool immediate) {
     volume_.setTarget(v, immediate);
 }
 
-void JC120VolumeNetwork::updateCoefficients(float volume, bool bright) {
+void JC120VolumeStage::updateCoefficients(float volume, bool bright) {
     std::array<double, 2> n;
     std::array<double, 2> d;
     analogue(volume, bright, n, d);
@@ -157,7 +157,7 @@ void JC120VolumeNetwork::updateCoefficients(float volume, bool bright) {
     a1_ = divider ? 0.0 : d[0] - d[1] * c_;
 }
 
-void JC120VolumeNetwork::process(const float* first, const float* last, float* out) {
+void JC120VolumeStage::process(const float* first, const float* last, float* out) {
     updateCoefficients(volume_.process(), bright_);
     const double b0 = b0_, b1 = b1_, a1 = a1_;
     const double inverse = 1.0 / a0_;
@@ -174,7 +174,7 @@ void JC120VolumeNetwork::process(const float* first, const float* last, float* o
     y1_ = y1;
 }
 
-void JC120VolumeNetwork::reset() {
+void JC120VolumeStage::reset() {
     x0_ = 0.0;
     x1_ = 0.0;
     y1_ = 0.0;

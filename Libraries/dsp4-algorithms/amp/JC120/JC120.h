@@ -77,9 +77,9 @@ private:
 // the switch is on: a first-order network whose coefficients follow the volume once per block
 // (3.2 ms smoother at the block rate) and the bright flag at the next block. Direct form I in
 // double. The volume fraction is held within 0.01 .. 0.999.
-class JC120VolumeNetwork {
+class JC120VolumeStage {
 public:
-    JC120VolumeNetwork(int blockSize, float sampleRate);
+    JC120VolumeStage(int blockSize, float sampleRate);
 
     // [first, last) into out (out may equal first); the coefficients follow the volume once per call.
     void process(const float* first, const float* last, float* out);
@@ -110,6 +110,10 @@ private:
     bool bright_ = false;
 };
 
+// The units' block code names this stage the volume and bright network; the algorithm declares it as
+// its volume stage, beside its tone stack and preamp. One class under both names.
+using JC120VolumeNetwork = JC120VolumeStage;
+
 // The JC120 preamp: a 10 Hz high-pass, a 10.4 kHz low-pass, x 10^0.8075 into the tone stack, a 10 Hz
 // high-pass, the volume network, a 10 Hz high-pass, x 10^0.9595, an 11.65 kHz low-pass and x 10^0.49235.
 // The first high-pass writes the scratch buffer; every later step works on it in place.
@@ -121,7 +125,7 @@ public:
     void process(const float* first, const float* last, float* out);
     void reset();
     JC120Tonestack& tonestack() { return tonestack_; }
-    JC120VolumeNetwork& volume() { return volume_; }
+    JC120VolumeStage& volume() { return volume_; }
 
 private:
     int blockSize_;
@@ -131,7 +135,7 @@ private:
     OnePoleLag highPass3_;
     OnePoleLpf lowPass1_;
     JC120Tonestack tonestack_;
-    JC120VolumeNetwork volume_;
+    JC120VolumeStage volume_;
     OnePoleLpf lowPass2_;
     std::vector<float> scratch_;
 };

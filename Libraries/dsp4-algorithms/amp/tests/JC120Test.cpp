@@ -1,6 +1,8 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -93,6 +95,11 @@ TEST(JC120Tonestack, HoldsTheStatedComponentsAndFirstOrderTerm) {
         EXPECT_NEAR(d[0], loop, 1e-12 * loop);
     }
 }
+
+// The volume stage is one class under the algorithm's name and the units' block code's name, and the
+// preamp holds it.
+static_assert(std::is_same_v<JC120VolumeNetwork, JC120VolumeStage>);
+static_assert(std::is_same_v<decltype(std::declval<JC120Preamp&>().volume()), JC120VolumeStage&>);
 
 TEST(JC120VolumeNetwork, BrightLiftsTheHighsAtLowVolumeOnly) {
     std::array<double, 2> n, d;
