@@ -19,7 +19,9 @@ constexpr float kFullScaleDivisor = 4.2426f;
 constexpr float kLeastDrive = 0.063095734f; // 10^-1.2
 constexpr float kLeastWet = 0.01f;
 constexpr float kLevelTrim = 1.9953f;
-constexpr float kTwoPi = 6.2831853f;
+// 2 pi in double: the level's glide coefficient is the float nearest 1 - exp(-2 pi / (0.02 fs)); the
+// float nearest 2 pi, 1.7e-7 above it, moves the coefficient a float up at 44.1 kHz and 32 kHz.
+constexpr double kTwoPi = 6.283185307179586;
 
 // A knob outside 0..1 is logged and replaced by the fallback.
 float knobOrFallback(float knob, float fallback) {
@@ -42,7 +44,7 @@ Greenbox::Greenbox(int blockSize, float sampleRate, float inputScale)
       sampler(blockSize, kOversampling, kFilterOrder), sum(0.9f, 0.9f, 0.02f, kOversampling * sampleRate),
       gainTaper("t10"), input(lengthOf(blockSize)), scaled(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)),
       output(lengthOf(blockSize)), cleanOversampled(lengthOf(oversampledSize)),
-      levelCoefficient(onepole::oneMinusExp(static_cast<double>(kTwoPi) / (0.02 * static_cast<double>(sampleRate)))) {
+      levelCoefficient(onepole::oneMinusExp(kTwoPi / (0.02 * static_cast<double>(sampleRate)))) {
     postGain.setLevel(1.0f);
     sum.setImmediate(0.9f, 0.9f);
 }

@@ -67,7 +67,8 @@ Factory factoryOf(const Knobs& k) {
 // the 720.484 Hz high-pass at 3 fs, the drive glide at 6 dB over the gain target "t10"(knob) +
 // 10^-1.2, the clip at 10^0.5, the shaper, then 10^-1.05 and the sum 0.9 x clipped + 0.9 x clean;
 // back down, the 723.431 Hz low-pass, the tone rows, the 12 dB post gain, the mix (fully wet) and
-// the level 10^(dB/20) x 1.9953 over the input gain, bit for bit; then the drive at gains 0 and 1.
+// the level 10^(dB/20) x 1.9953 over the input gain, bit for bit; then the drive at gains 0 and 1,
+// and a level that glides every sample by the float nearest 1 - exp(-2 pi / (0.02 fs)) of the way.
 TEST(Greenbox, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
     constexpr float kRate = 44100.0f;
     Greenbox drive(kBlock, kRate, 1.0f);
@@ -91,7 +92,9 @@ TEST(Greenbox, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
     tone.snapGains();
     GreenboxShaper shaper;
     UpDownSampler sampler(kBlock, 3, 6);
-    const float level = std::pow(10.0f, -6.0f / 20.0f) * 1.9953f;
+    float levelTarget = std::pow(10.0f, -6.0f / 20.0f) * 1.9953f;
+    float level = levelTarget;
+    const auto levelCoefficient = static_cast<float>(-std::expm1(-6.283185307179586 / (0.02 * 44100.0)));
     const std::vector<float> in = noise(kBlock * 30, 51, 0.5f);
     std::vector<float> out(kBlock), x(kBlock), os(3 * kBlock), clean(3 * kBlock);
     for (int b = 0; b < 30; ++b) {
@@ -100,6 +103,10 @@ TEST(Greenbox, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
             // Gain 0 leaves the drive its floor 10^-1.2; gain 1 reaches 1 + 10^-1.2, held at 1.
             drive.setGain(b == 10 ? 0.0f : 1.0f, false);
             driveGain.setLevel(b == 10 ? 0.063095734f : 1.0f);
+        }
+        if (b == 15) {
+            drive.setOutputLevel(-60.0f, false);
+            levelTarget = std::pow(10.0f, -60.0f / 20.0f) * 1.9953f;
         }
         drive.process(block, block + kBlock, out.data());
         for (int i = 0; i < kBlock; ++i) {
@@ -125,6 +132,7 @@ TEST(Greenbox, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
         }
         for (int i = 0; i < kBlock; ++i) {
             mix.advance();
+            level += (levelTarget - level) * levelCoefficient;
             ASSERT_EQ(out[i], level * (1.0f / inputGain) * (mix.getA() * block[i] + mix.getB() * x[i]))
                 << "block " << b << " sample " << i;
         }
@@ -204,7 +212,7 @@ TEST(Greenbox, TheOutputLevelIsTheDecibelGainTimesTwoNearly) {
     apply(drive, Knobs{0.0f, 0.5f, 0.0f, 0.0f}, true);
     drive.setOutputLevel(-27.0f, false);
     const auto coefficient =
-        static_cast<float>(-std::expm1(-static_cast<double>(6.2831853f) / (0.02 * static_cast<double>(kRate))));
+        static_cast<float>(-std::expm1(-6.283185307179586 / (0.02 * static_cast<double>(kRate))));
     const float target = std::pow(10.0f, -27.0f / 20.0f) * 1.9953f;
     float expected = 1.9953f;
     std::vector<float> out(in.size());
