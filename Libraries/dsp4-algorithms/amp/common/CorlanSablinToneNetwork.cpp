@@ -118,7 +118,7 @@ void CorlanSablinToneFilter::process(const float* first, const float* last, floa
 }
 
 CorlanSablinTonestack::CorlanSablinTonestack(int blockSize, float sampleRate)
-    : blockSize_(blockSize > 0 ? blockSize : 0), k_(2.0 * static_cast<double>(sampleRate)), inst_(sampleRate),
+    : blockSize_(blockSize > 0 ? blockSize : 0), sampleRate_(sampleRate), inst_(sampleRate),
       mic_(sampleRate) {}
 
 void CorlanSablinTonestack::setInstVolume(float knob, bool immediate) {

@@ -87,7 +87,7 @@ public:
     // {bA0..bA5, bB0..bB5, a0..a5} of the digital filters at three positions, each divided by a0 as
     // a product with its reciprocal (a0 itself is given as 1).
     std::array<double, 18> coefficients(double inst, double mic, double tone) const {
-        return coefficientsAt(k_, inst, mic, tone);
+        return coefficientsAt(2.0 * static_cast<double>(sampleRate_), inst, mic, tone);
     }
     // The same for the bilinear constant k.
     static std::array<double, 18> coefficientsAt(double k, double inst, double mic, double tone);
@@ -105,7 +105,7 @@ private:
     static const Term kTerms[kTermCount];
 
     int blockSize_;
-    double k_;
+    float sampleRate_; // the rate it runs at (three times the amp's); each filter keeps its own K = 2 x rate
     CorlanSablinInstToneFilter inst_;
     CorlanSablinMicToneFilter mic_;
 };
