@@ -366,12 +366,30 @@ TEST(DelayLogRecords, TheTapeLiteAndTapCoresRecordsFlushStandardOutput) {
         {"Ducking channel above 1", [] { ducking().setTapGain(2, 0, 0.5f); }},
         {"TapeLite time past its line", [] { TapeLite(kBlock, kRate, 1.0f).setDelayTime(2.0f, false); }},
         {"TapeLite wow above 1", [] { TapeLite(kBlock, kRate, 1.0f).setWowLevel(2.0f, false); }},
+        {"TapeLite wow below 0", [] { TapeLite(kBlock, kRate, 1.0f).setWowLevel(-1.0f, true); }},
+        {"TapeLite spread above 1", [] { TapeLite(kBlock, kRate, 1.0f).setStereoSpread(2.0f, false); }},
+        {"TapeLite spread below 0", [] { TapeLite(kBlock, kRate, 1.0f).setStereoSpread(-1.0f, true); }},
     };
     for (const auto& [name, call] : cases) {
         EXPECT_TRUE(flushesStandardOutput(call)) << name;
     }
     EXPECT_FALSE(flushesStandardOutput([] { BoilerPlateMultiTap(kBlock, kRate).setDelayTime(0.5f, false); }))
         << "a time within the range logs and flushes nothing";
+}
+
+// The reverse core's records, a starting time past its line and a setter's time past it (at once or
+// gliding), each flush standard output once logged; its longest time writes and flushes nothing.
+TEST(DelayLogRecords, TheReverseCoresRecordsFlushStandardOutput) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"built past its line", [] { Reverse(3.0f, 1.0f, kBlock, kRate); }},
+        {"set past its line at once", [] { Reverse(0.1f, 1.0f, kBlock, kRate).setDelayTime(2.0f, true); }},
+        {"set past its line gliding", [] { Reverse(0.1f, 1.0f, kBlock, kRate).setDelayTime(2.0f, false); }},
+    };
+    for (const auto& [name, call] : cases) {
+        EXPECT_TRUE(flushesStandardOutput(call)) << name;
+    }
+    EXPECT_FALSE(flushesStandardOutput([] { Reverse(1.0f, 1.0f, kBlock, kRate).setDelayTime(1.0f, true); }))
+        << "the longest time logs and flushes nothing";
 }
 
 // The filtered stereo core's records, a starting time past its line on either side and a setter's

@@ -100,6 +100,10 @@ TEST(Reverse, TheLineHoldsTwiceTheLongestDelayPlusTheFade) {
     EXPECT_EQ(Reverse(0.005f, 0.01f, kBlock, 2.0e6f).getLineLength(), 2 * 20000 + 11610);
     // Where 0.005805 fs is not whole its integer part is added: 278 of 278.64 at 48,000 Hz.
     EXPECT_EQ(Reverse(0.1f, 0.8f, kBlock, 48000.0f).getLineLength(), 2 * 38400 + 278);
+    // The longest delay's samples are whole before they are doubled: 0.10002 s is 4410.88 samples at
+    // 44.1 kHz and 9601.92 at 96 kHz, so the line takes twice 4410 and twice 9601 (not 8821 or 19203).
+    EXPECT_EQ(Reverse(0.1f, 0.10002f, kBlock, kRate).getLineLength(), 2 * 4410 + 256);
+    EXPECT_EQ(Reverse(0.1f, 0.10002f, kBlock, 96000.0f).getLineLength(), 2 * 9601 + 557);
 }
 
 // reset jumps every glide to its target at once: the delay, the two levels, the feedback and the

@@ -376,10 +376,11 @@ TEST(TapeLite, TheControlsStartAndGlideWithTheirTimeConstants) {
     }
 }
 
-// Full wow moves both taps by wow x (0.0630957 nS + 0.0158489 nF) seconds and the head corner by
-// wow x (7.943282 nS + 1.9952623 nF) Hz, nS and nF the slow and fast sources of each sample: with the
-// time gliding from 0.1 s to 0.11 s sample by sample (0.25 s time constant), spread 0.5 and no
-// feedback, each side plays as the taps so read (c = ceil(D), f = c - D, y = x[n - c] + f x[n - c + 1]
+// The wow moves both taps by wow x (0.0630957 nS + 0.0158489 nF) seconds and the head corner by
+// wow x (7.943282 nS + 1.9952623 nF) Hz, nS and nF the slow and fast sources of each sample, and the
+// right tap is shorter by the halved spread: at full wow and spread 1, and at wow 0.4 and spread 0.3
+// (where a law other than the linear one parts from it), with the time gliding from 0.1 s to 0.11 s
+// sample by sample (0.25 s time constant) and no feedback, each side plays as the taps so read (c = ceil(D), f = c - D, y = x[n - c] + f x[n - c + 1]
 // - f y'), through the head at that corner, 1.1885 and the 60 Hz low cut, over the line fed the two
 // inputs' average, and each side adds its own input at the dry gain, bit for bit. A slow delay swing 0.01 dB off
 // (-23.99 dB) plays apart at the 4600 Hz head; with the head at 40 Hz, where the corner's few hertz
@@ -389,9 +390,15 @@ TEST(TapeLite, TheWowSwingsTheTapsAndTheHeadCornerByItsMixingGains) {
     const std::vector<float> inR = delaytest::noise(kBlock * 700, 9u);
     const std::vector<float>& in = inL;
     const float dry = static_cast<float>(std::pow(10.0, -6.0 / 20.0));
-    const auto model = [&](float headHz, float delaySlow, float cutoffSlow) {
+    const auto model = [&](float headHz, float delaySlow, float cutoffSlow, float wowLevel, float spreadKnob) {
         SmoothedValue time(0.1f, TimeConstantSec{0.25f}, kRate);
         time.setTarget(0.11f);
+        // The wow depth and the halved spread, each set at once and stepped once a block.
+        SmoothedValue wow(0.0f, TimeConstantSec{0.25f}, kRate / kBlock);
+        SmoothedValue spread(0.2f, TimeConstantSec{0.25f}, kRate / kBlock);
+        wow.setImmediate(wowLevel);
+        spread.setImmediate(0.5f * spreadKnob);
+        float depth = 0.0f, share = 0.0f;
         TapeLiteNoise slow(0x80808u, 0x7FFFFFu, 1.0f, 4.0f, 10.0f, kRate), fast(0x10101u, 4410u, 3.0f, 6.0f, 8.0f, kRate);
         OnePoleLpf headL(4600.0f, kRate), headR(4600.0f, kRate);
         OnePoleLag cutL(60.0f, kRate, 0.0f), cutR(60.0f, kRate, 0.0f);
@@ -406,11 +413,15 @@ TEST(TapeLite, TheWowSwingsTheTapsAndTheHeadCornerByItsMixingGains) {
             return memory;
         };
         for (std::size_t n = 0; n < in.size(); ++n) {
+            if (n % kBlock == 0) {
+                depth = wow.process();
+                share = spread.process();
+            }
             const float nS = slow.next(), nF = fast.next();
-            const float dL = (time.process() + (delaySlow * nS + 0.0158489f * nF)) * kRate;
-            const float dR = dL - dL * 0.5f;
+            const float dL = (time.process() + depth * (delaySlow * nS + 0.0158489f * nF)) * kRate;
+            const float dR = dL - dL * share;
             const float yL = read(n, dL, memoryL), yR = read(n, dR, memoryR);
-            const float corner = std::max(10.0f, headHz + (cutoffSlow * nS + 1.9952623f * nF));
+            const float corner = std::max(10.0f, headHz + depth * (cutoffSlow * nS + 1.9952623f * nF));
             headL.setFreqFast(corner);
             headR.setFreqFast(corner);
             const float hL = headL.process(yL) * 1.1885f, hR = headR.process(yR) * 1.1885f;
@@ -426,29 +437,32 @@ TEST(TapeLite, TheWowSwingsTheTapsAndTheHeadCornerByItsMixingGains) {
     };
     const float offSlowDelay = static_cast<float>(std::pow(10.0, -23.99 / 20.0));
     const float offSlowCorner = static_cast<float>(std::pow(10.0, 18.01 / 20.0));
-    for (const float headHz : {4600.0f, 40.0f}) {
+    const struct {
+        float headHz, wow, spread;
+    } runs[] = {{4600.0f, 1.0f, 1.0f}, {40.0f, 1.0f, 1.0f}, {4600.0f, 0.4f, 0.3f}, {40.0f, 0.4f, 0.3f}};
+    for (const auto& [headHz, wowLevel, spreadKnob] : runs) {
         TapeLite core(kBlock, kRate, 1.0f);
         core.setDelayTime(0.1f, true);
         core.setDelayTime(0.11f, false);
         EXPECT_FLOAT_EQ(core.setDryLevel(-6.0f, true), dry);
         core.setWetLevel(0.0f, true);
         core.setFeedback(0.0f, true);
-        core.setStereoSpread(1.0f, true); // 0.5 reaches the spread
-        core.setWowLevel(1.0f, true);
+        core.setStereoSpread(spreadKnob, true); // half of it reaches the spread
+        core.setWowLevel(wowLevel, true);
         core.setHeadCutoff(headHz);
         std::vector<float> left(in.size()), right(in.size());
         for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
             core.process(inL.data() + i, inL.data() + i + kBlock, inR.data() + i, left.data() + i, right.data() + i);
         }
-        const auto [expectedL, expectedR] = model(headHz, 0.0630957f, 7.943282f);
+        const auto [expectedL, expectedR] = model(headHz, 0.0630957f, 7.943282f, wowLevel, spreadKnob);
         float loudest = 0.0f; // of the repeats alone, which the dry input would drown at the 40 Hz head
         for (std::size_t n = 0; n < in.size(); ++n) {
             loudest = std::max(loudest, std::fabs(expectedL[n] - dry * inL[n]));
         }
         const float tolerance = 1e-5f * loudest;
         for (std::size_t n = 0; n < in.size(); ++n) {
-            ASSERT_EQ(left[n], expectedL[n]) << headHz << " Hz, left, sample " << n;
-            ASSERT_EQ(right[n], expectedR[n]) << headHz << " Hz, right, sample " << n;
+            ASSERT_EQ(left[n], expectedL[n]) << headHz << " Hz, wow " << wowLevel << ", left, sample " << n;
+            ASSERT_EQ(right[n], expectedR[n]) << headHz << " Hz, wow " << wowLevel << ", right, sample " << n;
         }
         const auto apart = [&](const std::vector<float>& other) {
             float most = 0.0f;
@@ -457,9 +471,10 @@ TEST(TapeLite, TheWowSwingsTheTapsAndTheHeadCornerByItsMixingGains) {
             }
             return most;
         };
-        const std::vector<float> other =
-            model(headHz, headHz > 1000.0f ? offSlowDelay : 0.0630957f, headHz > 1000.0f ? 7.943282f : offSlowCorner).first;
-        EXPECT_GT(apart(other), 10.0f * tolerance) << headHz << " Hz";
+        const std::vector<float> other = model(headHz, headHz > 1000.0f ? offSlowDelay : 0.0630957f,
+                                               headHz > 1000.0f ? 7.943282f : offSlowCorner, wowLevel, spreadKnob)
+                                             .first;
+        EXPECT_GT(apart(other), 10.0f * tolerance) << headHz << " Hz, wow " << wowLevel;
     }
 }
 

@@ -214,6 +214,31 @@ TEST(DriveLogRecords, TheYellowboxFlushesStandardOutputAfterEachKnobRecord) {
     }
 }
 
+// The Ranger's knob records, each of its three knobs past either end, flush standard output once
+// logged; a knob at an end logs and flushes nothing.
+TEST(DriveLogRecords, TheRangerFlushesStandardOutputAfterEachKnobRecord) {
+    using Set = void (*)(Ranger&, float);
+    const std::pair<const char*, Set> knobs[] = {
+        {"gain", [](Ranger& r, float k) { r.setGain(k, false); }},
+        {"low trim", [](Ranger& r, float k) { r.setLowTrim(k); }},
+        {"high trim", [](Ranger& r, float k) { r.setHighTrim(k); }},
+    };
+    for (const auto& [name, set] : knobs) {
+        const auto call = [set = set](float knob) {
+            return [set, knob] {
+                Ranger pedal(kBlock, kRate, 1.0f);
+                set(pedal, knob);
+            };
+        };
+        for (const float knob : {1.5f, -0.2f}) {
+            EXPECT_TRUE(flushesStandardOutput(call(knob))) << name << " " << knob;
+        }
+        for (const float knob : {0.0f, 1.0f}) {
+            EXPECT_FALSE(flushesStandardOutput(call(knob))) << name << " " << knob;
+        }
+    }
+}
+
 // The drives that hold their knobs to their ends without a word, or take them as they come, log
 // nothing of their own (their tapers log their segments as they are built, the Rat's level follower
 // its settings): built, each knob set past both ends and inside, at once and gliding, each switch past

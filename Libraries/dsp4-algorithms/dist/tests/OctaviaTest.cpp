@@ -416,7 +416,8 @@ TEST(Octavia, GlidingSettingsSettleWhereImmediateOnesStart) {
               2.0f * peakOf(direct, in.size() / 2));
 }
 
-// The fuzz reaches the mid gain's +24 dB hold, where the peak lifts the output about fourfold.
+// The fuzz reaches a mid gain of 30 dB, taken as it comes (nothing holds it): the bell less its
+// compensation, +15 dB, lifts the output there about fivefold.
 TEST(Octavia, SetterFuzzStaysFinite) {
     for (float amplitude : {0.0f, 1.0f}) {
         auto drive = std::make_shared<Octavia>(kBlock, kRate);
