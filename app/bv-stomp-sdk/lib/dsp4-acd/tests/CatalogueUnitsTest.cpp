@@ -778,6 +778,10 @@ void expectKeylessLoadResends(IDspUnit& unit, const amp::SetterLog& log, const s
     const long before = log.callCount();
     DspArchive lacking{std::string("{}")};
     unit.setArchive(lacking);
+    // The load's own calls, where the log still holds them all.
+    const long made = log.callCount() - before;
+    const bool heldWhole = made <= static_cast<long>(amp::SetterLog::kRecentCalls);
+    const std::vector<std::string> loadCalls(log.recentCalls().end() - (heldWhole ? made : 0), log.recentCalls().end());
     for (const auto& [control, value] : values) {
         SCOPED_TRACE(control->controlId);
         if (!readsTheAlgorithm(id, control->controlId)) {
@@ -790,6 +794,10 @@ void expectKeylessLoadResends(IDspUnit& unit, const amp::SetterLog& log, const s
             catalogueControls().at(id).at(control->controlId).at("setter").get<std::string>();
         if (users.at(setter) != 1) {
             continue;
+        }
+        // Each init handler runs once per load: its setter is told once, not again after it.
+        if (heldWhole) {
+            EXPECT_EQ(std::count(loadCalls.begin(), loadCalls.end(), setter), 1) << setter << " calls in one load";
         }
         const amp::SetterCall* call = log.lastCallOf(setter);
         ASSERT_NE(call, nullptr) << setter << " was not called";
