@@ -1715,21 +1715,22 @@ TEST(AmpControlTables, Dorrick59Units) {
                                            knob("bass", "Bass", "setBass"),
                                            knob("middle", "Middle", "setMiddle"),
                                            knob("presence", "Presence", "setPresence")};
+    // Both models show the normal volume first, each knob with no display map or list items.
+    const std::vector<PanelRow> panel{shownKnob("normalvolume", "Vol Normal"), shownKnob("brightvolume", "Vol Bright"),
+                                      shownKnob("treble", "Treble"),           shownKnob("middle", "Middle"),
+                                      shownKnob("bass", "Bass"),               shownKnob("presence", "Presence")};
     expectFamily({"BV59Dorrick",
                   "BV59Dorrick",
                   {{"ACD_BV59Dorrick", "DspUnitACDAmp", "'59 Dorrick", "'59 Dorrick"},
                    {"ACD_BV59DorrickCabIR", "DspUnitACDAmpCabsim", "'59 Dorrick", "'59 Dorrick"}},
                   controls,
-                  {shownKnob("normalvolume", "Vol Normal"), shownKnob("brightvolume", "Vol Bright"),
-                   shownKnob("treble", "Treble"), shownKnob("middle", "Middle"), shownKnob("bass", "Bass"),
-                   shownKnob("presence", "Presence")}});
-    // The custom model's panel is in AmpControlDescriptions.PanelsOfTheAmpFamilies.
+                  panel});
     expectFamily({"BVCust59Dorrick",
                   "BVCust59Dorrick",
-                  {{"ACD_BVCust59Dorrick", "DspUnitACDAmp"}, {"ACD_BVCust59DorrickCabIR", "DspUnitACDAmpCabsim"}},
+                  {{"ACD_BVCust59Dorrick", "DspUnitACDAmp", "'59 Dorrick Custom", "'59 Dorrick Cust"},
+                   {"ACD_BVCust59DorrickCabIR", "DspUnitACDAmpCabsim", "'59 Dorrick Custom", "'59 Dorrick Cust"}},
                   controls,
-                  {},
-                  false});
+                  panel});
 }
 
 // Bright first and deep last on the panel, the master volume shown as "Volume".

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -778,6 +779,11 @@ void expectKeylessLoadResends(IDspUnit& unit, const amp::SetterLog& log, const s
     const long before = log.callCount();
     DspArchive lacking{std::string("{}")};
     unit.setArchive(lacking);
+    // The load's own calls, where the log still holds them all.
+    const long made = log.callCount() - before;
+    const bool heldWhole = made <= static_cast<long>(amp::SetterLog::kRecentCalls);
+    const std::vector<std::string> loadCalls(log.recentCalls().end() - (heldWhole ? made : 0), log.recentCalls().end());
+    std::vector<std::string> ownOrder; // the setters named by one control each, in member order
     for (const auto& [control, value] : values) {
         SCOPED_TRACE(control->controlId);
         if (!readsTheAlgorithm(id, control->controlId)) {
@@ -791,6 +797,11 @@ void expectKeylessLoadResends(IDspUnit& unit, const amp::SetterLog& log, const s
         if (users.at(setter) != 1) {
             continue;
         }
+        ownOrder.push_back(setter);
+        // Each init handler runs once per load: its setter is told once, not again after it.
+        if (heldWhole) {
+            EXPECT_EQ(std::count(loadCalls.begin(), loadCalls.end(), setter), 1) << setter << " calls in one load";
+        }
         const amp::SetterCall* call = log.lastCallOf(setter);
         ASSERT_NE(call, nullptr) << setter << " was not called";
         EXPECT_TRUE(sameValue(call->value, value)) << setter << " received another value";
@@ -799,6 +810,14 @@ void expectKeylessLoadResends(IDspUnit& unit, const amp::SetterLog& log, const s
                                          : flag == "false" ? amp::SetterFlag::cleared
                                                            : amp::SetterFlag::set;
         EXPECT_EQ(call->flag, expected) << setter;
+    }
+    // The archive hook reads the own controls in member order, so their setters are told in it.
+    if (heldWhole) {
+        std::vector<std::string> told;
+        std::copy_if(loadCalls.begin(), loadCalls.end(), std::back_inserter(told), [&](const std::string& setter) {
+            return std::find(ownOrder.begin(), ownOrder.end(), setter) != ownOrder.end();
+        });
+        EXPECT_EQ(told, ownOrder) << "the load's order";
     }
     EXPECT_GT(log.callCount(), before) << "the load reached no setter";
 }

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LogCapture.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/Catalogue/amps/ac30.h"
@@ -98,9 +99,15 @@ TEST(ModelDatabase, EveryRegisteredIdMakesItsUnit) {
     AcdDspUnitDatabase database;
     for (const std::string& id : database.getModelIds()) {
         SCOPED_TRACE(id);
+        vlx::testing::LogCapture capture;
         const std::unique_ptr<IDspUnit> unit(database.create(id, kBlockSize, kSampleRate));
         ASSERT_NE(unit, nullptr);
         EXPECT_EQ(unit->getName(), id);
+        // No control id is a reserved name: a refused registration would leave the base's
+        // parameter of that name in the control's place, which the lookups below cannot tell.
+        for (const vlx::testing::LogRecord& record : capture.records()) {
+            EXPECT_EQ(record.text.find("cannot add parameter"), std::string::npos) << vlx::testing::describe(record);
+        }
         const AcdData descriptor = descriptorOf(id);
         std::set<std::string> controls;
         for (const AcdParameter& control : descriptor.parameters) {

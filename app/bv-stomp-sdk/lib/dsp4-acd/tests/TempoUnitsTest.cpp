@@ -176,7 +176,9 @@ TEST_P(TempoUnit, ADivisionFollowsTheTempoUntilAKnobOrTapFreesIt) {
         EXPECT_EQ(divisions[side]->get(), set ? "off" : "eighth") << side;
         EXPECT_FLOAT_EQ(controls[side]->get(), set ? fromPeriod(0.4f) : eighth) << side;
     }
-    EXPECT_NEAR(tap->get(), frequency() ? 1.0f / control->get() : control->get(), 1e-6f);
+    // The tap time is read from the tempo object: the period 1 / rate of a rate unit, computed in
+    // float, and a delay's time itself.
+    EXPECT_EQ(tap->get(), frequency() ? 1.0f / control->get() : control->get());
 }
 
 // The delays with two times, each with its own tempo object and division.
@@ -217,7 +219,7 @@ TEST_P(TwoTimeTempoUnit, EachSideKeepsItsDivisionAndTheTapReadsTheFirst) {
     EXPECT_EQ(divisions.front()->get(), "off");
     EXPECT_EQ(divisions.back()->get(), "eighth");
     EXPECT_FLOAT_EQ(second.get(), fromPeriod(0.25f));
-    EXPECT_FLOAT_EQ(tap->get(), first.get());
+    EXPECT_EQ(tap->get(), first.get());
     EXPECT_NE(tap->get(), second.get());
 }
 
