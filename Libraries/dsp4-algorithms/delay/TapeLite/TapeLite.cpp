@@ -88,7 +88,9 @@ void TapeLite::process(const float* inLeft, const float* inLeftEnd, const float*
         const float d = delay.process();
         currentDelay = d;
         // The wow may carry a tap past either end of the line, where the read index would leave
-        // the line's memory: keep it inside (one sample up to the longest delay).
+        // the line's memory: keep it inside (one sample up to the longest delay). Under one sample
+        // the interpolation would lean on the next cell, which still holds the line's oldest
+        // sample (this sample's input is written after the read), so one sample is the shortest.
         const float d1 = std::clamp((d + wd) * sampleRate, 1.0f, maxTapSamples);
         const float d2 = std::max(d1 - d1 * sp, 1.0f);
         const float yL = delayline::allpassRead(line, writePosition, d1, allpassLeft);

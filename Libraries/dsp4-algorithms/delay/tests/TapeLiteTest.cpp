@@ -113,6 +113,36 @@ TEST(TapeLite, ResetPlaysAsAFreshCore) {
     EXPECT_EQ(runCore(used, in), runCore(fresh, in));
 }
 
+// A tap under one sample is read one sample behind: a shorter one would interpolate towards the
+// line's next cell, which holds its oldest sample (this sample's input is written after the read),
+// so the repeats would take in the far end of the line. Both taps, at 44.1 and 48 kHz, and with
+// them a time at or below 0 or NaN, which the core takes as one sample: each plays as a time of
+// one sample, whose impulse is first heard one sample on.
+TEST(TapeLite, ATapUnderOneSampleReadsOneSampleBehind) {
+    for (const float rate : {kRate, 48000.0f}) {
+        const auto run = [rate](float seconds, const std::vector<float>& in) {
+            TapeLite core(kBlock, rate, 1.0f);
+            core.setDelayTime(seconds, true);
+            core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+            core.setWetLevel(0.0f, true);
+            core.setFeedback(0.8f, true);
+            core.setStereoSpread(1.0f, true); // the right tap at half the left one
+            core.setWowLevel(0.0f, true);
+            return runCore(core, in);
+        };
+        const std::vector<float> in = delaytest::noise(kBlock * 40, 31);
+        const auto oneSample = run(1.0f / rate, in);
+        for (const float seconds : {0.4f / rate, 0.9f / rate, 0.0f, -1.0f, kNan}) {
+            EXPECT_EQ(run(seconds, in), oneSample) << rate << " Hz, " << seconds * rate << " samples";
+        }
+        std::vector<float> impulse(2 * kBlock, 0.0f);
+        impulse[0] = 0.5f;
+        const auto [left, right] = run(0.4f / rate, impulse);
+        EXPECT_EQ(firstSound(left), 1u) << rate;
+        EXPECT_EQ(firstSound(right), 1u) << rate;
+    }
+}
+
 // With wow depth 0 both wow sources still run: a core held at wow 0 over a silent lead-in and then
 // turned to full wow plays on as one at full wow all along, the sources as far on; turned up on sources
 // restarted instead (a fresh core), it plays apart.

@@ -634,6 +634,21 @@ TEST(Marrek, KnobEndsAgree) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(runOf({2.0f, 3.0f, 1.5f, 9.0f, 0.5f, 7.0f}, in), runOf({0.9999f, 1.0f, 0.9999f, 1.0f, 0.5f, 1.0f}, in));
     EXPECT_EQ(runOf({nan, nan, -1.0f, -1.0f, nan, 1.0f}, in), runOf({0.15f, 0.0f, 0.001f, 0.0f, 0.0f, 1.0f}, in));
+    // The tones and the blend amount go on as they come, but an infinity, which would stay in its
+    // glide for good, is the nearer end of 0..1.
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(runOf({0.5f, inf, 0.5f, -inf, inf, 1.0f}, in), runOf({0.5f, 1.0f, 0.5f, 0.0f, 1.0f, 1.0f}, in));
+    EXPECT_EQ(runOf({0.5f, -inf, 0.5f, inf, -inf, 1.0f}, in), runOf({0.5f, 0.0f, 0.5f, 1.0f, 0.0f, 1.0f}, in));
+    // The tone tables hold an infinity at once; a live setting after one glides from the table's end.
+    const auto toneGlide = [&in](float first) {
+        auto drive = std::make_shared<Marrek>(kBlock, kRate);
+        apply(*drive, {0.5f, first, 0.5f, first, 0.5f, 1.0f}, true);
+        drive->setToneA(0.3f, false);
+        drive->setToneB(0.3f, false);
+        return runBlocks(monoRun(drive, kBlock), in, kBlock);
+    };
+    EXPECT_EQ(toneGlide(inf), toneGlide(1.0f));
+    EXPECT_EQ(toneGlide(-inf), toneGlide(0.0f));
     // A gain below a channel's minimum works at that minimum (0.15 for A, 0.001 for B), heard with both
     // channels in the blend.
     const Knobs atMinimum{0.15f, 0.5f, 0.001f, 0.5f, 0.5f, 1.0f};

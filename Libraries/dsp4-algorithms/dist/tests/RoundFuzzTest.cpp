@@ -151,10 +151,13 @@ TEST(RoundFuzz, GainAndLevelEndsAndLinearLevel) {
     const std::vector<float> gainZero = runOf(0.0f, 1.0f, in);
     EXPECT_LT(peakOf(gainZero, gainZero.size() / 2), 1e-5f);
     EXPECT_EQ(peakOf(runOf(0.5f, 0.0f, in)), 0.0f);
+    // The level is the block's last factor: a level l gives l times the output at level 1, bit for bit.
     const std::vector<float> full = runOf(0.5f, 1.0f, in);
-    const std::vector<float> half = runOf(0.5f, 0.5f, in);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(half[i], 0.5f * full[i], 1e-7f) << i;
+    for (const float l : {0.5f, 0.3f}) {
+        const std::vector<float> part = runOf(0.5f, l, in);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(part[i], l * full[i]) << l << ", sample " << i;
+        }
     }
 }
 

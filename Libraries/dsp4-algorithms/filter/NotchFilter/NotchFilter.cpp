@@ -33,7 +33,8 @@ NotchFilter::NotchFilter(int blockSize, float sampleRate)
 // or boost past +-600 dB, a centre gain of 1e30 that leaves the signal a factor of 3e8, is
 // refused and the last one kept. The centre is kept inside 0..0.49 of the rate when the block is
 // designed: at half the rate and past it the bell's design wraps round and its states grow
-// without bound.
+// without bound, and below 0 Hz its poles cross into the right half-plane and they grow as well
+// (at -100 Hz they overflow within a second); at 0 Hz the bell passes the signal.
 void NotchFilter::setCutDB(float db, bool immediate) {
     const float taken = finiteOrZero(db);
     if (!(std::fabs(taken) <= kLargestCutDb)) {

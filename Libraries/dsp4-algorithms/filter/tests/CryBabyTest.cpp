@@ -79,6 +79,9 @@ TEST(CryBaby, SettlesAtItsVoicingPlacedByTheTaperedPosition) {
          0.7f + (0.71f - 0.7f) * 0.01f, 4.3f + (5.3724f - 4.3f) * 0.01f},
         {"Q535 Low Halo q 0 acts as 0.01", 2, "Low", "Halo", 0.0f, 1.0f, 1089.0052f + (1079.0212f - 1089.0052f) * 0.01f,
          0.7f + (0.71f - 0.7f) * 0.01f, 4.3f + (5.3724f - 4.3f) * 0.01f},
+        {"Q535 Low Halo NaN q acts as 0.01", 2, "Low", "Halo", nan, 1.0f,
+         1089.0052f + (1079.0212f - 1089.0052f) * 0.01f, 0.7f + (0.71f - 0.7f) * 0.01f,
+         4.3f + (5.3724f - 4.3f) * 0.01f},
         {"Q535 Low Halo q 3 acts as 1", 2, "Low", "Halo", 3.0f, 1.0f, 1079.0212f, 0.71f, 5.3724f},
         {"Q535 unknown range acts as Low", 2, "Bass", "Standard", 1.0f, 0.0f, 201.85057f, 1.29626f, 15.5645f},
     };

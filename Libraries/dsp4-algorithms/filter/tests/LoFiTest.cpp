@@ -612,6 +612,41 @@ TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
 
 } // namespace
 
+// A NaN knob plays as a knob at 0, knob by knob from the unit's settings: the tapers' hold lets a
+// NaN through, so each setter reads it as 0 before it maps it.
+TEST(LoFi, ANaNKnobPlaysAsZero) {
+    struct Row {
+        const char* name;
+        void (*set)(LoFi&, float);
+    };
+    static constexpr Row rows[] = {
+        {"mix", [](LoFi& l, float x) { l.setMix(x, true); }},
+        {"wobble depth", [](LoFi& l, float x) { l.setWobbleDepth(x, true); }},
+        {"wobble rate", [](LoFi& l, float x) { l.setWobbleRate(x); }},
+        {"dropout depth", [](LoFi& l, float x) { l.setDropoutDepth(x, true); }},
+        {"dropout rate", [](LoFi& l, float x) { l.setDropoutRate(x); }},
+        {"profile", [](LoFi& l, float x) { l.setProfile(x, true); }},
+        {"noise level", [](LoFi& l, float x) { l.setNoiseLevel(x, true); }},
+        {"drive", [](LoFi& l, float x) { l.setDrive(x, true); }},
+    };
+    for (const Row& row : rows) {
+        LoFi atNaN(kBlock, kRate), atZero(kBlock, kRate);
+        initialise(atNaN);
+        initialise(atZero);
+        row.set(atNaN, kNaN);
+        row.set(atZero, 0.0f);
+        for (int b = 0; b < 40; ++b) {
+            const std::vector<float> inL = noise(kBlock, 500u + static_cast<unsigned>(b));
+            const std::vector<float> inR = noise(kBlock, 900u + static_cast<unsigned>(b));
+            std::vector<float> nanL(kBlock), nanR(kBlock), zeroL(kBlock), zeroR(kBlock);
+            atNaN.process(inL.data(), inR.data(), nanL.data(), nanR.data());
+            atZero.process(inL.data(), inR.data(), zeroL.data(), zeroR.data());
+            ASSERT_EQ(nanL, zeroL) << row.name << ", block " << b;
+            ASSERT_EQ(nanR, zeroR) << row.name << ", block " << b;
+        }
+    }
+}
+
 // Each flagged knob, moved from the unit's 0.5 after a warm-up: with the flag the new value is heard
 // in the next block, without it the knob is still on its way there, and the glide arrives.
 TEST(LoFi, EachFlaggedKnobJumpsWithTheFlagAndGlidesWithout) {

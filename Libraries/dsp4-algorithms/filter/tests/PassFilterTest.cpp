@@ -890,6 +890,12 @@ TEST(NotchFilter, ImmediateJumpsAndOtherSetsGlideInBlockSteps) {
     EXPECT_EQ(cutAt(0.5f * kRate), atHold);
     EXPECT_EQ(cutAt(30000.0f), atHold);
     EXPECT_NE(cutAt(0.49f * kRate - 50.0f), atHold);
+    // Below 0 Hz the centre is designed at 0, where the bell passes the signal: a negative centre
+    // puts its poles in the right half-plane and the output grows without bound.
+    const std::vector<float> atZero = cutAt(0.0f);
+    EXPECT_EQ(cutAt(-100.0f), atZero);
+    EXPECT_EQ(cutAt(-1e6f), atZero);
+    EXPECT_NE(cutAt(50.0f), atZero);
 }
 
 // Each block steps the cut, centre and Q smoothers once and designs both bells with them
