@@ -254,11 +254,12 @@ DSP4_TARGET_CLONES void Doubler::processSampleBlock(const float* inL, const floa
     }
 }
 
-void Doubler::process(const float* inL, const float* inR, float* outL, float* outR) {
+float Doubler::process(const float* inL, const float* inR, float* outL, float* outR) {
     const float dry = dryBlock.process();
     const float wet = wetBlock.process();
     const float spread = spreadBlock.process();
     for (int i = 0; i < blockSize; ++i) {
         step(inL[i], inR[i], dry, wet, spread, outL[i], outR[i]);
     }
+    return blockSize > 0 ? outR[blockSize - 1] : 0.0f;
 }

@@ -42,8 +42,9 @@ public:
     // 1: two layers; any other value: one layer. The layouts crossfade over 10 ms.
     void setLayers(int layers, bool immediate);
 
-    // One block of blockSize samples; outputs may be the inputs.
-    void process(const float* inL, const float* inR, float* outL, float* outR);
+    // One block of blockSize samples; outputs may be the inputs. Returns the block's last right
+    // output sample (0 for a block of no samples).
+    float process(const float* inL, const float* inR, float* outL, float* outR);
     void processSample(float inL, float inR, float& outL, float& outR);
     // processSample over n samples, bit for bit: each per-sample smoother other than the
     // crossfades that rests at the block's start gives its value once for the block.

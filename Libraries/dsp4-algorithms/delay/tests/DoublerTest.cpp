@@ -448,7 +448,8 @@ TEST(Doubler, TheWetVoicesCarryTheirTrimsOnceAnAttackHasLoadedATap) {
 }
 
 // The block form runs the same voices: with the levels fixed, a block through process equals
-// the same samples through processSample of a twin.
+// the same samples through processSample of a twin, and process hands back the block's last right
+// sample (the spread of 0.3 keeps the two sides apart).
 TEST(Doubler, TheBlockFormMatchesThePerSampleFormAtSettledLevels) {
     Doubler block(kBlock, kRate, 0.01f);
     Doubler sample(kBlock, kRate, 0.01f);
@@ -466,7 +467,8 @@ TEST(Doubler, TheBlockFormMatchesThePerSampleFormAtSettledLevels) {
             inL[i] = (b / 50) % 2 == 1 ? sine(n, 196.0f, 0.5f) : 0.0f;
             inR[i] = 0.5f * inL[i];
         }
-        block.process(inL.data(), inR.data(), outL.data(), outR.data());
+        const float lastRight = block.process(inL.data(), inR.data(), outL.data(), outR.data());
+        ASSERT_EQ(lastRight, outR[kBlock - 1]) << "block " << b;
         for (int i = 0; i < kBlock; ++i) {
             float l = 0.0f;
             float r = 0.0f;
