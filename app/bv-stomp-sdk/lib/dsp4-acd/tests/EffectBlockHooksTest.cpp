@@ -1362,6 +1362,39 @@ TEST(EffectBlockHooks, ThePitchSequencerStepsItsGainsOnceABlockAndMixesEachSide)
     }
 }
 
+// While a set mix glides, the sequencer's hook takes one step of each gain per block and holds it
+// over the block's samples: each output is the gains a twin's smoothers give at one step a block,
+// block after block, times that block's dry input and wet sample. A hook that stepped the gains
+// every sample, or not at all, mixes at other gains here.
+TEST(EffectBlockHooks, ThePitchSequencerHoldsAGlidingMixForTheBlock) {
+    Probe<ACD_PitchSequencer> unit;
+    PitchSequencer& algorithm = unit.getAlgorithm();
+    PitchSequencer twin(kFrames, kSampleRate);
+    for (PitchSequencer* s : {&algorithm, &twin}) {
+        s->setMix(0.9f, true);
+        s->setMix(0.1f, false);
+        s->setSyncTime(0.001f, true);
+    }
+    std::vector<float> outL(kFrames), outR(kFrames);
+    float lastDry = 0.0f;
+    for (int block = 0; block < 40; ++block) {
+        std::vector<float> inL = kInL, inR = kInR;
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+        const float dry = twin.stepDryGain();
+        const float wet = twin.stepWetGain();
+        const float* wetL = algorithm.getOutputBufferL();
+        const float* wetR = algorithm.getOutputBufferR();
+        for (int i = 0; i < kFrames; ++i) {
+            ASSERT_EQ(outL[i], dry * kInL[i] + wet * wetL[i]) << block << " " << i;
+            ASSERT_EQ(outR[i], dry * kInR[i] + wet * wetR[i]) << block << " " << i;
+        }
+        if (block > 0) {
+            ASSERT_GT(dry, lastDry) << "the dry gain is still gliding up at block " << block;
+        }
+        lastDry = dry;
+    }
+}
+
 // The modelling-line equalisers are finished: their hooks hand the left input as a range of the
 // block and the right input beside it, so each output follows its own input alone, and the host's
 // in-place call gives the same outputs.
