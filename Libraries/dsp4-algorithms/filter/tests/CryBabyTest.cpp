@@ -352,6 +352,57 @@ TEST(CryBaby, ImmediatePositionsJumpAndOthersGlide) {
     EXPECT_FLOAT_EQ(wah.getCentreHz(), 1069.0115f);
 }
 
+// The Q535's range, inductor and Q switches recompute the voicing and glide to it as a gliding
+// position does (one 0.02 s step a block): from a settled toe, a block after each change every
+// quantity that moves has gone only part of the way (a step of 1.45 ms in 20 ms), and 200 blocks on
+// it has arrived.
+TEST(CryBaby, Q535SwitchesGlideToTheirVoicing) {
+    const auto read = [](const CryBaby& wah) {
+        return std::vector<float>{wah.getCentreHz(), wah.getPeakQ(),   wah.getPeakAmplitude(),
+                                  wah.getGainDcDb(), wah.getHighPassHz(), wah.getGainPiDb()};
+    };
+    const auto toe = [](const tables::CryBabyVoicing& v) {
+        return std::vector<float>{v.freqHzToe, v.peakQToe, v.peakAToe, v.gainDcDbToe, v.hpFreqHzToe, v.gainPiDbToe};
+    };
+    CryBabyQ535 wah(kBlock, kRate);
+    wah.setFreqRange("Low");
+    wah.setInductor("Standard");
+    wah.setQ(0.5f);
+    wah.setPosition(1.0f, true);
+    runBlocks(wah, 200);
+    const struct {
+        const char* name;
+        void (*change)(CryBabyQ535&);
+    } changes[] = {{"range High", [](CryBabyQ535& w) { w.setFreqRange("High"); }},
+                   {"inductor Halo", [](CryBabyQ535& w) { w.setInductor("Halo"); }},
+                   {"Q 1", [](CryBabyQ535& w) { w.setQ(1.0f); }},
+                   {"range Low Mid", [](CryBabyQ535& w) { w.setFreqRange("Low Mid"); }}};
+    for (const auto& c : changes) {
+        const std::vector<float> before = read(wah);
+        c.change(wah);
+        const std::vector<float> target = toe(wah.getVoicing());
+        runBlocks(wah, 1);
+        const std::vector<float> afterOne = read(wah);
+        int moving = 0;
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            const float span = target[k] - before[k];
+            if (std::fabs(span) < 1e-3f * std::fabs(target[k])) {
+                continue;
+            }
+            ++moving;
+            const float progress = (afterOne[k] - before[k]) / span;
+            EXPECT_GT(progress, 0.0f) << c.name << " quantity " << k;
+            EXPECT_LT(progress, 0.2f) << c.name << " quantity " << k;
+        }
+        EXPECT_GE(moving, 2) << c.name;
+        runBlocks(wah, 200);
+        const std::vector<float> settled = read(wah);
+        for (std::size_t k = 0; k < settled.size(); ++k) {
+            EXPECT_NEAR(settled[k], target[k], 1e-4f * std::fabs(target[k]) + 1e-6f) << c.name << " quantity " << k;
+        }
+    }
+}
+
 // A model change loads that model's voicing and glides to it (one 0.02 s step a block, no jump);
 // a number other than 0, 1 or 2 keeps the voicing it had. Model 2 reads the Q535 tables at the
 // core's range and inductor ("Low", "Standard") and q 0. The float glide comes to rest within a
