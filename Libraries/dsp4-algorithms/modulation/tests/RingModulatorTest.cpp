@@ -613,4 +613,22 @@ TEST(RingModulator, FuzzedSettersGiveFiniteOutputAndRecoverWithoutAllocating) {
     }
 }
 
+// A running ring modulator reset plays as a fresh one given the same settings at once: the carrier's
+// oscillators restart and every glide stands at its target.
+TEST(RingModulator, ResetPlaysAsAFreshTwin) {
+    RingModulator used(kBlock, kRate, 1.0f);
+    apply(used, {330.0f, 0.8f, 0.3f, 0.2f, 0.4f, 0.7f});
+    carrierOf(used, 37);
+    const Settings later{97.0f, 0.25f, 0.6f, 0.9f, 0.65f, 0.8f};
+    used.setRate(later.rateHz, false);
+    used.setDepth(later.depth, false);
+    used.setBalance(later.balance, false);
+    used.setDutyCycle(later.duty, false);
+    used.setModShape(later.shape, false);
+    used.setWetLvl(later.wet, false);
+    used.reset();
+    RingModulator fresh(kBlock, kRate, 1.0f);
+    apply(fresh, later);
+    EXPECT_EQ(carrierOf(used, 40), carrierOf(fresh, 40));
+}
 } // namespace
