@@ -194,9 +194,6 @@ TEST(EchoplexPreamp, IsTheSixStepsInOrderWithTheOutputGainNearestTheInvertingPow
     }
 }
 
-// The tape's transport: at a steady speed the head hears the sample recorded t·fs earlier; after
-// a jump from 0.2 s to 0.4 s the slots already on the tape pass the head at half speed, an octave
-// lower.
 // The saturation curve through its stated points to their two decimals, its slope at 0 (-3.933),
 // and with the output gain the small-signal gain (+1.151) and the clipped range: 8.24 at -3.5 and
 // -7.87 at +3.5 inverted again give -2.41 for large negative inputs and +2.30 for large positive
@@ -527,6 +524,9 @@ TEST(EchoplexEP3, TheFeedbackLimitStartsAtSixTenths) {
     EXPECT_FLOAT_EQ(echo.getFeedbackLimit(), 0.6f);
 }
 
+// The tape's transport: at a steady speed the head hears the sample recorded t·fs earlier; after
+// a jump from 0.2 s to 0.4 s the slots already on the tape pass the head at half speed, an octave
+// lower.
 TEST(EchoplexEP3, TapeHeadHearsTheDelayAndBendsAfterASpeedChange) {
     TapeDelay tape(1.5f, 0.03f, {1.0f}, kRate);
     tape.setHeadGain(0, 1.0f);
