@@ -466,6 +466,35 @@ TEST(EffectBlockHooks, TheStepFilterRestartsItsSequenceOnEveryLoadThatStoresARes
     }
 }
 
+// The step tremolo likewise: its restart is read like any other switch, so a preset that stores it
+// true sends the running sequence back to step 1 on each load, and one that stores false leaves the
+// step in hand although every other control is sent again.
+TEST(EffectBlockHooks, TheStepTremoloRestartsItsSequenceOnEveryLoadThatStoresARestart) {
+    Probe<ACD_StepTremolo> unit;
+    const auto load = [&unit](bool restart) {
+        DspArchive archive{std::string(R"({"delaytime": 0.02, "numsteps": 8, "randomizeorder": 0, "restartsequence": )") +
+                           (restart ? "true" : "false") + "}"};
+        unit.setArchive(archive);
+    };
+    const auto runUntilPastTheFirstStep = [&unit] {
+        for (int block = 0; block < 4000 && unit.getAlgorithm().getCurrentStep() == 0; ++block) {
+            std::vector<float> inL = kInL, inR = kInR;
+            unit.runBlockHook(inL.data(), inR.data(), inL.data(), inR.data());
+        }
+        ASSERT_NE(unit.getAlgorithm().getCurrentStep(), 0);
+    };
+    load(false);
+    runUntilPastTheFirstStep();
+    const int running = unit.getAlgorithm().getCurrentStep();
+    load(false);
+    EXPECT_EQ(unit.getAlgorithm().getCurrentStep(), running);
+    for (int load_ = 0; load_ < 2; ++load_) {
+        runUntilPastTheFirstStep();
+        load(true);
+        EXPECT_EQ(unit.getAlgorithm().getCurrentStep(), 0) << load_;
+    }
+}
+
 // After a load a stored division decides the step time and the stored time stands only when the
 // division is "off"; the division's load glides (the length stays at the stored time's until the
 // blocks move it), the "off" load jumps. The engine counts whole samples of the unit's rate, here
