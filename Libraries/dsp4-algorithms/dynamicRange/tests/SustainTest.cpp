@@ -355,4 +355,36 @@ TEST(Sustain, ResetStartsTheFollowersAtZeroDbAndEndsTheGlides) {
     EXPECT_NEAR(out.back() / (sustain.getGain() * x), StandardTaper("t25").calc(0.25f), 1e-6f);
 }
 
+// Below 0 dB the slow follower holds the envelope after a reset and hides where the fast one
+// starts; above 0 dB the fast one leads. A running sustainer, reset and fed +12 dB, plays sample by
+// sample as both followers rising from 0 dB, at the curve blend its last block set.
+TEST(Sustain, ResetStartsTheFastFollowerAtZeroDbToo) {
+    Sustain sustain(kBlock, kRate, 1.0f);
+    sustain.setSensitivity(0.4f, true);
+    sustain.setOutput(1.0f, true);
+    std::vector<float> quiet(kBlock, std::pow(10.0f, -50.0f / 20.0f)), out(kBlock);
+    for (int b = 0; b < 8; ++b) {
+        sustain.process(quiet.data(), out.data());
+    }
+    sustain.reset();
+    const float position = StandardTaper("t45r").calc(0.4f) / (1.0f / 6.0f);
+    const auto index = static_cast<std::size_t>(position);
+    const float fraction = position - static_cast<float>(index);
+    const float x = std::pow(10.0f, 12.0f / 20.0f);
+    const float level = 20.0f * std::log10(x);
+    OnePoleLpf fast(238.68f, kRate), slow(0.45f, kRate);
+    fast.setState(0.0f);
+    slow.setState(0.0f);
+    for (int i = 0; i < 16; ++i) {
+        const float envelope = std::max(fast.process(level), slow.process(level));
+        fast.setState(envelope);
+        slow.setState(envelope);
+        sustain.processSample(x);
+        ASSERT_EQ(sustain.getGain(), (1.0f - fraction) * sustain.getCurves()[index].calc(envelope) +
+                                         fraction * sustain.getCurves()[index + 1].calc(envelope))
+            << "sample " << i << ", envelope " << envelope;
+    }
+    EXPECT_GT(fast.process(level), 1.0f); // the envelope has risen well clear of the slow follower
+}
+
 } // namespace
