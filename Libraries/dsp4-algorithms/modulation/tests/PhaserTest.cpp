@@ -1094,6 +1094,25 @@ TEST(PhaserVelmar, ResetPlaysAsAFreshPhaser) {
     p90.setRate(3.0f, false);
     p90.reset();
     EXPECT_EQ(p90.getRateSmoother().getCurrent(), 3.0f);
+
+    // A P90 swept for a while, its rate then moved without the flag and reset, plays bit for bit as
+    // a fresh one whose rate was set at once: the core's sweep, stages and fed-back sample start
+    // again and the rate stands at its target.
+    PhaserP90 usedP90(64, kRate), freshP90(64, kRate);
+    usedP90.setRate(3.0f, true);
+    for (int block = 0; block < 300; ++block) {
+        fill(block);
+        usedP90.process(in.data(), a.data());
+    }
+    usedP90.setRate(7.0f, false);
+    usedP90.reset();
+    freshP90.setRate(7.0f, true);
+    for (int block = 0; block < 300; ++block) {
+        fill(block);
+        usedP90.process(in.data(), a.data());
+        freshP90.process(in.data(), b.data());
+        ASSERT_EQ(a, b) << block;
+    }
 }
 
 } // namespace
