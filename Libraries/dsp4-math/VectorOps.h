@@ -7,9 +7,10 @@
 // are 16 or more and the buffers do not overlap, then 4 a turn, then one by one; overlapping
 // buffers go 4 a turn from the start. For buffers apart, and in place, the result equals the
 // plain loop's. The reverbs' form of these helpers takes overlapping buffers one by one in
-// forward order; the helpers here keep 4 a turn there, and their form is followed: the two agree
-// bit for bit in place, the only overlap any caller uses, and differ only for a destination
-// partly ahead of its source.
+// forward order; the helpers here keep 4 a turn there. scaleBlock below gives the plain loop's
+// result for every overlap; scaleAddBlock follows vectorScaleAdd's form: the two agree bit for bit
+// in place, the only overlap any caller uses, and differ only for a destination partly ahead of
+// its source.
 void vectorScale(float* dst, const float* src, float gain, unsigned count);
 void vectorScaleAdd(float* dst, const float* src, float gain, unsigned count);
 // True when out starts one to three samples after in: the only overlap in which a 4-wide turn,
