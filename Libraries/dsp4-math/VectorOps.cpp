@@ -91,11 +91,18 @@ void vectorScaleAdd(float* dst, const float* src, float gain, unsigned count) {
 
 // The schedule of vectorScale: 16 a turn when out lies apart from both inputs, then 4 a turn, then
 // one by one. Each 4-wide step reads its samples of a and b before it writes out, so out equal to
-// a or b gives the plain loop's result.
+// a or b gives the plain loop's result; an out one to three samples ahead of an input goes one by
+// one from the start, as the plain loop does.
 void averageToMono(float* out, const float* a, const float* b, int count) {
     std::size_t i = 0;
     const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
     const Float4 half = splat4(0.5f);
+    if (startsWithinFourAhead(a, out) || startsWithinFourAhead(b, out)) {
+        for (; i < n; ++i) {
+            out[i] = (a[i] + b[i]) * 0.5f;
+        }
+        return;
+    }
     if (n >= 16 && disjoint(a, out, n) && disjoint(b, out, n)) {
         for (; i + 16 <= n; i += 16) {
             const Float4 y0 = (load4(a + i) + load4(b + i)) * half;
