@@ -380,18 +380,30 @@ TEST(PingPong, ResetPlaysAsAFreshCore) {
     };
     PingPong used({0.5f}, {0.5f, 0.5f}, 1.5f, kBlock, kRate);
     setAtOnce(used);
+    used.setStereoDepth(0.2f); // settled by the loud run, then left gliding towards 0.4
     std::vector<float> loud(kBlock * 400, 0.5f), outL(loud.size()), outR(loud.size());
     for (std::size_t i = 0; i < loud.size(); i += kBlock) {
         used.process(loud.data() + i, loud.data() + i + kBlock, loud.data() + i, outL.data() + i, outR.data() + i);
     }
+    // Every block-rate smoother is left gliding, so each must jump for the two to play alike.
     used.setDelayTime(0, 0.3f);
     used.setWetLevel(-6.0f, false);
+    used.setDryLevel(-12.0f, false);
+    used.setFeedback(0.4f, false);
+    used.setInputGain(0.6f, false);
+    used.setStereoDepth(0.4f);
     used.reset();
 
     PingPong fresh({0.3f}, {0.5f, 0.5f}, 1.5f, kBlock, kRate);
     setAtOnce(fresh);
     fresh.setDelayTime(0, 0.3f);
     fresh.setWetLevel(-6.0f, true);
+    fresh.setDryLevel(-12.0f, true);
+    fresh.setFeedback(0.4f, true);
+    fresh.setInputGain(0.6f, true);
+    // The depth has no immediate form: a fresh core's depth, from 1, is brought to it by a reset.
+    fresh.setStereoDepth(0.4f);
+    fresh.reset();
     std::vector<float> in(kBlock * 400);
     for (std::size_t i = 0; i < in.size(); ++i) {
         in[i] = std::sin(0.013f * static_cast<float>(i)) * (i < 2000 ? 1.0f : 0.0f);
