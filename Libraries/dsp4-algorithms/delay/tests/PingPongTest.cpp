@@ -366,6 +366,19 @@ TEST(PingPong, OutOfRangeTapsAndTimesTakeTheirReplacements) {
     const PingPong tooLong({3.0f}, {0.5f, 0.5f}, 1.0f, kBlock, kRate);
     EXPECT_EQ(tooLong.getLineLength(), 44103);
     EXPECT_EQ(tooLong.getCurrentDelaySamples(0), 44099.0f);
+
+    // The line is the whole part of the longest delay in samples, plus 3: at rates where that
+    // delay is not a whole number of samples (0.7777 s: 37329.6 samples at 48 kHz, 74659.2 at
+    // 96 kHz) it is cut down, not rounded, and a tap too long for it stands at its length - 4.
+    struct LineCase {
+        float rateHz;
+        int length;
+    };
+    for (const LineCase& c : {LineCase{48000.0f, 37332}, LineCase{96000.0f, 74662}}) {
+        const PingPong core({3.0f}, {0.5f, 0.5f}, 0.7777f, kBlock, c.rateHz);
+        EXPECT_EQ(core.getLineLength(), c.length) << c.rateHz;
+        EXPECT_EQ(core.getCurrentDelaySamples(0), static_cast<float>(c.length - 4)) << c.rateHz;
+    }
 }
 
 // reset clears the feedback low-pass, jumps the glides to their targets, puts each tap's delay at
