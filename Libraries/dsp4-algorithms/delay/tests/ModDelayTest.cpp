@@ -1009,7 +1009,15 @@ TEST(ModDelay, AResetLeavesTheDelayTimeGliding) {
         d->setFeedback(0.4f, false);
         d->setModDepth(0.3f, false);
         d->setPanRateHz(3.0f, false);
+        // The other four glides too, so that each of the eight is under way when the reset comes.
+        d->setFBLowCut(0.5f, false);
+        d->setFBHighCut(0.5f, false);
+        d->setModRateHz(4.0f, false);
+        d->setPanDepth(0.6f, false);
         d->process(l.data(), l.data() + kBlock, l.data(), outL.data(), outR.data());
+    }
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_NE(used.getBlockSmoother(k).getCurrent(), used.getBlockSmoother(k).getTarget()) << k;
     }
     used.reset();
     for (int k = 0; k < 8; ++k) {

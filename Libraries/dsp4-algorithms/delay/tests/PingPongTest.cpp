@@ -366,6 +366,19 @@ TEST(PingPong, OutOfRangeTapsAndTimesTakeTheirReplacements) {
     const PingPong tooLong({3.0f}, {0.5f, 0.5f}, 1.0f, kBlock, kRate);
     EXPECT_EQ(tooLong.getLineLength(), 44103);
     EXPECT_EQ(tooLong.getCurrentDelaySamples(0), 44099.0f);
+
+    // The line is the whole part of the longest delay in samples, plus 3: at rates where that
+    // delay is not a whole number of samples (0.7777 s: 37329.6 samples at 48 kHz, 74659.2 at
+    // 96 kHz) it is cut down, not rounded, and a tap too long for it stands at its length - 4.
+    struct LineCase {
+        float rateHz;
+        int length;
+    };
+    for (const LineCase& c : {LineCase{48000.0f, 37332}, LineCase{96000.0f, 74662}}) {
+        const PingPong core({3.0f}, {0.5f, 0.5f}, 0.7777f, kBlock, c.rateHz);
+        EXPECT_EQ(core.getLineLength(), c.length) << c.rateHz;
+        EXPECT_EQ(core.getCurrentDelaySamples(0), static_cast<float>(c.length - 4)) << c.rateHz;
+    }
 }
 
 // reset clears the feedback low-pass, jumps the glides to their targets, puts each tap's delay at
@@ -380,18 +393,30 @@ TEST(PingPong, ResetPlaysAsAFreshCore) {
     };
     PingPong used({0.5f}, {0.5f, 0.5f}, 1.5f, kBlock, kRate);
     setAtOnce(used);
+    used.setStereoDepth(0.2f); // settled by the loud run, then left gliding towards 0.4
     std::vector<float> loud(kBlock * 400, 0.5f), outL(loud.size()), outR(loud.size());
     for (std::size_t i = 0; i < loud.size(); i += kBlock) {
         used.process(loud.data() + i, loud.data() + i + kBlock, loud.data() + i, outL.data() + i, outR.data() + i);
     }
+    // Every block-rate smoother is left gliding, so each must jump for the two to play alike.
     used.setDelayTime(0, 0.3f);
     used.setWetLevel(-6.0f, false);
+    used.setDryLevel(-12.0f, false);
+    used.setFeedback(0.4f, false);
+    used.setInputGain(0.6f, false);
+    used.setStereoDepth(0.4f);
     used.reset();
 
     PingPong fresh({0.3f}, {0.5f, 0.5f}, 1.5f, kBlock, kRate);
     setAtOnce(fresh);
     fresh.setDelayTime(0, 0.3f);
     fresh.setWetLevel(-6.0f, true);
+    fresh.setDryLevel(-12.0f, true);
+    fresh.setFeedback(0.4f, true);
+    fresh.setInputGain(0.6f, true);
+    // The depth has no immediate form: a fresh core's depth, from 1, is brought to it by a reset.
+    fresh.setStereoDepth(0.4f);
+    fresh.reset();
     std::vector<float> in(kBlock * 400);
     for (std::size_t i = 0; i < in.size(); ++i) {
         in[i] = std::sin(0.013f * static_cast<float>(i)) * (i < 2000 ? 1.0f : 0.0f);

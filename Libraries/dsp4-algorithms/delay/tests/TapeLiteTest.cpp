@@ -101,14 +101,25 @@ std::pair<std::vector<float>, std::vector<float>> runCore(TapeLite& core, const 
 // reset jumps the glides, restarts both wow sources from their seeds with their filters cleared,
 // clears the heads, the low cuts and the interpolators and zeroes the line: a core played with
 // full wow and reset sounds as a fresh one set at once.
+// Every one of the seven smoothers is left gliding when the running core is reset, so each must
+// jump for the two to play alike.
 TEST(TapeLite, ResetPlaysAsAFreshCore) {
+    const auto setGliding = [](TapeLite& core, bool immediate) {
+        core.setDelayTime(0.1f, immediate);
+        core.setDryLevel(-6.0f, immediate);
+        core.setWetLevel(-3.0f, immediate);
+        core.setInputGain(0.7f, immediate);
+        core.setFeedback(0.5f, immediate);
+        core.setStereoSpread(0.8f, immediate);
+        core.setWowLevel(0.4f, immediate);
+    };
     TapeLite used(kBlock, kRate, 1.0f);
     setAtOnce(used, 0.3f);
     runCore(used, std::vector<float>(kBlock * 700, 0.4f));
-    used.setDelayTime(0.1f, false);
+    setGliding(used, false);
     used.reset();
     TapeLite fresh(kBlock, kRate, 1.0f);
-    setAtOnce(fresh, 0.1f);
+    setGliding(fresh, true);
     const std::vector<float> in = delaytest::noise(kBlock * 300, 2);
     EXPECT_EQ(runCore(used, in), runCore(fresh, in));
 }
