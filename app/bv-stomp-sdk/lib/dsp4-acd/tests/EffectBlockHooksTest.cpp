@@ -439,12 +439,13 @@ TEST(EffectBlockHooks, TheStepFilterHookRunsItsEngineOneFrameASample) {
 }
 
 // A stored restart restarts the running sequence on every preset load; a stored false leaves it
-// where it stands, although the load re-sends every other control too.
-TEST(EffectBlockHooks, TheStepFilterRestartsItsSequenceOnEveryLoadThatStoresARestart) {
-    Probe<ACD_StepFilter> unit;
-    const auto load = [&unit](bool restart) {
-        DspArchive archive{std::string(R"({"delaytime": 0.02, "numsteps": 8, "restartsequence": )") +
-                           (restart ? "true" : "false") + "}"};
+// where it stands, although the load re-sends every other control too. The preset holds the given
+// controls and the restart switch.
+template <typename Unit>
+void expectARestartOnEveryLoadThatStoresOne(const std::string& controls) {
+    Probe<Unit> unit;
+    const auto load = [&unit, &controls](bool restart) {
+        DspArchive archive{"{" + controls + R"(, "restartsequence": )" + (restart ? "true" : "false") + "}"};
         unit.setArchive(archive);
     };
     const auto runUntilPastTheFirstStep = [&unit] {
@@ -466,33 +467,13 @@ TEST(EffectBlockHooks, TheStepFilterRestartsItsSequenceOnEveryLoadThatStoresARes
     }
 }
 
-// The step tremolo likewise: its restart is read like any other switch, so a preset that stores it
-// true sends the running sequence back to step 1 on each load, and one that stores false leaves the
-// step in hand although every other control is sent again.
+TEST(EffectBlockHooks, TheStepFilterRestartsItsSequenceOnEveryLoadThatStoresARestart) {
+    expectARestartOnEveryLoadThatStoresOne<ACD_StepFilter>(R"("delaytime": 0.02, "numsteps": 8)");
+}
+
+// The step tremolo likewise: its restart is read like any other switch.
 TEST(EffectBlockHooks, TheStepTremoloRestartsItsSequenceOnEveryLoadThatStoresARestart) {
-    Probe<ACD_StepTremolo> unit;
-    const auto load = [&unit](bool restart) {
-        DspArchive archive{std::string(R"({"delaytime": 0.02, "numsteps": 8, "randomizeorder": 0, "restartsequence": )") +
-                           (restart ? "true" : "false") + "}"};
-        unit.setArchive(archive);
-    };
-    const auto runUntilPastTheFirstStep = [&unit] {
-        for (int block = 0; block < 4000 && unit.getAlgorithm().getCurrentStep() == 0; ++block) {
-            std::vector<float> inL = kInL, inR = kInR;
-            unit.runBlockHook(inL.data(), inR.data(), inL.data(), inR.data());
-        }
-        ASSERT_NE(unit.getAlgorithm().getCurrentStep(), 0);
-    };
-    load(false);
-    runUntilPastTheFirstStep();
-    const int running = unit.getAlgorithm().getCurrentStep();
-    load(false);
-    EXPECT_EQ(unit.getAlgorithm().getCurrentStep(), running);
-    for (int load_ = 0; load_ < 2; ++load_) {
-        runUntilPastTheFirstStep();
-        load(true);
-        EXPECT_EQ(unit.getAlgorithm().getCurrentStep(), 0) << load_;
-    }
+    expectARestartOnEveryLoadThatStoresOne<ACD_StepTremolo>(R"("delaytime": 0.02, "numsteps": 8, "randomizeorder": 0)");
 }
 
 // After a load a stored division decides the step time and the stored time stands only when the
