@@ -2129,6 +2129,69 @@ TEST(ReverbAndFlangerUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls)
     });
 }
 
+// The ambient reverbs, the shimmers, the bucket-brigade choruses and the mono echoes, each read
+// with a preset of a sibling: the shared controls take the stored values and the reader's own
+// controls are still handed to their setters once, from their starts (flag as their init gives it).
+TEST(AmbientChorusAndEchoUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls) {
+    using Stored = std::vector<std::pair<const char*, Value>>;
+    const Stored cloud{{"mix", 0.25f},   {"decay", 0.75f},    {"modulation", 0.125f}, {"damping", 0.875f},
+                       {"gate", 0.375f}, {"highcut", 0.625f}, {"lowcut", 0.0625f}};
+    const auto with = [](Stored shared, const Stored& own) {
+        shared.insert(shared.end(), own.begin(), own.end());
+        return shared;
+    };
+    expectPresetsLoadAcross({
+        {"ACD_Cirrostratus",
+         "ACD_CirrostratusLite",
+         with(cloud, {{"synthesis", 0.25f},
+                      {"synthwave", 7},
+                      {"synthfiltfc", 3000.0f},
+                      {"synthattack", 0.125f},
+                      {"synthpitch", 5.0f}}),
+         cloud.size(),
+         {}},
+        {"ACD_CirrostratusLite",
+         "ACD_Cirrostratus",
+         cloud,
+         cloud.size(),
+         {Kept{"synthesis", "setSynthesis", 0.5f, amp::SetterFlag::set},
+          Kept{"synthwave", "setSynthWave", 0, amp::SetterFlag::none},
+          Kept{"synthfiltfc", "setSynthFiltFc", 11500.0f, amp::SetterFlag::none},
+          Kept{"synthattack", "setSynthAttack", 0.5f, amp::SetterFlag::none},
+          Kept{"synthpitch", "setSynthPitch", -6.0f, amp::SetterFlag::none}}},
+        {"ACD_BVShimmer",
+         "ACD_SlimmerShimmer",
+         {{"mix", 0.25f}, {"decay", 0.75f}, {"pitch1", 12.0f}, {"highcut", 0.125f}},
+         2,
+         {Kept{"dampingfc", "setDampingFc", 9000.0f, amp::SetterFlag::none},
+          Kept{"diffusion", "setDiffusion", 0.5f, amp::SetterFlag::none},
+          Kept{"feedback", "setFeedback", 0.5f, amp::SetterFlag::none},
+          Kept{"hpffc", "setHpfFc", 610.0f, amp::SetterFlag::none}}},
+        {"ACD_SlimmerShimmer",
+         "ACD_BVShimmer",
+         {{"mix", 0.25f}, {"decay", 0.75f}, {"dampingfc", 4000.0f}, {"hpffc", 100.0f}},
+         2,
+         {Kept{"highcut", "setHighCut", 0.5f, amp::SetterFlag::set},
+          Kept{"pitch1", "setPitch1", 6.0f, amp::SetterFlag::set},
+          Kept{"pitch2", "setPitch2", 6.0f, amp::SetterFlag::set},
+          Kept{"pitchfbk", "setPitchFbk", 0.5f, amp::SetterFlag::set},
+          Kept{"pitchblend", "setPitchBlend", 0.5f, amp::SetterFlag::set}}},
+        {"ACD_ChorusCE2",
+         "ACD_ChorusCE2B",
+         {{"depth", 0.25f}},
+         1,
+         {Kept{"effectlevel", "setEffectLevel", 0.5f, amp::SetterFlag::set}}},
+        {"ACD_ChorusCE3",
+         "ACD_ChorusCE2B",
+         {{"depth", 0.25f}, {"stereomode", true}},
+         1,
+         {Kept{"effectlevel", "setEffectLevel", 0.5f, amp::SetterFlag::set}}},
+        {"ACD_ChorusCE2B", "ACD_ChorusCE2", {{"depth", 0.25f}, {"effectlevel", 0.75f}}, 1, {}},
+        {"ACD_DM2", "ACD_EchoMachine", {{"feedback", 0.25f}, {"mix", 0.75f}, {"delaytime", 0.5f}}, 2, {}},
+        {"ACD_EchoMachine", "ACD_DM2", {{"feedback", 0.25f}, {"mix", 0.75f}, {"time", 0.5f}}, 2, {}},
+    });
+}
+
 // The drives and the JC120 effects whose family members differ: the coloured boxes' tone and mix,
 // the VariFuzz's input filter and the six-knob fuzz's own knobs, the JC120 vibrato's depth (its
 // speed is the tempo object's, which the tempo units' tests hold).
