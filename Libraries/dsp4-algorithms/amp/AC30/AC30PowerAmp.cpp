@@ -6,6 +6,7 @@
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/AC30CutTaper.h"
 #include "tables/EndpointList.h"

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/fitted/CorlanSablinCurves.h"
 

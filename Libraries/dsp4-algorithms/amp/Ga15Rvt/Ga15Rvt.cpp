@@ -7,6 +7,7 @@
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "tables/Ga15RvtTables.h"
 #include "tables/PowerSupplyConstants.h"
 

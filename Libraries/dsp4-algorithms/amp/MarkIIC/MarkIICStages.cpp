@@ -8,6 +8,7 @@
 #include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
 #include "common/ControlValues.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/MarkIICTables.h"
 #include "tables/PowerSupplyConstants.h"

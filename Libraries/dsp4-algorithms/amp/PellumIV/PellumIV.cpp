@@ -8,6 +8,7 @@
 #include "amp/common/PassiveNetworkPolynomials.h"
 #include "amp/common/StageHelpers.h"
 #include "amp/common/TonestackCore.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"

@@ -7,6 +7,7 @@
 
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/SeprenSablin61Tables.h"
 #include "tables/fitted/SeprenSablin61StagesCurves.h"

@@ -7,6 +7,7 @@
 #include "amp/common/AmpBlockHelpers.h"
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/HoldUpsample.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/Tolliver57Tables.h"
 #include "tables/fitted/Tolliver57StagesCurves.h"

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "dsp4-math/HoldUpsample.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/SVChainLanes.h"
 #include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/VelmarLogger.h"

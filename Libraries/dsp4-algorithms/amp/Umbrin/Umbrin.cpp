@@ -6,6 +6,7 @@
 #include "amp/common/StageHelpers.h"
 #include "dsp4-math/CurveStage.h"
 #include "dsp4-math/HoldUpsample.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/PowerSupplyConstants.h"
 #include "tables/UmbrinTables.h"

@@ -7,6 +7,7 @@
 
 #include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/VectorOps.h"
 #include "tables/JubileeTables.h"
 #include "tables/PowerSupplyConstants.h"

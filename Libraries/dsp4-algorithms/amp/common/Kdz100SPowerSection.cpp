@@ -9,6 +9,7 @@
 
 #include "amp/common/StageHelpers.h"
 #include "amp/common/ToneControls.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "tables/EndpointList.h"
 #include "tables/Kdz100STables.h"
 #include "tables/PowerSupplyConstants.h"

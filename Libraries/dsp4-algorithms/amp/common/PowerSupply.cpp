@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "amp/common/StageHelpers.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "tables/PowerSupplyConstants.h"
 
 // The sag threshold's bounds, -3 dB and -60 dB, each the single-precision power 10^(dB/20) taken at

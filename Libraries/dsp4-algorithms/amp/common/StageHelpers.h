@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "tables/EndpointList.h"
