@@ -11,6 +11,7 @@
 #include "LogCapture.h"
 #include "StandardOutputFlush.h"
 
+#include "dsp4-math/AutoCorrelator.h"
 #include "pitch/Bramlet/Bramlet.h"
 #include "pitch/DiatonicPitch/DiatonicPitchComputer.h"
 #include "pitch/DiatonicPitch/DiatonicPitchShifter.h"
@@ -323,10 +324,11 @@ TEST(PitchLogRecords, AFrameOfARejectedLengthLogsEachRecordOnce) {
     }
 }
 
-// Each "Error" record of the pitch-shifter core and its delay line, the spectral frame and the tone
-// generator is followed at once by a flush of standard output; the same setters in range log nothing
-// and flush nothing. The core, the scale logic and the tone are built beforehand, so that only the
-// setter's own call is judged; a frame's records come from its construction.
+// Each "Error" record of the pitch-shifter core and its delay line, the pitch detector, the spectral
+// frame and the tone generator is followed at once by a flush of standard output; the same setters in
+// range log nothing and flush nothing. The core, the scale logic and the tone are built beforehand, so
+// that only the setter's own call is judged; a frame's and a detector's records come from their
+// construction.
 TEST(PitchLogRecords, ErrorRecordsFlushStandardOutput) {
     DiatonicPitchShifter core(kBlock, kRate, 0.5f);
     DiatonicPitchComputer computer;
@@ -345,10 +347,14 @@ TEST(PitchLogRecords, ErrorRecordsFlushStandardOutput) {
         {"scale below 0", [&] { computer.setScale(-1); }, true},
         {"interval above 14", [&] { computer.setInterval(15); }, true},
         {"interval in range", [&] { computer.setInterval(14); }, false},
+        {"detector stride below 1", [] { AutoCorrelator(kRate, 1389, 0, 0, -66.32f); }, true},
+        {"detector stride 4", [] { AutoCorrelator(kRate, 1389, 0, 4, -66.32f); }, false},
         {"frame of 16 points", [] { FrequencyDomainDataClass(16, kRate); }, true},
         {"frame of a length with a factor 7", [] { FrequencyDomainDataClass(224, kRate); }, true},
         {"frame of 2048 points", [] { FrequencyDomainDataClass(2048, kRate); }, false},
         {"tone onset below 0", [&] { tone.setOnset(-0.2f, false); }, true},
+        {"tone onset above 1", [&] { tone.setOnset(1.3f, true); }, true},
+        {"tone level below 0", [&] { tone.setLevel(-0.4f, false); }, true},
         {"tone level above 1", [&] { tone.setLevel(1.2f, true); }, true},
         {"tone onset and level in range", [&] {
              tone.setOnset(0.5f, false);
