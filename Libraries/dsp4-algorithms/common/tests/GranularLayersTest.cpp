@@ -275,7 +275,7 @@ TEST(GranularVoice, AScaleChangeWithoutAResetReadsOnAtTheOldIndex) {
 
 // The walk bounds, lo and hi of every slice class in every range: a reset puts the index at lo, and
 // an upward walk climbs to hi before it starts again at lo ("Chromatic" walks semitones from 0).
-// A range outside 0 to 7 resets the index to 0 and walks with the bounds of range 0.
+// A range outside 0 to 7, above or below, resets the index to 0 and walks with the bounds of range 0.
 TEST(GranularVoice, TheWalkBoundsOfEverySliceClassAndRange) {
     const struct {
         int scale;
@@ -291,9 +291,10 @@ TEST(GranularVoice, TheWalkBoundsOfEverySliceClassAndRange) {
         {1, {{0, 12}, {0, 24}, {-12, 0}, {-24, 0}, {-12, 12}, {-12, 24}, {-24, 12}, {-24, 24}}},
     };
     for (const auto& c : classes) {
-        for (int range = 0; range <= 8; ++range) {
-            const int lo = c.bounds[range == 8 ? 0 : range][0];
-            const int hi = c.bounds[range == 8 ? 0 : range][1];
+        for (int range = -1; range <= 8; ++range) {
+            const bool outside = range < 0 || range > 7;
+            const int lo = c.bounds[outside ? 0 : range][0];
+            const int hi = c.bounds[outside ? 0 : range][1];
             GranularVoice v(kBlock, kRate, 0.1f);
             v.setArpScale(c.scale);
             v.setArpRange(range);
@@ -301,7 +302,7 @@ TEST(GranularVoice, TheWalkBoundsOfEverySliceClassAndRange) {
             v.resetArpIndex();
             const bool chromatic = c.scale == 1;
             if (!chromatic) {
-                EXPECT_EQ(v.getArpIndex(), range == 8 ? 0 : lo) << "scale " << c.scale << " range " << range;
+                EXPECT_EQ(v.getArpIndex(), outside ? 0 : lo) << "scale " << c.scale << " range " << range;
             }
             int lowest = 1000;
             int highest = -1000;
