@@ -299,6 +299,8 @@ TEST(ChorusCE2, TheEffectLevelKnobPassesItsTaperToTheBandLimit) {
                 {0.75f, t15r.calc(0.75f)},
                 {1.0f, 1.0f},
                 {2.0f, t15r.calc(1.0f)},
+                // A NaN from full level, so that a NaN left out shows, and again from the bottom.
+                {std::numeric_limits<float>::quiet_NaN(), t15r.calc(0.0f)},
                 {-1.0f, t15r.calc(0.0f)},
                 {std::numeric_limits<float>::quiet_NaN(), t15r.calc(0.0f)}};
     for (const auto& r : rows) {

@@ -129,7 +129,7 @@ TEST(ChorusCE5, TheCurvesGiveTheirPointsAtTheirPositions) {
         EXPECT_NEAR(stereo.getLowPassTargetHz(), lowPassHz[k], 5e-3f) << positions[k];
     }
     // Between the points the curves run straight; past 0..1 they hold their end points. The mix is
-    // held to 0..1, a NaN taken as 0.
+    // held to 0..1, a NaN taken as 0 (from a mix of 1 as well, so that a NaN left out shows).
     const struct {
         float position;
         float highPassHz;
@@ -141,7 +141,8 @@ TEST(ChorusCE5, TheCurvesGiveTheirPointsAtTheirPositions) {
     for (const auto& c : between) {
         Chorus_CE5Mono mono(kBlock, kRate);
         Chorus_CE5Stereo stereo(kBlock, kRate);
-        for (const float mix : {2.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        for (const float mix :
+             {2.0f, std::numeric_limits<float>::quiet_NaN(), -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
             mono.setMix(mix, false);
             stereo.setMix(mix, true);
             EXPECT_EQ(mono.getMixSmoother().getTarget(), mix > 1.0f ? 1.0f : 0.0f) << mix;
