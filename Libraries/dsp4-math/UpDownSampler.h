@@ -509,15 +509,15 @@ inline void processSosCascade5(SosCascade5Record& record, const float* first, co
 }
 
 // The 42-float block of the six-section cascades (the bucket line's filters).
-using SosCascade6Record = SosCascadeRecord<6>;
-static_assert(sizeof(SosCascade6Record) == 42 * sizeof(float), "the record is 42 floats");
+using SosCascade6 = SosCascadeRecord<6>;
+static_assert(sizeof(SosCascade6) == 42 * sizeof(float), "the record is 42 floats");
 
 // processSosCascade6 over a 42-float block: for every sample, sections 1 to 6 in order,
 // w0 = x - a1·w1 - a2·w2, y = (b2·w2 + b1·w1) + b0·w0, w2 = w1, w1 = w0, y into the next section;
 // section 6's output goes to out. out may equal first; an empty range changes nothing. The
 // sections run through the cascade's block kernel (the same recursion in every schedule, so the
 // same bits); the block's states go in and come back.
-inline void processSosCascade6(SosCascade6Record& record, const float* first, const float* last, float* out) {
+inline void processSosCascade6(SosCascade6& record, const float* first, const float* last, float* out) {
     if (first == last) {
         return;
     }

@@ -448,7 +448,7 @@ TEST(UpDownSampler, SixSectionStateBlockMatchesTheBucketLineFilter) {
         {-1.9614451f, 0.9897642f, 1.0f, -1.9591049f, 1.0f},
         {-1.966852f, 0.99699163f, 1.0f, -1.9616473f, 1.0f},
     };
-    SosCascade6Record record = SosCascade6Record::of(kBucketLineSections);
+    SosCascade6 record = SosCascade6::of(kBucketLineSections);
     const float* block = reinterpret_cast<const float*>(&record);
     EXPECT_EQ(block[12], kBucketLineSections[0].a1);
     EXPECT_EQ(block[14], kBucketLineSections[0].b2);
@@ -457,7 +457,7 @@ TEST(UpDownSampler, SixSectionStateBlockMatchesTheBucketLineFilter) {
     // Section k's pair sits at 2k (w1, the newest) and 2k + 1 (w2): after one sample from rest
     // every w1 holds that sample's intermediate value and every w2 is still 0; after the next, each
     // w2 holds the w1 before.
-    SosCascade6Record impulse = SosCascade6Record::of(kBucketLineSections);
+    SosCascade6 impulse = SosCascade6::of(kBucketLineSections);
     const float* state = reinterpret_cast<const float*>(&impulse);
     float x = 1.0f;
     processSosCascade6(impulse, &x, &x + 1, &x);
