@@ -426,7 +426,9 @@ TEST(MultiplyDelay, RateAndDepthGoOnPastTheKnobsEnds) {
 // As built the path is 0 ("X1"), the routing "Parallel" and hold off, but both modulation scales are
 // 1, until the first Multiply setting sets them from its row.
 // "ModType" picks the lines' modulation shape, sine (0, as built) or continuous triangle (1), on
-// both lines: a modulated tone's echoes on each side change with it, and 0 plays as built.
+// both lines: a modulated tone's echoes on each side change with it, and 0 plays as built. The
+// lines' smoothed square (2) and random (3) shapes are taken too, though the control offers only the
+// first two: each plays otherwise than the sine and the triangle, on both sides and in the one-line form.
 TEST(MultiplyDelay, ModTypeShapesTheModulationOfEachLine) {
     const auto echoes = [](int modType) {
         MultiplyDelay delay(kBlock, kRate);
@@ -453,6 +455,18 @@ TEST(MultiplyDelay, ModTypeShapesTheModulationOfEachLine) {
     EXPECT_EQ(sine.right, built.right);
     EXPECT_NE(triangle.left, sine.left);
     EXPECT_NE(triangle.right, sine.right);
+    for (const int modType : {2, 3}) {
+        SCOPED_TRACE(modType);
+        const Stereo other = echoes(modType);
+        for (const Stereo* known : {&sine, &triangle}) {
+            EXPECT_NE(other.left, known->left);
+            EXPECT_NE(other.right, known->right);
+        }
+        MultiplyDelay delay(kBlock, kRate);
+        delay.setModType(modType);
+        EXPECT_EQ(delay.getLine(0).getModShape(), modType);
+        EXPECT_EQ(delay.getLine(1).getModShape(), modType);
+    }
 
     const auto mono = [](int modType) {
         MultiplyDelayMono delay(kBlock, kRate);
@@ -468,6 +482,10 @@ TEST(MultiplyDelay, ModTypeShapesTheModulationOfEachLine) {
         return run(delay, tone);
     };
     EXPECT_NE(mono(1), mono(0));
+    EXPECT_NE(mono(2), mono(0));
+    EXPECT_NE(mono(2), mono(1));
+    EXPECT_NE(mono(3), mono(0));
+    EXPECT_NE(mono(3), mono(1));
 }
 
 TEST(MultiplyDelay, AsBuiltTheModulationScalesAreOne) {

@@ -142,6 +142,9 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"KlonCentaur gain below 0", on(&KlonCentaur::setGain, -1.0f), "Debug", "KlonCentaur", "Gain: knob=-1.000, value=0.000, panel=-8.00"},
         {"KlonCentaur treble", on(&KlonCentaurToneOutput::setTreble, 0.5f), "Debug", "KlonCentaurToneOutput", "Treble: knob=0.500, value=0.442, panel=5.50"},
         {"KlonCentaur output", on(&KlonCentaurToneOutput::setOutput, 1.0f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.000, value=1.000, panel=10.00"},
+        // The tone stage's records carry the knob and its panel figure as passed, ahead of the hold to 0..1.
+        {"KlonCentaur output above 1", on(&KlonCentaurToneOutput::setOutput, 1.2f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.200, value=1.000, panel=11.80"},
+        {"KlonCentaur treble below 0", on(&KlonCentaurToneOutput::setTreble, -0.5f), "Debug", "KlonCentaurToneOutput", "Treble: knob=-0.500, value=0.000, panel=-3.50"},
         {"Lightspeed drive 0", on(&Lightspeed::setDrive, 0.0f), "Debug", "Lightspeed", "setDrive: knob=0.001, value=0.001, panel=1.01"},
         {"Lightspeed drive 1", on(&Lightspeed::setDrive, 1.0f), "Debug", "Lightspeed", "setDrive: knob=0.999, value=0.999, panel=9.99"},
         {"Lightspeed freq 0", on(&Lightspeed::setFreq, 0.0f), "Debug", "Lightspeed", "setFreq: knob=0.000, value=0.010, panel=1.00"},

@@ -2285,6 +2285,27 @@ TEST(RotaryAndBucketBrigadeUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherCon
     });
 }
 
+// The two multiply delays keep their shared controls under the same keys: the stereo form's preset
+// loads into the one-line form with every shared control, which passes over the pans and the stereo
+// mode; the one-line form's preset loads into the stereo form, whose pans and stereo mode keep their
+// starts and are still handed to their setters once (their times are the tempo units').
+TEST(MultiplyDelayUnits, APresetOfOneFormLoadsIntoTheOther) {
+    const std::vector<std::pair<const char*, Value>> shared{{"feedback", 0.25f}, {"modtype", 1},   {"depth", 0.75f},
+                                                            {"rate", 0.125f},    {"mix", 0.875f}, {"hold", 1},
+                                                            {"multiply", 2},     {"quality", 1}};
+    std::vector<std::pair<const char*, Value>> stereo = shared;
+    stereo.insert(stereo.end(), {{"pana", 0.375f}, {"panb", 0.625f}, {"stereomode", 3}});
+    expectPresetsLoadAcross({
+        {"ACD_MultiplyDelay", "ACD_MultiplyDelayMono", stereo, shared.size(), {}},
+        {"ACD_MultiplyDelayMono",
+         "ACD_MultiplyDelay",
+         shared,
+         shared.size(),
+         {Kept{"pana", "setPanA", 0.5f, amp::SetterFlag::set}, Kept{"panb", "setPanB", 0.5f, amp::SetterFlag::set},
+          Kept{"stereomode", "setStereoMode", 0, amp::SetterFlag::none}}},
+    });
+}
+
 // The mono form: the inputs' average runs through the algorithm into the left output and is
 // copied to the right.
 class MonoProbe : public ACD_AC30Brilliant {
