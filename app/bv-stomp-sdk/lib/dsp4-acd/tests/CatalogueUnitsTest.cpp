@@ -2095,7 +2095,10 @@ void expectPresetsLoadAcross(const std::vector<CrossLoad>& rows) {
 }
 
 // The reverbs and flangers whose family members differ: the plates' damping in dB and as a
-// position, the halls' size and modulation depth against the rooms' size, the stereo flanger's phase.
+// position, the halls' size and modulation depth against the rooms' size, the stereo flanger's phase,
+// the ambience's level against the arena's wet level, the modulated halls' depth, rate and low cut
+// beside the legacy hall and room (the wet level passes as stored, a linear level or decibels
+// alike), and the LFO choruses' centre delay against the flangers' feedback.
 TEST(ReverbAndFlangerUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls) {
     const std::vector<std::pair<const char*, Value>> plateShared{{"wetdrymix", 0.125f}, {"decay", 0.25f},
                                                                  {"diffusion", 0.375f}, {"earlylatebalance", 0.625f},
@@ -2103,6 +2106,11 @@ TEST(ReverbAndFlangerUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls)
     const std::vector<std::pair<const char*, Value>> tankShared{
         {"predelay", 120.0f}, {"damping", 0.25f}, {"decay", 0.375f}, {"highshelfgaindb", -3.0f},
         {"lowshelfgaindb", 6.0f}, {"diffusion", 0.625f}, {"earlydispersion", true}, {"mix", 0.75f}};
+    // The decay, dwell, diffusion and tone that the ambience, arena and Velmar halls all have.
+    const std::vector<std::pair<const char*, Value>> roomShared{
+        {"decay", 0.25f}, {"dwell", 0.375f}, {"diffuse", 0.625f}, {"tone", 0.75f}};
+    const std::vector<std::pair<const char*, Value>> sweepShared{
+        {"ratehz", 4.0f}, {"depth", 0.25f}, {"lrphase", 0.375f}, {"wetlvl", 0.75f}};
     const auto with = [](std::vector<std::pair<const char*, Value>> shared,
                          std::vector<std::pair<const char*, Value>> own) {
         shared.insert(shared.end(), own.begin(), own.end());
@@ -2126,16 +2134,35 @@ TEST(ReverbAndFlangerUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls)
          {Kept{"lrphase", "setLRPhase", 90.0f, amp::SetterFlag::set}}},
         {"ACD_Flanger2p0Stereo", "ACD_Flanger2p0Mono",
          {{"depth", 0.25f}, {"feedback", 0.75f}, {"manual", 0.125f}, {"lrphase", 45.0f}}, 3, {}},
+        {"ACD_Ambient", "ACD_Arena", with(roomShared, {{"level", -12.0f}}), roomShared.size(),
+         {Kept{"wetlvl", "setWetLvl", -30.0f, amp::SetterFlag::set}}},
+        {"ACD_Arena", "ACD_Ambient", with(roomShared, {{"wetlvl", -12.0f}}), roomShared.size(),
+         {Kept{"level", "setLevel", -30.0f, amp::SetterFlag::set}}},
+        {"ACD_VelmarLargeHall", "ACD_VelmarLargeModulatedHall", with(roomShared, {{"wetlvl", 0.25f}}),
+         roomShared.size() + 1,
+         {Kept{"depth", "setDepth", 0.5f, amp::SetterFlag::none},
+          Kept{"ratehz", "setRateHz", 4.05f, amp::SetterFlag::none},
+          Kept{"lowcut", "setLowCut", 0.5f, amp::SetterFlag::none}}},
+        {"ACD_VelmarSmallModulatedHall", "ACD_VelmarSmallRoom",
+         with(roomShared, {{"wetlvl", -12.0f}, {"depth", 0.25f}, {"ratehz", 2.0f}, {"lowcut", 0.75f}}),
+         roomShared.size() + 1, {}},
+        {"ACD_ChorusSine", "ACD_FlangerSine", with(sweepShared, {{"avgdelay", 0.125f}}), sweepShared.size(),
+         {Kept{"fdbklvl", "setFdbkLvl", 0.5f, amp::SetterFlag::set}}},
+        {"ACD_FlangerTriangle", "ACD_ChorusTriangle", with(sweepShared, {{"fdbklvl", 0.125f}}), sweepShared.size(),
+         {Kept{"avgdelay", "setDelay", 0.5f, amp::SetterFlag::set}}},
     });
 }
 
-// The ambient reverbs, the shimmers, the bucket-brigade choruses and the mono echoes, each read
-// with a preset of a sibling: the shared controls take the stored values and the reader's own
-// controls are still handed to their setters once, from their starts (flag as their init gives it).
+// The ambient reverbs, the shimmers, the bucket-brigade and compact choruses and the mono echoes,
+// each read with a preset of a sibling: the shared controls take the stored values and the reader's
+// own controls are still handed to their setters once, from their starts (flag as their init gives it).
 TEST(AmbientChorusAndEchoUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls) {
     using Stored = std::vector<std::pair<const char*, Value>>;
     const Stored cloud{{"mix", 0.25f},   {"decay", 0.75f},    {"modulation", 0.125f}, {"damping", 0.875f},
                        {"gate", 0.375f}, {"highcut", 0.625f}, {"lowcut", 0.0625f}};
+    // The compact choruses' knobs and rate (the stereo one adds the width).
+    const Stored ce5{{"mix", 0.25f}, {"rate", 4.0f}, {"depth", 0.75f}, {"highpassfilter", 0.125f},
+                     {"lowpassfilter", 0.625f}};
     const auto with = [](Stored shared, const Stored& own) {
         shared.insert(shared.end(), own.begin(), own.end());
         return shared;
@@ -2189,12 +2216,16 @@ TEST(AmbientChorusAndEchoUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherContr
         {"ACD_ChorusCE2B", "ACD_ChorusCE2", {{"depth", 0.25f}, {"effectlevel", 0.75f}}, 1, {}},
         {"ACD_DM2", "ACD_EchoMachine", {{"feedback", 0.25f}, {"mix", 0.75f}, {"delaytime", 0.5f}}, 2, {}},
         {"ACD_EchoMachine", "ACD_DM2", {{"feedback", 0.25f}, {"mix", 0.75f}, {"time", 0.5f}}, 2, {}},
+        {"ACD_Chorus_CE5Mono", "ACD_Chorus_CE5Stereo", ce5, ce5.size(),
+         {Kept{"width", "setWidth", 0.5f, amp::SetterFlag::set}}},
+        {"ACD_Chorus_CE5Stereo", "ACD_Chorus_CE5Mono", with(ce5, {{"width", 0.875f}}), ce5.size(), {}},
     });
 }
 
-// The drives and the JC120 effects whose family members differ: the coloured boxes' tone and mix,
-// the VariFuzz's input filter and the six-knob fuzz's own knobs, the JC120 vibrato's depth (its
-// speed is the tempo object's, which the tempo units' tests hold).
+// The drives, the JC120 effects and the two envelope compressors whose family members differ: the
+// coloured boxes' tone and mix, the VariFuzz's input filter and the six-knob fuzz's own knobs, the JC120
+// vibrato's depth (its speed is the tempo object's, which the tempo units' tests hold), and the order
+// in which the OTA compressor and the sustainer list their knobs (read by key, not by place).
 TEST(DriveAndJC120EffectUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls) {
     expectPresetsLoadAcross({
         {"ACD_Orangebox", "ACD_Yellowbox", {{"outputlevel", -30.0f}, {"gain", 0.25f}, {"tone", 0.75f}}, 2, {}},
@@ -2213,6 +2244,9 @@ TEST(DriveAndJC120EffectUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherContro
          {Kept{"depth", "setDepth", 0.5f, amp::SetterFlag::set}}},
         {"ACD_JC120VibratoEffect", "ACD_JC120ChorusEffect", {{"outputmode", true}, {"speed", 4.0f}, {"depth", 0.25f}},
          1, {}},
+        // The OTA compressor and the sustainer list the same two knobs in the other order.
+        {"ACD_DynaComp", "ACD_Sustain", {{"sensitivity", 0.25f}, {"output", 0.75f}}, 2, {}},
+        {"ACD_Sustain", "ACD_DynaComp", {{"output", 0.125f}, {"sensitivity", 0.875f}}, 2, {}},
     });
 }
 
