@@ -217,6 +217,16 @@ TEST(DriveLogRecords, TheYellowboxFlushesStandardOutputAfterEachKnobRecord) {
     }
 }
 
+// The large overdrive's waveshaper flushes standard output after its error record for an index
+// past its order (or below 0); the index the drive sets, 2, records and flushes nothing.
+TEST(DriveLogRecords, TheWaveshaperFlushesStandardOutputAfterItsIndexError) {
+    for (const int index : {3, -1}) {
+        EXPECT_TRUE(flushesStandardOutput([index] { RationalExtended().setDenominatorCoefficient(index, 0.5f); }))
+            << index;
+    }
+    EXPECT_FALSE(flushesStandardOutput([] { RationalExtended().setDenominatorCoefficient(2, 0.5f); }));
+}
+
 // The Ranger's knob records, each of its three knobs past either end, flush standard output once
 // logged; a knob at an end logs and flushes nothing.
 TEST(DriveLogRecords, TheRangerFlushesStandardOutputAfterEachKnobRecord) {

@@ -410,6 +410,52 @@ TEST(SingleCabinet, EachUnitSelectsItsOwnCabinetWhenBuilt) {
     EXPECT_EQ(simulator->currentCabinet(0), nullptr);
 }
 
+// What building a cabinet unit tells its algorithm, read from the algorithm's own traces (each
+// operation traces its name and arguments): the traces of the unit's construction less those of a
+// bare algorithm's. A single cabinet names its cabinet and nothing more; the cabinet block and the
+// speaker-impedance unit only cache their defaults (their first init or set is the first call).
+TEST(CabinetUnits, BuildingOneTellsTheAlgorithmNoDefault) {
+    using vlx::testing::LogCapture;
+    using vlx::testing::LogRecord;
+    const auto tracesUnder = [](const std::string& tag, const std::function<void()>& build) {
+        std::multiset<std::string> traces;
+        LogCapture capture;
+        build();
+        for (const LogRecord& record : capture.records()) {
+            if (record.level == "Debug" && record.source == tag) {
+                traces.insert(record.text);
+            }
+        }
+        return traces;
+    };
+    AcdDspUnitDatabase database;
+    const struct {
+        const char* model;
+        const char* tag;
+        std::function<void()> bare;
+        std::multiset<std::string> calls;
+    } rows[] = {
+        {"ACD_Ampeg810E", "CabSimBVS", [] { CabSimBVS(512, 44100.0f); }, {"setCabSimID(Ampeg810E)"}},
+        {"ACD_TwoRock2x12Vertical", "CabSimBVS", [] { CabSimBVS(512, 44100.0f); },
+         {"setCabSimID(TwoRock2x12Vertical)"}},
+        {"ACD_CabSimBVS", "CabSimBVS", [] { CabSimBVS(512, 44100.0f); }, {}},
+        {"ACD_SICBVS", "SICBVS", [] { SICBVS(512, 44100.0f); }, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.model);
+        std::multiset<std::string> calls = tracesUnder(row.tag, [&] {
+            const std::unique_ptr<IDspUnit> unit(database.create(row.model, 512, 44100.0f));
+            ASSERT_EQ(unit->getName(), row.model);
+        });
+        for (const std::string& own : tracesUnder(row.tag, row.bare)) {
+            const auto found = calls.find(own);
+            ASSERT_NE(found, calls.end()) << own;
+            calls.erase(found);
+        }
+        EXPECT_EQ(calls, row.calls);
+    }
+}
+
 // The 69 single-cabinet models: the display names of each control description and each model's
 // share of the processor budget ("bvStomp"); 0 where the budget lists no share (the host then
 // charges its default).
