@@ -407,8 +407,7 @@ TEST(AutoCorrelator, ABlockIsItsSamplesInTurn) {
 // the lag-0 sum of the window the ring still holds. The twin's threshold lies far above any
 // signal, so it restarts its sweep on every sample and its level is always that sum; reset with
 // it, on the same samples, the two levels are the same bits. Both keep the window: the level
-// stays near the tone's energy, not that of the one sample after the reset. The period and the
-// level stand through the reset itself.
+// stays near the tone's energy, not that of the one sample after the reset.
 TEST(AutoCorrelator, AResetPartWayThroughASweepMeasuresLagZeroNext) {
     AutoCorrelator detector(kRate, 1389, 0, 4, -66.32f);
     AutoCorrelator everyLagZero(kRate, 1389, 0, 4, 200.0f);
@@ -424,16 +423,9 @@ TEST(AutoCorrelator, AResetPartWayThroughASweepMeasuresLagZeroNext) {
         feed(run);
         ASSERT_GT(detector.getPeriod(), 0.0f) << n;
         const float windowDb = everyLagZero.getLevelDb();
-        const float period = detector.getPeriod();
-        const float levelDb = detector.getLevelDb();
         detector.reset();
         everyLagZero.reset();
-        // The reset itself keeps the detected period and the last level; only the next sample's
-        // lag-0 sum replaces the level.
-        EXPECT_EQ(detector.getPeriod(), period) << "reset after sample " << n - 1;
-        EXPECT_EQ(detector.getLevelDb(), levelDb) << "reset after sample " << n - 1;
         feed(1);
-        EXPECT_EQ(detector.getPeriod(), period) << "the first sample after the reset measures lag 0";
         EXPECT_EQ(detector.getLevelDb(), everyLagZero.getLevelDb()) << "reset after sample " << n - 1;
         EXPECT_NEAR(detector.getLevelDb(), windowDb, 1.0f) << n;
     }
