@@ -338,6 +338,7 @@ TEST(TorvaneOssiter, LevelVoicingAndNoDynamics) {
     }
     for (int i = 0; i < kBlock; i += 37) {
         EXPECT_EQ(quiet.outL[i], 0.001f * loud.outL[i]) << i;
+        EXPECT_EQ(quiet.outR[i], 0.001f * loud.outR[i]) << i;
     }
     EXPECT_NE(bare.outL, loud.outL);
     // A loud input is above the threshold, but without dynamics the rotor stays slow.
