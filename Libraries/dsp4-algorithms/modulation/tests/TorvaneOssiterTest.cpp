@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -337,6 +338,7 @@ TEST(TorvaneOssiter, LevelVoicingAndNoDynamics) {
     }
     for (int i = 0; i < kBlock; i += 37) {
         EXPECT_EQ(quiet.outL[i], 0.001f * loud.outL[i]) << i;
+        EXPECT_EQ(quiet.outR[i], 0.001f * loud.outR[i]) << i;
     }
     EXPECT_NE(bare.outL, loud.outL);
     // A loud input is above the threshold, but without dynamics the rotor stays slow.
@@ -1180,6 +1182,68 @@ TEST(RotaryCabinets, EachHearsTheMeanOfItsInputsAndRunsInPlace) {
     expectTheMeanOfBothInputsInPlaceToo<TorvaneLeslie147>("147", &TorvaneLeslie147::setTone, kBlock, kRate, 1.0f);
     expectTheMeanOfBothInputsInPlaceToo<TorvaneOssiter>("Ossiter", &TorvaneOssiter::setTone, kBlock, kRate);
     expectTheMeanOfBothInputsInPlaceToo<BVTorvaneOssiter>("BV Ossiter", &BVTorvaneOssiter::setHighCut, kBlock, kRate);
+}
+
+// The other flagged knobs of the cabinets: on both two-rotor types the drive and the level jump with
+// the flag and glide without it, and so does the 147's tone; on the BV type the high cut and the
+// level jump with it, while its drive glides either way.
+template <class Cabinet> std::vector<float> cabinetBlock(Cabinet& cabinet, int b) {
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.021f * static_cast<float>(b * kBlock + i));
+    }
+    cabinet.process(in.data(), in.data(), outL.data(), outR.data());
+    outL.insert(outL.end(), outR.begin(), outR.end());
+    return outL;
+}
+
+template <class Leslie> void expectLeslieFlags(const std::string& type) {
+    const auto make = [] {
+        auto leslie = std::make_unique<Leslie>(kBlock, kRate, 1.0f);
+        leslie->setRamp(0.5f);
+        leslie->setTone(0.5f, true);
+        leslie->setDrive(0.3f, true);
+        leslie->setLevel(-6.0f, true);
+        return leslie;
+    };
+    const auto run = [](Leslie& leslie, int b) { return cabinetBlock(leslie, b); };
+    initflag::expectJumpsAndGlideArrives(
+        type + " drive", make, [](Leslie& l, bool flag) { l.setDrive(0.9f, flag); }, run, 20, 300, 5e-3);
+    initflag::expectJumpsAndGlideArrives(
+        type + " level", make, [](Leslie& l, bool flag) { l.setLevel(-20.0f, flag); }, run, 20, 300, 0.0);
+}
+
+TEST(TorvaneLeslie, TheDriveAndLevelJumpWithTheFlagAndGlideWithout) {
+    expectLeslieFlags<TorvaneLeslie122>("122");
+    expectLeslieFlags<TorvaneLeslie147>("147");
+    const auto make147 = [] {
+        auto leslie = std::make_unique<TorvaneLeslie147>(kBlock, kRate, 1.0f);
+        leslie->setTone(0.5f, true);
+        leslie->setDrive(0.3f, true);
+        leslie->setLevel(-6.0f, true);
+        return leslie;
+    };
+    initflag::expectJumpsAndGlideArrives(
+        "147 tone", make147, [](TorvaneLeslie147& l, bool flag) { l.setTone(0.1f, flag); },
+        [](TorvaneLeslie147& l, int b) { return cabinetBlock(l, b); }, 20, 300, 0.0);
+}
+
+TEST(BVTorvaneOssiter, TheHighCutAndLevelJumpWithTheFlagAndTheDriveGlidesEitherWay) {
+    const auto make = [] {
+        auto rotary = std::make_unique<BVTorvaneOssiter>(kBlock, kRate);
+        rotary->setRamp(0.5f);
+        rotary->setHighCut(0.5f, true);
+        rotary->setDrive(0.3f, true);
+        rotary->setLevel(-6.0f, true);
+        return rotary;
+    };
+    const auto run = [](BVTorvaneOssiter& rotary, int b) { return cabinetBlock(rotary, b); };
+    initflag::expectJumpsAndGlideArrives(
+        "BV high cut", make, [](BVTorvaneOssiter& o, bool flag) { o.setHighCut(0.9f, flag); }, run, 20, 300, 0.0);
+    initflag::expectJumpsAndGlideArrives(
+        "BV level", make, [](BVTorvaneOssiter& o, bool flag) { o.setLevel(-20.0f, flag); }, run, 20, 300, 0.0);
+    initflag::expectFlagIgnored(
+        "BV drive", make, [](BVTorvaneOssiter& o, bool flag) { o.setDrive(0.9f, flag); }, run, 20, 30);
 }
 
 } // namespace

@@ -1515,3 +1515,91 @@ TEST(Tremolo, TheSineAndBiasKnobsJumpWithTheFlagAndGlideWithout) {
             200, row.arrived);
     }
 }
+
+// The other flagged knobs: the sine tremolo's shape (heard where the duty cycle skews the wave), the
+// harmonic tremolo's intensity and LFO shape, and the on/off tremolo's rate, duty cycle and wet
+// level jump with the flag and glide without it; the on/off tremolo's attack and release ratios and
+// the harmonic tremolo's voicing ignore it.
+TEST(Tremolo, TheRemainingFlaggedKnobsJumpWithTheFlagAndTheRatiosAndVoicingIgnoreIt) {
+    static constexpr int kBlock = 64;
+    const auto run = [](auto& tremolo, int b) {
+        std::vector<float> in(kBlock), out(2 * kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const auto n = static_cast<float>(b * kBlock + i);
+            in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.021f * n) + 0.3f * std::sin(0.37f * n);
+        }
+        tremolo.process(in.data(), in.data(), out.data(), out.data() + kBlock);
+        return out;
+    };
+    const auto makeSine = [] {
+        auto sine = std::make_unique<TremoloSine>(kBlock, kRate);
+        sine->setRate(4.0f, true);
+        sine->setDutyCycle(0.8f, true);
+        sine->setLfoClip(0.3f, true);
+        sine->setShape(0.3f, true);
+        sine->setWetLvl(0.5f, true);
+        return sine;
+    };
+    initflag::expectJumpsAndGlideArrives(
+        "sine shape", makeSine, [](TremoloSine& t, bool immediate) { t.setShape(0.9f, immediate); }, run, 20, 200,
+        1e-5);
+
+    const auto makeHarmonic = [] {
+        auto harmonic = std::make_unique<TremoloHarmonic>(kBlock, kRate);
+        harmonic->setRate(4.0f, true);
+        harmonic->setIntensity(0.5f, true);
+        harmonic->setLfoShape(0.3f, true);
+        return harmonic;
+    };
+    // The harmonic glides step once a block at 2 x the block size Hz (2 Hz in time): 2000 blocks
+    // (2.9 s) bring them home.
+    struct HarmonicRow {
+        const char* name;
+        void (TremoloHarmonic::*set)(float, bool);
+        float to;
+    };
+    static constexpr HarmonicRow harmonicRows[] = {{"harmonic intensity", &TremoloHarmonic::setIntensity, 0.9f},
+                                                   {"harmonic shape", &TremoloHarmonic::setLfoShape, 0.8f}};
+    for (const HarmonicRow& row : harmonicRows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.name, makeHarmonic, [&row](TremoloHarmonic& t, bool immediate) { (t.*row.set)(row.to, immediate); },
+            run, 20, 2000, 1e-5);
+    }
+    initflag::expectFlagIgnored(
+        "harmonic voicing", makeHarmonic, [](TremoloHarmonic& t, bool immediate) { t.setMode(1.0f, immediate); }, run,
+        20, 30);
+
+    const auto makeVintage = [] {
+        auto vintage = std::make_unique<TremoloVintage>(kBlock, kRate);
+        vintage->setRate(5.0f, true);
+        vintage->setDutyCycle(0.5f, true);
+        vintage->setAttackRatio(0.3f, true);
+        vintage->setReleaseRatio(0.3f, true);
+        vintage->setWetLvl(0.5f, true);
+        return vintage;
+    };
+    struct VintageRow {
+        const char* name;
+        void (TremoloVintage::*set)(float, bool);
+        float to;
+        double arrived;
+        int lookBlocks;
+    };
+    // The gain hangs on the sign of the oscillator alone, so a rate or a duty cycle is heard only
+    // where a turn of the gate comes earlier or later: those rows look over 40 blocks (58 ms). A
+    // rate's glide leaves the oscillator's phase behind, so its row skips the arrival.
+    static constexpr VintageRow vintageRows[] = {{"on/off rate", &TremoloVintage::setRate, 8.0f, -1.0, 40},
+                                                 {"on/off duty cycle", &TremoloVintage::setDutyCycle, 0.8f, 1e-5, 40},
+                                                 {"on/off wet level", &TremoloVintage::setWetLvl, 1.0f, 1e-5, 1}};
+    for (const VintageRow& row : vintageRows) {
+        initflag::expectJumpsAndGlideArrives(
+            row.name, makeVintage, [&row](TremoloVintage& t, bool immediate) { (t.*row.set)(row.to, immediate); }, run,
+            20, 200, row.arrived, row.lookBlocks);
+    }
+    initflag::expectFlagIgnored(
+        "on/off attack ratio", makeVintage, [](TremoloVintage& t, bool immediate) { t.setAttackRatio(0.9f, immediate); },
+        run, 20, 30);
+    initflag::expectFlagIgnored(
+        "on/off release ratio", makeVintage,
+        [](TremoloVintage& t, bool immediate) { t.setReleaseRatio(0.9f, immediate); }, run, 20, 30);
+}
