@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -135,6 +136,58 @@ TEST(CS3, FullSustainEvensOutTheLevelAndTheLevelKnobScalesIt) {
         silent.setLevel(ignored, true);
     }
     EXPECT_EQ(settledPeak(silent, 0.5f), 0.0f);
+}
+
+// A knob outside 0..1 or not a number changes nothing at all, mid-run: a sustainer given one plays
+// bit for bit as its twin that was not, also as the other knobs move after it, one at a time (so that
+// nothing the refused setter might have stored half-way, a knob or a make-up, comes out later).
+TEST(CS3, AKnobOutsideItsRangeChangesNothing) {
+    using Setter = void (*)(CS3&, float);
+    const std::pair<const char*, Setter> setters[] = {
+        {"attack", [](CS3& c, float v) { c.setAttack(v); }},
+        {"sustain", [](CS3& c, float v) { c.setSustain(v); }},
+        {"tone", [](CS3& c, float v) { c.setTone(v); }},
+        {"level at once", [](CS3& c, float v) { c.setLevel(v, true); }},
+        {"level gliding", [](CS3& c, float v) { c.setLevel(v, false); }},
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [name, set] : setters) {
+        for (const float bad : {1.2f, -0.1f, std::nanf(""), inf, -inf}) {
+            CS3 refused(kBlock, kRate), twin(kBlock, kRate);
+            for (CS3* cs3 : {&refused, &twin}) {
+                cs3->setTone(0.3f);
+                cs3->setSustain(0.7f);
+                cs3->setAttack(0.8f); // attack x sustain on a part of its taper above 0 dB
+                cs3->setLevel(0.8f, true);
+            }
+            for (int b = 0; b < 60; ++b) {
+                if (b == 10) {
+                    set(refused, bad);
+                }
+                // The other knobs move a few blocks apart, each heard before the next.
+                for (CS3* cs3 : {&refused, &twin}) {
+                    if (b == 20) {
+                        cs3->setSustain(0.4f);
+                    } else if (b == 25) {
+                        cs3->setTone(0.8f);
+                    } else if (b == 30) {
+                        cs3->setAttack(0.9f);
+                    } else if (b == 35) {
+                        cs3->setSustain(0.55f);
+                    } else if (b == 40) {
+                        cs3->setLevel(0.6f, false);
+                    }
+                }
+                std::vector<float> in(kBlock), a(kBlock), c(kBlock);
+                for (int i = 0; i < kBlock; ++i) {
+                    in[i] = 0.3f * std::sin(2.0f * kPi * 220.0f * static_cast<float>(b * kBlock + i) / kRate);
+                }
+                refused.processMono(in.data(), a.data());
+                twin.processMono(in.data(), c.data());
+                ASSERT_EQ(a, c) << name << " " << bad << ", block " << b;
+            }
+        }
+    }
 }
 
 // The stereo form runs the mono form over 0.5 x left + 0.5 x right and writes its block to both
