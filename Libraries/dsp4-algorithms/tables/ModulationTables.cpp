@@ -49,10 +49,10 @@ constexpr float kSweepEndHz10[] = {2000, 15000};
 constexpr float kSweepEndHz11[] = {300, 1000, 5000, 18000};
 constexpr float kSweepEndHz12[] = {200, 500, 2000, 5000, 10000};
 // Each section of this setting sweeps on to the next section's rest and the last to 18 kHz, as in
-// the other Fall and Rise settings. The phaser's description of the twelve-stage setting stops each
-// section on its own rest instead (ends 50, 150, 300, 700, 2000, 5000 Hz, the sweep staying below
-// 5 kHz); the two disagree, and the section tables' own lists hold, since these tables are where the
-// phaser's voicing is defined and every other setting of the group follows the same pattern.
+// the other Fall and Rise settings. The device keeps seven ends for this setting (50, 150, 300,
+// 700, 2000, 5000, 18000 Hz), one more than it has sections; read from the first, they would stop
+// each section on its own rest (the sweep staying below 5 kHz, never above a rest). This table
+// takes the last six: those follow the group's pattern, where every section sweeps past its rest.
 constexpr float kSweepEndHz13[] = {150, 300, 700, 2000, 5000, 18000};
 
 constexpr float kSweepStartQ00[] = {0.45f, 0.45f};

@@ -13,7 +13,8 @@ constexpr float kPi = 3.14159265f;
 constexpr float kOutputLift = 1.2f;
 constexpr float kFeedbackScale = 0.85f;
 // The all-pass chain passes every frequency at unity, so a feedback of magnitude 1 or more around
-// it grows without bound: the feedback (0.85 x rate factor x resonance) is held inside +-0.999.
+// it grows without bound: the feedback (0.85 x rate factor x resonance) is held inside +-0.999, a
+// mend of that runaway (the resonance's own range, 0..1, never reaches it).
 constexpr float kMaxFeedback = 0.999f;
 
 } // namespace

@@ -117,6 +117,45 @@ TEST(Flanger2p0, TheSweepWindowFollowsRateDepthAndManual) {
     }
 }
 
+// A manual knob past either end takes the base delay out of the line (depth 0, so the delay is the
+// base delay): the read is held at exactly the line's length L = 662 samples above and at 23 below,
+// on both sides of the stereo form and on the mono one. The line is read ahead of the sample's
+// write, so an impulse comes back from it one sample past the held delay, and not a sample sooner.
+TEST(Flanger2p0, TheReadDelayIsHeldToTheLinesLengthAboveAnd23Below) {
+    for (const auto& [knob, held] : {std::pair<float, int>{-2.0f, 662}, {3.0f, 23}}) {
+        Flanger2p0Mono mono(kBlock, kRate);
+        Flanger2p0Stereo stereo(kBlock, kRate);
+        mono.setDepth(0.0f, true);
+        stereo.setDepth(0.0f, true);
+        mono.setManual(knob, true);
+        stereo.setManual(knob, true);
+        std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock), mono0(kBlock), mono1(kBlock);
+        for (int b = 0; b < static_cast<int>(kRate) / kBlock; ++b) { // the manual glide (0.15 s) gets there
+            mono.process(in.data(), mono0.data());
+            stereo.process(in.data(), in.data(), outL.data(), outR.data());
+        }
+        EXPECT_EQ(mono.getLastDelay(0), static_cast<float>(held)) << knob;
+        EXPECT_EQ(stereo.getLastDelay(0), static_cast<float>(held)) << knob;
+        EXPECT_EQ(stereo.getLastDelay(1), static_cast<float>(held)) << knob;
+        in[0] = 1.0f;
+        std::vector<float> left, right, single;
+        for (int b = 0; b * kBlock < held + 2; ++b) {
+            mono.process(in.data(), mono0.data());
+            stereo.process(in.data(), in.data(), outL.data(), outR.data());
+            left.insert(left.end(), outL.begin(), outL.end());
+            right.insert(right.end(), outR.begin(), outR.end());
+            single.insert(single.end(), mono0.begin(), mono0.end());
+            in[0] = 0.0f;
+        }
+        for (const std::vector<float>* out : {&left, &right, &single}) {
+            for (int n = 1; n <= held; ++n) {
+                ASSERT_EQ((*out)[static_cast<std::size_t>(n)], 0.0f) << knob << " sample " << n;
+            }
+            EXPECT_NE((*out)[static_cast<std::size_t>(held + 1)], 0.0f) << knob;
+        }
+    }
+}
+
 // The depth and manual knobs pass "t40" (0.40 at half travel), the exponential (2.25^x - 1) / 1.25:
 // 0.179796 at a quarter and 0.669694 at three quarters; the manual takes it of 1 - knob. Rates above
 // 86 / 308, about 0.28 Hz, narrow the sweep range below its limit.

@@ -2,11 +2,13 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "StandardOutputFlush.h"
 
 #include "reverb/AcdSpring65/AcdSpring65.h"
 #include "reverb/AcdSpring65New/AcdSpring65New.h"
@@ -118,6 +120,31 @@ TEST(ReverbLogRecords, EachHallAndSpringReportIsItsCallsOnlyRecord) {
         ASSERT_FALSE(records.empty()) << report.name;
         EXPECT_EQ(records.size(), 1u) << report.name << ": " << vlx::testing::describe(records.back());
         EXPECT_EQ(records.front().level, "Error") << report.name;
+    }
+}
+
+// Each spring's "doh" report is followed by a flush of standard output, on both bases and past
+// either end of Dwell and Diffuse (NaN among them); a knob at either end of its range writes
+// nothing and flushes nothing.
+TEST(ReverbLogRecords, TheSpringReportsFlushStandardOutput) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<const char*, std::function<void()>> reports[] = {
+        {"spring dwell above 1", [] { spring().setDwell(2.0f); }},
+        {"spring dwell NaN", [nan] { spring().setDwell(nan); }},
+        {"spring diffuse below 0", [] { spring().setDiffuse(-1.0f); }},
+        {"1965 spring dwell below 0", [] { AcdSpring65(kBlock, kRate).setDwell(-0.5f); }},
+        {"1965 spring diffuse above 1", [] { AcdSpring65(kBlock, kRate).setDiffuse(1.5f); }},
+        {"1965 spring diffuse NaN", [nan] { AcdSpring65(kBlock, kRate).setDiffuse(nan); }},
+    };
+    for (const auto& [name, call] : reports) {
+        EXPECT_TRUE(vlx::testing::flushesStandardOutput(call)) << name;
+    }
+    const std::pair<const char*, std::function<void()>> silent[] = {
+        {"spring Dwell 0, Diffuse 1", [] { auto s = spring(); s.setDwell(0.0f); s.setDiffuse(1.0f); }},
+        {"1965 spring Dwell 1, Diffuse 0", [] { AcdSpring65 s(kBlock, kRate); s.setDwell(1.0f); s.setDiffuse(0.0f); }},
+    };
+    for (const auto& [name, call] : silent) {
+        EXPECT_FALSE(vlx::testing::flushesStandardOutput(call)) << name;
     }
 }
 

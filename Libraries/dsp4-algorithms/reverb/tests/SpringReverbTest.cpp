@@ -702,6 +702,66 @@ TEST(SpringReverb, TheLevelFlagsOfEachBase) {
     }
 }
 
+// Until a level setter runs the output mixers use the record's 0.9999 and 0.99; the first one,
+// whichever level it sets, gives them both stored levels, the other one as built (-12 dB dry and
+// -60 dB wet on the newer base, -0.1 dB dry and a wet knob of 0 on the legacy one). A right-only
+// impulse: the right output's first sample is the dry gain alone (no wet path answers that soon),
+// and the left output, the wet signal alone, scales with the wet gain against a spring given no
+// level (wet 0.99).
+TEST(SpringReverb, TheFirstLevelSetterGivesTheMixersBothStoredLevels) {
+    const std::size_t length = 8 * kBlock;
+    std::vector<float> silent(length, 0.0f), right(length, 0.0f);
+    right[0] = 1.0f;
+    struct Outputs {
+        std::vector<float> left, right;
+    };
+    const auto play = [&](bool legacy, const std::function<void(Ga15Reverb&)>& setGa15,
+                          const std::function<void(AcdSpring65&)>& setLegacy) {
+        Outputs out{std::vector<float>(length), std::vector<float>(length)};
+        Ga15Reverb ga15(kBlock, kRate);
+        AcdSpring65 spring(kBlock, kRate);
+        setGa15(ga15);
+        setLegacy(spring);
+        for (std::size_t at = 0; at < length; at += kBlock) {
+            if (legacy) {
+                spring.process(silent.data() + at, right.data() + at, out.left.data() + at, out.right.data() + at,
+                               kBlock);
+            } else {
+                ga15.process(silent.data() + at, right.data() + at, out.left.data() + at, out.right.data() + at);
+            }
+        }
+        return out;
+    };
+    const auto none = [](auto&) {};
+    const struct {
+        const char* what;
+        bool legacy;
+        std::function<void(Ga15Reverb&)> setGa15;
+        std::function<void(AcdSpring65&)> setLegacy;
+        float dry;
+        float wet;
+    } cases[] = {
+        {"GA-15, no level set", false, none, none, 0.9999f, 0.99f},
+        {"GA-15 wet level alone", false, [](Ga15Reverb& g) { g.setLevel(-6.0f, 1); }, none, 0.2511886f, 0.5011872f},
+        {"GA-15 dry level alone", false, [](Ga15Reverb& g) { g.setDryLevel(-6.0f, 1); }, none, 0.5011872f, 0.001f},
+        {"legacy, no level set", true, none, none, 0.9999f, 0.99f},
+        {"legacy wet knob alone", true, none, [](AcdSpring65& s) { s.setWetLvl(0.5f, 1); }, 0.98855f, 0.5f},
+        {"legacy dry level alone", true, none, [](AcdSpring65& s) { s.setLevelDb(-6.0f, 1); }, 0.5011872f, 0.001f},
+    };
+    for (const auto& c : cases) {
+        const Outputs reference = play(c.legacy, none, none);
+        const Outputs out = play(c.legacy, c.setGa15, c.setLegacy);
+        EXPECT_NEAR(out.right[0], c.dry, 5e-6f) << c.what;
+        double cross = 0.0, power = 0.0;
+        for (std::size_t i = 0; i < length; ++i) {
+            cross += static_cast<double>(out.left[i]) * reference.left[i];
+            power += static_cast<double>(reference.left[i]) * reference.left[i];
+        }
+        ASSERT_GT(power, 1e-6) << c.what;
+        EXPECT_NEAR(0.99 * cross / power, c.wet, 1e-4 * c.wet) << c.what;
+    }
+}
+
 // The output mixers glide with the record's 0.02 s smoothing time, one step a sample: from the
 // record's dry 0.9999 toward a new dry gain g, sample n (from 1) weighs the dry input by
 // g + (0.9999 - g) (1 - k)^n with k = 1 - e^(-2 pi / (0.02 fs)). One input side alone: the output
