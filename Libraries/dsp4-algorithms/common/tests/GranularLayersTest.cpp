@@ -1067,6 +1067,36 @@ TEST(GranularLayers, WidthOneSendsEvenLayersLeftAndOddLayersRight) {
     EXPECT_EQ(right, 0.0);
 }
 
+// Between the ends each side takes both layers: at width 0.4 (e = 0.7) the even layer adds e x y0 to
+// the left and (1 - e) x y0 to the right, the odd layer (1 - e) x y1 to the left and e x y1 to the
+// right, bit for bit, y0 and y1 the two voices' own outputs. Two voices of our own, set as the bank
+// spreads its two layers over 441 samples (441 samples pre-delayed by 441, then 220 undelayed), play
+// the inputs' mean beside it.
+TEST(GranularLayers, BetweenTheEndsEachSideTakesTheEvenAndTheOddLayerByTheirShares) {
+    GranularLayers bank(kBlock, kRate, 3.0f, 2);
+    bank.setLoopTime(0.01f, true);
+    bank.setStereoWidth(0.4f, true);
+    GranularVoice even(kBlock, kRate, 3.0f), odd(kBlock, kRate, 3.0f);
+    even.setLength(441, true);
+    even.setInputDelay(441.0f, true);
+    odd.setLength(220, true);
+    odd.setInputDelay(0.0f, true);
+    const float e = 0.5f * 0.4f + 0.5f;
+    const std::vector<float> a = noise(4000, 61u), b = noise(4000, 62u);
+    double oddHeard = 0.0;
+    for (std::size_t n = 0; n < a.size(); ++n) {
+        float l = 0.0f, r = 0.0f;
+        bank.process(a[n], b[n], l, r);
+        const float m = 0.5f * a[n] + 0.5f * b[n];
+        const float y0 = even.process(m);
+        const float y1 = odd.process(m);
+        ASSERT_EQ(l, e * y0 + (1.0f - e) * y1) << n;
+        ASSERT_EQ(r, (1.0f - e) * y0 + e * y1) << n;
+        oddHeard += std::fabs(y1);
+    }
+    EXPECT_GT(oddHeard, 10.0);
+}
+
 TEST(GranularLayers, TheSameSettingsGiveTheSameArpeggioAndNothingIsAllocated) {
     auto build = [] {
         GranularLayers layers(kBlock, kRate, 1.0f, 4);
