@@ -1162,13 +1162,17 @@ struct TriggeredRun {
     }
 };
 
-TriggeredRun runTriggered(int loops, const std::vector<float>& in) {
+TriggeredRun runTriggered(int loops, const std::vector<float>& in, bool frozen = false) {
     GranularVoice v(kBlock, kRate, 0.1f);
     v.setBlend(1.0f, true);
     v.setLength(1000, true);
     v.setNumLoops(loops);
     TriggeredRun run;
     for (float x : in) {
+        // A freeze holds the length the voice has (1000 samples once it has run a sample).
+        if (frozen && run.out.size() == 1) {
+            v.setFreeze(true);
+        }
         run.out.push_back(v.processTriggered(x));
     }
     return run;
@@ -1238,6 +1242,23 @@ TEST(GranularVoice, ASecondOnsetEndsTheRepeatsAndRecordsAgain) {
     const TriggeredRun alone = runTriggered(12, firstOnly);
     EXPECT_GE(cut.longestSilence(kSecond, kSecond + 2300), 990);
     EXPECT_LT(alone.longestSilence(kSecond, kSecond + 2300), 10) << "the repeats play on";
+}
+
+// Frozen, the onset-gated looper records its 1000 samples from the first onset and then no more: it
+// replays them past its two repeats, and a second note's onset neither ends the replay nor records
+// again, so it plays bit for bit as a frozen twin that never hears the second note.
+TEST(GranularVoice, AFrozenTriggeredLooperKeepsItsSegmentThroughASecondOnset) {
+    constexpr int kStart = 2000, kGapStart = 8000, kSecond = 9000;
+    std::vector<float> firstOnly = sineFrom(kStart, 14000, 0.3f);
+    std::fill(firstOnly.begin() + kGapStart, firstOnly.end(), 0.0f);
+    std::vector<float> both = sineFrom(kStart, 14000, 0.3f);
+    std::fill(both.begin() + kGapStart, both.begin() + kSecond, 0.0f);
+    const TriggeredRun held = runTriggered(2, both, true);
+    const TriggeredRun twin = runTriggered(2, firstOnly, true);
+    const int first = held.firstSound(0);
+    ASSERT_GE(first, kStart + 1000);
+    EXPECT_LT(held.longestSilence(first, 14000), 10) << "it replays on past its two repeats";
+    EXPECT_EQ(held.out, twin.out);
 }
 
 // A held arpeggio voice (frozen before its first sample, as the arpeggiator builds it) first records
