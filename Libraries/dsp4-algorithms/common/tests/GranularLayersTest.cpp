@@ -824,7 +824,8 @@ TEST(GranularLayers, SpeedModesSplitTheActiveLayers) {
         std::vector<int> codes;
     };
     const Case cases[] = {
-        {4, -1, {-1, -1, -1, -1}}, {4, 0, {0, 0, 0, 0}}, {4, 3, {3, 3, 3, 3}},   {4, 4, {1, 1, 0, 0}},
+        {4, -1, {-1, -1, -1, -1}}, {4, 0, {0, 0, 0, 0}}, {4, 1, {1, 1, 1, 1}},   {4, 2, {2, 2, 2, 2}},
+        {4, 3, {3, 3, 3, 3}},      {4, 4, {1, 1, 0, 0}},
         {4, 5, {2, 2, 0, 0}},      {4, 6, {3, 3, 0, 0}}, {4, 7, {2, 2, 1, 1}},   {4, 8, {3, 3, 1, 1}},
         {4, 9, {3, 3, 2, 2}},      {4, 10, {3, 2, 1, 0}}, {4, 12, {1, 1, 1, 1}}, {4, -2, {1, 1, 1, 1}}, {3, 7, {2, 1, 1}},
         {3, 10, {3, 2, 1}},
@@ -1067,6 +1068,36 @@ TEST(GranularLayers, WidthOneSendsEvenLayersLeftAndOddLayersRight) {
     EXPECT_EQ(right, 0.0);
 }
 
+// Between the ends each side takes both layers: at width 0.4 (e = 0.7) the even layer adds e x y0 to
+// the left and (1 - e) x y0 to the right, the odd layer (1 - e) x y1 to the left and e x y1 to the
+// right, bit for bit, y0 and y1 the two voices' own outputs. Two voices of our own, set as the bank
+// spreads its two layers over 441 samples (441 samples pre-delayed by 441, then 220 undelayed), play
+// the inputs' mean beside it.
+TEST(GranularLayers, BetweenTheEndsEachSideTakesTheEvenAndTheOddLayerByTheirShares) {
+    GranularLayers bank(kBlock, kRate, 3.0f, 2);
+    bank.setLoopTime(0.01f, true);
+    bank.setStereoWidth(0.4f, true);
+    GranularVoice even(kBlock, kRate, 3.0f), odd(kBlock, kRate, 3.0f);
+    even.setLength(441, true);
+    even.setInputDelay(441.0f, true);
+    odd.setLength(220, true);
+    odd.setInputDelay(0.0f, true);
+    const float e = 0.5f * 0.4f + 0.5f;
+    const std::vector<float> a = noise(4000, 61u), b = noise(4000, 62u);
+    double oddHeard = 0.0;
+    for (std::size_t n = 0; n < a.size(); ++n) {
+        float l = 0.0f, r = 0.0f;
+        bank.process(a[n], b[n], l, r);
+        const float m = 0.5f * a[n] + 0.5f * b[n];
+        const float y0 = even.process(m);
+        const float y1 = odd.process(m);
+        ASSERT_EQ(l, e * y0 + (1.0f - e) * y1) << n;
+        ASSERT_EQ(r, (1.0f - e) * y0 + e * y1) << n;
+        oddHeard += std::fabs(y1);
+    }
+    EXPECT_GT(oddHeard, 10.0);
+}
+
 TEST(GranularLayers, TheSameSettingsGiveTheSameArpeggioAndNothingIsAllocated) {
     auto build = [] {
         GranularLayers layers(kBlock, kRate, 1.0f, 4);
@@ -1131,13 +1162,17 @@ struct TriggeredRun {
     }
 };
 
-TriggeredRun runTriggered(int loops, const std::vector<float>& in) {
+TriggeredRun runTriggered(int loops, const std::vector<float>& in, bool frozen = false) {
     GranularVoice v(kBlock, kRate, 0.1f);
     v.setBlend(1.0f, true);
     v.setLength(1000, true);
     v.setNumLoops(loops);
     TriggeredRun run;
     for (float x : in) {
+        // A freeze holds the length the voice has (1000 samples once it has run a sample).
+        if (frozen && run.out.size() == 1) {
+            v.setFreeze(true);
+        }
         run.out.push_back(v.processTriggered(x));
     }
     return run;
@@ -1207,6 +1242,23 @@ TEST(GranularVoice, ASecondOnsetEndsTheRepeatsAndRecordsAgain) {
     const TriggeredRun alone = runTriggered(12, firstOnly);
     EXPECT_GE(cut.longestSilence(kSecond, kSecond + 2300), 990);
     EXPECT_LT(alone.longestSilence(kSecond, kSecond + 2300), 10) << "the repeats play on";
+}
+
+// Frozen, the onset-gated looper records its 1000 samples from the first onset and then no more: it
+// replays them past its two repeats, and a second note's onset neither ends the replay nor records
+// again, so it plays bit for bit as a frozen twin that never hears the second note.
+TEST(GranularVoice, AFrozenTriggeredLooperKeepsItsSegmentThroughASecondOnset) {
+    constexpr int kStart = 2000, kGapStart = 8000, kSecond = 9000;
+    std::vector<float> firstOnly = sineFrom(kStart, 14000, 0.3f);
+    std::fill(firstOnly.begin() + kGapStart, firstOnly.end(), 0.0f);
+    std::vector<float> both = sineFrom(kStart, 14000, 0.3f);
+    std::fill(both.begin() + kGapStart, both.begin() + kSecond, 0.0f);
+    const TriggeredRun held = runTriggered(2, both, true);
+    const TriggeredRun twin = runTriggered(2, firstOnly, true);
+    const int first = held.firstSound(0);
+    ASSERT_GE(first, kStart + 1000);
+    EXPECT_LT(held.longestSilence(first, 14000), 10) << "it replays on past its two repeats";
+    EXPECT_EQ(held.out, twin.out);
 }
 
 // A held arpeggio voice (frozen before its first sample, as the arpeggiator builds it) first records

@@ -317,8 +317,8 @@ TEST(BVDelayFilter, PlainEchoesRepeatAtTheTimeAndDecayByTheFeedback) {
     }
 }
 
-// Offset 0.5: the left click comes back at D/2, 3D/2, ...; the right one at D, 2D, ...; spread 0
-// gives both outputs the same sum.
+// Offset 0.5: the left click comes back at D/2, 3D/2, ...; the right one at D, 2D, ...; offset 0
+// brings the left one back at once and then at D, 2D, ...; spread 0 gives both outputs the same sum.
 TEST(BVDelayFilterStereo, TheLeftEchoSitsAtTheOffsetAndSpreadZeroIsMono) {
     BVDelayFilterStereo delay(delaytest::kFuzzBlock, kRate);
     plainEchoes(delay, 0.1f, 0.5f);
@@ -340,6 +340,21 @@ TEST(BVDelayFilterStereo, TheLeftEchoSitsAtTheOffsetAndSpreadZeroIsMono) {
     EXPECT_NEAR(delaytest::echoGain(outR, d), 1.0f, 0.02f);
     EXPECT_NEAR(delaytest::echoGain(outR, 2.0f * d), 0.5f, 0.02f);
     EXPECT_NEAR(delaytest::sum(outL, 0, outL.size()), 0.0f, 1e-6f);
+
+    // Offset 0: the left echo follows the click at once, within its first samples, and its repeats
+    // still come a whole D apart (the repeats line is read at D - 0 D), with nothing in between.
+    BVDelayFilterStereo atOnce(delaytest::kFuzzBlock, kRate);
+    plainEchoes(atOnce, 0.1f, 0.5f);
+    atOnce.setOffset(0.0f, true);
+    atOnce.setStereoSpread(1.0f, true);
+    delaytest::clickResponse(atOnce, true, false, 16000, outL, outR);
+    EXPECT_NEAR(delaytest::sum(outL, 0, 4), 1.0f, 0.02f);
+    EXPECT_NEAR(delaytest::sum(outL, 4, static_cast<std::size_t>(d) - 2), 0.0f, 1e-6f);
+    EXPECT_NEAR(delaytest::echoGain(outL, d), 0.5f, 0.02f);
+    EXPECT_NEAR(delaytest::sum(outL, static_cast<std::size_t>(d) + 22, static_cast<std::size_t>(2.0f * d) - 2),
+                0.0f, 1e-6f);
+    EXPECT_NEAR(delaytest::echoGain(outL, 2.0f * d), 0.25f, 0.02f);
+    EXPECT_NEAR(delaytest::sum(outR, 0, outR.size()), 0.0f, 1e-6f);
 
     BVDelayFilterStereo mono(delaytest::kFuzzBlock, kRate);
     plainEchoes(mono, 0.1f, 0.5f);

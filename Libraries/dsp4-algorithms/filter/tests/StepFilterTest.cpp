@@ -243,7 +243,9 @@ TEST(StepFilter, TheStepsFollowTheirOrderRules) {
     }
     {
         // A restart's step draws neither a glitch nor a random jump, even at both knobs' full
-        // chance: step 0 is followed by step 1 after a plain 442 samples.
+        // chance: step 0 is followed by step 1 after a plain 442 samples. The step after it behaves
+        // normally: it lasts a glitched int(441 x factor) + 1 samples and is followed by a random
+        // step other than 1.
         StepFilter filter(kBlock, kRate);
         filter.setNumSteps(8);
         filter.setStepTime(0.01f, true);
@@ -252,11 +254,14 @@ TEST(StepFilter, TheStepsFollowTheirOrderRules) {
         watchSteps(filter, 3000);
         filter.setRestartSequence(true);
         EXPECT_EQ(filter.getCurrentStep(), 0);
-        const Applied applied = watchSteps(filter, 443);
-        ASSERT_EQ(applied.steps.size(), 2u);
+        const Applied applied = watchSteps(filter, 443 + 884);
+        ASSERT_GE(applied.steps.size(), 3u);
         EXPECT_EQ(applied.steps[0], 0);
         EXPECT_EQ(applied.steps[1], 1);
         EXPECT_EQ(applied.starts[1] - applied.starts[0], 442);
+        const long glitched = applied.starts[2] - applied.starts[1];
+        EXPECT_TRUE(glitched == 56 || glitched == 111 || glitched == 221 || glitched == 883) << glitched;
+        EXPECT_NE(applied.steps[2], 1);
     }
 }
 

@@ -1247,3 +1247,25 @@ TEST(BVTorvaneOssiter, TheHighCutAndLevelJumpWithTheFlagAndTheDriveGlidesEitherW
 }
 
 } // namespace
+
+namespace {
+
+// Silence in gives silence out, exactly, at the slow speed and at the fast one: the drive stage, the
+// rotor, the cabinets and the high cuts add nothing of their own.
+TEST(BVTorvaneOssiter, SilenceInGivesSilenceOut) {
+    for (const bool fast : {false, true}) {
+        BVTorvaneOssiter rotary(kBlock, kRate);
+        rotary.setDrive(1.0f, true);
+        rotary.setSlowFast(fast, true);
+        std::vector<float> zero(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+        for (int b = 0; b < 200; ++b) {
+            rotary.process(zero.data(), zero.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(outL[static_cast<std::size_t>(i)], 0.0f) << fast << " block " << b << " sample " << i;
+                ASSERT_EQ(outR[static_cast<std::size_t>(i)], 0.0f) << fast << " block " << b << " sample " << i;
+            }
+        }
+    }
+}
+
+} // namespace

@@ -588,6 +588,33 @@ TEST(CloudReverb, ComputeMixGainsWritesTheLawUnclampedAndLeavesThePairs) {
     EXPECT_EQ(reverb.getWetGain(), t20.calc(-0.25f * 1.923077f));
 }
 
+// The outputs may be the inputs: run in place, two inputs apart at a mix that keeps both the dry and
+// the wet side, the reverb gives bit for bit what a twin writing to buffers of its own gives.
+TEST(CloudReverb, RunInPlaceItGivesWhatSeparateOutputsGive) {
+    CloudReverb inPlace(kBlock, kRate), apart(kBlock, kRate);
+    for (CloudReverb* r : {&inPlace, &apart}) {
+        r->setMix(0.5f, true);
+    }
+    const auto n = static_cast<std::size_t>(kBlock);
+    std::vector<float> left(n), right(n), inL(n), inR(n), outL(n), outR(n);
+    double heard = 0.0;
+    for (int b = 0; b < 40; ++b) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const int t = b * kBlock + static_cast<int>(i);
+            inL[i] = left[i] = b < 10 ? noiseAt(t) : 0.0f;
+            inR[i] = right[i] = b < 10 ? 0.5f * noiseAt(t + 100000) : 0.0f;
+        }
+        inPlace.process(left.data(), right.data(), left.data(), right.data());
+        apart.process(inL.data(), inR.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(left[i], outL[i]) << "block " << b << " sample " << i;
+            ASSERT_EQ(right[i], outR[i]) << "block " << b << " sample " << i;
+            heard += b >= 10 ? std::fabs(outL[i]) + std::fabs(outR[i]) : 0.0;
+        }
+    }
+    EXPECT_GT(heard, 1.0) << "the tail rings on after the input";
+}
+
 TEST(CloudReverb, ASetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     using C = CloudReverb;
     fuzzControls<C>("CloudReverb",
