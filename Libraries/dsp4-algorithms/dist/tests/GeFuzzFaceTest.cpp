@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -283,11 +284,10 @@ TEST(GeFuzzFace, TransistorCurvesHoldTheirTablesAndEnds) {
 // drive and the second transistor; back down; the 10 Hz blocker, the 31 Hz shelf of 15.8 dB at
 // Nyquist with its DC gain gliding, the 6000 Hz shelf of -3 dB, the 3200 Hz low-pass and the level;
 // then a gliding fuzz knob and level.
-TEST(GeFuzzFace, TheBlockIsItsStagesAtTheirFigures) {
-    constexpr int kN = 64;
-    constexpr float kFs = 44100.0f;
-    const float blockRate = kFs / static_cast<float>(kN);
-    GeFuzzFace fuzz(kN, kFs);
+template <int kN> void expectTheStages(float fs) {
+    SCOPED_TRACE(std::to_string(kN) + " samples a block at " + std::to_string(fs) + " Hz");
+    const float blockRate = fs / static_cast<float>(kN);
+    GeFuzzFace fuzz(kN, fs);
     fuzz.setGain(0.6f, true);
     fuzz.setLevel(0.7f, true);
     const GeFuzzFace::KnobFilters knob = GeFuzzFace::knobFilters(0.6f);
@@ -299,17 +299,17 @@ TEST(GeFuzzFace, TheBlockIsItsStagesAtTheirFigures) {
     // From block 10 the drive and the level glide 0.003 s with a step a block, the knob's filters too.
     SmoothedValue gainGlide(StandardTaper("t50").calc(0.6f) * 0.535f + 0.015f, TimeConstantSec{0.003f}, blockRate);
     SmoothedValue levelGlide(StandardTaper("t15").calc(0.7f) * 0.02f, TimeConstantSec{0.003f}, blockRate);
-    BqHpf inputHighPass(0.0f, 66.8f, 0.707f, kFs);
+    BqHpf inputHighPass(0.0f, 66.8f, 0.707f, fs);
     UpDownSampler::UpSampleFilter36 up, down;
     PiecewiseCubicShaper<double> stage1(tables::kGeFuzzFaceStage1Lower, tables::kGeFuzzFaceStage1Upper,
                                         tables::kGeFuzzFaceStage1Breakpoints, tables::kGeFuzzFaceStage1Rows, 1.0f, 3 * kN);
     PiecewiseCubicShaper<double> stage2(tables::kGeFuzzFaceStage2Lower, tables::kGeFuzzFaceStage2Upper,
                                         tables::kGeFuzzFaceStage2Breakpoints, tables::kGeFuzzFaceStage2Rows, 1.0f, 3 * kN);
-    OnePoleLag oversampledBlocker(10.0f, 3.0f * kFs, 0.0f), blocker(10.0f, kFs, 0.0f);
-    FirstOrderShelf oversampledShelf(3 * kN, kFs, 0.0f, -10.0f, 70.0f), shelf2(kN, kFs, 0.0f, 15.8f, 31.0f),
-        shelf3(kN, kFs, 0.0f, -3.0f, 6000.0f);
-    OnePoleLpf lowPass(3200.0f, kFs);
-    const float rise = std::exp(-1.0f / (3.0f * kFs * 0.017f)), fall = std::exp(-1.0f / (3.0f * kFs * 0.024f));
+    OnePoleLag oversampledBlocker(10.0f, 3.0f * fs, 0.0f), blocker(10.0f, fs, 0.0f);
+    FirstOrderShelf oversampledShelf(3 * kN, fs, 0.0f, -10.0f, 70.0f), shelf2(kN, fs, 0.0f, 15.8f, 31.0f),
+        shelf3(kN, fs, 0.0f, -3.0f, 6000.0f);
+    OnePoleLpf lowPass(3200.0f, fs);
+    const float rise = std::exp(-1.0f / (3.0f * fs * 0.017f)), fall = std::exp(-1.0f / (3.0f * fs * 0.024f));
     float bias = 0.0f;
     std::vector<float> w(kN), os(3 * kN), out(kN);
     for (int b = 0; b < 30; ++b) {
@@ -357,6 +357,13 @@ TEST(GeFuzzFace, TheBlockIsItsStagesAtTheirFigures) {
             ASSERT_EQ(out[i], expected) << "block " << b << " sample " << i;
         }
     }
+}
+
+// The algorithm runs its oversampled stages chunk by chunk inside the cascades' shared pass (256
+// samples a chunk): a block of 64 samples is one chunk, one of 512 at 48 kHz six.
+TEST(GeFuzzFace, TheBlockIsItsStagesAtTheirFigures) {
+    expectTheStages<64>(44100.0f);
+    expectTheStages<512>(48000.0f);
 }
 
 // The glides and filters of fixed time: drive and level glide 0.003 s at the block rate; the DC

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -200,39 +201,40 @@ TEST(RoundFuzz, SourceImpedanceScalesTheInput) {
 // the targets they were gliding toward, while the level follower keeps where it stands. Later both
 // glide to new settings, a step at the start of each block with the 49.74 Hz one-pole at the block
 // rate, and hold the block through: the output bit for bit.
-TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
+template <int kFrames> void expectTheChain(float rate) {
+    SCOPED_TRACE(std::to_string(kFrames) + " samples a block at " + std::to_string(rate) + " Hz");
     float gain = 0.6f;
     float level = 0.8f;
     float gainTarget = gain;
     float levelTarget = level;
     const float perBlock =
-        static_cast<float>(1.0 - std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate)));
-    RoundFuzz fuzz(kBlock, kRate);
+        static_cast<float>(1.0 - std::exp(-2.0 * 3.141592653589793 * 49.73592 * kFrames / static_cast<double>(rate)));
+    RoundFuzz fuzz(kFrames, rate);
     fuzz.setGain(gain, true);
     fuzz.setLevel(level, true);
     // Copies of the two glides, stepped once a block as the fuzz steps them.
     SmoothedValue gainGlide = fuzz.getGainSmoother(), levelGlide = fuzz.getLevelSmoother();
-    OnePoleLag inputHighPass(10.0f, kRate, 0.0f);
-    OnePoleLpf interStageLowPass(1810.0f, 3.0f * kRate);
-    OnePoleLag outputHighPass(83.0f, kRate, 0.0f);
-    OnePoleLpf outputLowPass(15000.0f, kRate);
+    OnePoleLag inputHighPass(10.0f, rate, 0.0f);
+    OnePoleLpf interStageLowPass(1810.0f, 3.0f * rate);
+    OnePoleLag outputHighPass(83.0f, rate, 0.0f);
+    OnePoleLpf outputLowPass(15000.0f, rate);
     UpDownSampler::UpSampleFilter36 up;
     UpDownSampler::UpSampleFilter36 down;
     PiecewiseCubicShaper<double> stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
                                         tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows,
-                                        1.0f, 3 * kBlock);
+                                        1.0f, 3 * kFrames);
     PiecewiseCubicShaper<double> stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
                                         tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows,
-                                        1.0f, 3 * kBlock);
+                                        1.0f, 3 * kFrames);
     const float sourceGain = 1.0f / (std::pow(0.1f, 0.8293268f) * 2.0572581f + 0.9062141f);
-    const float attack = std::exp(-1.0f / (kRate * 0.002f));
-    const float release = std::exp(-1.0f / (kRate * 0.0021f));
+    const float attack = std::exp(-1.0f / (rate * 0.002f));
+    const float release = std::exp(-1.0f / (rate * 0.0021f));
     const float lineLevel = static_cast<float>(std::pow(10.0, -0.3) * 0.054209918);
     float envelope = 0.0f;
-    const std::vector<float> in = sine(440.0f, 0.5f, kBlock * 200);
-    std::vector<float> w(kBlock), os(3 * kBlock), out(kBlock);
-    for (std::size_t first = 0; first < in.size(); first += kBlock) {
-        if (first == 100 * kBlock) {
+    const std::vector<float> in = sine(440.0f, 0.5f, kFrames * 200);
+    std::vector<float> w(kFrames), os(3 * kFrames), out(kFrames);
+    for (std::size_t first = 0; first < in.size(); first += kFrames) {
+        if (first == 100 * kFrames) {
             ASSERT_GT(envelope, 0.01f);
             fuzz.setGain(0.3f, false);
             fuzz.setLevel(0.5f, false);
@@ -252,7 +254,7 @@ TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
             gainGlide = fuzz.getGainSmoother();
             levelGlide = fuzz.getLevelSmoother();
         }
-        if (first == 150 * kBlock) {
+        if (first == 150 * kFrames) {
             fuzz.setGain(0.9f, false);
             fuzz.setLevel(0.2f, false);
             gainTarget = 0.9f;
@@ -266,14 +268,14 @@ TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
         const float g = gainGlide.process(), l = levelGlide.process();
         ASSERT_NEAR(g, gain, 2e-6f) << first;
         ASSERT_NEAR(l, level, 2e-6f) << first;
-        std::copy(in.begin() + first, in.begin() + first + kBlock, fuzz.getInputBuffer());
+        std::copy(in.begin() + first, in.begin() + first + kFrames, fuzz.getInputBuffer());
         fuzz.process(fuzz.getInputBuffer(), out.data());
 
-        inputHighPass.processHighPass(in.data() + first, in.data() + first + kBlock, w.data());
+        inputHighPass.processHighPass(in.data() + first, in.data() + first + kFrames, w.data());
         for (float& x : w) {
             x *= sourceGain;
         }
-        upsample3x(w.data(), w.data() + kBlock, os.data());
+        upsample3x(w.data(), w.data() + kFrames, os.data());
         up.process(os.data(), os.data() + os.size(), os.data());
         for (float& x : os) {
             const float magnitude = std::fabs(x);
@@ -289,16 +291,23 @@ TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
         stage2.processCopy(os.data(), os.data() + os.size(), os.data());
         down.process(os.data(), os.data() + os.size(), os.data());
         downsample3x(os.data(), os.data() + os.size(), w.data());
-        outputHighPass.processHighPass(w.data(), w.data() + kBlock, w.data());
+        outputHighPass.processHighPass(w.data(), w.data() + kFrames, w.data());
         for (float& x : w) {
             x *= lineLevel;
         }
-        outputLowPass.processBlock(w.data(), w.data() + kBlock, w.data());
-        for (int i = 0; i < kBlock; ++i) {
+        outputLowPass.processBlock(w.data(), w.data() + kFrames, w.data());
+        for (int i = 0; i < kFrames; ++i) {
             ASSERT_EQ(out[static_cast<std::size_t>(i)], l * w[static_cast<std::size_t>(i)])
                 << first + static_cast<std::size_t>(i);
         }
     }
+}
+
+// The algorithm runs its oversampled stages chunk by chunk inside the cascades' shared pass (256
+// samples a chunk): a block of 64 samples is one chunk, one of 512 at 48 kHz six.
+TEST(RoundFuzz, EachBlockIsTheChainOfItsFigures) {
+    expectTheChain<64>(44100.0f);
+    expectTheChain<512>(48000.0f);
 }
 
 // Out-of-range knobs act as their ends, a NaN as 0.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -183,20 +184,21 @@ TEST(VariFuzz, TheTrimTheSmoothersAndTheBreakpoints) {
 // the line-level scale 10^-0.3 x 0.054209918, the 15 kHz low-pass and the level (gain and level
 // after their tapers), bit for bit; half-way the gain and the level glide to new knobs, a step a
 // block.
-TEST(VariFuzz, EachBlockIsTheChainOfItsFigures) {
+template <int kFrames> void expectTheChain(float rate) {
+    SCOPED_TRACE(std::to_string(kFrames) + " samples a block at " + std::to_string(rate) + " Hz");
     const float gain = 0.6f;
     const float level = 0.8f;
-    VariFuzz fuzz(kBlock, kRate);
+    VariFuzz fuzz(kFrames, rate);
     fuzz.setInputFilterMode(2);
     fuzz.setGain(gain, true);
     fuzz.setLevel(level, true);
     // The knobs reach the chain through their tapers (t10, t30), which the smoothers hold at once.
     ASSERT_NE(fuzz.getGain(), gain);
     SmoothedValue driveGlide = fuzz.getGainSmoother(), levelGlide = fuzz.getLevelSmoother();
-    OnePoleLag inputFilter(567.0f, kRate, 0.0f);
-    OnePoleLpf interStageLowPass(1810.0f, 3.0f * kRate);
-    OnePoleLag outputHighPass(83.0f, kRate, 0.0f);
-    OnePoleLpf outputLowPass(15000.0f, kRate);
+    OnePoleLag inputFilter(567.0f, rate, 0.0f);
+    OnePoleLpf interStageLowPass(1810.0f, 3.0f * rate);
+    OnePoleLag outputHighPass(83.0f, rate, 0.0f);
+    OnePoleLpf outputLowPass(15000.0f, rate);
     UpDownSampler::UpSampleFilter36 up;
     UpDownSampler::UpSampleFilter36 down;
     const auto& c1 = tables::kVariFuzzStage1Curve;
@@ -208,18 +210,18 @@ TEST(VariFuzz, EachBlockIsTheChainOfItsFigures) {
         c1.lo, c1.hi,
         {c1.breakpoints[0], c1.breakpoints[1], c1.breakpoints[2], c1.breakpoints[3], c1.breakpoints[4],
          c1.breakpoints[5], c1.breakpoints[6]},
-        rows1, c1.scale, 3 * kBlock);
+        rows1, c1.scale, 3 * kFrames);
     PiecewiseCubicShaper<double> stage2(2.4650868e-2f, 2.1558979f, tables::kTransistorFuzzStage2Breakpoints,
-                                        tables::kTransistorFuzzStage2Rows, 1.0f, 3 * kBlock);
+                                        tables::kTransistorFuzzStage2Rows, 1.0f, 3 * kFrames);
     const float sourceGain = 1.0f / (std::pow(0.1f, 0.8293268f) * 2.0572581f + 0.9062141f);
-    const float attack = std::exp(-1.0f / (kRate * 0.002f));
-    const float release = std::exp(-1.0f / (kRate * 0.0021f));
+    const float attack = std::exp(-1.0f / (rate * 0.002f));
+    const float release = std::exp(-1.0f / (rate * 0.0021f));
     const float lineLevel = static_cast<float>(std::pow(10.0, -0.3) * 0.054209918);
     float envelope = 0.0f;
-    const std::vector<float> in = sine(440.0f, 0.5f, kBlock * 200);
-    std::vector<float> w(kBlock), os(3 * kBlock), out(kBlock);
+    const std::vector<float> in = sine(440.0f, 0.5f, kFrames * 200);
+    std::vector<float> w(kFrames), os(3 * kFrames), out(kFrames);
     float peak = 0.0f;
-    for (std::size_t first = 0; first < in.size(); first += kBlock) {
+    for (std::size_t first = 0; first < in.size(); first += kFrames) {
         if (first == in.size() / 2) {
             fuzz.setGain(0.2f, false);
             fuzz.setLevel(0.45f, false);
@@ -227,14 +229,14 @@ TEST(VariFuzz, EachBlockIsTheChainOfItsFigures) {
             levelGlide = fuzz.getLevelSmoother();
         }
         const float drive = driveGlide.process(), outputLevel = levelGlide.process();
-        std::copy(in.begin() + first, in.begin() + first + kBlock, fuzz.getInputBuffer());
-        fuzz.process(fuzz.getInputBuffer(), fuzz.getInputBuffer() + kBlock, out.data());
+        std::copy(in.begin() + first, in.begin() + first + kFrames, fuzz.getInputBuffer());
+        fuzz.process(fuzz.getInputBuffer(), fuzz.getInputBuffer() + kFrames, out.data());
 
-        inputFilter.processHighPass(in.data() + first, in.data() + first + kBlock, w.data());
+        inputFilter.processHighPass(in.data() + first, in.data() + first + kFrames, w.data());
         for (float& x : w) {
             x *= (1.0f / 4.2426f) * sourceGain;
         }
-        upsample3x(w.data(), w.data() + kBlock, os.data());
+        upsample3x(w.data(), w.data() + kFrames, os.data());
         up.process(os.data(), os.data() + os.size(), os.data());
         for (float& x : os) {
             const float magnitude = std::fabs(x);
@@ -250,18 +252,25 @@ TEST(VariFuzz, EachBlockIsTheChainOfItsFigures) {
         stage2.processCopy(os.data(), os.data() + os.size(), os.data());
         down.process(os.data(), os.data() + os.size(), os.data());
         downsample3x(os.data(), os.data() + os.size(), w.data());
-        outputHighPass.processHighPass(w.data(), w.data() + kBlock, w.data());
+        outputHighPass.processHighPass(w.data(), w.data() + kFrames, w.data());
         for (float& x : w) {
             x *= lineLevel;
         }
-        outputLowPass.processBlock(w.data(), w.data() + kBlock, w.data());
-        for (int i = 0; i < kBlock; ++i) {
+        outputLowPass.processBlock(w.data(), w.data() + kFrames, w.data());
+        for (int i = 0; i < kFrames; ++i) {
             const auto k = static_cast<std::size_t>(i);
             peak = std::max(peak, std::fabs(out[k]));
             ASSERT_EQ(out[k], outputLevel * w[k]) << first + k;
         }
     }
     EXPECT_GT(peak, 1e-3f);
+}
+
+// The algorithm runs its oversampled stages chunk by chunk inside the cascades' shared pass (256
+// samples a chunk): a block of 64 samples is one chunk, one of 512 at 48 kHz six.
+TEST(VariFuzz, EachBlockIsTheChainOfItsFigures) {
+    expectTheChain<64>(44100.0f);
+    expectTheChain<512>(48000.0f);
 }
 
 TEST(VariFuzz, FamilyProperties) {
