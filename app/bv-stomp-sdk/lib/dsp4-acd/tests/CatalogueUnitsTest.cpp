@@ -2153,6 +2153,39 @@ TEST(ReverbAndFlangerUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls)
     });
 }
 
+// The spring reverbs and the two modulated delays, each read with a preset of a sibling: the '63
+// spring's dwell, which the '65 spring lacks; the legacy springs' five knobs, which the two versions
+// share; the Ga15's decay, dwell, diffuse and tone beside the legacy springs' wet level against its
+// dry and wet levels (each stored value passes as it is, whatever scale the reader reads it on); and
+// the full and the compact modulated delay, whose controls are the same (the types as ints).
+TEST(SpringReverbAndModDelayUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls) {
+    using Stored = std::vector<std::pair<const char*, Value>>;
+    const Stored legacy{{"decay", 0.75f}, {"dwell", 0.125f}, {"diffuse", 0.625f}, {"tone", 0.375f}};
+    const Stored modulated{{"mix", 0.25f},       {"feedback", 0.75f},  {"fblowcut", 0.125f}, {"fbhighcut", 0.875f},
+                           {"dlytime", 0.5f},    {"modratehz", 2.5f},  {"moddepth", 0.375f}, {"dlymodtype", 3},
+                           {"panratehz", 7.5f},  {"pandepth", 0.625f}, {"panmodtype", 4}};
+    const auto with = [](Stored shared, const Stored& own) {
+        shared.insert(shared.end(), own.begin(), own.end());
+        return shared;
+    };
+    expectPresetsLoadAcross({
+        {"ACD_BVSpring63", "ACD_BVSpring65", {{"mix", 0.25f}, {"tone", 0.75f}, {"dwell", 0.125f}}, 2, {}},
+        {"ACD_BVSpring65", "ACD_BVSpring63", {{"mix", 0.25f}, {"tone", 0.75f}}, 2,
+         {Kept{"dwell", "setDwell", 0.5f, amp::SetterFlag::none}}},
+        {"ACD_Spring65", "ACD_Spring65New", with(legacy, {{"wetlvl", 0.25f}}), legacy.size() + 1, {}},
+        {"ACD_Spring65New", "ACD_Spring65", with(legacy, {{"wetlvl", 0.875f}}), legacy.size() + 1, {}},
+        {"ACD_Spring65", "ACD_Ga15Reverb", with(legacy, {{"wetlvl", 0.25f}}), legacy.size(),
+         {Kept{"drylevel", "setDryLevel", -30.0f, amp::SetterFlag::set},
+          Kept{"level", "setLevel", -30.0f, amp::SetterFlag::set}}},
+        {"ACD_Ga15Reverb", "ACD_Spring65New",
+         {{"decay", 5000.0f}, {"dwell", 0.125f}, {"diffuse", 0.625f}, {"tone", 6000.0f}, {"drylevel", -12.0f},
+          {"level", -6.0f}},
+         4, {Kept{"wetlvl", "setWetLvl", 0.5f, amp::SetterFlag::set}}},
+        {"ACD_ModDelay", "ACD_ModDelayJUX", modulated, modulated.size(), {}},
+        {"ACD_ModDelayJUX", "ACD_ModDelay", modulated, modulated.size(), {}},
+    });
+}
+
 // The ambient reverbs, the shimmers, the bucket-brigade and compact choruses and the mono echoes,
 // each read with a preset of a sibling: the shared controls take the stored values and the reader's
 // own controls are still handed to their setters once, from their starts (flag as their init gives it).
