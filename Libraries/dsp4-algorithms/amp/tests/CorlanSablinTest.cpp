@@ -1024,6 +1024,54 @@ template <typename Table> auto splineOfTable(const Table& c) {
     return CubicSpline<sizeof(c.rows) / sizeof(c.rows[0]) - 1, float>(c.rows, c.scale, c.lo, c.hi);
 }
 
+// Each curve stage, run as the amp runs it (its curve eight values a vector, and the output stages'
+// lanes), takes row 0 at lo and its last segment's row N - 1 at hi; a float step outside the range takes the row below (N) or the
+// row above (N + 1).
+TEST(CorlanSablinStages, TheRangeEndsTakeTheFirstAndLastSegmentRows) {
+    constexpr int kStageBlock = 8;
+    const auto check = [](const char* name, const auto& table) {
+        SCOPED_TRACE(name);
+        constexpr int kRows = static_cast<int>(sizeof(table.rows) / sizeof(table.rows[0]));
+        constexpr int kSegments = kRows - 2;
+        auto spline = splineOfTable(table);
+        CurveStage<decltype(spline)> stage({}, spline, 3, kStageBlock);
+        const float lo = table.lo;
+        const float hi = table.hi;
+        const struct {
+            float x;
+            int row;
+        } cases[] = {{lo, 0},
+                     {hi, kSegments - 1},
+                     {std::nextafter(lo, -1e9f), kSegments},
+                     {std::nextafter(hi, 1e9f), kSegments + 1}};
+        std::vector<float> in(3 * kStageBlock), out(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            in[i] = cases[i % 4].x;
+        }
+        for (const bool wide : {true, false}) {
+            if (wide) {
+                stage.processLanesWide(in.data(), in.data() + in.size(), out.data());
+            } else {
+                stage.processLanes(in.data(), in.data() + in.size(), out.data());
+            }
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                const float x = in[i];
+                const auto& r = table.rows[cases[i % 4].row];
+                const float expected = (x * x * x * r[0] + x * x * r[1] + r[3] + x * r[2]) * table.scale;
+                ASSERT_EQ(out[i], expected) << (wide ? "wide" : "lanes") << ", x " << x << ", row "
+                                            << cases[i % 4].row;
+            }
+        }
+    };
+    check("instrument first stage", tables::kCorlanSablinInstrumentCurve);
+    check("mic first stage", tables::kCorlanSablinMicCurve);
+    check("second stage", tables::kCorlanSablinThirdStageCurve);
+    check("drive stage A", tables::kCorlanSablinPowerACurve);
+    check("drive stage B", tables::kCorlanSablinPowerBCurve);
+    check("output stage A", tables::kCorlanSablinOutputACurve);
+    check("output stage B", tables::kCorlanSablinOutputBCurve);
+}
+
 // The preamp from its steps, bit for bit: each path held three times and through its anti-imaging
 // cascade; the instrument path's 22-segment curve and 8 Hz high-pass; the mic path's 26-segment
 // curve, x 10^0.055 and 9 Hz high-pass; the two networks summed x 1.23; the -2 dB shelf at 18 kHz
