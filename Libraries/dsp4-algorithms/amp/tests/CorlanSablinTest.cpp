@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -442,6 +443,64 @@ TEST(CorlanSablinStages, TheGridShiftAndTheSupplySagFollowTheirRules) {
         for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(block[i], expected[i], 1e-5 + 1e-5 * std::fabs(expected[i])) << "sag, sample " << i;
         }
+    }
+}
+
+// A sample whose distance above the envelope equals the threshold exactly releases: the grid shift
+// (attack only when x - E > T1) and the supply sag (attack only when x - E > S) both take the release
+// step at equality. Each case's first sample attacks, so the envelope is not 0 and the two steps
+// give different outputs; the second is the threshold plus that envelope, to the float step.
+TEST(CorlanSablinStages, AtTheThresholdTheShiftsRelease) {
+    // The float x with x - envelope == threshold, if one lies within a few steps of their sum.
+    const auto atThreshold = [](float threshold, float envelope) -> std::optional<float> {
+        float x = threshold + envelope;
+        for (int step = 0; step < 8 && x - envelope != threshold; ++step) {
+            x = std::nextafter(x, x - envelope < threshold ? 1e9f : -1e9f);
+        }
+        return x - envelope == threshold ? std::optional<float>(x) : std::nullopt;
+    };
+    {
+        const double over = 3.0 * kRate;
+        const float a = static_cast<float>(-std::expm1(-1.0 / (over * 0.02025)));
+        const float r = static_cast<float>(-std::expm1(-1.0 / (over * 0.0345)));
+        CorlanSablinPreamp preamp(kBlock, kRate);
+        ASSERT_EQ(preamp.attackCoefficient(), a);
+        ASSERT_EQ(preamp.releaseCoefficient(), r);
+        const float t1 = preamp.threshold();
+        const float e1 = (5.0f - t1 - 0.0f) * a;
+        ASSERT_TRUE(atThreshold(t1, e1).has_value());
+        float block[2] = {5.0f, *atThreshold(t1, e1)};
+        const float x = block[1];
+        const float released = x - (e1 + (t1 - preamp.releaseThreshold() - e1) * r);
+        const float attacked = x - (e1 + (x - t1 - 2.0f * e1) * a);
+        ASSERT_NE(released, attacked);
+        preamp.processBiasShift(block, 2);
+        EXPECT_EQ(block[0], 5.0f - e1) << "grid shift, the attack";
+        EXPECT_EQ(block[1], released) << "grid shift at the threshold";
+    }
+    {
+        const float b = std::exp(-1.0f / (kRate * 0.00394f));
+        const float d = std::exp(-1.0f / (kRate * 0.05f));
+        const float g1 = 1.0f + (2.2f - 1.0f) * (1.0f - b);
+        // A first level above the threshold of 27 from which a second sample lands on the next
+        // threshold exactly.
+        std::vector<float> in;
+        float e1 = 0.0f, s1 = 0.0f;
+        for (float x0 = 40.0f; in.empty() && x0 < 60.0f; x0 += 0.25f) {
+            e1 = (x0 - 27.0f - 0.0f) * (1.0f - b);
+            s1 = d * 0.0f + (1.0f - d) * (27.0f - g1 * e1);
+            if (const std::optional<float> x1 = atThreshold(s1, e1)) {
+                in = {x0, *x1};
+            }
+        }
+        ASSERT_EQ(in.size(), 2u) << "no float lands on the threshold";
+        std::vector<float> block = in;
+        CorlanSablinPowerAmp amp(kBlock, kRate);
+        amp.processSag(block.data(), 2);
+        const std::vector<float> released = sagRule<float>(in, 0.00394f, 0.0503f, 0.05f);
+        EXPECT_EQ(block, released) << "supply sag at the threshold";
+        const float attacked = in[1] - (g1 + (2.2f - g1) * (1.0f - b)) * (e1 + (in[1] - s1 - 2.0f * e1) * (1.0f - b));
+        EXPECT_NE(released[1], attacked);
     }
 }
 
@@ -1022,6 +1081,54 @@ TEST(CorlanSablin, TheDcBlockersHaveTheirCorners) {
 // A curve stage's spline, built from its table.
 template <typename Table> auto splineOfTable(const Table& c) {
     return CubicSpline<sizeof(c.rows) / sizeof(c.rows[0]) - 1, float>(c.rows, c.scale, c.lo, c.hi);
+}
+
+// Each curve stage, run as the amp runs it (its curve eight values a vector, and the output stages'
+// lanes), takes row 0 at lo and its last segment's row N - 1 at hi; a float step outside the range takes the row below (N) or the
+// row above (N + 1).
+TEST(CorlanSablinStages, TheRangeEndsTakeTheFirstAndLastSegmentRows) {
+    constexpr int kStageBlock = 8;
+    const auto check = [](const char* name, const auto& table) {
+        SCOPED_TRACE(name);
+        constexpr int kRows = static_cast<int>(sizeof(table.rows) / sizeof(table.rows[0]));
+        constexpr int kSegments = kRows - 2;
+        auto spline = splineOfTable(table);
+        CurveStage<decltype(spline)> stage({}, spline, 3, kStageBlock);
+        const float lo = table.lo;
+        const float hi = table.hi;
+        const struct {
+            float x;
+            int row;
+        } cases[] = {{lo, 0},
+                     {hi, kSegments - 1},
+                     {std::nextafter(lo, -1e9f), kSegments},
+                     {std::nextafter(hi, 1e9f), kSegments + 1}};
+        std::vector<float> in(3 * kStageBlock), out(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            in[i] = cases[i % 4].x;
+        }
+        for (const bool wide : {true, false}) {
+            if (wide) {
+                stage.processLanesWide(in.data(), in.data() + in.size(), out.data());
+            } else {
+                stage.processLanes(in.data(), in.data() + in.size(), out.data());
+            }
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                const float x = in[i];
+                const auto& r = table.rows[cases[i % 4].row];
+                const float expected = (x * x * x * r[0] + x * x * r[1] + r[3] + x * r[2]) * table.scale;
+                ASSERT_EQ(out[i], expected) << (wide ? "wide" : "lanes") << ", x " << x << ", row "
+                                            << cases[i % 4].row;
+            }
+        }
+    };
+    check("instrument first stage", tables::kCorlanSablinInstrumentCurve);
+    check("mic first stage", tables::kCorlanSablinMicCurve);
+    check("second stage", tables::kCorlanSablinThirdStageCurve);
+    check("drive stage A", tables::kCorlanSablinPowerACurve);
+    check("drive stage B", tables::kCorlanSablinPowerBCurve);
+    check("output stage A", tables::kCorlanSablinOutputACurve);
+    check("output stage B", tables::kCorlanSablinOutputBCurve);
 }
 
 // The preamp from its steps, bit for bit: each path held three times and through its anti-imaging

@@ -907,6 +907,61 @@ TEST(AmpDescriptors, CorvintDescriptorsCarryTheModelIdUnderBothKeys) {
     }
 }
 
+// The Jubilee channels' masters stand at 0 as built and the constructor sends no stored value, so a
+// fresh unit carries nothing of its input: two units fed different blocks give the same output. Once
+// "mastervolume" is initialised (as a preset load does, with the stored 0.5) the clean and rhythm
+// channels carry it; the lead channel carries it only once "mastervolumelead" is initialised too.
+template <typename Unit> void expectJubileeSilentUntilTheMastersAreInitialised(const char* name,
+                                                                               std::vector<const char*> masters) {
+    SCOPED_TRACE(name);
+    constexpr int kHookFrames = 64;
+    Probe<Unit> driven(kHookFrames);
+    Probe<Unit> quiet(kHookFrames);
+    long n = 0;
+    // Whether the two units' outputs differed over a few blocks, the first fed a sine and the
+    // second a tenth of another.
+    const auto carriesInput = [&]() {
+        std::vector<float> inL(kHookFrames), inR(kHookFrames), otherL(kHookFrames), otherR(kHookFrames);
+        std::vector<float> outL(kHookFrames), outR(kHookFrames), quietL(kHookFrames), quietR(kHookFrames);
+        bool differs = false;
+        for (int block = 0; block < 8; ++block) {
+            for (int i = 0; i < kHookFrames; ++i, ++n) {
+                const double t = static_cast<double>(n) / kSampleRate;
+                inL[i] = inR[i] = static_cast<float>(0.5 * std::sin(6.283185307179586 * 220.0 * t));
+                otherL[i] = otherR[i] = static_cast<float>(0.05 * std::sin(6.283185307179586 * 97.0 * t));
+            }
+            driven.block(inL, inR, outL, outR);
+            quiet.block(otherL, otherR, quietL, quietR);
+            differs = differs || outL != quietL || outR != quietR;
+        }
+        return differs;
+    };
+    EXPECT_FALSE(carriesInput()) << "as built";
+    for (std::size_t k = 0; k < masters.size(); ++k) {
+        for (Probe<Unit>* unit : {&driven, &quiet}) {
+            unit->template init<float>(masters[k], 0.5f);
+        }
+        EXPECT_EQ(carriesInput(), k + 1 == masters.size()) << masters[k] << " initialised";
+    }
+}
+
+TEST(AmpDefaults, TheJubileeChannelsCarryNoInputUntilTheirMastersAreInitialised) {
+    const std::vector<const char*> master{"mastervolume"};
+    const std::vector<const char*> masters{"mastervolume", "mastervolumelead"};
+    expectJubileeSilentUntilTheMastersAreInitialised<ACD_Jubilee>("ACD_Jubilee", master);
+    expectJubileeSilentUntilTheMastersAreInitialised<ACD_JubileeCabIR>("ACD_JubileeCabIR", master);
+    expectJubileeSilentUntilTheMastersAreInitialised<ACD_JubileeKV>("ACD_JubileeKV", master);
+    expectJubileeSilentUntilTheMastersAreInitialised<ACD_JubileeRW>("ACD_JubileeRW", master);
+    expectJubileeSilentUntilTheMastersAreInitialised<ACD_JubileeClip>("ACD_JubileeClip", master);
+    expectJubileeSilentUntilTheMastersAreInitialised<ACD_JubileeClipCabIR>("ACD_JubileeClipCabIR", master);
+    expectJubileeSilentUntilTheMastersAreInitialised<ACD_JubileeClipKV>("ACD_JubileeClipKV", master);
+    expectJubileeSilentUntilTheMastersAreInitialised<ACD_JubileeClipRW>("ACD_JubileeClipRW", master);
+    expectJubileeSilentUntilTheMastersAreInitialised<ACD_JubileeLead>("ACD_JubileeLead", masters);
+    expectJubileeSilentUntilTheMastersAreInitialised<ACD_JubileeLeadCabIR>("ACD_JubileeLeadCabIR", masters);
+    expectJubileeSilentUntilTheMastersAreInitialised<ACD_JubileeLeadKV>("ACD_JubileeLeadKV", masters);
+    expectJubileeSilentUntilTheMastersAreInitialised<ACD_JubileeLeadRW>("ACD_JubileeLeadRW", masters);
+}
+
 // Every model id the processor profile files under "amp" is a unit the database builds.
 TEST(AmpProfile, EveryAmpIdOfTheProcessorProfileResolvesToAUnit) {
     std::ifstream categories(std::string(BVSTOMP_PROFILE_DATA_DIR) + "/bvStomp.categories");
