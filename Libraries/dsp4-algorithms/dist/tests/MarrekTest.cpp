@@ -576,6 +576,36 @@ TEST(Marrek, BlendModeAndAmount) {
     }
 }
 
+// A blend amount near the largest float, taken as it comes, carries the cross-fade of loud channels
+// past it: those blocks are not numbers. Once the blend is back the pedal plays again, the stages
+// after the cross-fade starting from rest: half a second on it plays as a twin that never left the
+// blend (the channels ahead of the cross-fade ran alike in both).
+TEST(Marrek, AnOverflowingBlendLeavesNoStageNotANumber) {
+    const std::vector<float> loud = noise(kBlock * 8, 17, 0.9f);
+    const std::vector<float> after = noise(kBlock * 690, 18, 0.3f);
+    Knobs k;
+    k.gainA = 1.0f;
+    k.gainB = 1.0f;
+    auto drive = std::make_shared<Marrek>(kBlock, kRate);
+    auto twin = std::make_shared<Marrek>(kBlock, kRate);
+    apply(*drive, k, true);
+    apply(*twin, k, true);
+    drive->setBlendAmount(3e38f, true);
+    const std::vector<float> overflowed = runBlocks(monoRun(drive, kBlock), loud, kBlock);
+    runBlocks(monoRun(twin, kBlock), loud, kBlock);
+    EXPECT_FALSE(std::isfinite(overflowed.back()));
+    drive->setBlendAmount(k.blend, true);
+    const std::vector<float> heard = runBlocks(monoRun(drive, kBlock), after, kBlock);
+    const std::vector<float> expected = runBlocks(monoRun(twin, kBlock), after, kBlock);
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        ASSERT_TRUE(std::isfinite(heard[i])) << i;
+    }
+    for (std::size_t i = after.size() / 2; i < after.size(); ++i) {
+        ASSERT_NEAR(heard[i], expected[i], 1e-5f) << i;
+    }
+    EXPECT_GT(peakOf(expected, expected.size() / 2), 0.1f);
+}
+
 // The blend mode's settings: in series channel A runs at an inner gain of 0.15 and channel B at
 // 0.125, and the low-mid peak after them lifts 150 Hz by 7 dB (Q 0.707); side by side both inner
 // gains are 1 and the peak is flat. Back from series, side by side is restored exactly.

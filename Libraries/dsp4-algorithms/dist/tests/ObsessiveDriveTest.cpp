@@ -821,6 +821,10 @@ TEST(ObsessiveDrive, KnobEndsAgree) {
     const float inf = std::numeric_limits<float>::infinity();
     EXPECT_EQ(runOf({3.0f, 2.0f, 1e30f, 1, inf}, in), runOf({1.0f, 1.0f, 1.0f, 1, 1.0f}, in));
     EXPECT_EQ(runOf({nan, -1.0f, nan, 0, nan}, in), runOf({0.0f, 0.0f, 0.0f, 0, 0.0f}, in));
+    // A NaN tone is 0 in either voicing (in HP it also sets c2), heard on the processed path.
+    for (const int filter : {0, 1}) {
+        EXPECT_EQ(runOf({0.6f, nan, 0.8f, filter, 1.0f}, in), runOf({0.6f, 0.0f, 0.8f, filter, 1.0f}, in)) << filter;
+    }
     // The dry level takes the volume knob itself, so its ends are heard on the dry path alone (blend
     // 0): past 1 the input passes at 1, below 0 at 0; the drive below 0 acts as 0 on the processed one.
     EXPECT_EQ(runOf({0.7f, 0.4f, 1e30f, 1, 0.0f}, in), runOf({0.7f, 0.4f, 1.0f, 1, 0.0f}, in));
