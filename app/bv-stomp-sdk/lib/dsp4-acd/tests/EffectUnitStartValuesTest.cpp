@@ -16,12 +16,14 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
 #include "LogCapture.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-acd/Catalogue/effects/whammies.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
@@ -716,6 +718,86 @@ TEST(EffectUnitStartValues, TheWhammyHarmonyIndexReadsBackPastItsRange) {
     EXPECT_TRUE(vlx::testing::holdsRecord(capture.records(), "Warn",
                                           "Libraries/dsp4-algorithms/pitch/WhammyV5/WhammyV5Harmony",
                                           "Harmony: Ignoring Pitch Index = 9, out of range"));
+}
+
+// Each pedal unit reports a value as it was given, set or loaded, where its algorithm played a
+// substitute in its place: a pedal past 0..1 or not a number plays the heel (0), a pitch past the
+// shifter's ten intervals "+Oct", a detune range it does not know "Shallow", a harmony mix past 0..1
+// the half mix and a pair index past its nine the first pair. Each row first sets a value the
+// algorithm takes, so that the substitute is seen to replace it.
+TEST(EffectUnitStartValues, ThePedalUnitsReadBackWhatTheirAlgorithmsReplaced) {
+    using Value = std::variant<int, float, std::string>;
+    using Reading = std::string (*)(IDspUnit&); // what the algorithm holds, written out
+    struct Row {
+        const char* id;
+        const char* control;
+        Value taken;
+        Value given;
+        Reading played;
+        const char* substitute;
+    };
+    const auto text = [](auto value) {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    };
+    static const auto classic = [](IDspUnit& u) -> auto& {
+        return dynamic_cast<ACD_WhammyV5Classic&>(u).getAlgorithm();
+    };
+    static const auto detune = [](IDspUnit& u) -> auto& {
+        return dynamic_cast<ACD_WhammyV5Detune&>(u).getAlgorithm();
+    };
+    static const auto harmony = [](IDspUnit& u) -> auto& {
+        return dynamic_cast<ACD_WhammyV5Harmony&>(u).getAlgorithm();
+    };
+    const Reading classicPedal = [](IDspUnit& u) { return std::to_string(classic(u).getPedal()); };
+    const Reading classicInterval = [](IDspUnit& u) { return classic(u).getPitchInterval(); };
+    const Reading detunePedal = [](IDspUnit& u) { return std::to_string(detune(u).getPedal()); };
+    const Reading detuneRange = [](IDspUnit& u) { return detune(u).getPitchInterval(); };
+    const Reading harmonyMix = [](IDspUnit& u) { return std::to_string(harmony(u).getMix()); };
+    const Reading harmonyPedal = [](IDspUnit& u) { return std::to_string(harmony(u).getPedal()); };
+    const Reading harmonyPair = [](IDspUnit& u) { return std::to_string(harmony(u).getPitchIndex()); };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Row rows[] = {
+        {"ACD_WhammyV5Classic", "pedal", 0.7f, 1.5f, classicPedal, "0.000000"},
+        {"ACD_WhammyV5Classic", "pedal", 0.7f, nan, classicPedal, "0.000000"},
+        {"ACD_WhammyV5Classic", "pitch", 3, 12, classicInterval, "+Oct"},
+        {"ACD_WhammyV5Classic", "pitch", 3, -1, classicInterval, "+Oct"},
+        {"ACD_WhammyV5Detune", "pedal", 0.3f, 2.0f, detunePedal, "0.000000"},
+        {"ACD_WhammyV5Detune", "pitch", std::string("Deep"), std::string("Wide"), detuneRange, "Shallow"},
+        {"ACD_WhammyV5Harmony", "mix", 0.2f, 1.5f, harmonyMix, "0.500000"},
+        {"ACD_WhammyV5Harmony", "pedal", 0.6f, -0.5f, harmonyPedal, "0.000000"},
+        {"ACD_WhammyV5Harmony", "pitch", 5, -1, harmonyPair, "0"},
+    };
+    AcdDspUnitDatabase database;
+    for (const Row& row : rows) {
+        for (const bool init : {false, true}) {
+            const std::unique_ptr<IDspUnit> unit(database.create(row.id, kBlockSize, kSampleRate));
+            ASSERT_NE(unit, nullptr) << row.id;
+            std::visit(
+                [&](const auto& taken) {
+                    using T = std::decay_t<decltype(taken)>;
+                    auto& control = dynamic_cast<Parameter<T>&>(*unit->getParameter(row.control));
+                    const T& given = std::get<T>(row.given);
+                    const std::string where = std::string(row.id) + " " + row.control + " " + text(given) +
+                                              (init ? " (init)" : " (set)");
+                    init ? control.init(taken) : control.set(taken);
+                    EXPECT_NE(row.played(*unit), row.substitute) << where << ": the taken value plays";
+                    init ? control.init(given) : control.set(given);
+                    if constexpr (std::is_same_v<T, float>) {
+                        if (std::isnan(given)) {
+                            EXPECT_TRUE(std::isnan(control.get())) << where;
+                        } else {
+                            EXPECT_EQ(control.get(), given) << where;
+                        }
+                    } else {
+                        EXPECT_EQ(control.get(), given) << where;
+                    }
+                    EXPECT_EQ(row.played(*unit), row.substitute) << where;
+                },
+                row.taken);
+        }
+    }
 }
 
 // The feedback generator replaces a type past its seven (1, "1st") and holds a level past 1 at 1

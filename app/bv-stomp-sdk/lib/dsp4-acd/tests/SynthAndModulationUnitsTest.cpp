@@ -501,32 +501,91 @@ TEST(SynthPresetLinks, ASoundReachesTheAlgorithmsSettersInTheSynthsOrder) {
     }
 }
 
-// An archive of two keys, preset 5 ("Wub") and a cutoff of 2000 Hz: the sound first, then the
-// archive's own cutoff, which wins; every key it lacks keeps what the sound gave it (each LFO's
-// free rate included). "Custom" then holds exactly that sound.
+// An archive of two keys, preset 5 ("Wub") and a cutoff of 2000 Hz, on either guitar synth: the
+// sound first, then the archive's own cutoff, which wins; every key it lacks keeps what the sound
+// gave it (each LFO's free rate included). "Custom" then holds exactly that sound.
 TEST(GuitarSynthUnit, AnArchiveOfAFewKeysIsItsPresetsSoundWithItsOwnCutoff) {
-    const std::unique_ptr<ACD_GuitarSynth> unit = create<ACD_GuitarSynth>("ACD_GuitarSynth");
-    ASSERT_NE(unit, nullptr);
-    parameter<float>(*unit, "lpfq").set(3.0f);
-    DspArchive read{R"({"preset": 5, "lpffc": 2000})"};
-    unit->setArchive(read);
-    const acd::SynthPresetTable& table = ACD_GuitarSynth::presetTable();
-    const acd::SynthSound& wub = table.builtInSounds[4];
-    const char* const rates[] = {"ratehz1", "ratehz2", "ratehz3"};
-    const char* const divisions[] = {"noteDivision1", "noteDivision2", "noteDivision3"};
-    for (const char* when : {"loaded", "custom after the load"}) {
-        EXPECT_EQ(parameter<int>(*unit, "preset").get(), std::string(when) == "loaded" ? 5 : 0) << when;
-        for (std::size_t i = 0; i < table.soundControls.size(); ++i) {
-            const std::string& id = table.soundControls[i];
-            EXPECT_FLOAT_EQ(numberOf(*unit, id), id == "lpffc" ? 2000.0f : wub.values[i]) << when << ": " << id;
+    struct Case {
+        const char* id;
+        const acd::SynthPresetTable& (*table)();
+        std::vector<std::string> rates;
+        std::vector<std::string> divisions;
+    };
+    const Case cases[] = {
+        {"ACD_GuitarSynth", &ACD_GuitarSynth::presetTable, {"ratehz1", "ratehz2", "ratehz3"},
+         {"noteDivision1", "noteDivision2", "noteDivision3"}},
+        {"ACD_GuitarSynthLite", &ACD_GuitarSynthLite::presetTable, {"ratehz"}, {"noteDivision"}},
+    };
+    static AcdDspUnitDatabase database;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::unique_ptr<IDspUnit> unit(database.create(c.id, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr);
+        parameter<float>(*unit, "lpfq").set(3.0f);
+        DspArchive read{R"({"preset": 5, "lpffc": 2000})"};
+        unit->setArchive(read);
+        const acd::SynthPresetTable& table = c.table();
+        const acd::SynthSound& wub = table.builtInSounds[4];
+        ASSERT_EQ(wub.rates.size(), c.rates.size());
+        for (const char* when : {"loaded", "custom after the load"}) {
+            EXPECT_EQ(parameter<int>(*unit, "preset").get(), std::string(when) == "loaded" ? 5 : 0) << when;
+            for (std::size_t i = 0; i < table.soundControls.size(); ++i) {
+                const std::string& id = table.soundControls[i];
+                EXPECT_FLOAT_EQ(numberOf(*unit, id), id == "lpffc" ? 2000.0f : wub.values[i]) << when << ": " << id;
+            }
+            for (std::size_t n = 0; n < c.rates.size(); ++n) {
+                ASSERT_EQ(wub.rates[n].division, "off") << "the check reads free rates";
+                EXPECT_EQ(parameter<std::string>(*unit, c.divisions[n]).get(), "off") << when;
+                EXPECT_NEAR(parameter<float>(*unit, c.rates[n]).get(), wub.rates[n].rateHz, 1e-4f)
+                    << when << ": " << c.rates[n];
+            }
+            parameter<int>(*unit, "preset").set(1);
+            parameter<int>(*unit, "preset").set(0);
         }
-        for (std::size_t n = 0; n < 3; ++n) {
-            ASSERT_EQ(wub.rates[n].division, "off") << "the check reads free rates";
-            EXPECT_EQ(parameter<std::string>(*unit, divisions[n]).get(), "off") << when;
-            EXPECT_NEAR(parameter<float>(*unit, rates[n]).get(), wub.rates[n].rateHz, 1e-4f) << when << ": " << rates[n];
+    }
+}
+
+// Before any load, "Custom" is the built-in snapshot, whose LFOs stand at note divisions: each
+// takes its division of the tempo of the moment, not the rate kept beside it (which the unit's
+// 120 bpm happens to match on the lite synth, 6 Hz at "eighthNoteTriplet"). At 90 bpm, a 2/3 s
+// beat: the lite synth's eighth-note triplet is 4.5 Hz; the full synth's quarters 1.5 Hz and its
+// sixteenth 6 Hz. Each rate setter is sent that rate, the flag cleared, set or loaded.
+TEST(GuitarSynthUnit, TheCustomSoundBeforeAnyLoadTakesItsDivisionsAtTheTempoOfTheMoment) {
+    struct Case {
+        const char* id;
+        std::vector<std::string> rates;
+        std::vector<std::string> divisions;
+        std::vector<std::string> setters;
+        std::vector<std::string> names;
+        std::vector<float> hz;
+    };
+    const Case cases[] = {
+        {"ACD_GuitarSynthLite", {"ratehz"}, {"noteDivision"}, {"setRateHz"}, {"eighthNoteTriplet"}, {4.5f}},
+        {"ACD_GuitarSynth",
+         {"ratehz1", "ratehz2", "ratehz3"},
+         {"noteDivision1", "noteDivision2", "noteDivision3"},
+         {"setRateHz1", "setRateHz2", "setRateHz3"},
+         {"quarter", "quarter", "sixteenthNote"},
+         {1.5f, 1.5f, 6.0f}},
+    };
+    for (const Case& c : cases) {
+        for (const bool init : {false, true}) {
+            SCOPED_TRACE(std::string(c.id) + (init ? " (init)" : " (set)"));
+            const std::unique_ptr<IDspUnit> unit = acd::twins::create(c.id, kBlockSize, kSampleRate);
+            ASSERT_NE(unit, nullptr);
+            const amp::SetterLog& log = *dynamic_cast<const acd::AlgorithmSetterLogSource&>(*unit).algorithmSetterLog();
+            parameter<float>(*unit, "tapTimeBPM").set(90.0f);
+            init ? parameter<int>(*unit, "preset").init(0) : parameter<int>(*unit, "preset").set(0);
+            for (std::size_t n = 0; n < c.rates.size(); ++n) {
+                SCOPED_TRACE(c.rates[n]);
+                EXPECT_EQ(parameter<std::string>(*unit, c.divisions[n]).get(), c.names[n]);
+                EXPECT_NEAR(parameter<float>(*unit, c.rates[n]).get(), c.hz[n], 1e-4f);
+                const amp::SetterCall* call = log.lastCallOf(c.setters[n]);
+                ASSERT_NE(call, nullptr);
+                EXPECT_NEAR(std::get<float>(call->value), c.hz[n], 1e-4f);
+                EXPECT_EQ(call->flag, amp::SetterFlag::cleared);
+            }
         }
-        parameter<int>(*unit, "preset").set(1);
-        parameter<int>(*unit, "preset").set(0);
     }
 }
 
