@@ -30,8 +30,10 @@
 #include "delay/PingPong/BoilerPlatePingPong.h"
 #include "delay/PingPong/PingPong.h"
 #include "delay/Reverse/AcdBoilerPlateReverse.h"
+#include "delay/Reverse/Reverse.h"
 #include "delay/Stereo/Stereo.h"
 #include "delay/TapeLite/BoilerPlateTapeLite.h"
+#include "delay/TapeLite/TapeLite.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
@@ -380,6 +382,40 @@ TEST(DelayCores, TheLevelSettersReturnTheirLinearGains) {
         EXPECT_FLOAT_EQ(pingPong.setWetLevel(dB, true), gain) << dB;
         EXPECT_NEAR(pingPong.getDryLevel(), dB, 1e-5f) << dB;
         EXPECT_NEAR(pingPong.getWetLevel(), dB, 1e-5f) << dB;
+    }
+}
+
+// The light tape, reverse and multi-tap cores' level setters likewise: each returns the linear gain
+// 10^(dB/20) it sets, at once or gliding, and reads back in dB once set at once.
+TEST(DelayCores, TheTapeReverseAndMultiTapLevelSettersReturnTheirLinearGains) {
+    for (const bool immediate : {true, false}) {
+        for (const float dB : {-6.0f, 0.0f, 4.5f, -40.0f}) {
+            TapeLite tape(kBlock, kRate, 1.0f);
+            Reverse reverse(0.1f, 0.8f, kBlock, kRate);
+            MultiTap multiTap({0.1f}, {1.0f, 1.0f}, 1.0f, kBlock, 0.02f, kRate);
+            const float gain = static_cast<float>(std::pow(10.0, dB / 20.0));
+            const std::pair<const char*, float> returned[] = {
+                {"TapeLite dry", tape.setDryLevel(dB, immediate)},
+                {"TapeLite wet", tape.setWetLevel(dB, immediate)},
+                {"Reverse dry", reverse.setDryLevel(dB, immediate)},
+                {"Reverse wet", reverse.setWetLevel(dB, immediate)},
+                {"MultiTap dry", multiTap.setDryLevel(dB, immediate)},
+                {"MultiTap wet", multiTap.setWetLevel(dB, immediate)},
+            };
+            for (const auto& [what, value] : returned) {
+                EXPECT_FLOAT_EQ(value, gain) << what << " " << dB << (immediate ? " at once" : " gliding");
+            }
+            if (immediate) {
+                const std::pair<const char*, float> readBack[] = {
+                    {"TapeLite dry", tape.getDryLevel()},     {"TapeLite wet", tape.getWetLevel()},
+                    {"Reverse dry", reverse.getDryLevel()},   {"Reverse wet", reverse.getWetLevel()},
+                    {"MultiTap dry", multiTap.getDryLevel()}, {"MultiTap wet", multiTap.getWetLevel()},
+                };
+                for (const auto& [what, value] : readBack) {
+                    EXPECT_NEAR(value, dB, 1e-5f) << what << " " << dB;
+                }
+            }
+        }
     }
 }
 

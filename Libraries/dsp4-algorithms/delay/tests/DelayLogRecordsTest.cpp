@@ -357,12 +357,17 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
 }
 
 // The light tape core's, the tap cores' and the multi-tap wrapper's records, its "Warn" among them,
-// each flush standard output once logged.
+// each flush standard output once logged: the multi-tap core's too (a tap built past its line, a tap
+// or a channel past the last), while its setter's time past the line is held without either.
 TEST(DelayLogRecords, TheTapeLiteAndTapCoresRecordsFlushStandardOutput) {
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"BoilerPlateMultiTap time above 0.5 s", [] { BoilerPlateMultiTap(kBlock, kRate).setDelayTime(0.75f, false); }},
         {"BoilerPlateMultiTap mode above 3", [] { BoilerPlateMultiTap(kBlock, kRate).setMode(4); }},
+        {"BoilerPlateMultiTap mode below 0", [] { BoilerPlateMultiTap(kBlock, kRate).setMode(-1); }},
         {"MultiTap tap beyond the last", [] { multiTap().setDelayTime(1, 0.2f, false); }},
+        {"MultiTap built past its line", [] { multiTap(3.0f); }},
+        {"MultiTap channel above 1", [] { multiTap().setTapGain(2, 0, 0.5f); }},
+        {"MultiTap gain of a tap beyond the last", [] { multiTap().setTapGain(1, 1, 0.5f); }},
         {"Ducking channel above 1", [] { ducking().setTapGain(2, 0, 0.5f); }},
         {"TapeLite time past its line", [] { TapeLite(kBlock, kRate, 1.0f).setDelayTime(2.0f, false); }},
         {"TapeLite wow above 1", [] { TapeLite(kBlock, kRate, 1.0f).setWowLevel(2.0f, false); }},
@@ -375,6 +380,8 @@ TEST(DelayLogRecords, TheTapeLiteAndTapCoresRecordsFlushStandardOutput) {
     }
     EXPECT_FALSE(flushesStandardOutput([] { BoilerPlateMultiTap(kBlock, kRate).setDelayTime(0.5f, false); }))
         << "a time within the range logs and flushes nothing";
+    EXPECT_FALSE(flushesStandardOutput([] { multiTap().setDelayTime(0, 1.6f, false); }))
+        << "a core's time past its line is held there without a record or a flush";
 }
 
 // The reverse core's records, a starting time past its line and a setter's time past it (at once or

@@ -606,6 +606,57 @@ TEST(SpaceEcho, InModeZeroTheLoopIsAThirdOfTheDelay) {
     EXPECT_LT(energy(once, 1.2f), 1e-4f * first) << "the long head is off";
 }
 
+// Bypassed, the hiss fades out over its 0.01 s gate while the echoes go on: an echo with its tape
+// noise at full level, bypassed from the start, plays a burst's echo as its twin without noise
+// does once the hiss recorded while the gate closed has come off the tape (0.2 s on, from 0.32 s),
+// where the twin left open still hisses. Both forms, each side of the stereo one.
+TEST(SpaceEcho, BypassedTheHissFadesWhileTheEchoesGoOn) {
+    // The long head alone, centred on the stereo form; the burst comes 300 blocks (0.44 s) in.
+    const auto play = [](auto& echo, float noise, bool bypassed) {
+        echo.setMode(2);
+        echo.setSustain(0.0f, true);
+        echo.setWowFlutter(0.0f, true);
+        echo.setDelayTime(0.2f, true);
+        echo.setRecordLevel(1.0f, true);
+        echo.setMix(1.0f, true);
+        echo.setNoiseLevel(noise, true);
+        echo.setBypassed(bypassed);
+        std::vector<float> in(kBlock * 500, 0.0f);
+        const std::vector<float> burst = delaytest::noise(kBlock * 4, 5u);
+        std::copy(burst.begin(), burst.end(), in.begin() + kBlock * 300);
+        std::vector<float> out(2 * in.size(), 0.0f);
+        for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(echo)>, SpaceEcho>) {
+                echo.process(&in[i], &out[i]);
+            } else {
+                echo.setPanHead3(0.5f, true);
+                echo.process(&in[i], &out[i], &out[in.size() + i]);
+            }
+        }
+        return out;
+    };
+    const auto check = [&](const char* form, auto make, std::size_t sides) {
+        const auto quietEcho = make(), bypassedEcho = make(), openEcho = make();
+        const std::vector<float> quiet = play(*quietEcho, 0.0f, false);
+        const std::vector<float> bypassed = play(*bypassedEcho, 1.0f, true);
+        const std::vector<float> open = play(*openEcho, 1.0f, false);
+        const std::size_t half = quiet.size() / 2;
+        for (std::size_t side = 0; side < sides; ++side) {
+            float echo = 0.0f, left = 0.0f, hiss = 0.0f;
+            for (std::size_t i = side * half + kBlock * 220; i < (side + 1) * half; ++i) {
+                echo = std::max(echo, std::abs(quiet[i]));
+                left = std::max(left, std::abs(bypassed[i] - quiet[i]));
+                hiss = std::max(hiss, std::abs(open[i] - quiet[i]));
+            }
+            EXPECT_GT(echo, 0.05f) << form << " side " << side << ": the burst's echo";
+            EXPECT_LT(left, 1e-7f) << form << " side " << side << ": what is left of the hiss";
+            EXPECT_GT(hiss, 1e-5f) << form << " side " << side << ": the open twin's hiss";
+        }
+    };
+    check("mono", [] { return std::make_unique<SpaceEcho>(kBlock, kRate); }, 1);
+    check("stereo", [] { return std::make_unique<SpaceEchoStereo>(kBlock, kRate); }, 2);
+}
+
 // A block of quiet noise from a linear congruential draw, the step tests' input.
 void fillNoise(std::vector<float>& in, std::uint32_t& seed) {
     for (float& x : in) {

@@ -102,10 +102,12 @@ std::pair<std::vector<float>, std::vector<float>> runCore(TapeLite& core, const 
 // clears the heads, the low cuts and the interpolators and zeroes the line: a core played with
 // full wow and reset sounds as a fresh one set at once.
 // Every one of the seven smoothers is left gliding when the running core is reset, so each must
-// jump for the two to play alike.
+// jump for the two to play alike. The time lies between samples (4410.54 of them, the right tap
+// 2646.33): on a whole sample the interpolators' first read after the reset would take no part of
+// their memories, and a memory left uncleared would go unheard.
 TEST(TapeLite, ResetPlaysAsAFreshCore) {
     const auto setGliding = [](TapeLite& core, bool immediate) {
-        core.setDelayTime(0.1f, immediate);
+        core.setDelayTime(0.1000123f, immediate);
         core.setDryLevel(-6.0f, immediate);
         core.setWetLevel(-3.0f, immediate);
         core.setInputGain(0.7f, immediate);

@@ -595,6 +595,32 @@ TEST(ModulationLogRecords, PhaserCoreSelectorReportFlushesStandardOutput) {
     }
 }
 
+// A phase stage built without a modulation source flushes standard output after its record, one built
+// with a source flushes nothing; and the construction completes all the same: given a source later
+// and with both feedback pointers set, the stage plays bit for bit as one built with that source.
+TEST(ModulationLogRecords, PhaseStageWithoutASourceFlushesAndIsBuiltWhole) {
+    const float gain = 0.5f;
+    float slot = 0.25f;
+    float sink = 0.0f;
+    float modulation = 0.3f;
+    EXPECT_TRUE(vlx::testing::flushesStandardOutput(
+        [] { PhaseShiftStage(kRate, nullptr, 100.0f, 1.0f, 300.0f, 1.0f, nullptr, nullptr, nullptr); }));
+    EXPECT_FALSE(vlx::testing::flushesStandardOutput(
+        [&] { PhaseShiftStage(kRate, &modulation, 100.0f, 1.0f, 300.0f, 1.0f, nullptr, nullptr, nullptr); }));
+
+    PhaseShiftStage late(kRate, nullptr, 100.0f, 0.8f, 300.0f, 0.9f, &gain, &slot, &sink);
+    late.setModulationSource(&modulation);
+    float builtSink = 0.0f;
+    PhaseShiftStage built(kRate, &modulation, 100.0f, 0.8f, 300.0f, 0.9f, &gain, &slot, &builtSink);
+    for (int n = 0; n < 64; ++n) {
+        modulation = 0.6f * std::sin(0.05f * static_cast<float>(n));
+        const float x = std::sin(0.37f * static_cast<float>(n));
+        ASSERT_EQ(late.process(x), built.process(x)) << n;
+        ASSERT_EQ(late.getFeedbackTerm(), built.getFeedbackTerm()) << n;
+        ASSERT_EQ(sink, builtSink) << n;
+    }
+}
+
 // The tremolos' knob reports are each followed by a flush of standard output; a knob inside 0..1
 // logs and flushes nothing.
 // Of the four tremolos only the checked knobs report, and only outside 0..1: the rates, the
