@@ -4036,10 +4036,11 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                   expected)
             << id;
     }
-    // The Harwick, Grindel, BE100, JC Clean, B-15 and Hiway panels end with the gate or with the
-    // cabinets' blend: nothing follows.
+    // The Lirrow, Harwick, Grindel, BE100, JC Clean, B-15 and Hiway panels end with the gate or with
+    // the cabinets' blend: nothing follows.
     for (const auto& [id, expected] : panels) {
-        if (std::string(id).rfind("ACD_HarwickDrive", 0) == 0 || std::string(id).rfind("ACD_Grindel15", 0) == 0 ||
+        if (std::string(id) == "ACD_Lirrow" || std::string(id).rfind("ACD_HarwickDrive", 0) == 0 ||
+            std::string(id).rfind("ACD_Grindel15", 0) == 0 ||
             std::string(id).rfind("ACD_BE100", 0) == 0 || std::string(id).rfind("ACD_JC120", 0) == 0 ||
             std::string(id).rfind("ACD_Ampeg66B15", 0) == 0 || std::string(id).rfind("ACD_HiwattDR103CanMod", 0) == 0) {
             EXPECT_EQ(idsOf(uiOf(id)), expected) << id;
@@ -4101,6 +4102,9 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
         {{"ACD_Lirrow"}, "strdynfreq", {"Dynamics Frequency", "Dyn Freq"}, "knob"},
         {{"ACD_Lirrow"}, "treb", {"Treble", "Treble"}, "knob"},
         {{"ACD_Lirrow"}, "mid", {"Middle", "Middle"}, "knob"},
+        {{"ACD_Lirrow"}, "bypass", {"Bypass", "Bypass"}, "2PositionToggle"},
+        {{"ACD_Lirrow"}, "outputLevel", {"Amp Level", "Amp Level"}, "knob"},
+        {{"ACD_Lirrow"}, "gatePreset", {"Noise Gate", "Noise Gate"}, "multi"},
         {{"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}, "volume", {"Volume", "Volume"}, "knob"},
         {{"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}, "mid", {"Mid", "Mid"}, "knob"},
         {{"ACD_Ampeg66B15", "ACD_Ampeg66B15CabIR"}, "treb", {"Treble", "Treble"}, "knob"},
