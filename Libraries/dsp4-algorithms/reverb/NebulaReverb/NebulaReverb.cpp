@@ -276,10 +276,12 @@ void NebulaReverb::process(float* inLeft, float* inRight, float* outLeft, float*
     }
 }
 
+// Given as the wrappers' knobs give theirs, without the immediate flag: the voices' sweeps glide from
+// the core's built depth of 0.05 to 0.1 of their delays rather than jump there.
 void voiceNebulaCore(NebulaReverb& core) {
-    core.setVoiceCount(50, true);
+    core.setVoiceCount(50, false);
     core.setChainLength(35);
-    core.setModDepth(0.1f, true);
+    core.setModDepth(0.1f, false);
     core.setModRate(0.14f);
     core.setFeedbackLowCut(0.1f);
     core.setFeedbackHighCut(1.0f);

@@ -140,6 +140,6 @@ private:
 };
 
 // The settings NebulaReverse and NebulaTamed give their core after building it: 50 voices, 35 of
-// them chained, depth 0.1, rate 0.14, the feedback low cut at 0.1 (218 Hz) and the high cut at 1
-// (2000 Hz).
+// them chained, depth 0.1 (gliding there from the built 0.05), rate 0.14, the feedback low cut at
+// 0.1 (218 Hz) and the high cut at 1 (2000 Hz).
 void voiceNebulaCore(NebulaReverb& core);

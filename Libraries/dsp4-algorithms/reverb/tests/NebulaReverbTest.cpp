@@ -678,15 +678,17 @@ TEST(NebulaReverb, ANewVoiceCountJumpsTheSweepDepthsWithTheFlagAndGlidesWithout)
 // The block against its steps written out, bit for bit, with the two inputs apart, from voices,
 // filters, a shifter, a side line and glides of our own built and set as the core builds and sets
 // them: voice v (an all-pass of gain -0.9 on a line of 4000 samples) centred at share 49 - v of
-// 4000 samples, share i being the prime 164 - i (from 0) over 1000, and swept over 0.1 of its own
-// share's delay at that share x 0.05 x 0.14 Hz; per sample the three glides (dry and wet from 0,
+// 4000 samples, share i being the prime 164 - i (from 0) over 1000, and swept over 0.05 of its own
+// share's delay, gliding to 0.1 of it (the wrappers' depth is given without the immediate flag), at
+// that share x 0.05 x 0.14 Hz; per sample the three glides (dry and wet from 0,
 // the feedback from 0.5), the inputs' mean plus the feedback times the last shifted sample through
 // voices 0 to 34 in order, the 217 Hz high pass, the feedback path's low cut, high cut and shifter
 // in that order, and the left side the right one 27 ms later, each over its own dry input.
-TEST(NebulaReverb, TheBlockIsItsStepsWithTheInputsApart) {
+template <typename Wrapper> void expectTheBlockIsItsSteps(const char* name) {
+    SCOPED_TRACE(name);
     for (const bool moved : {false, true}) {
         SCOPED_TRACE(moved ? "diffusion 0.6, size 0.8" : "as built");
-        NebulaUnit<NebulaReverse> unit;
+        NebulaUnit<Wrapper> unit;
         NebulaReverb& core = unit.wrapper.getCore();
         // As built: the dry and wet gains rest at 0 and glide to the mix law's 1, the feedback stands
         // at 0.5.
@@ -729,7 +731,13 @@ TEST(NebulaReverb, TheBlockIsItsStepsWithTheInputsApart) {
             ModulatedDelay& voice = voices.back();
             voice.setFeedback(gain);
             voice.setDelay(size * share(49 - v));
-            voice.setDepthMs(size * share(v) * 0.1f * 1000.0f / kRate, true);
+            if (moved) {
+                // The size given at once sets the sweeps at once too.
+                voice.setDepthMs(size * share(v) * 0.1f * 1000.0f / kRate, true);
+            } else {
+                voice.setDepthMs(size * share(v) * 0.05f * 1000.0f / kRate, true);
+                voice.setDepthMs(size * share(v) * 0.1f * 1000.0f / kRate, false);
+            }
             voice.setRate(share(v) * 0.05f * 0.14f);
         }
         SmoothedValue dry(kRate), wet(kRate), feedback(0.5f, SmoothedValue::kDefaultCutoffHz, kRate);
@@ -774,6 +782,11 @@ TEST(NebulaReverb, TheBlockIsItsStepsWithTheInputsApart) {
         }
         EXPECT_GT(fedBack, 1e-6) << "the shifted tail goes round";
     }
+}
+
+TEST(NebulaReverb, TheBlockIsItsStepsWithTheInputsApart) {
+    expectTheBlockIsItsSteps<NebulaReverse>("NebulaReverse");
+    expectTheBlockIsItsSteps<NebulaTamed>("NebulaTamed");
 }
 
 } // namespace
