@@ -230,6 +230,40 @@ TEST(MultiplyDelay, ANegativeFeedbackInvertsTheRepeatsAndPastUnityItIsHeldThere)
     }
 }
 
+// "Prime" feeds each line s (fA + fB): with both lines at one time and an impulse into line A, each
+// repeat is s times the two lines' last echoes, s then 2 s^2. The shared amount s is the feedback
+// within +-0.5 and held there on either side, so at full feedback, and at full negative feedback
+// (each repeat inverting the last), the echoes keep one level instead of doubling each time.
+TEST(MultiplyDelay, PrimeHoldsItsSharedFeedbackAtHalfOnEitherSide) {
+    struct Case {
+        float feedback;
+        float second; // each line's second repeat
+        float third;
+    };
+    const std::size_t first = 3528; // 8 x 441
+    for (const Case c : {Case{0.4f, 0.4f, 0.32f}, Case{1.0f, 0.5f, 0.5f}, Case{-0.4f, -0.4f, 0.32f},
+                         Case{-1.0f, -0.5f, 0.5f}}) {
+        MultiplyDelay delay(kBlock, kRate);
+        wetOnly(delay, 0, c.feedback);
+        delay.setStereoMode(1);
+        delay.setPanA(0.0f, true);
+        delay.setPanB(1.0f, true);
+        delay.setDelayTimeLeft(0.01f, true);
+        delay.setDelayTimeRight(0.01f, true);
+        const std::vector<float> in = impulse(4 * first + 8 * kBlock);
+        const Stereo out = run(delay, in, std::vector<float>(in.size(), 0.0f));
+        const std::size_t w = first / 2;
+        const std::size_t second = 2 * first + kBlock;
+        const std::size_t third = 3 * first + 2 * kBlock;
+        EXPECT_NEAR(sum(out.left, first - w, first + w), 1.0f, 0.03f) << c.feedback;
+        EXPECT_NEAR(sum(out.right, first - w, first + w), 0.0f, 0.03f) << c.feedback;
+        for (const std::vector<float>* side : {&out.left, &out.right}) {
+            EXPECT_NEAR(sum(*side, second - w, second + w), c.second, 0.03f) << c.feedback;
+            EXPECT_NEAR(sum(*side, third - w, third + w), c.third, 0.03f) << c.feedback;
+        }
+    }
+}
+
 // The routings with an impulse on the left input only, line A fully left and line B fully right,
 // at "X8" (no converters: exact sample positions), with TA = 2400 and TB = 4800 samples.
 TEST(MultiplyDelay, TheStereoModesRouteInputsAndFeedbackBetweenTheLines) {

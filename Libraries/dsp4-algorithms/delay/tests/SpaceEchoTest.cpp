@@ -241,9 +241,11 @@ TEST(SpaceEchoToneStack, BothPositionsStartFlatAndGlideATenthOfASecond) {
         EXPECT_EQ(gliding.getBass(), atOnce.getBass());
         EXPECT_EQ(gliding.getTreble(), atOnce.getTreble());
     }
-    // The positions are held within 0.001 .. 0.999: at the knob's ends and past them.
+    // The positions are held within 0.001 .. 0.999: at the knob's ends and past them; a NaN, which
+    // would stay in the glide for good, as the lower end.
     for (const auto& [x, held] : {std::pair{0.0f, 0.001f}, std::pair{-2.0f, 0.001f}, std::pair{1.0f, 0.999f},
-                                  std::pair{3.0f, 0.999f}, std::pair{0.0005f, 0.001f}}) {
+                                  std::pair{3.0f, 0.999f}, std::pair{0.0005f, 0.001f},
+                                  std::pair{std::numeric_limits<float>::quiet_NaN(), 0.001f}}) {
         SpaceEchoToneStack ends(kBlock, kRate);
         ends.setBass(x, true);
         ends.setTreble(x, true);
