@@ -19,10 +19,6 @@ public:
 
     // The initial delay is also the shortest delay; head positions are fractions of the loop.
     TapeDelay(float maxDelaySec, float initialDelaySec, const std::vector<float>& headPositions, float sampleRate);
-    // Virtual, ahead of the hooks: the tape models derive from this class, and one destroyed
-    // through a TapeDelay pointer must still run its own destructor (without it that delete
-    // would be undefined).
-    virtual ~TapeDelay() = default;
     TapeDelay(const TapeDelay&) = default;
     TapeDelay& operator=(const TapeDelay&) = default;
 
@@ -34,6 +30,10 @@ public:
     // what is recorded onto the tape; the base passes both on.
     virtual float playback(int /*head*/, float value, std::uint32_t /*position*/) { return value; }
     virtual float record(float value) { return value; }
+    // Virtual, after the four hooks so that they keep their slots: the tape models derive from
+    // this class, and one destroyed through a TapeDelay pointer must still run its own destructor
+    // (without it that delete would be undefined).
+    virtual ~TapeDelay() = default;
 
     // A head's playback gain; ignored for an index outside the heads.
     void setHeadGain(int head, float value);
