@@ -287,6 +287,16 @@ TEST(AmpHookBuffers, TheVariantsOfOneAmpRunItAlike) {
                               {"brightvolume", vlx::WireValueVariant(0.3f)},
                               {"bass", vlx::WireValueVariant(0.7f)},
                               {"presence", vlx::WireValueVariant(0.2f)}});
+    // The amp-only '65 Morvel Reverb in its three editions on their three bases: one amp whatever the
+    // edition, the bright switch among the moved controls.
+    expectOneAmpOnItsBases<ACD_MorvelReverb65NoFx, ACD_MorvelReverb65NoFxCabIR, ACD_MorvelReverb65NoFxKV,
+                           ACD_MorvelReverb65IvrelNoFx, ACD_MorvelReverb65IvrelNoFxCabIR,
+                           ACD_MorvelReverbCustom15NoFxCabIR>("MorvelReverb65NoFx",
+                                                              {{"gain", vlx::WireValueVariant(0.8f)},
+                                                               {"bass", vlx::WireValueVariant(0.3f)},
+                                                               {"mid", vlx::WireValueVariant(0.7f)},
+                                                               {"treb", vlx::WireValueVariant(0.2f)},
+                                                               {"brightsw", vlx::WireValueVariant(true)}});
 }
 
 // The amps on the shared bases that the lists above leave out, or run one way only: each stereo

@@ -2042,6 +2042,67 @@ TEST(BigFuzzUnits, APresetOfOneLoadsIntoTheOthersKeepingWhatItLacks) {
     }
 }
 
+// The custom '59 Dorrick is the '59 Dorrick's unit over another algorithm: the same control changes,
+// edits, initialisations and preset loads (one lacking keys among them), reach both algorithms as
+// the same calls, setter for setter, value for value and flag for flag, on each base.
+TEST(Dorrick59CustomUnits, MakeTheSameAlgorithmCallsAsTheDorrick59Units) {
+    const std::pair<const char*, const char*> pairs[] = {{"ACD_BVCust59Dorrick", "ACD_BV59Dorrick"},
+                                                         {"ACD_BVCust59DorrickCabIR", "ACD_BV59DorrickCabIR"}};
+    struct Step {
+        const char* id; // null: a preset load of `archive`
+        float value;
+        bool init;
+        const char* archive;
+    };
+    const Step steps[] = {
+        {"normalvolume", 0.25f, true, nullptr},
+        {"brightvolume", 0.8f, false, nullptr},
+        {"treble", 1.5f, false, nullptr},
+        {"presence", -0.25f, true, nullptr},
+        {nullptr, 0.0f, false, R"({"bass":0.125,"middle":0.875,"treble":0.375})"},
+        {"middle", 0.5f, false, nullptr},
+        {nullptr, 0.0f, false, R"({"brightvolume":0.0,"normalvolume":1.0,"treble":0.0,"bass":1.0,)"
+                               R"("middle":0.0,"presence":1.0})"},
+    };
+    for (const auto& [customId, plainId] : pairs) {
+        SCOPED_TRACE(customId);
+        const std::unique_ptr<IDspUnit> custom = createTwin(customId);
+        const std::unique_ptr<IDspUnit> plain = createTwin(plainId);
+        ASSERT_EQ(custom->getName(), customId);
+        ASSERT_EQ(plain->getName(), plainId);
+        const amp::SetterLog* customLog = setterLogOf(*custom);
+        const amp::SetterLog* plainLog = setterLogOf(*plain);
+        ASSERT_NE(customLog, nullptr);
+        ASSERT_NE(plainLog, nullptr);
+        for (std::size_t s = 0; s < std::size(steps); ++s) {
+            SCOPED_TRACE("step " + std::to_string(s));
+            const long before = customLog->callCount();
+            if (steps[s].id != nullptr) {
+                apply(*custom->getParameter(steps[s].id), steps[s].value, steps[s].init);
+                apply(*plain->getParameter(steps[s].id), steps[s].value, steps[s].init);
+            } else {
+                DspArchive forCustom{std::string(steps[s].archive)};
+                DspArchive forPlain{std::string(steps[s].archive)};
+                custom->setArchive(forCustom);
+                plain->setArchive(forPlain);
+            }
+            ASSERT_GT(customLog->callCount(), before) << "the step reached the algorithm";
+            ASSERT_EQ(customLog->callCount(), plainLog->callCount());
+            EXPECT_EQ(customLog->recentCalls(), plainLog->recentCalls());
+            for (const char* setter :
+                 {"setBrightVolume", "setNormalVolume", "setTreble", "setBass", "setMiddle", "setPresence"}) {
+                const amp::SetterCall* a = customLog->lastCallOf(setter);
+                const amp::SetterCall* b = plainLog->lastCallOf(setter);
+                ASSERT_EQ(a == nullptr, b == nullptr) << setter;
+                if (a != nullptr) {
+                    EXPECT_EQ(a->value, b->value) << setter;
+                    EXPECT_EQ(a->flag, b->flag) << setter;
+                }
+            }
+        }
+    }
+}
+
 // A preset of one family member loaded into another whose controls differ: each control the two
 // share takes the stored value, a key the reader does not know is passed over, and the reader's own
 // control that the preset lacks keeps its value and is still handed to its setter once by the load.
