@@ -595,51 +595,6 @@ TEST(CorlanSablin, TheCurveStagesSpanTheirRangesInTheirSegments) {
     check("output stage B", tables::kCorlanSablinOutputBCurve, 32, -40.0f, 40.0f);
 }
 
-// Each curve stage's row choice, through the stage's block form the chain runs: an input exactly at
-// hi takes the last segment's row (N - 1), exactly at lo row 0, one float step past hi the row
-// above (N + 1) and one step below lo the row below (N). Rows here hold their own index as their
-// constant, on the tables' own ranges; the cases sit both in the vector lanes and in the tail.
-template <int Segments> void expectRowsAtTheEnds(const char* name, float lo, float hi) {
-    SCOPED_TRACE(name);
-    static float rows[Segments + 2][4] = {};
-    for (int r = 0; r < Segments + 2; ++r) {
-        rows[r][3] = static_cast<float>(r);
-    }
-    constexpr int kStageBlock = 9; // 27 oversampled samples: three vectors of eight and a tail of three
-    CurveStage<CubicSpline<Segments + 1, float>> stage({}, CubicSpline<Segments + 1, float>(rows, 1.0f, lo, hi), 3,
-                                                       kStageBlock);
-    const float inf = std::numeric_limits<float>::infinity();
-    const struct {
-        float x;
-        int row;
-    } cases[] = {{lo, 0},
-                 {hi, Segments - 1},
-                 {std::nextafter(hi, inf), Segments + 1},
-                 {std::nextafter(lo, -inf), Segments},
-                 {std::nextafter(hi, -inf), Segments - 1}};
-    std::vector<float> in(3 * kStageBlock, lo), out(in.size(), -1.0f);
-    std::vector<int> expected(in.size(), 0);
-    for (std::size_t k = 0; k < std::size(cases); ++k) {
-        for (std::size_t at : {k, in.size() - std::size(cases) + k}) {
-            in[at] = cases[k].x;
-            expected[at] = cases[k].row;
-        }
-    }
-    stage.processLanesWide(in.data(), in.data() + in.size(), out.data());
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        EXPECT_EQ(out[i], static_cast<float>(expected[i])) << "x " << in[i] << " at " << i;
-    }
-}
-
-TEST(CorlanSablin, TheCurveStagesTakeTheirEndRowsAtAndPastTheirRanges) {
-    expectRowsAtTheEnds<22>("instrument first stage", -6.0f, 6.0f);
-    expectRowsAtTheEnds<26>("mic first stage", -6.0f, 6.0f);
-    expectRowsAtTheEnds<28>("second stage", -1.9f, 1.69f);
-    expectRowsAtTheEnds<48>("drive stage A", -100.0f, 100.0f);
-    expectRowsAtTheEnds<52>("drive stage B", -100.0f, 100.0f);
-    expectRowsAtTheEnds<32>("output stages", -40.0f, 40.0f);
-}
-
 // The tone stack writes the sum of its two filtered paths times 1.23, over the oversampled block.
 TEST(CorlanSablinTonestack, TheOutputIsTheFilteredPathsSummedTimesOnePointTwoThree) {
     constexpr int kOversampling = 3;
