@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -434,6 +435,59 @@ TEST(Flanger2p0, TheMixSetsTheWetAndDryGainsByTheT35Taper) {
         EXPECT_NEAR(stereo.getSmoother(6).getCurrent(), r.dry, 5e-5) << "stereo dry at " << r.mix;
         EXPECT_NEAR(mono.getSmoother(5).getCurrent(), r.wet, 5e-5) << "mono wet at " << r.mix;
         EXPECT_NEAR(mono.getSmoother(6).getCurrent(), r.dry, 5e-5) << "mono dry at " << r.mix;
+    }
+}
+
+// Every control but the manual jumps with the init flag and glides without it, on both forms: the
+// rate, depth and phase one step a sample, the feedback and the mix's two gains one a block. The
+// values are taken as they come past 0..1: a depth of 1.5 is "t40"(1.5), a mix of 1.25 gives the dry
+// gain "t35"(-0.5) and one of -0.25 the wet gain "t35"(-0.5).
+TEST(Flanger2p0, TheGlidingControlsJumpWithTheFlagAndTakeTheirValuesAsGiven) {
+    const StandardTaper t40("t40"), t35("t35");
+    struct Row {
+        const char* name;
+        int smoother; // getSmoother's index
+        void (*setStereo)(Flanger2p0Stereo&, bool);
+        void (*setMono)(Flanger2p0Mono&, bool); // null: the stereo form alone
+        float target;
+    };
+    const Row rows[] = {
+        {"rate", 0, [](Flanger2p0Stereo& f, bool i) { f.setRate(2.0f, i); }, [](Flanger2p0Mono& f, bool i) { f.setRate(2.0f, i); },
+         2.0f},
+        {"depth", 1, [](Flanger2p0Stereo& f, bool i) { f.setDepth(1.5f, i); },
+         [](Flanger2p0Mono& f, bool i) { f.setDepth(1.5f, i); }, t40.calc(1.5f)},
+        {"phase", 3, [](Flanger2p0Stereo& f, bool i) { f.setLRPhase(120.0f, i); }, nullptr, 120.0f},
+        {"feedback", 4, [](Flanger2p0Stereo& f, bool i) { f.setFeedback(0.9f, i); },
+         [](Flanger2p0Mono& f, bool i) { f.setFeedback(0.9f, i); }, 0.7f * 0.9f},
+        {"mix past 1, dry", 6, [](Flanger2p0Stereo& f, bool i) { f.setMix(1.25f, i); },
+         [](Flanger2p0Mono& f, bool i) { f.setMix(1.25f, i); }, t35.calc(-0.5f)},
+        {"mix below 0, wet", 5, [](Flanger2p0Stereo& f, bool i) { f.setMix(-0.25f, i); },
+         [](Flanger2p0Mono& f, bool i) { f.setMix(-0.25f, i); }, t35.calc(-0.5f)},
+    };
+    const auto runStereo = [](Flanger2p0Stereo& f, int) {
+        std::vector<float> in(kBlock, 0.25f), l(kBlock), r(kBlock);
+        f.process(in.data(), in.data(), l.data(), r.data());
+        return l;
+    };
+    const auto runMono = [](Flanger2p0Mono& f, int) {
+        std::vector<float> in(kBlock, 0.25f), out(kBlock);
+        f.process(in.data(), out.data());
+        return out;
+    };
+    for (const Row& row : rows) {
+        Flanger2p0Stereo stereo(kBlock, kRate);
+        row.setStereo(stereo, false);
+        EXPECT_FLOAT_EQ(stereo.getSmoother(row.smoother).getTarget(), row.target) << row.name;
+        initflag::expectSmootherJumpsOrGlides(
+            std::string("stereo ") + row.name, [] { return std::make_unique<Flanger2p0Stereo>(kBlock, kRate); },
+            row.setStereo, [&row](const Flanger2p0Stereo& f) -> const SmoothedValue& { return f.getSmoother(row.smoother); },
+            runStereo);
+        if (row.setMono != nullptr) {
+            initflag::expectSmootherJumpsOrGlides(
+                std::string("mono ") + row.name, [] { return std::make_unique<Flanger2p0Mono>(kBlock, kRate); },
+                row.setMono, [&row](const Flanger2p0Mono& f) -> const SmoothedValue& { return f.getSmoother(row.smoother); },
+                runMono);
+        }
     }
 }
 
