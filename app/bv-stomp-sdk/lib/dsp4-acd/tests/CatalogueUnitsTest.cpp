@@ -2247,9 +2247,10 @@ TEST(SpringReverbAndModDelayUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherCo
     });
 }
 
-// The ambient reverbs, the shimmers, the bucket-brigade and compact choruses and the mono echoes,
-// each read with a preset of a sibling: the shared controls take the stored values and the reader's
-// own controls are still handed to their setters once, from their starts (flag as their init gives it).
+// The ambient reverbs, the shimmers, the bucket-brigade, compact and three-voice choruses and the
+// mono echoes, each read with a preset of a sibling: the shared controls take the stored values and
+// the reader's own controls are still handed to their setters once, from their starts (flag as their
+// init gives it).
 TEST(AmbientChorusAndEchoUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherControls) {
     using Stored = std::vector<std::pair<const char*, Value>>;
     const Stored cloud{{"mix", 0.25f},   {"decay", 0.75f},    {"modulation", 0.125f}, {"damping", 0.875f},
@@ -2257,6 +2258,17 @@ TEST(AmbientChorusAndEchoUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherContr
     // The compact choruses' knobs and rate (the stereo one adds the width).
     const Stored ce5{{"mix", 0.25f}, {"rate", 4.0f}, {"depth", 0.75f}, {"highpassfilter", 0.125f},
                      {"lowpassfilter", 0.625f}};
+    // The three-voice choruses' nine controls, which the bucket-brigade and the lighter voices share,
+    // each away from its default.
+    const Stored tri{{"rate", 0.25f},
+                     {"intensityleft", 0.75f},
+                     {"intensitycenter", 0.125f},
+                     {"intensityright", 0.875f},
+                     {"sparkle", 0.375f},
+                     {"feedback", 0.625f},
+                     {"stereo", true},
+                     {"presetmode", true},
+                     {"manualmode", true}};
     const auto with = [](Stored shared, const Stored& own) {
         shared.insert(shared.end(), own.begin(), own.end());
         return shared;
@@ -2313,6 +2325,8 @@ TEST(AmbientChorusAndEchoUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherContr
         {"ACD_Chorus_CE5Mono", "ACD_Chorus_CE5Stereo", ce5, ce5.size(),
          {Kept{"width", "setWidth", 0.5f, amp::SetterFlag::set}}},
         {"ACD_Chorus_CE5Stereo", "ACD_Chorus_CE5Mono", with(ce5, {{"width", 0.875f}}), ce5.size(), {}},
+        {"ACD_TriStereoChorus", "ACD_TriStereoChorusLite", tri, tri.size(), {}},
+        {"ACD_TriStereoChorusLite", "ACD_TriStereoChorus", tri, tri.size(), {}},
     });
 }
 
