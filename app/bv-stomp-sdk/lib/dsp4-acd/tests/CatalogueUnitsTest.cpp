@@ -2247,6 +2247,73 @@ TEST(SpringReverbAndModDelayUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherCo
     });
 }
 
+namespace {
+
+// Notes the name of the parameter whose observers heard a change.
+template <typename T> class HeardBy : public Observer<T> {
+public:
+    HeardBy(std::vector<std::string>& heard, std::string name) : heard(heard), name(std::move(name)) {}
+    void update(T) override { heard.push_back(name); }
+
+private:
+    std::vector<std::string>& heard;
+    std::string name;
+};
+
+} // namespace
+
+// The reverbs without tap tempo link no parameter to another: a change of one of their own controls,
+// or of the base's tap time or tempos, is heard by that parameter's observers once and by no other
+// parameter's (a link made by mistake, say from the mix to the decay or from the tempo to a control,
+// would tell a second one).
+TEST(ReverbUnits, ThoseWithoutTapTempoLinkNoParameterToAnother) {
+    const std::set<std::string> untouched{"bypass", "bypassType", "clipState", "muteInput", "muteOutput"};
+    for (const char* id : {"ACD_BVSpring63", "ACD_BVSpring65", "ACD_Spring65", "ACD_Spring65New", "ACD_Ga15Reverb",
+                           "ACD_BVLargeHall", "ACD_BVSmallHall", "ACD_BVLargeRoom", "ACD_BVSmallRoom", "ACD_BVShimmer",
+                           "ACD_SlimmerShimmer", "ACD_SpectralReverb"}) {
+        SCOPED_TRACE(id);
+        const std::unique_ptr<IDspUnit> unit = acd::twins::create(id, 512, 44100.0f);
+        ASSERT_NE(unit, nullptr);
+        std::vector<std::string> heard;
+        const std::vector<std::string> names = unit->getParameterList();
+        for (const std::string& name : names) {
+            IParameter* p = unit->getParameter(name);
+            if (auto* f = dynamic_cast<Parameter<float>*>(p)) {
+                f->addOwnedObserver(new HeardBy<float>(heard, name));
+            } else if (auto* b = dynamic_cast<Parameter<bool>*>(p)) {
+                b->addOwnedObserver(new HeardBy<bool>(heard, name));
+            } else if (auto* i = dynamic_cast<Parameter<int>*>(p)) {
+                i->addOwnedObserver(new HeardBy<int>(heard, name));
+            } else if (auto* s = dynamic_cast<Parameter<std::string>*>(p)) {
+                s->addOwnedObserver(new HeardBy<std::string>(heard, name));
+            }
+        }
+        int changed = 0;
+        for (const std::string& name : names) {
+            if (untouched.count(name) != 0) {
+                continue;
+            }
+            heard.clear();
+            IParameter* p = unit->getParameter(name);
+            if (auto* f = dynamic_cast<Parameter<float>*>(p)) {
+                f->set(0.25f);
+            } else if (auto* b = dynamic_cast<Parameter<bool>*>(p)) {
+                b->set(true);
+            } else if (auto* i = dynamic_cast<Parameter<int>*>(p)) {
+                i->set(3);
+            } else {
+                ADD_FAILURE() << name << " is not a float, bool or int control";
+                continue;
+            }
+            EXPECT_EQ(heard, std::vector<std::string>{name}) << name;
+            ++changed;
+        }
+        // The own controls and the base's tapTime, tapTimeBPM and tapTimeBPMSeamless.
+        EXPECT_EQ(changed, static_cast<int>(names.size() - untouched.size())) << "controls changed";
+        EXPECT_GE(changed, 5);
+    }
+}
+
 // The ambient reverbs, the shimmers, the bucket-brigade, compact and three-voice choruses and the
 // mono echoes, each read with a preset of a sibling: the shared controls take the stored values and
 // the reader's own controls are still handed to their setters once, from their starts (flag as their
