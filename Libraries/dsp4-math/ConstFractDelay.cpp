@@ -56,9 +56,9 @@ void ConstFractDelay::init(const float* tapDelaysMs, const float* tapGains, int 
         frac_[j] = 1.0f - (c - b);
         gains_[j] = tapGains[j];
     }
-    // The starting feedback goes through the setter, a hold the line's own law lacks: past +-1 the
-    // summed taps fed back would ring up without bound, so such a value is reported and taken as 0,
-    // as a later setting would be.
+    // The starting feedback goes through the setter. The construction law stores it as given; this
+    // hold is a mend of that law: past +-1 the summed taps fed back would ring up without bound, so
+    // such a value is reported and taken as 0, as a later setting would be.
     setFeedback(feedback);
 }
 

@@ -7,10 +7,8 @@
 // are 16 or more and the buffers do not overlap, then 4 a turn, then one by one; overlapping
 // buffers go 4 a turn from the start. For buffers apart, and in place, the result equals the
 // plain loop's. The reverbs' form of these helpers takes overlapping buffers one by one in
-// forward order; the helpers here keep 4 a turn there. scaleBlock below gives the plain loop's
-// result for every overlap; scaleAddBlock follows vectorScaleAdd's form: the two agree bit for bit
-// in place, the only overlap any caller uses, and differ only for a destination partly ahead of
-// its source.
+// forward order; the helpers here keep 4 a turn there. scaleBlock and scaleAddBlock below are the
+// reverbs' and amps' helpers and give the plain loop's result for every overlap.
 void vectorScale(float* dst, const float* src, float gain, unsigned count);
 void vectorScaleAdd(float* dst, const float* src, float gain, unsigned count);
 // True when out starts one to three samples after in: the only overlap in which a 4-wide turn,
@@ -44,11 +42,21 @@ inline void scaleBlock(float* out, const float* in, float gain, int count) {
 using ScaleBlockFunction = void (*)(float* out, const float* in, float gain, int count);
 inline constexpr ScaleBlockFunction scaleBlockFunction = scaleBlock;
 
-// out[i] += gain·in[i].
+// out[i] += gain·in[i] for a signed count; a count of 0 or below does nothing. As scaleBlock, the
+// result is the plain loop's for every overlap: an output one to three samples ahead of its input
+// goes one by one in forward order, where vectorScaleAdd's 4-wide turns would read samples the
+// loop has already added to.
 inline void scaleAddBlock(float* out, const float* in, float gain, int count) {
-    if (count > 0) {
-        vectorScaleAdd(out, in, gain, static_cast<unsigned>(count));
+    if (count <= 0) {
+        return;
     }
+    if (startsWithinFourAhead(in, out)) {
+        for (int i = 0; i < count; ++i) {
+            out[i] += gain * in[i];
+        }
+        return;
+    }
+    vectorScaleAdd(out, in, gain, static_cast<unsigned>(count));
 }
 // out[i] = (a[i] + b[i])·0.5, the mono sum of two channels, with which every amp unit with a
 // mono algorithm builds its input. Groups of 16 samples when out overlaps neither input, then

@@ -572,24 +572,27 @@ TEST(BlockKernels, GainPairScaleAndBiasStageMatchTheirSampleFormulas) {
 
 // Every overlap gives the plain loop's result, an output one to three samples ahead of its input
 // included (there the loop carries each rewritten sample on), for short counts and past 16.
-TEST(BlockKernels, ScaleAndMonoSumEqualThePlainLoopForEveryOverlap) {
+TEST(BlockKernels, ScaleScaleAddAndMonoSumEqualThePlainLoopForEveryOverlap) {
     for (int shift : {-5, -1, 0, 1, 2, 3, 4, 7}) {
         for (int count : {1, 15, 16, 17, 40}) {
             const std::vector<float> start = noise(64, 3u), other = noise(64, 4u);
             std::vector<float> scaled = start, scaledLoop = start, summed = start, summedLoop = start;
-            std::vector<float> right = start, rightLoop = start;
+            std::vector<float> right = start, rightLoop = start, added = start, addedLoop = start;
             const int from = 8;
             const int to = from + shift;
             scaleBlock(scaled.data() + to, scaled.data() + from, 0.75f, count);
+            scaleAddBlock(added.data() + to, added.data() + from, 0.75f, count);
             averageToMono(summed.data() + to, summed.data() + from, other.data(), count);
             averageToMono(right.data() + to, other.data(), right.data() + from, count);
             for (int i = 0; i < count; ++i) {
                 const auto f = static_cast<std::size_t>(from + i), t = static_cast<std::size_t>(to + i);
                 scaledLoop[t] = 0.75f * scaledLoop[f];
+                addedLoop[t] += 0.75f * addedLoop[f];
                 summedLoop[t] = (summedLoop[f] + other[static_cast<std::size_t>(i)]) * 0.5f;
                 rightLoop[t] = (other[static_cast<std::size_t>(i)] + rightLoop[f]) * 0.5f;
             }
             EXPECT_EQ(scaled, scaledLoop) << "scaleBlock, shift " << shift << ", count " << count;
+            EXPECT_EQ(added, addedLoop) << "scaleAddBlock, shift " << shift << ", count " << count;
             EXPECT_EQ(summed, summedLoop) << "averageToMono, shift " << shift << ", count " << count;
             EXPECT_EQ(right, rightLoop) << "averageToMono right, shift " << shift << ", count " << count;
         }

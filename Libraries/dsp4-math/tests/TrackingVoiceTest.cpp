@@ -403,6 +403,44 @@ TEST(SynthVoice, SimpleAndSingleForms) {
     EXPECT_NEAR(single.getOsc(0).getNormFreq(), 2.0 * 440.0 / kFs, 0.002 * 440.0 / kFs);
 }
 
+// The owners fill their voice arrays with copies of one prototype: a copy, built or assigned,
+// plays as its prototype bit for bit, with the filter and tremolo LFOs on the shapes the prototype
+// was given, and runs apart from it (the two stepped in turn each sample). A voice left on the
+// sine LFOs plays otherwise, so the shapes are what the copies keep.
+TEST(SynthVoice, ACopiedVoiceKeepsItsLfoShapesAndRunsApartFromItsPrototype) {
+    const auto configure = [](SynthVoice& voice, int lfoShape, int tremoloShape) {
+        voice.setLfoShape(lfoShape);
+        voice.setLfoRate(7.0f);
+        voice.setLfoDepth(0.8f);
+        voice.setTremoloShape(tremoloShape);
+        voice.setTremoloRate(6.0f);
+        voice.setTremoloDepth(0.7f);
+        voice.setOscWaveform2(12);
+        voice.setPitchRatio2(2.0f);
+        voice.setBaseCutoff(900.0f);
+        voice.setEnvAmount(0.5f);
+    };
+    for (const auto& [lfoShape, tremoloShape] : {std::pair{3, 2}, std::pair{1, 3}, std::pair{2, 1}}) {
+        SCOPED_TRACE(testing::Message() << "LFO shape " << lfoShape << ", tremolo shape " << tremoloShape);
+        SynthVoice prototype = makeSynthVoice(440.0f);
+        configure(prototype, lfoShape, tremoloShape);
+        SynthVoice onSines = makeSynthVoice(440.0f);
+        configure(onSines, 0, 0);
+        SynthVoice built(prototype);
+        SynthVoice assigned = makeSynthVoice(220.0f);
+        assigned = prototype;
+        bool differs = false;
+        for (int n = 0; n < 22050; ++n) {
+            const float x = sine(n, 440.0, 0.5);
+            const float expected = prototype.process(x, 1.0f);
+            ASSERT_EQ(built.process(x, 1.0f), expected) << "copy-built, sample " << n;
+            ASSERT_EQ(assigned.process(x, 1.0f), expected) << "copy-assigned, sample " << n;
+            differs = differs || onSines.process(x, 1.0f) != expected;
+        }
+        EXPECT_TRUE(differs);
+    }
+}
+
 WaveMorphVoice makeMorphVoice(float centreHz) {
     WaveMorphVoice voice(kFs);
     voice.setBandFreq(centreHz);
