@@ -450,6 +450,13 @@ TEST(NoiseGatePalomar, EachPresetLoadsItsThresholdAndDepth) {
     off.setThresholdDB(-40.0f);
     EXPECT_EQ(off.getPreset(), 5);
     expectSetting(off, {-40.0f, 0.2f}, "threshold -40 after off");
+    // A new gate holds index 0 without having loaded that row: asking it for 0 loads nothing, so the
+    // depth stays as built (depth gain 0, a full close) where the row's knob 0 would keep 0.2.
+    NoiseGatePalomar fresh(kBlock, kRate);
+    fresh.setPreset(0);
+    EXPECT_EQ(fresh.getPreset(), 0);
+    fresh.setThresholdDB(-40.0f);
+    expectSetting(fresh, {-40.0f, 0.0f}, "threshold -40 after asking a new gate for off");
 }
 
 // The gate unit's sequence: a preset, then a hand-set threshold makes the preset custom, so the

@@ -12,9 +12,14 @@ using filtercontrols::blockRateSmoother;
 using filtercontrols::finiteOrZero;
 
 constexpr float kSmoothingSec = 0.01f;
-constexpr float kMaxCentreFraction = 0.49f;
 // The largest cut or boost taken (see setCutDB).
 constexpr float kLargestCutDb = 600.0f;
+
+// The centre a block is designed at: as given below half the rate (the bell's design is stable up to
+// the float just under it), the largest float under half the rate at or past it, and 0 below 0.
+float designedCentre(float hz, float sampleRate) {
+    return std::clamp(hz, 0.0f, std::nextafter(0.5f * sampleRate, 0.0f));
+}
 
 } // namespace
 
@@ -31,10 +36,13 @@ NotchFilter::NotchFilter(int blockSize, float sampleRate)
 // the bell's design squares 10^(dB/40), which overflows past about 770 dB (below about -1500 dB
 // the damping 1/(Q 10^(dB/40)) does); either would leave the states no number for good. So a cut
 // or boost past +-600 dB, a centre gain of 1e30 that leaves the signal a factor of 3e8, is
-// refused and the last one kept. The centre is kept inside 0..0.49 of the rate when the block is
-// designed: at half the rate and past it the bell's design wraps round and its states grow
-// without bound, and below 0 Hz its poles cross into the right half-plane and they grow as well
-// (at -100 Hz they overflow within a second); at 0 Hz the bell passes the signal.
+// refused and the last one kept. The centre is held only where the bell's design breaks, when the
+// block is designed: at half the rate and past it tan(pi f / fs) wraps round to a negative
+// integrator gain and the states grow without bound, so such a centre is designed at the largest
+// float under half the rate, the law's own limit, whose gain is still positive; below 0 Hz the poles
+// cross into the right half-plane and the states grow as well (at -100 Hz they overflow within a
+// second), so such a centre is designed at 0 Hz, where the bell passes the signal. Every centre
+// between is designed as given.
 void NotchFilter::setCutDB(float db, bool immediate) {
     const float taken = finiteOrZero(db);
     if (!(std::fabs(taken) <= kLargestCutDb)) {
@@ -62,7 +70,7 @@ void NotchFilter::setQ(float q, bool immediate) {
 }
 
 float NotchFilter::getCurrentFc() const {
-    return std::clamp(fcSmoother.getCurrent(), 0.0f, kMaxCentreFraction * sampleRate);
+    return designedCentre(fcSmoother.getCurrent(), sampleRate);
 }
 
 // The bells take a Q at or below 0 as 1, with their log record; the reading shows that 1.
@@ -73,7 +81,7 @@ float NotchFilter::getCurrentQ() const {
 
 void NotchFilter::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
     const float cutDb = cutSmoother.process();
-    const float fc = std::clamp(fcSmoother.process(), 0.0f, kMaxCentreFraction * sampleRate);
+    const float fc = designedCentre(fcSmoother.process(), sampleRate);
     const float q = qSmoother.process();
     // A Q at or below 0 goes to the bells as it is (they run it as 1 and log it). A Q that is no
     // number (a smoother left at -inf by a hostile setting) reaches them as 1: they would keep it

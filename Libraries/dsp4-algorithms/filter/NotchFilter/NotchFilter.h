@@ -6,9 +6,9 @@
 // The stereo parametric cut: one state-variable bell a channel, whose cut (dB), centre frequency and
 // Q follow smoothed controls (10 ms time constants, one step a block; the bells are redesigned once
 // a block and keep their states). A NaN control acts as 0; a Q at or below 0 runs as 1, a centre
-// at or above 0.49 of the sample rate as 0.49 of it and a centre below 0 as 0, where the bell is
-// still stable. One owner thread; process allocates and locks nothing, and logs only through the
-// bells (a Q at or below 0, once a block).
+// at or above half the sample rate as the largest float under it and a centre below 0 as 0, where
+// the bell is still stable. One owner thread; process allocates and locks nothing, and logs only
+// through the bells (a Q at or below 0, once a block).
 class NotchFilter {
 public:
     NotchFilter(int blockSize, float sampleRate);

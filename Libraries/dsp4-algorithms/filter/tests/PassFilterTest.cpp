@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -872,24 +873,44 @@ TEST(NotchFilter, ImmediateJumpsAndOtherSetsGlideInBlockSteps) {
         }
     }
     EXPECT_EQ(notch.getCurrentFc(), 10.0f);
-    // The centre's hold: a centre at or past half the rate is designed at 0.49 of it, where the bell
-    // is still stable.
-    const auto cutAt = [](float hz) {
+    // The centre's hold: a centre at or past half the rate, where tan(pi f / fs) wraps round, is
+    // designed at the largest float under half the rate, the law's own limit; every centre under it
+    // is designed as given, close under half the rate too (against two bare bells designed there).
+    const auto cutAt = [](float hz, int blocks = 4) {
         NotchFilter at(kBlock, kRate);
         at.setCutDB(-12.0f, true);
         at.setQ(2.0f, true);
         at.setFc(hz, true);
-        std::vector<float> l = noise(kBlock * 4, 7u), r = noise(kBlock * 4, 8u);
+        std::vector<float> l = noise(kBlock * blocks, 7u), r = noise(kBlock * blocks, 8u);
         for (std::size_t i = 0; i < l.size(); i += kBlock) {
             at.process(l.data() + i, r.data() + i, l.data() + i, r.data() + i);
         }
         l.insert(l.end(), r.begin(), r.end()); // both sides designed at the held centre
         return l;
     };
-    const std::vector<float> atHold = cutAt(0.49f * kRate);
+    const float underHalf = std::nextafter(0.5f * kRate, 0.0f);
+    const std::vector<float> atHold = cutAt(underHalf);
     EXPECT_EQ(cutAt(0.5f * kRate), atHold);
     EXPECT_EQ(cutAt(30000.0f), atHold);
-    EXPECT_NE(cutAt(0.49f * kRate - 50.0f), atHold);
+    for (const float hz : {0.492f * kRate, 0.4999f * kRate, underHalf}) {
+        std::vector<float> l = noise(kBlock * 4, 7u), r = noise(kBlock * 4, 8u);
+        SVBell bells[2] = {SVBell(0.0f, 1000.0f, 0.707f, kRate), SVBell(0.0f, 1000.0f, 0.707f, kRate)};
+        for (std::size_t i = 0; i < l.size(); i += kBlock) {
+            for (SVBell& bell : bells) {
+                bell.setAllParameters(-12.0f, hz, 2.0f);
+            }
+            bells[0].process(l.data() + i, l.data() + i + kBlock, l.data() + i);
+            bells[1].process(r.data() + i, r.data() + i + kBlock, r.data() + i);
+        }
+        l.insert(l.end(), r.begin(), r.end());
+        EXPECT_EQ(cutAt(hz), l) << hz << " Hz";
+    }
+    // Held there the bell stays bounded over two seconds of noise.
+    float heldPeak = 0.0f;
+    for (const float y : cutAt(30000.0f, 1380)) {
+        heldPeak = std::isfinite(y) ? std::max(heldPeak, std::fabs(y)) : std::numeric_limits<float>::infinity();
+    }
+    EXPECT_LT(heldPeak, 1.0f);
     // Below 0 Hz the centre is designed at 0, where the bell passes the signal: a negative centre
     // puts its poles in the right half-plane and the output grows without bound.
     const std::vector<float> atZero = cutAt(0.0f);
