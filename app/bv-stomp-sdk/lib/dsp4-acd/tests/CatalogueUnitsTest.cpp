@@ -2494,21 +2494,15 @@ TEST(RotaryAndBucketBrigadeUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherCon
     });
 }
 
-// The two three-voice choruses keep one preset form: a preset of either loads into the other with
-// all nine controls as stored. The phasers that name their rate "ratehz" share it across their
-// presets (with the tempo and the division); each reader passes over the writer's other knobs, and
-// its own that the preset lacks keep their starts and are handed to their setters once, the
-// Velmar phaser's shape with its init flag like its knobs.
-TEST(TriStereoChorusAndPhaserUnits, APresetOfOneLoadsIntoAFamilyMember) {
+// The phasers that name their rate "ratehz" share it across their presets (with the tempo and the
+// division); each reader passes over the writer's other knobs, and its own that the preset lacks
+// keep their starts and are handed to their setters once, the Velmar phaser's shape with its init
+// flag like its knobs. (The three-voice choruses' loads into each other are held by AmbientChorusAndEchoUnits.)
+TEST(PhaserUnits, APresetOfOneLoadsIntoAFamilyMember) {
     using Stored = std::vector<std::pair<const char*, Value>>;
-    const Stored chorus{{"rate", 0.25f},         {"intensityleft", 0.125f}, {"intensitycenter", 0.375f},
-                        {"intensityright", 0.625f}, {"sparkle", 0.75f},       {"feedback", 0.875f},
-                        {"stereo", true},          {"presetmode", true},      {"manualmode", true}};
     const Stored velmar{{"ratehz", 4.0f},    {"depth", 0.25f},  {"feedbacklvl", 0.75f},
                         {"dutycycle", 0.125f}, {"modshape", 1}, {"wetlvl", 0.875f}};
     expectPresetsLoadAcross({
-        {"ACD_TriStereoChorus", "ACD_TriStereoChorusLite", chorus, chorus.size(), {}},
-        {"ACD_TriStereoChorusLite", "ACD_TriStereoChorus", chorus, chorus.size(), {}},
         {"ACD_PhaserVelmar", "ACD_PhaserP90", velmar, 1, {}},
         {"ACD_PhaserVelmar", "ACD_SmallStone", velmar, 1,
          {Kept{"colormode", "setColorMode", false, amp::SetterFlag::none}}},
