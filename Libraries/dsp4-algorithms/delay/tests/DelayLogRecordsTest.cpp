@@ -358,7 +358,8 @@ TEST(DelayLogRecords, LimitsAndSettersLogTheirRecords) {
 
 // The light tape core's, the tap cores' and the multi-tap wrapper's records, its "Warn" among them,
 // each flush standard output once logged: the multi-tap core's too (a tap built past its line, a tap
-// or a channel past the last), while its setter's time past the line is held without either.
+// or a channel past the last), and the ping-pong core's (a tap built past its line, a tap index past
+// the last), while either core's setter time past the line is held without either.
 TEST(DelayLogRecords, TheTapeLiteAndTapCoresRecordsFlushStandardOutput) {
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"BoilerPlateMultiTap time above 0.5 s", [] { BoilerPlateMultiTap(kBlock, kRate).setDelayTime(0.75f, false); }},
@@ -369,6 +370,8 @@ TEST(DelayLogRecords, TheTapeLiteAndTapCoresRecordsFlushStandardOutput) {
         {"MultiTap channel above 1", [] { multiTap().setTapGain(2, 0, 0.5f); }},
         {"MultiTap gain of a tap beyond the last", [] { multiTap().setTapGain(1, 1, 0.5f); }},
         {"Ducking channel above 1", [] { ducking().setTapGain(2, 0, 0.5f); }},
+        {"PingPong built past its line", [] { pingPong(3.0f); }},
+        {"PingPong tap beyond the last", [] { pingPong().setDelayTime(1, 0.2f); }},
         {"TapeLite time past its line", [] { TapeLite(kBlock, kRate, 1.0f).setDelayTime(2.0f, false); }},
         {"TapeLite wow above 1", [] { TapeLite(kBlock, kRate, 1.0f).setWowLevel(2.0f, false); }},
         {"TapeLite wow below 0", [] { TapeLite(kBlock, kRate, 1.0f).setWowLevel(-1.0f, true); }},
@@ -382,6 +385,8 @@ TEST(DelayLogRecords, TheTapeLiteAndTapCoresRecordsFlushStandardOutput) {
         << "a time within the range logs and flushes nothing";
     EXPECT_FALSE(flushesStandardOutput([] { multiTap().setDelayTime(0, 1.6f, false); }))
         << "a core's time past its line is held there without a record or a flush";
+    EXPECT_FALSE(flushesStandardOutput([] { pingPong().setDelayTime(0, 1.6f); }))
+        << "the ping-pong core's time past its line is held there without a record or a flush";
 }
 
 // The reverse core's records, a starting time past its line and a setter's time past it (at once or
