@@ -400,6 +400,167 @@ TEST(PalladiumStages, EachNetworkRunsItsPrototypeSampleForSample) {
                  [&](float* b, int n) { gain.process(b, n); });
 }
 
+// The five networks bit for bit against their stated steps, worked out here from the transfer
+// functions: each z^-j coefficient the sum, from s^0 up, of Ni k^i (k = 2 rate, its powers by
+// repeated products) times that power's z^-j integer, divided by A, the denominator's z^0 one; then
+// per sample in double y = b0 x + b1 x1 + ... - (a1 y1 + a2 y2 + ...), the feedback summed apart
+// before it is taken off, the pot stages writing outputGain y. The pot stages design anew at each
+// step of a 49.73592 Hz resistance glide at their rate, a live set carrying the history on and an
+// immediate one clearing it. At 44.1 and 48 kHz (the first four at three times the rate), in calls
+// of one block.
+TEST(PalladiumStages, EachNetworkIsItsStatedStepsBitForBit) {
+    struct Stated {
+        std::vector<double> b, a, x, y;
+        double gain = 1.0;
+        void design(const std::vector<double>& n, const std::vector<double>& d, double k) {
+            const std::size_t order = d.size() - 1;
+            const auto transform = [order, k](const std::vector<double>& p) {
+                std::vector<double> out(order + 1, 0.0);
+                double kPower = 1.0;
+                for (std::size_t i = 0; i <= order; ++i) {
+                    // (1 - z^-1)^i (1 + z^-1)^(order - i), its integers by repeated products.
+                    std::vector<double> poly(order + 1, 0.0);
+                    poly[0] = 1.0;
+                    for (std::size_t m = 0; m < order; ++m) {
+                        const double sign = m < i ? -1.0 : 1.0;
+                        for (std::size_t j = order; j > 0; --j) {
+                            poly[j] += sign * poly[j - 1];
+                        }
+                    }
+                    const double scaled = p[i] * kPower;
+                    for (std::size_t j = 0; j <= order; ++j) {
+                        out[j] += scaled * poly[j];
+                    }
+                    kPower *= k;
+                }
+                return out;
+            };
+            const std::vector<double> num = transform(n);
+            const std::vector<double> den = transform(d);
+            b.assign(order + 1, 0.0);
+            a.assign(order, 0.0);
+            for (std::size_t j = 0; j <= order; ++j) {
+                b[j] = num[j] / den[0];
+            }
+            for (std::size_t j = 0; j < order; ++j) {
+                a[j] = den[j + 1] / den[0];
+            }
+            if (x.size() != order) {
+                x.assign(order, 0.0);
+                y.assign(order, 0.0);
+            }
+        }
+        float step(float in) {
+            const double xin = in;
+            double sum = b[0] * xin;
+            for (std::size_t j = 0; j < x.size(); ++j) {
+                sum += b[j + 1] * x[j];
+            }
+            double feedback = a[0] * y[0];
+            for (std::size_t j = 1; j < y.size(); ++j) {
+                feedback += a[j] * y[j];
+            }
+            const double out = sum - feedback;
+            for (std::size_t j = x.size() - 1; j > 0; --j) {
+                x[j] = x[j - 1];
+                y[j] = y[j - 1];
+            }
+            x[0] = xin;
+            y[0] = out;
+            return static_cast<float>(gain * out);
+        }
+    };
+    const auto resonanceNetwork = [](double r, std::vector<double>& n, std::vector<double>& d) {
+        const double c = 10000.0 - r;
+        const double d3 = 3.28328e-12 * c + 9.193184e-10;
+        n = {0.0, 0.01, 2.2e-7 * c + 0.00406574924, d3};
+        d = {1.0, 2.2e-5 * c + 0.016174924, 2.20328328e-7 * c + 6.184117184e-5, d3};
+    };
+    const auto gainNetwork = [](double r, std::vector<double>& n, std::vector<double>& d) {
+        const double c = 1000.0 - r;
+        n = {0.0, 3e-4, 3e-9 * c + 6.00951e-5, 9e-14 * c + 2.583e-12};
+        d = {1.0, 1e-5 * c + 6.173e-4, 3.303e-9 * c + 1.038051e-7, 9.009e-14 * c + 2.585583e-12};
+    };
+    const std::vector<double> inputN{0.0, 0.0, 0.0, 8.5662472231e-9};
+    const std::vector<double> inputD{1.0, 0.0041111, 8.37927391e-6, 8.598885173382e-9};
+    const std::vector<double> postN{1.0, 5e-5, 0.0, 0.0};
+    const std::vector<double> postD{1.0, 4.0218e-4, 3.790728e-8, 4.914e-15};
+    const std::vector<double> outputN{0.0, 0.0, 0.00968, 0.0, 0.0, 0.0};
+    const std::vector<double> outputD{1.0,
+                                      0.521911598,
+                                      0.0111276066323358,
+                                      5.44097592769944e-7,
+                                      1.35914697321389e-11,
+                                      1.38764806879788e-16};
+    constexpr int kCalls = 12;
+    for (const float fs : {44100.0f, 48000.0f}) {
+        const float up = 3.0f * fs;
+        const int upLength = 3 * kBlock;
+        const std::vector<float> in = noise(upLength * kCalls, 23, 0.4f);
+        // A fixed network: built once, run call by call.
+        const auto fixed = [&in](const char* name, auto stage, const std::vector<double>& n,
+                                 const std::vector<double>& d, float rate, int length) {
+            Stated reference;
+            reference.design(n, d, 2.0 * static_cast<double>(rate));
+            std::vector<float> out(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(length * kCalls));
+            for (std::size_t at = 0; at < out.size(); at += static_cast<std::size_t>(length)) {
+                stage.process(out.data() + at, out.data() + at);
+            }
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                ASSERT_EQ(out[i], reference.step(in[i])) << name << " at " << rate << " Hz, sample " << i;
+            }
+        };
+        fixed("input", PalladiumInputFilter(upLength, up), inputN, inputD, up, upLength);
+        fixed("post", PalladiumPostFilter(upLength, up), postN, postD, up, upLength);
+        fixed("output", PalladiumOutputFilter(kBlock, fs), outputN, outputD, fs, kBlock);
+
+        // A pot network: set at once to the first knob, a live move to the second at call 4 and an
+        // immediate jump to the third at call 8.
+        const auto pot = [&in, up, upLength](const char* name, auto& stage, auto set, auto network, double gainDb,
+                                             double ohmsPerUnit, const TaperPiecewiseLinear& law,
+                                             std::array<float, 3> knobs) {
+            Stated reference;
+            reference.gain = std::pow(10.0, static_cast<double>(static_cast<float>(gainDb)) / 20.0);
+            SmoothedValue ohms(0.0f, 49.73592f, up);
+            const auto ohmsOf = [&](float knob) { return static_cast<float>(law.calc(knob) * ohmsPerUnit); };
+            set(stage, knobs[0], true);
+            ohms.setTarget(ohmsOf(knobs[0]), true);
+            std::vector<double> n, d;
+            std::vector<float> out(in);
+            for (int call = 0; call < kCalls; ++call) {
+                if (call == 4) {
+                    set(stage, knobs[1], false);
+                    ohms.setTarget(ohmsOf(knobs[1]), false);
+                }
+                if (call == 8) {
+                    set(stage, knobs[2], true);
+                    ohms.setTarget(ohmsOf(knobs[2]), true);
+                    reference.x.assign(3, 0.0);
+                    reference.y.assign(3, 0.0);
+                }
+                float* at = out.data() + static_cast<std::ptrdiff_t>(call * upLength);
+                stage.process(at, at);
+                for (int i = 0; i < upLength; ++i) {
+                    network(static_cast<double>(ohms.process()), n, d);
+                    reference.design(n, d, 2.0 * static_cast<double>(up));
+                    const std::size_t s = static_cast<std::size_t>(call * upLength + i);
+                    ASSERT_EQ(out[s], reference.step(in[s])) << name << " at " << up << " Hz, call " << call
+                                                               << ", sample " << i;
+                }
+            }
+        };
+        TaperPiecewiseLinear resonanceLaw, gainLaw;
+        resonanceLaw.init(tables::endpoints(tables::kPalladiumResonanceLaw));
+        gainLaw.init(tables::endpoints(tables::kPalladiumGainLaw));
+        PalladiumResonanceStage resonance(upLength, up, -36.33608f);
+        pot("resonance", resonance, [](PalladiumResonanceStage& s, float k, bool i) { s.setResonance(k, i); },
+            resonanceNetwork, -36.33608, 10000.0, resonanceLaw, {0.2f, 0.9f, 0.55f});
+        PalladiumGainStage gain(upLength, up, -55.673607f);
+        pot("gain", gain, [](PalladiumGainStage& s, float k, bool i) { s.setGain(k, i); }, gainNetwork, -55.673607,
+            1000.0, gainLaw, {0.9f, 0.1f, 0.6f});
+    }
+}
+
 // The pot stages' gains after their networks, 10^(dB/20) of -36.33608 dB and -55.673607 dB: 0.015247
 // and 0.0016456; and the tone stack's trims around the presence network, +0.5 dB and -0.5 dB.
 TEST(PalladiumStages, TheOutputGainsAndTrimsAreTheirFigures) {
