@@ -149,6 +149,16 @@ TEST(Chorus, DepthZeroDelaysTheMonoSumByTheCentreOnBothSides) {
         const auto expected = static_cast<long>(std::lround(29.25f * 0.001f * kRate));
         EXPECT_LE(std::abs(static_cast<long>(peakAfter(out.left, 1)) - expected), 1L);
         EXPECT_LE(std::abs(static_cast<long>(peakAfter(out.right, 1)) - expected), 1L);
+
+        // The line holds 100 ms: a centre past it (knob 3, 133 ms) reads the line's end, 4410
+        // samples back, while the current delays keep the centre as given.
+        auto far = makeChorus(wave, kSmallBlock);
+        setAll(*far, 1.0f, 0.0f, 3.0f, 0.25f, 1.0f);
+        run(*far, {}, {}, 20);
+        const Stereo beyond = run(*far, impulse(), impulse(), 100);
+        EXPECT_EQ(peakAfter(beyond.left, 1), 4410u);
+        EXPECT_EQ(peakAfter(beyond.right, 1), 4410u);
+        EXPECT_NEAR(far->getDelayL(), 133.0f, 1e-3f);
     }
 }
 
