@@ -262,6 +262,10 @@ def model_owner(unit):
 # which a hand-written class named by the id (dsp4-acd/Acds/<algoCategory>/<id>.h) derives for
 # what the table cannot say; the registration builds the hand-written class.
 HAND_WRITTEN_PARTS = ("ACD_ChorusCE3", "ACD_VibratoVB2", "ACD_FiveBandParamEQ")
+# Those whose generated base declares its control handlers virtual, so that the hand-written class
+# can replace one. The five-band equaliser's class only links its parameters, so its getters and
+# handlers stay plain members, as every other unit's are.
+VIRTUAL_HANDLER_PARTS = ("ACD_ChorusCE3", "ACD_VibratoVB2")
 
 
 def generated_class(unit):

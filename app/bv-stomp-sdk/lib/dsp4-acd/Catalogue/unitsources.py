@@ -6,8 +6,8 @@ import re
 
 from algorithmrecords import (
     ACDS, BASES, CONVOLVER_BASES, CPP_TYPES, DEFINED_ELSEWHERE, HAND_WRITTEN_PARTS, INTERFACES, POLICIES,
-    REVERB_CONVOLVER, algorithm_header, block_hook_path, family_files, family_paths, float_literal,
-    generated_class, GenerationError, literal, model_owner, number, tempo_controls)
+    REVERB_CONVOLVER, VIRTUAL_HANDLER_PARTS, algorithm_header, block_hook_path, family_files, family_paths,
+    float_literal, generated_class, GenerationError, literal, model_owner, number, tempo_controls)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -164,7 +164,8 @@ LOG_FORMATS = {"float": "%f", "int": "%i", "bool": "%d", "string": "%s"}
 def holds_members(unit):
     """Whether the generator writes the unit's class (one member per control): every unit but
     those whose class the unit system defines by hand. The generated base of a hand-written class
-    (HAND_WRITTEN_PARTS) has virtual handlers, so that the hand-written class can add to one."""
+    (HAND_WRITTEN_PARTS) has virtual handlers where the hand-written class replaces one
+    (VIRTUAL_HANDLER_PARTS)."""
     return unit["id"] not in DEFINED_ELSEWHERE
 
 
@@ -437,7 +438,7 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
             continue  # the tap-time operations are this control's getter and handlers
         tap = tempo_role(unit, control) is not None and tempo_role(unit, control)[0] == "tap"
         over = " override" if tap else ""
-        virtual = "virtual " if unit["id"] in HAND_WRITTEN_PARTS and not tap else ""
+        virtual = "virtual " if unit["id"] in VIRTUAL_HANDLER_PARTS and not tap else ""
         lines += [
             f"    {virtual}{value_type} get{name}(){over};",
             f"    {virtual}void set{name}(const {value_type}& value){over};",
