@@ -285,10 +285,14 @@ TEST(FreqoutLFO, TheSwellCurveAndASilentToneWithoutANote) {
 
     // A level past 1 plays as 1 and one below 0 as 0 (silence), an onset past 1 as 1 and one below
     // 0 as 0, sample for sample.
-    const auto play = [&out](float level, float onset) {
+    const auto play = [&out](float level, float onset, bool thenNotANumber = false) {
         FreqoutLFO tone(64, 512, kRate);
         tone.setLevel(level, true);
         tone.setOnset(onset, true);
+        if (thenNotANumber) {
+            tone.setLevel(std::numeric_limits<float>::quiet_NaN(), true);
+            tone.setOnset(std::numeric_limits<float>::quiet_NaN(), false);
+        }
         std::vector<float> all;
         for (int b = 0; b < 300; ++b) {
             tone.process(440.0f, b < 250 ? 1.0f : -1.0f, out.data());
@@ -301,6 +305,9 @@ TEST(FreqoutLFO, TheSwellCurveAndASilentToneWithoutANote) {
     EXPECT_EQ(play(1.0f, 1.5f), play(1.0f, 1.0f));
     EXPECT_EQ(play(1.0f, -0.5f), play(1.0f, 0.0f));
     EXPECT_NE(play(1.0f, 0.5f), play(1.0f, 0.0f));
+    // A NaN position is no position: taken in, it would stay in the glides (and the tone) for good,
+    // so the generator keeps the level and onset it had, sample for sample.
+    EXPECT_EQ(play(0.6f, 0.2f, true), play(0.6f, 0.2f));
 }
 
 // The onset and level laws, read against a second generator with the same tone held at full gain

@@ -356,6 +356,10 @@ TEST(PitchLogRecords, ErrorRecordsFlushStandardOutput) {
         {"tone onset above 1", [&] { tone.setOnset(1.3f, true); }, true},
         {"tone level below 0", [&] { tone.setLevel(-0.4f, false); }, true},
         {"tone level above 1", [&] { tone.setLevel(1.2f, true); }, true},
+        {"tone onset and level not a number", [&] {
+             tone.setOnset(std::numeric_limits<float>::quiet_NaN(), false);
+             tone.setLevel(std::numeric_limits<float>::quiet_NaN(), true);
+         }, false},
         {"tone onset and level in range", [&] {
              tone.setOnset(0.5f, false);
              tone.setLevel(1.0f, true);
