@@ -1870,6 +1870,11 @@ TEST(Ac30Units, ControlDescriptionsListTheCabinetEntriesAfterCut) {
     ASSERT_EQ(idsOf(ui), cabinet);
     EXPECT_EQ(idsOf(documents().at("ACD_AC30Normal").description->ui),
               (std::vector<std::string>{"bypass", "volume", "cut", "outputLevel", "gatePreset"}));
+    // The normal channel's cabinet panel is its plain one with the same cabinet entries after "cut".
+    std::vector<std::string> normalCabinet = cabinet;
+    normalCabinet.erase(std::find(normalCabinet.begin(), normalCabinet.end(), "treble"),
+                        std::find(normalCabinet.begin(), normalCabinet.end(), "cut"));
+    EXPECT_EQ(idsOf(documents().at("ACD_AC30NormalCabIR").description->ui), normalCabinet);
 
     struct Shown {
         const char* id;
@@ -2756,8 +2761,8 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
          {"ACD_Ochrel", "ACD_OchrelCabIR", "ACD_SVTBlueLine", "ACD_SVTBlueLineCabIR", "ACD_SuperDorrick",
           "ACD_SuperDorrickCabIR", "ACD_SuperDorrickVintage", "ACD_SuperDorrickVintageCabIR", "ACD_BVDorrickTV",
           "ACD_BVDorrickTVCabIR", "ACD_SLO100", "ACD_SLO100CabIR", "ACD_StudioPreamp", "ACD_StudioTubePreamp",
-          "ACD_BV59Dorrick", "ACD_BV59DorrickCabIR", "ACD_BVDrovinV3CabIR", "ACD_AC30Normal",
-          "ACD_AC30BrilliantCabIR", "ACD_AC30NormalCabIR", "ACD_Lirrow", "ACD_BE100", "ACD_BE100CabIR", "ACD_Grindel15",
+          "ACD_BV59Dorrick", "ACD_BV59DorrickCabIR", "ACD_BVDrovinV3CabIR", "ACD_AC30Brilliant",
+          "ACD_AC30Normal", "ACD_AC30BrilliantCabIR", "ACD_AC30NormalCabIR", "ACD_Lirrow", "ACD_BE100", "ACD_BE100CabIR", "ACD_Grindel15",
           "ACD_Grindel15CabIR", "ACD_Grindel15Med", "ACD_Grindel15MedCabIR", "ACD_Grindel15High",
           "ACD_Grindel15HighCabIR", "ACD_BVCust59Dorrick", "ACD_BVCust59DorrickCabIR", "ACD_BVDrovinV3",
           "ACD_BVAlcornNoFx", "ACD_BVAlcornNoFxCabIR", "ACD_MorvelReverb65NoFx", "ACD_MorvelReverb65NoFxCabIR",
@@ -4204,13 +4209,14 @@ TEST(AmpControlDescriptions, PanelsOfTheAmpFamilies) {
                   expected)
             << id;
     }
-    // The Lirrow, Harwick, Grindel, BE100, JC Clean, B-15 and Hiway panels end with the gate or with
-    // the cabinets' blend: nothing follows.
+    // The Lirrow, Harwick, Grindel, BE100, JC Clean, B-15, Hiway and Double Wreck panels end with the
+    // gate or with the cabinets' blend: nothing follows.
     for (const auto& [id, expected] : panels) {
         if (std::string(id) == "ACD_Lirrow" || std::string(id).rfind("ACD_HarwickDrive", 0) == 0 ||
             std::string(id).rfind("ACD_Grindel15", 0) == 0 ||
             std::string(id).rfind("ACD_BE100", 0) == 0 || std::string(id).rfind("ACD_JC120", 0) == 0 ||
-            std::string(id).rfind("ACD_Ampeg66B15", 0) == 0 || std::string(id).rfind("ACD_HiwattDR103CanMod", 0) == 0) {
+            std::string(id).rfind("ACD_Ampeg66B15", 0) == 0 || std::string(id).rfind("ACD_HiwattDR103CanMod", 0) == 0 ||
+            std::string(id).rfind("ACD_DualRectifier", 0) == 0) {
             EXPECT_EQ(idsOf(uiOf(id)), expected) << id;
         }
     }
