@@ -110,9 +110,10 @@ void HaloDelay::setDelayTimeSeamless(float seconds) {
 }
 
 void HaloDelay::setFeedback(float value, bool immediate) {
-    // Taken as it comes within -1..1 (a NaN is 0). Held there: every mode feeds a line back
-    // into itself by the feedback (or its square), and the loop's filters pass DC at unit gain, so
-    // past 1 either way the echoes would grow without bound.
+    // Taken as it comes within -1..1 (a NaN is 0). Held there, on both sides, as a mend of a loop
+    // that would otherwise run away: every mode feeds a line back into itself by the feedback (or
+    // its square), and the loop's filters pass DC at unit gain, so past 1 either way the echoes
+    // would grow without bound.
     feedback.setTarget(delaylevel::loopFeedback(value), immediate);
 }
 

@@ -202,6 +202,19 @@ TEST(HaloDelay, ControlsMapOntoTheirRanges) {
         {"an infinite delay is the lines' 2 s", [](HaloDelay& h, float v) { h.setDelayTime(v, true); },
          std::numeric_limits<float>::infinity(), [](const HaloDelay& h) { return h.getCurrentDelaySamples(); },
          2.0f * kRate},
+        // The feedback as it comes within -1..1, and held there on both sides: past either end a
+        // line fed back into itself grows without bound (a negative feedback by turning over).
+        {"feedback 0.7 as it comes", [](HaloDelay& h, float v) { h.setFeedback(v, true); }, 0.7f,
+         [](const HaloDelay& h) { return h.getGlide(HaloDelay::Glide::Feedback).getTarget(); }, 0.7f},
+        {"feedback -0.7 as it comes", [](HaloDelay& h, float v) { h.setFeedback(v, true); }, -0.7f,
+         [](const HaloDelay& h) { return h.getGlide(HaloDelay::Glide::Feedback).getTarget(); }, -0.7f},
+        {"feedback 1.5 is held at 1", [](HaloDelay& h, float v) { h.setFeedback(v, true); }, 1.5f,
+         [](const HaloDelay& h) { return h.getGlide(HaloDelay::Glide::Feedback).getTarget(); }, 1.0f},
+        {"feedback -1.5 is held at -1", [](HaloDelay& h, float v) { h.setFeedback(v, true); }, -1.5f,
+         [](const HaloDelay& h) { return h.getGlide(HaloDelay::Glide::Feedback).getTarget(); }, -1.0f},
+        {"a NaN feedback is 0", [](HaloDelay& h, float v) { h.setFeedback(v, true); },
+         std::numeric_limits<float>::quiet_NaN(),
+         [](const HaloDelay& h) { return h.getGlide(HaloDelay::Glide::Feedback).getTarget(); }, 0.0f},
     };
     for (const Case& c : cases) {
         HaloDelay halo = makeCore();
@@ -814,7 +827,8 @@ TEST(HaloDelay, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
         {2, 1.0f, 1.0f, 0.0f, 0.1f, 1.0f, 0.0f, 0.3f},    {3, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.01f},
         {4, 1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.05f},   {5, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.02f},
         {4, 5.0f, 2.0f, -1.0f, 9.0f, -3.0f, 4.0f, 50.0f}, {5, nan, nan, nan, nan, nan, nan, nan},
-        {-3, 1e9f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, -1.0f},
+        {-3, 1e9f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, -1.0f},  {0, -5.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.02f},
+        {5, -1e9f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.02f},
     };
     const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(2.0f * kRate), 7u);
     for (const Case& c : cases) {
