@@ -39,6 +39,8 @@ Cirrostratus::Cirrostratus(int blockSize, float sampleRate)
     setMix(1.0f, false);
     setDecay(0.67f);
     setSynthesis(0.0f, false);
+    // The synth voices' start waveform, attack and pitch go through their setters, which reach voices
+    // 0..36; voice 37 keeps its built values, and it never sounds (only voices 3..36 run).
     setSynthWave(0);
     setSynthFiltFc(13000.0f);
     setSynthAttack(0.05f);
