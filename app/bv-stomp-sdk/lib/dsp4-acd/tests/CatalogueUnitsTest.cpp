@@ -1910,7 +1910,7 @@ TEST(Ac30Units, ControlDescriptionsListTheCabinetEntriesAfterCut) {
 
 // In the KV variants the model's 0 to 1 "volume" is the one found by name and the one an
 // archive's "volume" sets (the AC30 and Kdz 100S channels shadow the base's decibel volume); the
-// base reads the same key into its level first, which so leaves its built-in -80 dB.
+// base reads the same key into its own volume first, so both hold the archive's value.
 TEST(Ac30Units, TheKvVariantsVolumeIsTheModels) {
     for (const char* id :
          {"ACD_AC30BrilliantKV", "ACD_AC30NormalKV", "ACD_Kdz100SBlueKV", "ACD_Kdz100SGreenKV", "ACD_Kdz100SRedKV"}) {
