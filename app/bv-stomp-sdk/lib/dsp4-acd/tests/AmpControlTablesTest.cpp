@@ -1666,11 +1666,18 @@ TEST(AmpControlTables, PellumIVZUVUnits) {
                    bareToggle("fat", "Fat", "setFat")},
                   {},
                   false});
-    // The edition's bias and sag are fixed: neither unit has a control for them.
+    // The edition's bias and sag are fixed: neither unit has a control for them, and asking for one
+    // fails as for any name the unit never registered.
     for (const char* id : {"ACD_PellumIVZUV", "ACD_PellumIVZUVCabIR"}) {
         std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
         for (const char* fixed : {"bias", "sag"}) {
-            EXPECT_THROW(unit->getParameter(fixed), std::runtime_error) << id << "." << fixed;
+            try {
+                unit->getParameter(fixed);
+                ADD_FAILURE() << id << "." << fixed << " found";
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(std::string(error.what()), std::string("Unknown parameter ") + fixed + ".")
+                    << id << "." << fixed;
+            }
         }
     }
 }
