@@ -229,7 +229,9 @@ AcdDspUnitDatabase& database() {
 // the algorithm receives every value with the flag its init passes (a float true, a switch or the sag
 // false); the controls missing from the archive (the middle one and the last, where the walk ends)
 // are initialised again with the values they hold.
-void expectArchiveReadInitialisesInOrder(const UnitRow& unitRow, const Family& family) {
+// A whole number goes into the preset below its range (a sag of -1), or with wholeNumbersAbove past
+// its top (a sag of 5): a writer or reader that limits it at either end is seen.
+void expectArchiveReadInitialisesInOrder(const UnitRow& unitRow, const Family& family, bool wholeNumbersAbove = false) {
     std::unique_ptr<IDspUnit> source = acd::twins::create(unitRow.id, kBlockSize, kSampleRate);
     std::unique_ptr<IDspUnit> reader = acd::twins::create(unitRow.id, kBlockSize, kSampleRate);
     ASSERT_NE(reader, nullptr);
@@ -241,9 +243,10 @@ void expectArchiveReadInitialisesInOrder(const UnitRow& unitRow, const Family& f
     std::vector<Value> expected;
     for (const ControlRow& row : family.controls) {
         const std::vector<std::pair<Value, std::string>> probes = probesOf(row);
-        // A whole number goes into the preset below its range (a sag of -1), as stored: its first
+        // A whole number goes in past an end of its range (a sag of -1 or 5), as stored: its first
         // probe, the top of its range, would not show a writer or reader that limits it.
-        const Value& archived = std::holds_alternative<int>(row.start) ? probes.at(1).first : probes.front().first;
+        const Value& archived = std::holds_alternative<int>(row.start) ? probes.at(wholeNumbersAbove ? 2 : 1).first
+                                                                        : probes.front().first;
         ASSERT_TRUE(unitrig::applyTo(*source->getParameter(row.id), wireOf(archived), false));
         // A dropped control holds a value other than its start in the reader, so that its
         // re-initialisation is told from a reset.
@@ -408,6 +411,12 @@ void expectFamily(const Family& family) {
         }
         if (log != nullptr && std::string(family.algoCategory) == "amp" && !family.controls.empty()) {
             expectArchiveReadInitialisesInOrder(unitRow, family);
+            const bool wholeNumbers = std::any_of(family.controls.begin(), family.controls.end(),
+                                                  [](const ControlRow& row) { return std::holds_alternative<int>(row.start); });
+            if (wholeNumbers) {
+                SCOPED_TRACE("whole numbers past the top of their range");
+                expectArchiveReadInitialisesInOrder(unitRow, family, true);
+            }
         }
     }
 }
