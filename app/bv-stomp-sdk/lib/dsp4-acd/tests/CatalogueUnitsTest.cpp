@@ -26,6 +26,7 @@
 
 #include "AmpControlLabels.h"
 #include "LogCapture.h"
+#include "NotifiedOrder.h"
 #include "CatalogueFamilies.h"
 #include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
@@ -2252,21 +2253,6 @@ TEST(SpringReverbAndModDelayUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherCo
     });
 }
 
-namespace {
-
-// Notes the name of the parameter whose observers heard a change.
-template <typename T> class HeardBy : public Observer<T> {
-public:
-    HeardBy(std::vector<std::string>& heard, std::string name) : heard(heard), name(std::move(name)) {}
-    void update(T) override { heard.push_back(name); }
-
-private:
-    std::vector<std::string>& heard;
-    std::string name;
-};
-
-} // namespace
-
 // The reverbs without tap tempo link no parameter to another: a change of one of their own controls,
 // or of the base's tap time or tempos, is heard by that parameter's observers once and by no other
 // parameter's (a link made by mistake, say from the mix to the decay or from the tempo to a control,
@@ -2279,26 +2265,14 @@ TEST(ReverbUnits, ThoseWithoutTapTempoLinkNoParameterToAnother) {
         SCOPED_TRACE(id);
         const std::unique_ptr<IDspUnit> unit = acd::twins::create(id, 512, 44100.0f);
         ASSERT_NE(unit, nullptr);
-        std::vector<std::string> heard;
+        NotifiedOrder heard(*unit);
         const std::vector<std::string> names = unit->getParameterList();
-        for (const std::string& name : names) {
-            IParameter* p = unit->getParameter(name);
-            if (auto* f = dynamic_cast<Parameter<float>*>(p)) {
-                f->addOwnedObserver(new HeardBy<float>(heard, name));
-            } else if (auto* b = dynamic_cast<Parameter<bool>*>(p)) {
-                b->addOwnedObserver(new HeardBy<bool>(heard, name));
-            } else if (auto* i = dynamic_cast<Parameter<int>*>(p)) {
-                i->addOwnedObserver(new HeardBy<int>(heard, name));
-            } else if (auto* s = dynamic_cast<Parameter<std::string>*>(p)) {
-                s->addOwnedObserver(new HeardBy<std::string>(heard, name));
-            }
-        }
         int changed = 0;
         for (const std::string& name : names) {
             if (untouched.count(name) != 0) {
                 continue;
             }
-            heard.clear();
+            heard.names.clear();
             IParameter* p = unit->getParameter(name);
             if (auto* f = dynamic_cast<Parameter<float>*>(p)) {
                 f->set(0.25f);
@@ -2310,7 +2284,7 @@ TEST(ReverbUnits, ThoseWithoutTapTempoLinkNoParameterToAnother) {
                 ADD_FAILURE() << name << " is not a float, bool or int control";
                 continue;
             }
-            EXPECT_EQ(heard, std::vector<std::string>{name}) << name;
+            EXPECT_EQ(heard.names, std::vector<std::string>{name}) << name;
             ++changed;
         }
         // The own controls and the base's tapTime, tapTimeBPM and tapTimeBPMSeamless.
