@@ -6,9 +6,9 @@
 // dst[i] += gain·src[i] for i < count (a count of 0 does nothing). 16 samples a turn when there
 // are 16 or more and the buffers do not overlap, then 4 a turn, then one by one; overlapping
 // buffers go 4 a turn from the start. For buffers apart, and in place, the result equals the
-// plain loop's. The reverbs' form of these helpers takes overlapping buffers one by one in
-// forward order; the helpers here keep 4 a turn there. scaleBlock and scaleAddBlock below are the
-// reverbs' and amps' helpers and give the plain loop's result for every overlap.
+// plain loop's. scaleBlock and scaleAddBlock below, the amps' and reverbs' forms of these helpers,
+// give the plain loop's result for every overlap: an output one to three samples ahead of its
+// input goes one by one in forward order, where these two keep 4 a turn.
 void vectorScale(float* dst, const float* src, float gain, unsigned count);
 void vectorScaleAdd(float* dst, const float* src, float gain, unsigned count);
 // True when out starts one to three samples after in: the only overlap in which a 4-wide turn,
