@@ -66,8 +66,6 @@ std::vector<float> runLeft(StereoFilter& core, const std::vector<float>& in, int
     return outL;
 }
 
-// The band-pass answers the first echo on the very sample it arrives, round(d·44.1); the
-// repeats stay unfiltered in the line, so a repeat is g times a first echo filtered alike.
 // The glides' 20 ms time constant: the delays from 0 up to the built time one step a sample, the
 // levels one step a block; a dry level moved from -20 dB to 0 dB reaches 1 - 0.9 e^(-k N / (0.02
 // fs)) after k blocks (the wet level still at its built 0). On a second core the wet level and the
@@ -358,6 +356,8 @@ TEST(StereoFilter, EachLineHoldsTheLongestDelayAndThreeSamplesMore) {
     EXPECT_EQ(StereoFilter(0.1f, 0.1f, 0.33339f, kBlock, 48000.0f, 90.0f).getLineLength(), 16005);
 }
 
+// The band-pass answers the first echo on the very sample it arrives, round(d·44.1); the
+// repeats stay unfiltered in the line, so a repeat is g times a first echo filtered alike.
 TEST(StereoFilter, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
     for (const float ms : {30.0f, 100.0f, 500.0f}) {
         for (const float g : {0.0f, 0.5f, 1.0f}) {
