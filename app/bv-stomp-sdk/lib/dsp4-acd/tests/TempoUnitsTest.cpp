@@ -32,6 +32,7 @@
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "twins/delay/EchoplexEP3/EchoplexEP3Stereo.h"
 #include "twins/delay/PingPong/BoilerPlatePingPong.h"
 #include "twins/delay/Polyhedron/Polyhedron.h"
 #include "twins/delay/StepFilterDelay/StepFilterDelay.h"
@@ -513,6 +514,8 @@ TEST(TempoUnits, ASeamlessTempoHandsATwoTimeDelayBothItsTimes) {
     expectBothTimesInTheSeamlessChange<twin::Polyhedron>("ACD_Polyhedron", "delayleft", "delayright");
     expectBothTimesInTheSeamlessChange<twin::StepFilterDelay>("ACD_StepFilterDelay", "delaytimeleft", "delaytimeright");
     expectBothTimesInTheSeamlessChange<twin::BoilerPlateStereo>("ACD_BoilerPlateStereo", "delaytimeleft",
+                                                                "delaytimeright");
+    expectBothTimesInTheSeamlessChange<twin::EchoplexEP3Stereo>("ACD_EchoplexEP3Stereo", "delaytimeleft",
                                                                 "delaytimeright");
 }
 
