@@ -33,6 +33,7 @@
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "twins/delay/EchoplexEP3/EchoplexEP3Stereo.h"
+#include "twins/delay/MemoryMan/MemoryManStereo.h"
 #include "twins/delay/PingPong/BoilerPlatePingPong.h"
 #include "twins/delay/Polyhedron/Polyhedron.h"
 #include "twins/delay/StepFilterDelay/StepFilterDelay.h"
@@ -517,6 +518,7 @@ TEST(TempoUnits, ASeamlessTempoHandsATwoTimeDelayBothItsTimes) {
                                                                 "delaytimeright");
     expectBothTimesInTheSeamlessChange<twin::EchoplexEP3Stereo>("ACD_EchoplexEP3Stereo", "delaytimeleft",
                                                                 "delaytimeright");
+    expectBothTimesInTheSeamlessChange<twin::MemoryManStereo>("ACD_MemoryManStereo", "delayleft", "delayright");
 }
 
 // The seamless tempo moves a delay's time as the plain tempo does. Most delays link it to their
