@@ -4,16 +4,14 @@
 // the owner (getter, setter, initialiser). The members may be virtual, so a subclass can change
 // what a base class's parameter does.
 
-// set and init take the value by constant reference, the slot form of the amp units. The effect
-// and cabinet units want a slot that takes the value by value and hands the handler a reference
-// to its own copy: PropertySlot makes that copy before the call, so the handler sees exactly
-// what a by-value parameter would give it, and the one signature serves every unit.
+// set and init take the value by value, a text too, and hand the owner's handler a reference to
+// that copy of their own, so nothing the handler does can reach the caller's value.
 template <typename T> class PropertySlotBase {
 public:
     virtual ~PropertySlotBase() = default;
     virtual T get() = 0;
-    virtual void set(const T& value) = 0;
-    virtual void init(const T& value) = 0;
+    virtual void set(T value) = 0;
+    virtual void init(T value) = 0;
     // A new copy, owned by the caller.
     virtual PropertySlotBase* clone() const = 0;
 };
@@ -27,15 +25,8 @@ public:
         : owner(owner), getter(getter), setter(setter), initialiser(initialiser) {}
 
     T get() override { return (owner->*getter)(); }
-    // The owner's handler gets a reference to a copy, so nothing it does can reach the caller's value.
-    void set(const T& value) override {
-        const T copy = value;
-        (owner->*setter)(copy);
-    }
-    void init(const T& value) override {
-        const T copy = value;
-        (owner->*initialiser)(copy);
-    }
+    void set(T value) override { (owner->*setter)(value); }
+    void init(T value) override { (owner->*initialiser)(value); }
     PropertySlotBase<T>* clone() const override { return new PropertySlot(owner, getter, setter, initialiser); }
 
 private:

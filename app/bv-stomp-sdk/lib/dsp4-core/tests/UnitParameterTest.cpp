@@ -1,6 +1,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -127,6 +128,43 @@ TEST(Parameter, SetRunsTheSetterOnceThenTellsEachObserverTheValueItReadsBack) {
     EXPECT_EQ(knob.inits, 1);
     EXPECT_EQ(parameter.get(), 0.25f);
     EXPECT_EQ(second.values.back(), 0.25f);
+}
+
+// A slot takes the value by value, a text too, and hands the owner's handlers a reference to that
+// copy of its own: neither handler ever sees the caller's object.
+template <typename T>
+constexpr bool kSlotTakesTheValueByValue =
+    std::is_same_v<decltype(&PropertySlotBase<T>::set), void (PropertySlotBase<T>::*)(T)> &&
+    std::is_same_v<decltype(&PropertySlotBase<T>::init), void (PropertySlotBase<T>::*)(T)>;
+static_assert(kSlotTakesTheValueByValue<float> && kSlotTakesTheValueByValue<int> &&
+              kSlotTakesTheValueByValue<bool> && kSlotTakesTheValueByValue<std::string>);
+
+struct SeenText {
+    const std::string* setSaw = nullptr;
+    const std::string* initSaw = nullptr;
+    std::string text;
+    std::string get() { return text; }
+    void set(const std::string& v) {
+        setSaw = &v;
+        text = v;
+    }
+    void init(const std::string& v) {
+        initSaw = &v;
+        text = v;
+    }
+};
+
+TEST(PropertySlot, HandsEachHandlerItsOwnCopyOfTheValue) {
+    SeenText owner;
+    PropertySlot<std::string, SeenText> slot(&owner, &SeenText::get, &SeenText::set, &SeenText::init);
+    const std::string ratio = "4:1";
+    slot.set(ratio);
+    EXPECT_NE(owner.setSaw, &ratio);
+    EXPECT_EQ(owner.text, "4:1");
+    const std::string other = "8:1";
+    slot.init(other);
+    EXPECT_NE(owner.initSaw, &other);
+    EXPECT_EQ(slot.get(), "8:1");
 }
 
 TEST(Parameter, TakesOverTheSlotOfATemporaryPropertyAndClonesAKeptOne) {

@@ -49,8 +49,8 @@ public:
     ControlSlot(FxLoopUnit* owner, Control control) : owner(owner), control(control) {}
 
     bool get() override { return owner->controlValue(control); }
-    void set(const bool& value) override { owner->applyControl(control, value, false); }
-    void init(const bool& value) override { owner->applyControl(control, value, true); }
+    void set(bool value) override { owner->applyControl(control, value, false); }
+    void init(bool value) override { owner->applyControl(control, value, true); }
     PropertySlotBase<bool>* clone() const override { return new ControlSlot(owner, control); }
 
 private:
