@@ -33,22 +33,20 @@ Doubler::Doubler(int blockSize, float sampleRate, float crossfadeTimeSec)
       crossfadeB(TimeConstantSec{crossfadeTimeSec}, sampleRate), layerGain1(TimeConstantSec{0.01f}, sampleRate),
       layerGain2(TimeConstantSec{0.01f}, sampleRate),
       detector(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 6.0f, -55.0f, 3.0f, 0.0f) {
-    // Set at once: the engine starts at one layer with dry, wet and spread 1 and the base delays.
-    // They are not set as targets rising from 0 over the first milliseconds or blocks: the engine
-    // belongs to the delay library, which starts it at rest at these levels, and the owning
-    // library's start holds over the drive library's use of it. The doubler unit and every algorithm
-    // that embeds the engine (the synthesisers, the spectral delay and reverb) run this one
-    // constructor and start alike.
-    layerGain1.setImmediate(1.0f);
-    layerGain2.setImmediate(0.0f);
-    depthA.setImmediate(kBaseDelaySec);
-    depthB.setImmediate(kBaseDelaySec);
-    wetBlock.setImmediate(1.0f);
-    wetSample.setImmediate(1.0f);
-    dryBlock.setImmediate(1.0f);
-    drySample.setImmediate(1.0f);
-    spreadBlock.setImmediate(1.0f);
-    spreadSample.setImmediate(1.0f);
+    // Set as targets only: every smoother starts at 0, so the levels, the layer weights, the base
+    // delays and the spread rise to these over the first milliseconds (per-sample smoothers) or
+    // blocks (block-rate ones). An owner that wants them at once sets them with the immediate flag,
+    // as the doubler unit does from its init handlers.
+    layerGain1.setTarget(1.0f);
+    layerGain2.setTarget(0.0f);
+    depthA.setTarget(kBaseDelaySec);
+    depthB.setTarget(kBaseDelaySec);
+    wetBlock.setTarget(1.0f);
+    wetSample.setTarget(1.0f);
+    dryBlock.setTarget(1.0f);
+    drySample.setTarget(1.0f);
+    spreadBlock.setTarget(1.0f);
+    spreadSample.setTarget(1.0f);
 }
 
 // The setters below refuse a NaN, which passes the holds and would stay in the smoothers for good;

@@ -18,10 +18,11 @@
 // left and right, 0 mixes them equally into both outputs; spread is not limited, so values
 // outside 0..1 give weights beyond 1 and below 0.
 //
-// Until the first onset both crossfades are at 0 and only the dry part is heard. The levels
-// start at their construction values (one layer, dry, wet and spread 1, base delays 10 ms). process (one block, its dry, wet and spread smoothers stepped once a
-// block) and processSample (one sample, those three smoothers stepped every sample) share the
-// taps, crossfades and layouts. A NaN setter value is ignored, and so is an infinite spread: either
+// Until the first onset both crossfades are at 0 and only the dry part is heard. A new engine
+// glides from 0 to one layer, dry, wet and spread 1 and base delays of 10 ms over its first
+// milliseconds (or blocks, for the block-rate levels). process (one block, its dry, wet and spread
+// smoothers stepped once a block) and processSample (one sample, those three smoothers stepped
+// every sample) share the taps, crossfades and layouts. A NaN setter value is ignored, and so is an infinite spread: either
 // would stay in the level and delay smoothers for good (an infinite dry, wet or variation is held
 // to 0..1 like any other).
 //

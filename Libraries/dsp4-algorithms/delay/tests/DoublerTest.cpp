@@ -122,6 +122,8 @@ TEST(Doubler, TheWetLevelAndTheVariationAreHeldToTheirRange) {
 // 0.0032 s; the smoothers' own weights are held by TheDriftAndTheGlidesAreBuiltWithTheirTimes.
 TEST(Doubler, TheLayerWeightsAndTheDryLevelGlideAtTheirRates) {
     Doubler doubler(kBlock, kRate, 0.01f);
+    doubler.setLayers(0, true);
+    doubler.setDry(1.0f, true);
     EXPECT_FLOAT_EQ(doubler.getSingleLayerWeight(), 1.0f);
     EXPECT_FLOAT_EQ(doubler.getDoubleLayerWeight(), 0.0f);
     doubler.setLayers(1, false);
@@ -150,24 +152,72 @@ TEST(Doubler, TheTrimsAreTheirFigures) {
     EXPECT_EQ(trims.pairOutput, 0.944f);
 }
 
-// Construction sets one layer, dry, wet and spread 1 at once: from the first sample either form
-// gives the one-layer dry law (outL = 1.0199·L, outR = the silent wet voice).
-TEST(Doubler, ConstructionLevelsStandFromTheFirstSample) {
+// Construction sets one layer, dry, wet and spread 1 and base delays of 0.01 s as targets only:
+// every smoother starts at 0 and rises, so the first samples of either form are the one-layer dry
+// law at the first steps of those glides (W = layer weight x 1.0199 dry x L, the silent wet voice on
+// Z, outL = W·h and outR = W(1 - h) with h = spread/2 + 1/2), and the base delays an early attack
+// reads are still on their way up from 0.
+TEST(Doubler, ConstructionSetsItsLevelsAsTargetsThatRiseFromZero) {
+    const Doubler built(kBlock, kRate, 0.01f);
+    const struct {
+        const SmoothedValue& smoother;
+        float target;
+        const char* name;
+    } smoothers[] = {
+        {built.getDryBlockSmoother(), 1.0f, "dry, block"},       {built.getWetBlockSmoother(), 1.0f, "wet, block"},
+        {built.getDrySampleSmoother(), 1.0f, "dry, sample"},     {built.getWetSampleSmoother(), 1.0f, "wet, sample"},
+        {built.getDepthSmoother(), 0.01f, "base delay A"},       {built.getDepthBSmoother(), 0.01f, "base delay B"},
+        {built.getSpreadBlockSmoother(), 1.0f, "spread, block"}, {built.getSpreadSampleSmoother(), 1.0f, "spread, sample"},
+        {built.getLayerSmoother(), 1.0f, "single layer"},
+    };
+    for (const auto& s : smoothers) {
+        EXPECT_EQ(s.smoother.getTarget(), s.target) << s.name;
+        EXPECT_EQ(s.smoother.getCurrent(), 0.0f) << s.name;
+    }
+    EXPECT_EQ(built.getDoubleLayerWeight(), 0.0f);
+
+    // The same glides from 0, stepped as the doubler steps them.
+    const auto rising = [](float rate, float seconds) {
+        SmoothedValue s(TimeConstantSec{seconds}, rate);
+        s.setTarget(1.0f);
+        return s;
+    };
     const float inL = 3e-4f;
     const float inR = -1e-4f;
-    Doubler sample(kBlock, kRate, 0.01f);
-    float outL = 1.0f;
-    float outR = 1.0f;
-    sample.processSample(inL, inR, outL, outR);
-    EXPECT_EQ(outL, 1.0199f * inL);
-    EXPECT_EQ(outR, 0.0f);
-
-    Doubler block(kBlock, kRate, 0.01f);
-    std::vector<float> l(kBlock, inL), r(kBlock, inR), blockL(kBlock), blockR(kBlock);
-    block.process(l.data(), r.data(), blockL.data(), blockR.data());
-    for (int i = 0; i < kBlock; ++i) {
-        EXPECT_EQ(blockL[i], 1.0199f * inL) << i;
-        EXPECT_EQ(blockR[i], 0.0f) << i;
+    {
+        Doubler sample(kBlock, kRate, 0.01f);
+        SmoothedValue dry = rising(kRate, 0.0032f);
+        SmoothedValue spread = rising(kRate, 0.0032f);
+        SmoothedValue layer = rising(kRate, 0.01f);
+        for (int i = 0; i < 8; ++i) {
+            float outL = 1.0f;
+            float outR = 1.0f;
+            sample.processSample(inL, inR, outL, outR);
+            const float d = dry.process() * 1.0199f;
+            const float h = spread.process() * 0.5f + 0.5f;
+            const float w = layer.process() * (d * inL);
+            layer.process();
+            EXPECT_EQ(outL, w * h) << i;
+            EXPECT_EQ(outR, w * (1.0f - h)) << i;
+        }
+    }
+    {
+        Doubler block(kBlock, kRate, 0.01f);
+        SmoothedValue dry = rising(kRate / static_cast<float>(kBlock), 0.0032f);
+        SmoothedValue spread = rising(kRate / static_cast<float>(kBlock), 0.0032f);
+        SmoothedValue layer = rising(kRate, 0.01f);
+        std::vector<float> l(kBlock, inL), r(kBlock, inR), blockL(kBlock), blockR(kBlock);
+        for (int b = 0; b < 3; ++b) {
+            block.process(l.data(), r.data(), blockL.data(), blockR.data());
+            const float d = dry.process() * 1.0199f;
+            const float h = spread.process() * 0.5f + 0.5f;
+            for (int i = 0; i < kBlock; ++i) {
+                const float w = layer.process() * (d * inL);
+                layer.process();
+                EXPECT_EQ(blockL[i], w * h) << b << " " << i;
+                EXPECT_EQ(blockR[i], w * (1.0f - h)) << b << " " << i;
+            }
+        }
     }
 }
 
@@ -227,26 +277,42 @@ TEST(Doubler, APickedNoteMovesTheWetVoiceToAFreshDelayInItsRange) {
 // the left slope being 0.00950000063, the float just above 0.0095: at variation 1 and 0.9 its base
 // delay sums to 19.5000004 ms and 18.5500011 ms, one float above the nearest float's sums.
 TEST(Doubler, TheFirstAttackLoadsTheTapsFromTheBaseDelaysExactly) {
-    // 2 is taken as 1 and -1 as 0; NaN leaves the depths as built (targets 0.01 s, variation 0).
+    // 2 is taken as 1 and -1 as 0; NaN leaves the depths as built (targets 0.01 s, variation 0),
+    // rising from 0 with 3.2 ms a sample: the attack reads them where that glide stands.
     for (float setting : {1.0f, 0.9f, 0.0f, 2.0f, -1.0f, std::nanf("")}) {
-        const float v = std::isnan(setting) ? 0.0f : std::clamp(setting, 0.0f, 1.0f);
+        const bool asBuilt = std::isnan(setting);
+        const float v = asBuilt ? 0.0f : std::clamp(setting, 0.0f, 1.0f);
+        SmoothedValue baseA(TimeConstantSec{0.0032f}, kRate);
+        SmoothedValue baseB(TimeConstantSec{0.0032f}, kRate);
+        baseA.setTarget(0.01f + 0.01f * v, !asBuilt);
+        baseB.setTarget(0.01f + 0.00950000063f * v, !asBuilt);
         Doubler doubler(kBlock, kRate, 0.01f);
         doubler.setVariation(setting, true);
+        float a = 0.0f;
+        float b = 0.0f;
         for (int i = 0; i < 4410; ++i) {
             float outL = 0.0f;
             float outR = 0.0f;
             doubler.processSample(0.0f, 0.0f, outL, outR);
+            a = baseA.process();
+            b = baseB.process();
         }
         for (int i = 0; i < 4410 && doubler.getTapDelaySec(0) == 0.0f; ++i) {
             float outL = 0.0f;
             float outR = 0.0f;
             doubler.processSample(sine(i, 220.0f, 0.5f), 0.0f, outL, outR);
+            a = baseA.process();
+            b = baseB.process();
+        }
+        if (!asBuilt) { // set at once, the bases stand at their figures
+            EXPECT_EQ(a, 0.01f + 0.01f * v) << v;
+            EXPECT_EQ(b, 0.01f + 0.00950000063f * v) << v;
         }
         RandomUniform draws(0.0f, 0.0075f);
         const float u1 = draws.next();
         const float u2 = draws.next();
-        EXPECT_EQ(doubler.getTapDelaySec(0), (0.01f + 0.01f * v) + u1 * (v + 1.0f)) << v;
-        EXPECT_EQ(doubler.getTapDelaySec(2), (0.01f + 0.00950000063f * v) + u2 * (v + 1.0f) * 0.75f) << v;
+        EXPECT_EQ(doubler.getTapDelaySec(0), a + u1 * (v + 1.0f)) << setting;
+        EXPECT_EQ(doubler.getTapDelaySec(2), b + u2 * (v + 1.0f) * 0.75f) << setting;
     }
 }
 
@@ -333,10 +399,15 @@ TEST(Doubler, TheVoiceCrossfadeStepsTwiceASample) {
 }
 
 // The right line reads its taps by linear interpolation: once an attack has loaded the first voice
-// and its fade has come to rest, the right output of a doubler as built is 1.2589 times the fade's
-// gain times a linear line of the right input read at (drift + tap) fs, sample for sample.
+// and its fade has come to rest, the right output of a doubler set at once to one layer, wet 1,
+// spread 1 and variation 0 is 1.2589 times the fade's gain times a linear line of the right input
+// read at (drift + tap) fs, sample for sample.
 TEST(Doubler, TheRightVoiceReadsALinearLineAtTheDriftingTap) {
     Doubler doubler(kBlock, kRate, 0.01f);
+    doubler.setLayers(0, true);
+    doubler.setWet(1.0f, true);
+    doubler.setSpread(1.0f, true);
+    doubler.setVariation(0.0f, true);
     FractionalDelay line(static_cast<std::size_t>(120.0f * kRate), FractionalDelay::kLinear);
     RandomRamp drift(kRate, static_cast<int>(std::lround(1.8f * kRate)), 0.29f, 0.25f, 0.0f, 0.00015f);
     float outL = 0.0f;
@@ -670,6 +741,8 @@ TEST(Doubler, TheDryLevelIsHeldAndTheSpreadIsNot) {
     // Before any onset the wet voices are silent, so with one layer W = 1.0199·L and Z = 0: at spread
     // 2 the left output is 1.5·W and the right one -0.5·W.
     Doubler spread(kBlock, kRate, 0.01f);
+    spread.setLayers(0, true);
+    spread.setDry(1.0f, true);
     spread.setSpread(2.0f, true);
     float outL = 0.0f;
     float outR = 0.0f;

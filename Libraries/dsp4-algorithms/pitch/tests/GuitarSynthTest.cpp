@@ -612,11 +612,14 @@ TEST(GuitarSynth, AnyFiniteLfoRateKeepsTheSoundFinite) {
 // The full form's volume LFO depth reaches the voices as it comes, far past 0..1: its swing of
 // 1 - depth x (0..1) grows with the depth, so a depth of 4000 plays about twice as loud as one of
 // 2000. A depth past 1e30, whose swing times the voices would overflow their sum, or one that is no
-// number is refused: the voices keep 4000 and play as a twin that never got it, bit for bit.
+// number is refused: the voices keep 4000 and play as a twin that never got it, bit for bit. The
+// spread is 0, so the doubler adds no wet voices: their taps, placed at the first pick attack while
+// the doubler's base delays still rise, would comb the two runs apart.
 TEST(GuitarSynth, TheVolumeLfoDepthPassesOnAsItComesUpToTheLargestTheVoicesCarry) {
     const auto play = [](float depth, float refused) {
         GuitarSynth full(kBlock, kRate);
         full.setMix(1.0f, true);
+        full.setSpread(0.0f, true);
         full.setVolumeLfoRate(3.0f);
         full.setVolumeLfoDepth(depth);
         full.setVolumeLfoDepth(refused);
