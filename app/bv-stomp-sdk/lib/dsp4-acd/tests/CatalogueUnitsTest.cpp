@@ -2508,21 +2508,32 @@ TEST(PhaserUnits, APresetOfOneLoadsIntoAFamilyMember) {
 // it alone.
 TEST(TremoloUnits, APresetOfOneLoadsIntoAFamilyMember) {
     using Stored = std::vector<std::pair<const char*, Value>>;
-    const Stored sine{{"ratehz", 4.0f}, {"dutycycle", 0.25f}, {"wetlvl", 0.875f}, {"lfoclip", 0.75f}, {"shape", 0.125f}};
-    const Stored vintage{{"ratehz", 4.0f},
-                         {"dutycycle", 0.25f},
-                         {"wetlvl", 0.875f},
-                         {"attackratio", 0.75f},
-                         {"releaseratio", 0.125f}};
+    const Stored sine{
+        {"ratehz", 4.0f}, {"dutycycle", 0.25f}, {"wetlvl", 0.875f}, {"lfoclip", 0.75f}, {"shape", 0.125f}};
+    const Stored vintage{
+        {"ratehz", 4.0f}, {"dutycycle", 0.25f}, {"wetlvl", 0.875f}, {"attackratio", 0.75f}, {"releaseratio", 0.125f}};
     expectPresetsLoadAcross({
-        {"ACD_TremoloSine", "ACD_TremoloVintage", sine, 3,
+        {"ACD_TremoloSine",
+         "ACD_TremoloVintage",
+         sine,
+         3,
          {Kept{"attackratio", "setAttackRatio", 0.5f, amp::SetterFlag::set},
           Kept{"releaseratio", "setReleaseRatio", 0.5f, amp::SetterFlag::set}}},
-        {"ACD_TremoloVintage", "ACD_TremoloSine", vintage, 3,
+        {"ACD_TremoloVintage",
+         "ACD_TremoloSine",
+         vintage,
+         3,
          {Kept{"lfoclip", "setLfoClip", 0.5f, amp::SetterFlag::set},
           Kept{"shape", "setShape", 0.5f, amp::SetterFlag::set}}},
-        {"ACD_TremoloHarmonic", "ACD_TrisoletTremolo", {{"ratehz", 4.0f}, {"intensity", 0.25f}, {"mode", 0.75f}}, 2, {}},
-        {"ACD_TrisoletTremolo", "ACD_TremoloHarmonic", {{"ratehz", 4.0f}, {"intensity", 0.25f}}, 2,
+        {"ACD_TremoloHarmonic",
+         "ACD_TrisoletTremolo",
+         {{"ratehz", 4.0f}, {"intensity", 0.25f}, {"mode", 0.75f}},
+         2,
+         {}},
+        {"ACD_TrisoletTremolo",
+         "ACD_TremoloHarmonic",
+         {{"ratehz", 4.0f}, {"intensity", 0.25f}},
+         2,
          {Kept{"mode", "setMode", 0.5f, amp::SetterFlag::set}}},
     });
 

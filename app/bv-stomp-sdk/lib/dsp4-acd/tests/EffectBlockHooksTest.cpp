@@ -551,7 +551,9 @@ TEST(EffectBlockHooks, TheAutoSwellDelayFadesForASeamlessTempoAlone) {
             : ACD_AutoSwellDelay("ACD_AutoSwellDelay", blockFrames, kSampleRate),
               frames(static_cast<std::size_t>(blockFrames)) {}
         Parameter<float>& number(const char* id) { return dynamic_cast<Parameter<float>&>(*getParameter(id)); }
-        Parameter<std::string>& division() { return dynamic_cast<Parameter<std::string>&>(*getParameter("noteDivision")); }
+        Parameter<std::string>& division() {
+            return dynamic_cast<Parameter<std::string>&>(*getParameter("noteDivision"));
+        }
         void run(int blocks) {
             for (int b = 0; b < blocks; ++b) {
                 std::vector<float> inL(frames, 0.2f), inR(frames, -0.1f), outL(frames), outR(frames);
