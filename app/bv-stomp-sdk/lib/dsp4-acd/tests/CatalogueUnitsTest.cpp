@@ -2499,6 +2499,74 @@ TEST(PhaserUnits, APresetOfOneLoadsIntoAFamilyMember) {
     });
 }
 
+// The tremolos that share their rate and knobs load each other's presets: the sine and vintage
+// tremolos their rate, duty cycle and wet level, the harmonic and stereo harmonic ones their rate,
+// intensity and shape. Each reader passes over the writer's other knobs, and its own that the
+// preset lacks keep their starts and are handed to their setters once with the init flag. The
+// shape is a knob on the harmonic tremolo and a whole-number selector on the stereo one: a whole
+// position stored by either is taken by the other as that number, and the selector's setter takes
+// it alone.
+TEST(TremoloUnits, APresetOfOneLoadsIntoAFamilyMember) {
+    using Stored = std::vector<std::pair<const char*, Value>>;
+    const Stored sine{
+        {"ratehz", 4.0f}, {"dutycycle", 0.25f}, {"wetlvl", 0.875f}, {"lfoclip", 0.75f}, {"shape", 0.125f}};
+    const Stored vintage{
+        {"ratehz", 4.0f}, {"dutycycle", 0.25f}, {"wetlvl", 0.875f}, {"attackratio", 0.75f}, {"releaseratio", 0.125f}};
+    expectPresetsLoadAcross({
+        {"ACD_TremoloSine",
+         "ACD_TremoloVintage",
+         sine,
+         3,
+         {Kept{"attackratio", "setAttackRatio", 0.5f, amp::SetterFlag::set},
+          Kept{"releaseratio", "setReleaseRatio", 0.5f, amp::SetterFlag::set}}},
+        {"ACD_TremoloVintage",
+         "ACD_TremoloSine",
+         vintage,
+         3,
+         {Kept{"lfoclip", "setLfoClip", 0.5f, amp::SetterFlag::set},
+          Kept{"shape", "setShape", 0.5f, amp::SetterFlag::set}}},
+        {"ACD_TremoloHarmonic",
+         "ACD_TrisoletTremolo",
+         {{"ratehz", 4.0f}, {"intensity", 0.25f}, {"mode", 0.75f}},
+         2,
+         {}},
+        {"ACD_TrisoletTremolo",
+         "ACD_TremoloHarmonic",
+         {{"ratehz", 4.0f}, {"intensity", 0.25f}},
+         2,
+         {Kept{"mode", "setMode", 0.5f, amp::SetterFlag::set}}},
+    });
+
+    const auto loadShape = [](const char* writerId, const Value& shape, const char* readerId) {
+        const std::unique_ptr<IDspUnit> writer = create(writerId);
+        apply(*writer->getParameter("lfoshape"), shape, false);
+        DspArchive written;
+        writer->getArchive(written);
+        std::unique_ptr<IDspUnit> reader = createTwin(readerId);
+        DspArchive read{written.toString()};
+        reader->setArchive(read);
+        return reader;
+    };
+    {
+        SCOPED_TRACE("the harmonic tremolo's shape 1 into the stereo one");
+        const std::unique_ptr<IDspUnit> reader = loadShape("ACD_TremoloHarmonic", 1.0f, "ACD_TrisoletTremolo");
+        EXPECT_TRUE(valueOf(*reader->getParameter("lfoshape")) == Value{1});
+        const amp::SetterCall* call = setterLogOf(*reader)->lastCallOf("setLfoShape");
+        ASSERT_NE(call, nullptr);
+        EXPECT_TRUE(sameValue(call->value, Value{1}));
+        EXPECT_EQ(call->flag, amp::SetterFlag::none);
+    }
+    {
+        SCOPED_TRACE("the stereo harmonic tremolo's sawtooth 2 into the harmonic one");
+        const std::unique_ptr<IDspUnit> reader = loadShape("ACD_TrisoletTremolo", 2, "ACD_TremoloHarmonic");
+        EXPECT_TRUE(valueOf(*reader->getParameter("lfoshape")) == Value{2.0f});
+        const amp::SetterCall* call = setterLogOf(*reader)->lastCallOf("setLfoShape");
+        ASSERT_NE(call, nullptr);
+        EXPECT_TRUE(sameValue(call->value, Value{2.0f}));
+        EXPECT_EQ(call->flag, amp::SetterFlag::set);
+    }
+}
+
 // The two multiply delays keep their shared controls under the same keys: the stereo form's preset
 // loads into the one-line form with every shared control, which passes over the pans and the stereo
 // mode; the one-line form's preset loads into the stereo form, whose pans and stereo mode keep their

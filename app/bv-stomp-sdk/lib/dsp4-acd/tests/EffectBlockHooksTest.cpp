@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -536,6 +537,100 @@ TEST(EffectBlockHooks, TheStepFilterDelayLoadsResonanceOntoItsStepsAndKeepsItsSt
     dynamic_cast<Parameter<float>&>(*unit.getParameter("tapTimeBPM")).set(80.0f);
     EXPECT_FLOAT_EQ(stepTime.get(), 0.375f);
     EXPECT_EQ(filter.getStepLengthTarget(), 18000.0f);
+}
+
+// The auto-swell delay fades, clears and jumps for a seamless tempo alone. Every other way a time
+// reaches it (the time, the tap, the division and the tempo, loaded or set) moves the time glide
+// while the echoes play on: a load jumps the glide to the time, a change leaves it gliding there,
+// the division gliding even when loaded. Such a change made during a fade leaves the fade's course
+// as it was: sample for sample (a block of one sample here) the phases run as in a unit left alone.
+TEST(EffectBlockHooks, TheAutoSwellDelayFadesForASeamlessTempoAlone) {
+    class Unit : public ACD_AutoSwellDelay {
+    public:
+        explicit Unit(int blockFrames)
+            : ACD_AutoSwellDelay("ACD_AutoSwellDelay", blockFrames, kSampleRate),
+              frames(static_cast<std::size_t>(blockFrames)) {}
+        Parameter<float>& number(const char* id) { return dynamic_cast<Parameter<float>&>(*getParameter(id)); }
+        Parameter<std::string>& division() {
+            return dynamic_cast<Parameter<std::string>&>(*getParameter("noteDivision"));
+        }
+        void run(int blocks) {
+            for (int b = 0; b < blocks; ++b) {
+                std::vector<float> inL(frames, 0.2f), inR(frames, -0.1f), outL(frames), outR(frames);
+                processStereo(inL.data(), inR.data(), outL.data(), outR.data());
+            }
+        }
+        std::size_t frames;
+    };
+    using Phase = SeamlessTimeChange::Phase;
+    struct Change {
+        const char* what;
+        std::function<void(Unit&)> change;
+        float time;
+        bool jumps;
+    };
+    const std::vector<Change> changes{
+        {"time set", [](Unit& u) { u.number("delaytime").set(0.4f); }, 0.4f, false},
+        {"time loaded", [](Unit& u) { u.number("delaytime").init(0.6f); }, 0.6f, true},
+        {"tap set", [](Unit& u) { u.number("tapTime").set(0.3f); }, 0.3f, false},
+        {"tap loaded", [](Unit& u) { u.number("tapTime").init(0.2f); }, 0.2f, true},
+        {"division set", [](Unit& u) { u.division().set("quarter"); }, 0.5f, false},
+        {"division loaded", [](Unit& u) { u.division().init("eighth"); }, 0.25f, false},
+        {"tempo set", [](Unit& u) { u.number("tapTimeBPM").set(100.0f); }, 0.3f, false},
+        {"tempo loaded", [](Unit& u) { u.number("tapTimeBPM").init(60.0f); }, 0.5f, true},
+        {"seamless tempo loaded", [](Unit& u) { u.number("tapTimeBPMSeamless").init(120.0f); }, 0.25f, true},
+    };
+    {
+        Unit unit(kFrames);
+        const AutoSwellDelay& algorithm = unit.getAlgorithm();
+        const SmoothedValue4& glide = algorithm.getDelayTimeSmoother();
+        unit.run(4);
+        for (const Change& c : changes) {
+            SCOPED_TRACE(c.what);
+            const float before = glide.getFirstStageState();
+            c.change(unit);
+            EXPECT_EQ(algorithm.getTransitionPhase(), Phase::running);
+            EXPECT_FLOAT_EQ(algorithm.getDelayTime(), c.time);
+            EXPECT_EQ(glide.getFirstStageState(), c.jumps ? algorithm.getDelayTime() : before);
+            unit.run(100);
+            EXPECT_EQ(algorithm.getTransitionPhase(), Phase::running);
+        }
+        // The seamless tempo (the division is on "eighth") fades the echoes out at the time they had,
+        // and the new time comes at the fade-out's end, at once.
+        unit.number("tapTimeBPMSeamless").set(100.0f);
+        EXPECT_EQ(algorithm.getTransitionPhase(), Phase::fadingOut);
+        EXPECT_FLOAT_EQ(algorithm.getDelayTime(), 0.25f);
+        unit.run(441 / kFrames + 1);
+        EXPECT_EQ(algorithm.getTransitionPhase(), Phase::clearing);
+        EXPECT_FLOAT_EQ(algorithm.getDelayTime(), 0.3f);
+        EXPECT_FLOAT_EQ(algorithm.getDelayTimeNow(), 0.3f);
+    }
+    // The same changes made 100, 500 and 800 samples into a seamless change (in the fade-out, the
+    // clear and the fade-in) leave its phases as in a unit left alone.
+    Unit changed(1);
+    Unit alone(1);
+    for (Unit* unit : {&changed, &alone}) {
+        unit->division().set("eighth");
+        unit->run(64);
+        unit->number("tapTimeBPMSeamless").set(100.0f);
+    }
+    std::vector<Phase> heard, expected;
+    for (int n = 0; n < 1200; ++n) {
+        if (n == 100 || n == 500 || n == 800) {
+            for (const Change& c : changes) {
+                c.change(changed);
+            }
+        }
+        changed.run(1);
+        alone.run(1);
+        heard.push_back(changed.getAlgorithm().getTransitionPhase());
+        expected.push_back(alone.getAlgorithm().getTransitionPhase());
+    }
+    ASSERT_EQ(expected[99], Phase::fadingOut);
+    ASSERT_EQ(expected[499], Phase::clearing);
+    ASSERT_EQ(expected[799], Phase::fadingIn);
+    ASSERT_EQ(expected.back(), Phase::running);
+    EXPECT_EQ(heard, expected);
 }
 
 // The sustainer, the soft-knee compressor and the mono compact chorus take one block from their
