@@ -80,8 +80,9 @@ void Polyhedron::updateFeedbackTarget() {
     feedback.setTarget(target);
 }
 
-// At most 0.99 (a NaN is 0: it would stay in the feedback smoother for good). A negative feedback is taken down to -0.99: the shifted repeats go
-// back into the line times the feedback, so below that they would grow without bound.
+// At most 0.99 (a NaN is 0: it would stay in the feedback smoother for good). A negative feedback is
+// taken down to -0.99, a mend of the law's open lower end: the shifted repeats go back into the line
+// times the feedback, so below -1 they would grow without bound.
 void Polyhedron::setFeedback(float value, bool immediate) {
     storedFeedback = std::isnan(value) ? 0.0f : std::clamp(value, -kMaxFeedback, kMaxFeedback);
     updateFeedbackTarget();

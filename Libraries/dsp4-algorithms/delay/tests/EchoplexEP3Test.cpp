@@ -140,6 +140,32 @@ TEST(EchoplexPreamp, PassesSmallSignalsAtAboutUnityAndClipsLargeOnesUnequally) {
     EXPECT_LT(std::fabs(dc.back()), 1e-4f);
 }
 
+// A constant input dies away with the blocker's 9 Hz time constant, read on the output: one time
+// constant, fs / (2 pi 9) samples (780 at 44.1 kHz, 849 at 48 kHz, 1698 at 96 kHz), takes it to 1/e.
+// The level is small enough for the curve to be straight, and what the curve gives at 0 (a constant
+// of its middle rows) is read off the settled end and taken away first.
+TEST(EchoplexPreamp, AConstantInputDecaysWithTheNineHertzTimeConstant) {
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        SCOPED_TRACE(rate);
+        const auto tau = static_cast<std::size_t>(std::lround(rate / (2.0 * 3.14159265358979323846 * 9.0)));
+        const std::size_t count = 30 * tau / kBlock * kBlock;
+        EchoplexPreamp preamp(kBlock, rate);
+        const std::vector<float> in(count, 0.01f);
+        std::vector<float> out(count);
+        for (std::size_t i = 0; i < count; i += kBlock) {
+            preamp.process(&in[i], &in[i] + kBlock, &out[i]);
+        }
+        const double rest = out.back();
+        const std::size_t from = 200; // past the roll-off's and the 3x filters' own settling
+        const double start = out[from] - rest;
+        ASSERT_GT(start, 0.005) << "the step comes through at about the stage's gain";
+        for (const std::size_t k : {tau, 2 * tau}) {
+            const double expected = std::exp(-2.0 * 3.14159265358979323846 * 9.0 * static_cast<double>(k) / rate);
+            EXPECT_NEAR((out[from + k] - rest) / start, expected, 0.002) << k << " samples on";
+        }
+    }
+}
+
 // The stage is its six steps one after another over whole blocks: the 9 Hz blocker, the 14 kHz
 // roll-off, the repeat by 3 and the anti-imaging filter, the clamped curve, the anti-aliasing
 // filter and every third sample, then the output gain, the float nearest -10^-0.5335 (-0.292752

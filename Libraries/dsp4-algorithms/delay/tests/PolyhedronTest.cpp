@@ -857,6 +857,40 @@ TEST(Polyhedron, TheBlockIsItsStepsWithTheInputsApartThroughCrystallizeAndASeaml
     EXPECT_EQ(seenStates, 15); // every state of the change was run
 }
 
+// Each sample's inputs are read before its outputs are written: run in place (each output on its
+// input) the delay plays bit for bit as with its outputs apart, with the two inputs apart, a blend
+// that keeps the dry paths, a spread between the sides and the repeats fed back, crystallize off
+// and on.
+TEST(Polyhedron, ItPlaysInPlaceAsWithItsOutputsApart) {
+    const std::vector<float> noiseL = delaytest::noise(static_cast<std::size_t>(kBlock) * 300, 11u);
+    const std::vector<float> noiseR = delaytest::noise(static_cast<std::size_t>(kBlock) * 300, 12u);
+    for (const bool crystallize : {false, true}) {
+        SCOPED_TRACE(crystallize);
+        const auto run = [&](bool inPlace) {
+            Polyhedron poly(kBlock, kRate);
+            poly.setBlend(0.4f, true);
+            poly.setStereo(0.6f, true);
+            poly.setFeedback(0.5f, true);
+            poly.setCrystallize(crystallize);
+            poly.setAttack(0.2f);
+            poly.setLoFi(0.1f);
+            poly.setDelayTimeLeft(0.011f, true);
+            poly.setDelayTimeRight(0.017f, true);
+            std::vector<float> l = noiseL, r = noiseR, outL(l.size()), outR(l.size());
+            for (std::size_t i = 0; i < l.size(); i += kBlock) {
+                float* const toL = inPlace ? l.data() + i : outL.data() + i;
+                float* const toR = inPlace ? r.data() + i : outR.data() + i;
+                poly.process(l.data() + i, r.data() + i, toL, toR);
+            }
+            return inPlace ? std::pair{l, r} : std::pair{outL, outR};
+        };
+        const auto apart = run(false);
+        EXPECT_NE(apart.first, apart.second);
+        EXPECT_NE(apart.first, noiseL) << "the repeats are heard";
+        EXPECT_EQ(run(true), apart);
+    }
+}
+
 // No setter logs, whatever it is given: in range, past either end, NaN or infinite, each flag; nor
 // does a block after them, the times past the lines' 2 s among them.
 TEST(Polyhedron, TheSettersLogNothing) {
