@@ -36,7 +36,9 @@ Doubler::Doubler(int blockSize, float sampleRate, float crossfadeTimeSec)
     // Set as targets only: every smoother starts at 0, so the levels, the layer weights, the base
     // delays and the spread rise to these over the first milliseconds (per-sample smoothers) or
     // blocks (block-rate ones). An owner that wants them at once sets them with the immediate flag,
-    // as the doubler unit does from its init handlers.
+    // as the doubler unit does from its init handlers. The delay library's account of the engine
+    // sets them at once; the engine's own account (and the drive library's, where it is described
+    // among the engines that other families embed) sets targets, and that start is the one kept.
     layerGain1.setTarget(1.0f);
     layerGain2.setTarget(0.0f);
     depthA.setTarget(kBaseDelaySec);
