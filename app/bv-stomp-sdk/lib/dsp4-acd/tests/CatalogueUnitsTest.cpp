@@ -2499,6 +2499,27 @@ TEST(PhaserUnits, APresetOfOneLoadsIntoAFamilyMember) {
     });
 }
 
+// The three wahs share only the pedal position: a plain wah's preset loads into the Q535, whose
+// range, inductor and Q keep their starts and are handed to their setters once (none takes a flag);
+// the Q535's preset loads into a plain wah with its position, passing over the rest.
+TEST(WahUnits, APresetOfOneLoadsIntoAFamilyMember) {
+    expectPresetsLoadAcross({
+        {"ACD_CryBabyGCB95",
+         "ACD_CryBabyQ535",
+         {{"position", 0.25f}},
+         1,
+         {Kept{"freqrange", "setFreqRange", std::string("Low"), amp::SetterFlag::none},
+          Kept{"inductor", "setInductor", std::string("Standard"), amp::SetterFlag::none},
+          Kept{"q", "setQ", 0.5f, amp::SetterFlag::none}}},
+        {"ACD_CryBabyQ535",
+         "ACD_CryBabyV847",
+         {{"position", 0.75f}, {"freqrange", std::string("High")}, {"inductor", std::string("Red")}, {"q", 0.125f}},
+         1,
+         {}},
+        {"ACD_CryBabyV847", "ACD_CryBabyGCB95", {{"position", 0.375f}}, 1, {}},
+    });
+}
+
 // The two multiply delays keep their shared controls under the same keys: the stereo form's preset
 // loads into the one-line form with every shared control, which passes over the pans and the stereo
 // mode; the one-line form's preset loads into the stereo form, whose pans and stereo mode keep their
