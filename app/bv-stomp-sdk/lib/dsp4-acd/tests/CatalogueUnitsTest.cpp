@@ -2499,6 +2499,27 @@ TEST(PhaserUnits, APresetOfOneLoadsIntoAFamilyMember) {
     });
 }
 
+// The three wahs share only the pedal position: a plain wah's preset loads into the Q535, whose
+// range, inductor and Q keep their starts and are handed to their setters once (none takes a flag);
+// the Q535's preset loads into a plain wah with its position, passing over the rest.
+TEST(WahUnits, APresetOfOneLoadsIntoAFamilyMember) {
+    expectPresetsLoadAcross({
+        {"ACD_CryBabyGCB95",
+         "ACD_CryBabyQ535",
+         {{"position", 0.25f}},
+         1,
+         {Kept{"freqrange", "setFreqRange", std::string("Low"), amp::SetterFlag::none},
+          Kept{"inductor", "setInductor", std::string("Standard"), amp::SetterFlag::none},
+          Kept{"q", "setQ", 0.5f, amp::SetterFlag::none}}},
+        {"ACD_CryBabyQ535",
+         "ACD_CryBabyV847",
+         {{"position", 0.75f}, {"freqrange", std::string("High")}, {"inductor", std::string("Red")}, {"q", 0.125f}},
+         1,
+         {}},
+        {"ACD_CryBabyV847", "ACD_CryBabyGCB95", {{"position", 0.375f}}, 1, {}},
+    });
+}
+
 // The tremolos that share their rate and knobs load each other's presets: the sine and vintage
 // tremolos their rate, duty cycle and wet level, the harmonic and stereo harmonic ones their rate,
 // intensity and shape. Each reader passes over the writer's other knobs, and its own that the
