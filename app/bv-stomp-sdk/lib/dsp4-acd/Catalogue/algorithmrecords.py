@@ -263,9 +263,10 @@ def model_owner(unit):
 # what the table cannot say; the registration builds the hand-written class.
 HAND_WRITTEN_PARTS = ("ACD_ChorusCE3", "ACD_VibratoVB2", "ACD_FiveBandParamEQ")
 # Those whose generated base declares its control handlers virtual, so that the hand-written class
-# can replace one. The five-band equaliser's class only links its parameters, so its getters and
-# handlers stay plain members, as every other unit's are.
-VIRTUAL_HANDLER_PARTS = ("ACD_ChorusCE3", "ACD_VibratoVB2")
+# can replace one. The five-band equaliser's class only links its parameters, and the VB2's
+# replaces only the bypass handlers, which the unit base already declares virtual, so their own
+# getters and handlers stay plain members, as every other unit's are.
+VIRTUAL_HANDLER_PARTS = ("ACD_ChorusCE3",)
 
 
 def generated_class(unit):
