@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "amp/common/AmpBlockHelpers.h"
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/Grindel15Tables.h"
@@ -146,8 +147,11 @@ void Grindel15Preamp::reset() {
 }
 
 BiasShiftShaper Grindel15PowerAmp::half(const tables::FittedPiecewiseCubic<8>& c, float sampleRate, int blockSize) {
-    const CurveStageSettings shift(kShiftThreshold, kShiftAttackSec, kShiftReleaseSec, 0.0f, sampleRate, 0.0f, 0.0f);
-    return BiasShiftShaper(curve(c), shift.threshold, shift.attackCoef, shift.releaseCoef,
+    // At the algorithm's own rate (not the threefold one the halves run at), formed in double from
+    // the double times and rounded once.
+    const double rate = static_cast<double>(sampleRate);
+    return BiasShiftShaper(curve(c), kShiftThreshold, onepole::oneMinusExp(1.0 / (rate * kShiftAttackSec)),
+                           onepole::oneMinusExp(1.0 / (rate * kShiftReleaseSec)),
                            static_cast<std::size_t>(kOversampling * blockSize));
 }
 

@@ -144,10 +144,13 @@ public:
     // The pad before the input shelf, 10^-0.0071785846 (about 60/61), and the drive of each half.
     static constexpr float kInputPad = 0.9836066f;
     static constexpr float kPushPullDrive = 2.5592766f;
-    // Each half's bias shift: its threshold and its attack and release times in seconds.
+    // Each half's bias shift: its threshold and its attack and release times in seconds. The times
+    // are doubles: each coefficient 1 - exp(-1/(fs t)) is the formula's value rounded once, where a
+    // time rounded to float first would put the attack one float step off at 44100 Hz and the
+    // release at 48000 and 96000 Hz.
     static constexpr float kShiftThreshold = 10.181563f;
-    static constexpr float kShiftAttackSec = 0.0011507f;
-    static constexpr float kShiftReleaseSec = 0.0058168f;
+    static constexpr double kShiftAttackSec = 0.0011507;
+    static constexpr double kShiftReleaseSec = 0.0058168;
     // The input shelf.
     static constexpr float kShelfDb = -3.7f;
     static constexpr float kShelfHz = 430.0f;

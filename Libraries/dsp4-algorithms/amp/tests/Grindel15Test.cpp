@@ -556,17 +556,22 @@ TEST(Grindel15PowerAmp, FixedFiguresAreTheirFullValues) {
     EXPECT_NEAR(Grindel15PowerAmp::kInputPad, 60.0 / 61.0, 5e-7);
     EXPECT_EQ(Grindel15PowerAmp::kPushPullDrive, 2.5592766f);
     EXPECT_EQ(Grindel15PowerAmp::kShiftThreshold, 10.181563f);
-    EXPECT_EQ(Grindel15PowerAmp::kShiftAttackSec, 0.0011507f);
-    EXPECT_EQ(Grindel15PowerAmp::kShiftReleaseSec, 0.0058168f);
+    EXPECT_EQ(Grindel15PowerAmp::kShiftAttackSec, 0.0011507);
+    EXPECT_EQ(Grindel15PowerAmp::kShiftReleaseSec, 0.0058168);
     // Each half is built on them at the algorithm's own rate, not the power amp's threefold one:
-    // attack 1 - exp(-1/(fs 0.0011507)), release 1 - exp(-1/(fs 0.0058168)).
-    for (const float rate : {44100.0f, 48000.0f}) {
+    // attack 1 - exp(-1/(fs 0.0011507)), release 1 - exp(-1/(fs 0.0058168)), each the nearest float
+    // to the formula. A time taken in float first lands one float step off at some rates (the
+    // attack at 44100 Hz, the release at 48000 and 96000 Hz).
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
         const Grindel15PowerAmp power(kBlock, rate);
+        const double fs = rate;
         for (int half = 0; half < 2; ++half) {
             const BiasShiftShaper& shaper = power.shaper(half);
             EXPECT_EQ(shaper.threshold(), 10.181563f) << half;
-            EXPECT_NEAR(shaper.attackCoef(), 1.0 - std::exp(-1.0 / (rate * 0.0011507)), 1e-7) << rate << " " << half;
-            EXPECT_NEAR(shaper.releaseCoef(), 1.0 - std::exp(-1.0 / (rate * 0.0058168)), 1e-7) << rate << " " << half;
+            EXPECT_EQ(shaper.attackCoef(), static_cast<float>(1.0 - std::exp(-1.0 / (fs * 0.0011507))))
+                << rate << " " << half;
+            EXPECT_EQ(shaper.releaseCoef(), static_cast<float>(1.0 - std::exp(-1.0 / (fs * 0.0058168))))
+                << rate << " " << half;
             EXPECT_EQ(shaper.offset(), 0.0f) << "the offset starts at 0";
         }
     }
