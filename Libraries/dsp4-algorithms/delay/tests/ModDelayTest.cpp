@@ -956,42 +956,61 @@ TEST(ModDelay, TheEnvelopeShiftAimsAtEightPercentShorterWithATimeBoundGlide) {
 }
 
 // Reset jumps the controls to their targets and empties the line, the feedback filters, the
-// interpolator and the sine oscillators: a used delay reset plays as a fresh one set alike.
+// interpolator and the sine oscillators: a used delay reset plays as a fresh one set alike. With the
+// envelope source and the gated pan the input envelope and the envelope shift are heard too: reset
+// mid-note (the gate open, the shift's target 0 and its glide not yet there), the envelope starts
+// empty and the shift at its target, so the gate closes and opens again, and the shift and the
+// gated pan sine move, sample for sample as in the fresh twin.
 TEST(ModDelay, AResetDelayPlaysAsAFreshOne) {
-    const auto setUp = [](ModDelay& d) {
-        d.setDelayTime(0.1f, true);
-        d.setMix(0.5f, true);
-        d.setFeedback(0.6f, true);
-        d.setModDepth(0.5f, true);
-        d.setModRateHz(2.0f, true);
-        d.setPanDepth(0.5f, true);
-        d.setPanRateHz(1.0f, true);
-        d.setFBHighCut(0.3f, true);
-        d.setFBLowCut(0.2f, true);
+    struct Sources {
+        int mod;
+        int pan;
     };
-    ModDelay used(kBlock, kRate), fresh(kBlock, kRate);
-    setUp(used);
-    setUp(fresh);
-    std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
-    const auto blockOf = [&](int b) {
-        for (int i = 0; i < kBlock; ++i) {
-            l[i] = r[i] = 0.3f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+    for (const Sources sources : {Sources{0, 0}, Sources{3, 4}}) {
+        SCOPED_TRACE(testing::Message() << "mod " << sources.mod << ", pan " << sources.pan);
+        const auto setUp = [&sources](ModDelay& d) {
+            d.setDelayTime(0.1f, true);
+            d.setMix(0.5f, true);
+            d.setFeedback(0.6f, true);
+            d.setModDepth(0.5f, true);
+            d.setModRateHz(2.0f, true);
+            d.setPanDepth(0.5f, true);
+            d.setPanRateHz(1.0f, true);
+            d.setFBHighCut(0.3f, true);
+            d.setFBLowCut(0.2f, true);
+            d.setDlyModType(sources.mod);
+            d.setPanModType(sources.pan);
+        };
+        ModDelay used(kBlock, kRate), fresh(kBlock, kRate);
+        setUp(used);
+        setUp(fresh);
+        std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+        const auto blockOf = [&](int b) {
+            for (int i = 0; i < kBlock; ++i) {
+                l[i] = r[i] = 0.3f * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+            }
+        };
+        for (int b = 0; b < 100; ++b) {
+            blockOf(b);
+            used.process(l.data(), l.data() + kBlock, r.data(), outL.data(), outR.data());
         }
-    };
-    for (int b = 0; b < 100; ++b) {
-        blockOf(b);
-        used.process(l.data(), l.data() + kBlock, r.data(), outL.data(), outR.data());
-    }
-    used.setMix(0.8f, false); // a glide under way is finished by the reset
-    fresh.setMix(0.8f, true);
-    used.reset();
-    std::vector<float> freshL(kBlock), freshR(kBlock);
-    for (int b = 0; b < 100; ++b) {
-        blockOf(b);
-        used.process(l.data(), l.data() + kBlock, r.data(), outL.data(), outR.data());
-        fresh.process(l.data(), l.data() + kBlock, r.data(), freshL.data(), freshR.data());
-        ASSERT_EQ(outL, freshL) << b;
-        ASSERT_EQ(outR, freshR) << b;
+        if (sources.mod == 3) {
+            HysteresisGate gate = used.getGate(); // a level between its two keeps its state
+            ASSERT_EQ(gate.process(0.5f * (gate.getCloseLevel() + gate.getOpenLevel())), 1) << "reset mid-note";
+            ASSERT_EQ(used.getEnvelopeShift().getTarget(), 0.0f);
+            ASSERT_NE(used.getEnvelopeShift().getCurrent(), 0.0f) << "the shift still on its way";
+        }
+        used.setMix(0.8f, false); // a glide under way is finished by the reset
+        fresh.setMix(0.8f, true);
+        used.reset();
+        std::vector<float> freshL(kBlock), freshR(kBlock);
+        for (int b = 0; b < 100; ++b) {
+            blockOf(b);
+            used.process(l.data(), l.data() + kBlock, r.data(), outL.data(), outR.data());
+            fresh.process(l.data(), l.data() + kBlock, r.data(), freshL.data(), freshR.data());
+            ASSERT_EQ(outL, freshL) << b;
+            ASSERT_EQ(outR, freshR) << b;
+        }
     }
 }
 
