@@ -19,8 +19,9 @@ constexpr float kLevelScale = 0.02f;
 
 // The laws are even in the knob, and any knob of magnitude up to 1 takes them as they stand (a
 // negative one as its mirror). The magnitude is held at 1, a mend: past it the fourth and twelfth
-// powers run away (at 2 the shelves would gain 150 and 361 dB and the input Q pass 6000), and the
-// fuzz only overflows.
+// powers run away (at 2 the shelves would gain 150 and 361 dB and the input Q pass 6000, a huge
+// but finite output), and from about 2.4 up one block overflows the filters and leaves them
+// broken for every later block.
 GeFuzzFace::KnobFilters GeFuzzFace::knobFilters(float knob) {
     const float k = std::clamp(knob, -1.0f, 1.0f);
     const float k4 = k * k * k * k;
