@@ -667,24 +667,30 @@ TEST(GuitarSynth, FreezeHoldsTheVoices) {
     EXPECT_EQ(synth.getPreset(), 7);
     EXPECT_EQ(lite.getPreset(), 15);
 
-    // A mode other than 0 to 2 reaches the voices too: there Trigger A holds nothing.
+    // A mode other than 0 to 2 reaches the voices too: there Trigger A holds nothing. In mode 1 Off
+    // reaches every voice as well and lets a held note go, after Trigger A as after Trigger B.
     struct Case {
         int mode;
         int freeze;
+        int freezeAfter; // the state set once the freeze has taken hold, or -1
         bool held;
     };
-    for (const Case& c : {Case{0, 0, false}, Case{0, 1, true}, Case{7, 1, false}}) {
+    for (const Case& c : {Case{0, 0, -1, false}, Case{0, 1, -1, true}, Case{7, 1, -1, false}, Case{1, 2, -1, true},
+                          Case{1, 1, 0, false}, Case{1, 2, 0, false}}) {
         GuitarSynth held(kBlock, kRate);
         held.setMix(1.0f, true);
         held.setSynthFreezeMode(c.mode);
         runSine(held, 220.0, 300);
         held.setSynthFreeze(c.freeze);
         runSine(held, 220.0, 20);
+        if (c.freezeAfter >= 0) {
+            held.setSynthFreeze(c.freezeAfter);
+        }
         const double after = meanSquare(runSine(held, 0.0, 800));
         if (c.held) {
-            EXPECT_GT(after, 1e-7) << c.mode << " " << c.freeze;
+            EXPECT_GT(after, 1e-7) << c.mode << " " << c.freeze << " " << c.freezeAfter;
         } else {
-            EXPECT_LT(after, 1e-9) << c.mode << " " << c.freeze;
+            EXPECT_LT(after, 1e-9) << c.mode << " " << c.freeze << " " << c.freezeAfter;
         }
     }
 }
