@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -323,6 +324,110 @@ TEST(GuitarSynth, TheOscillatorLevelsPassOnAsTheyCome) {
             }
         }
         set(k, 0.75f);
+    }
+}
+
+// Every per-voice setter of both forms reaches each active voice as that voice's own setter given
+// the value: a voice of the synth after the setting plays, bit for bit, as a voice of a twin synth
+// that was set the voice's way instead. Both synths are first given levels, depths and a cutoff
+// under which every setting is heard (three oscillators sounding, the filter and volume LFOs
+// swinging, the envelope sweeping), and each row's value differs from that start.
+TEST(GuitarSynth, EachVoiceSetterReachesTheVoicesAsTheVoicesOwnSetter) {
+    const auto prime = [](auto& s) {
+        s.setLpfFc(1500.0f);
+        s.setLpfQ(2.0f);
+        s.setLpfEnvAmount(0.5f);
+        s.setLpfEnvSensitivity(0.6f);
+        if constexpr (std::is_same_v<std::decay_t<decltype(s)>, GuitarSynth>) {
+            s.setOsc1Level(0.6f);
+            s.setOsc2Level(0.5f);
+            s.setOsc3Level(0.4f);
+            s.setFilterLfoDepth(0.7f);
+            s.setFilterLfoRate(3.0f);
+            s.setVolumeLfoDepth(0.5f);
+            s.setVolumeLfoRate(5.0f);
+        }
+    };
+    const auto ratio = [](float semitones) { return std::exp2(semitones / 12.0f); };
+    // One voice's output over a tone at its band's centre, the full form or the lite form's.
+    const auto play = [](SynthVoice voice, bool lite) {
+        std::vector<float> out(6000);
+        for (int n = 0; n < static_cast<int>(out.size()); ++n) {
+            const float x = sine(n, static_cast<double>(voice.getCentre()), 0.4);
+            float env = 0.0f;
+            out[static_cast<std::size_t>(n)] = lite ? voice.processSingle(x, 1.0f, env) : voice.process(x, 1.0f);
+        }
+        return out;
+    };
+    struct FullRow {
+        const char* name;
+        void (*synth)(GuitarSynth&);
+        std::function<void(SynthVoice&)> voice;
+    };
+    const FullRow fullRows[] = {
+        {"Attack", [](GuitarSynth& s) { s.setAttack(0.3f); }, [](SynthVoice& v) { v.setAttack(0.3f); }},
+        {"LpfFc", [](GuitarSynth& s) { s.setLpfFc(600.0f); },
+         [](SynthVoice& v) {
+             v.setBaseCutoff(600.0f);
+             v.setEnvAmount(0.5f);
+         }},
+        {"LpfEnvAmount", [](GuitarSynth& s) { s.setLpfEnvAmount(0.9f); }, [](SynthVoice& v) { v.setEnvAmount(0.9f); }},
+        {"Osc1Level", [](GuitarSynth& s) { s.setOsc1Level(0.2f); }, [](SynthVoice& v) { v.setOscAmplitude1(0.2f); }},
+        {"Osc2Level", [](GuitarSynth& s) { s.setOsc2Level(0.3f); }, [](SynthVoice& v) { v.setOscAmplitude2(0.3f); }},
+        {"Osc3Level", [](GuitarSynth& s) { s.setOsc3Level(0.9f); }, [](SynthVoice& v) { v.setOscAmplitude3(0.9f); }},
+        {"Osc1Pitch", [](GuitarSynth& s) { s.setOsc1Pitch(-5.0f); },
+         [ratio](SynthVoice& v) { v.setPitchRatio1(ratio(-5.0f)); }},
+        {"Osc2Pitch", [](GuitarSynth& s) { s.setOsc2Pitch(7.0f); },
+         [ratio](SynthVoice& v) { v.setPitchRatio2(ratio(7.0f)); }},
+        {"Osc3Pitch", [](GuitarSynth& s) { s.setOsc3Pitch(-12.0f); },
+         [ratio](SynthVoice& v) { v.setPitchRatio3(ratio(-12.0f)); }},
+        {"Osc1Waveform", [](GuitarSynth& s) { s.setOsc1Waveform(2); }, [](SynthVoice& v) { v.setOscWaveform1(2); }},
+        {"Osc2Waveform", [](GuitarSynth& s) { s.setOsc2Waveform(9); }, [](SynthVoice& v) { v.setOscWaveform2(9); }},
+        {"Osc3Waveform", [](GuitarSynth& s) { s.setOsc3Waveform(11); }, [](SynthVoice& v) { v.setOscWaveform3(11); }},
+        {"FilterLfoShape", [](GuitarSynth& s) { s.setFilterLfoShape(3); }, [](SynthVoice& v) { v.setLfoShape(3); }},
+        {"FilterLfoDepth", [](GuitarSynth& s) { s.setFilterLfoDepth(0.3f); }, [](SynthVoice& v) { v.setLfoDepth(0.3f); }},
+        {"RateHz1", [](GuitarSynth& s) { s.setFilterLfoRate(11.0f); }, [](SynthVoice& v) { v.setLfoRate(11.0f); }},
+        {"VolumeLfoShape", [](GuitarSynth& s) { s.setVolumeLfoShape(1); }, [](SynthVoice& v) { v.setTremoloShape(1); }},
+        {"VolumeLfoDepth", [](GuitarSynth& s) { s.setVolumeLfoDepth(0.9f); },
+         [](SynthVoice& v) { v.setTremoloDepth(0.9f); }},
+        {"RateHz3", [](GuitarSynth& s) { s.setVolumeLfoRate(11.0f); }, [](SynthVoice& v) { v.setTremoloRate(11.0f); }},
+    };
+    for (const FullRow& row : fullRows) {
+        GuitarSynth set(kBlock, kRate), twin(kBlock, kRate);
+        prime(set);
+        prime(twin);
+        row.synth(set);
+        for (const int i : {3, 17, 36}) {
+            SynthVoice expected = twin.getEngine().getVoice(i);
+            row.voice(expected);
+            const std::vector<float> want = play(expected, false);
+            EXPECT_EQ(play(set.getEngine().getVoice(i), false), want) << row.name << ", voice " << i;
+            EXPECT_NE(play(twin.getEngine().getVoice(i), false), want) << row.name << " is heard, voice " << i;
+        }
+    }
+    struct LiteRow {
+        const char* name;
+        void (*synth)(GuitarSynthLite&);
+        std::function<void(SynthVoice&)> voice;
+    };
+    const LiteRow liteRows[] = {
+        {"OscPitch", [](GuitarSynthLite& s) { s.setOscPitch(-7.0f); },
+         [ratio](SynthVoice& v) { v.setPitchRatio1(ratio(-7.0f)); }},
+        {"OscWaveform", [](GuitarSynthLite& s) { s.setOscWaveform(3); }, [](SynthVoice& v) { v.setOscWaveform1(3); }},
+        {"Attack", [](GuitarSynthLite& s) { s.setAttack(0.05f); }, [](SynthVoice& v) { v.setAttack(0.05f); }},
+    };
+    for (const LiteRow& row : liteRows) {
+        GuitarSynthLite set(kBlock, kRate), twin(kBlock, kRate);
+        prime(set);
+        prime(twin);
+        row.synth(set);
+        for (const int i : {3, 17, 36}) {
+            SynthVoice expected = twin.getEngine().getVoice(i);
+            row.voice(expected);
+            const std::vector<float> want = play(expected, true);
+            EXPECT_EQ(play(set.getEngine().getVoice(i), true), want) << "lite " << row.name << ", voice " << i;
+            EXPECT_NE(play(twin.getEngine().getVoice(i), true), want) << "lite " << row.name << " is heard, voice " << i;
+        }
     }
 }
 
