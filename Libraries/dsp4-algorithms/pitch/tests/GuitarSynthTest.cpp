@@ -120,11 +120,12 @@ using synth_checks::runSine;
 
 // The oscillator set the lite form builds for its LFO and sets as it sets its own (sine, 8 Hz, then
 // 3 Hz), at the block rate, with the amplitude and offset of its destination.
-ModLfoSet liteLfoReference(float amplitude, float offset) {
+ModLfoSet liteLfoReference(float amplitude, float offset, int shape = 0) {
     ModLfoSet lfo(1.0f, 0.0f, kRate / static_cast<float>(kBlock), amplitude, offset);
     lfo.setWaveform(0);
     lfo.setFreq(8.0f);
     lfo.setFreq(3.0f);
+    lfo.setWaveform(shape);
     return lfo;
 }
 
@@ -584,19 +585,21 @@ TEST(GuitarSynth, TheLiteFilterLfoScalesTheCutoffThroughItsTwentyHertzSmoother) 
 // on the volume, 1 less the value (0.5 about 0.5) times the depth (far past 0..1 too) through a
 // 10 Hz one-pole at the block rate, and no factor at all (1) for a depth of 0.001 or less; on the
 // pitch, 2 to the value of the set swinging by "t10" of the depth about 0, the volume then untouched.
+// The set plays the waveform of the LFO shape (the sine, the triangle, the sawtooth).
 TEST(GuitarSynth, TheLiteVolumeAndPitchLfosTakeTheirLaws) {
     const float blockRate = kRate / static_cast<float>(kBlock);
     const StandardTaper t10("t10");
-    for (const auto& [destination, depth] :
-         {std::pair{2, 0.6f}, {2, 0.0011f}, {2, 0.001f}, {2, 0.0f}, {2, 5000.0f}, {1, 0.5f},
-          {1, 1.0f}}) {
-        SCOPED_TRACE(testing::Message() << destination << " " << depth);
+    for (const auto& [destination, depth, shape] :
+         {std::tuple{2, 0.6f, 0}, {2, 0.0011f, 0}, {2, 0.001f, 0}, {2, 0.0f, 0}, {2, 5000.0f, 0}, {1, 0.5f, 0},
+          {1, 1.0f, 0}, {2, 0.6f, 1}, {1, 0.5f, 3}}) {
+        SCOPED_TRACE(testing::Message() << destination << " " << depth << " shape " << shape);
         GuitarSynthLite lite(kBlock, kRate);
         lite.setLfoDestination(destination);
         lite.setLfoDepth(depth);
         lite.setLfoRate(3.0f);
+        lite.setLfoShape(shape);
         const bool pitch = destination == 1;
-        ModLfoSet lfo = liteLfoReference(pitch ? t10.calc(depth) : 0.5f, pitch ? 0.0f : 0.5f);
+        ModLfoSet lfo = liteLfoReference(pitch ? t10.calc(depth) : 0.5f, pitch ? 0.0f : 0.5f, shape);
         OnePoleLpfWithZero smoother(10.0f, blockRate, kBlock);
         float lowest = 2.0f, highest = 0.0f;
         runLiteOverSine(lite, [&](int b) {
@@ -611,6 +614,19 @@ TEST(GuitarSynth, TheLiteVolumeAndPitchLfosTakeTheirLaws) {
         if (pitch || depth > 0.01f) {
             EXPECT_LT(lowest, pitch ? 0.99f : 0.6f); // the swing reached
         }
+    }
+    // Taken off the pitch, to the volume or to the filter, the LFO leaves the voices' pitch at 1
+    // from the next block on.
+    for (const int destination : {2, 0}) {
+        GuitarSynthLite lite(kBlock, kRate);
+        lite.setLfoDestination(1);
+        lite.setLfoDepth(1.0f);
+        lite.setLfoRate(3.0f);
+        runSine(lite, 220.0, 20);
+        ASSERT_NE(lite.getEngine().getLitePitchModulation(), 1.0f) << destination;
+        lite.setLfoDestination(destination);
+        runSine(lite, 220.0, 1);
+        EXPECT_EQ(lite.getEngine().getLitePitchModulation(), 1.0f) << destination;
     }
 }
 
@@ -1133,9 +1149,17 @@ Doubler ownDoubler(float spread) {
 // sum times the attack make-up and twice the wet gain goes through the doubler, and each side is its
 // own input times the dry gain plus its doubled side times the spread make-up, all times the master
 // gain. The lite form passes the sum through its two low-passes at the cutoff of the block and
-// scales it by its volume factor too. Every gain, the pitch wheel and the full form's pitch LFO start
-// as built; a half mix puts both the dry and the wet gain in play.
-template <typename Synth> void expectTheOutputStageMixesEachSide(Synth& synth, bool lite) {
+// scales it by its volume factor too, and runs its voices at the wheel times the pitch factor its
+// LFO left after the block before. Every gain and the pitch wheel start as built, the full form's
+// pitch LFO as built or at the settings given (its waveform, "t10" of its depth, its rate); a half
+// mix puts both the dry and the wet gain in play.
+struct PitchLfoSettings {
+    int shape = 0;
+    float depth = 0.05f;
+    float hz = 4.0f;
+};
+template <typename Synth>
+void expectTheOutputStageMixesEachSide(Synth& synth, bool lite, const PitchLfoSettings& pitchSettings = {}) {
     synth.setMix(0.5f, false);
     const GuitarSynthEngine& engine = synth.getEngine();
     const auto& out = engine.getOutput();
@@ -1163,6 +1187,9 @@ template <typename Synth> void expectTheOutputStageMixesEachSide(Synth& synth, b
     pitchLfo.setWaveform(0);
     pitchLfo.setAmplitude(StandardTaper("t10").calc(0.05f));
     pitchLfo.setFreq(4.0f);
+    pitchLfo.setWaveform(pitchSettings.shape);
+    pitchLfo.setAmplitude(StandardTaper("t10").calc(pitchSettings.depth));
+    pitchLfo.setFreq(pitchSettings.hz);
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     std::vector<float> x(kBlock), y(kBlock), l(kBlock), r(kBlock);
     double peakWet = 0.0;
@@ -1214,6 +1241,19 @@ TEST(GuitarSynth, TheOutputStageMixesEachSideWithTheWetBandsAtTwiceTheWetGain) {
     expectTheOutputStageMixesEachSide(full, false);
     GuitarSynthLite lite(kBlock, kRate);
     expectTheOutputStageMixesEachSide(lite, true);
+    // The full form's pitch LFO moved from its start: the triangle, "t10" of 0.6, 7 Hz.
+    GuitarSynth swinging(kBlock, kRate);
+    swinging.setPitchLfoShape(1);
+    swinging.setPitchLfoDepth(0.6f);
+    swinging.setPitchLfoRate(7.0f);
+    expectTheOutputStageMixesEachSide(swinging, false, {1, 0.6f, 7.0f});
+    // The lite form's LFO on the pitch: its factor reaches the voices.
+    GuitarSynthLite pitched(kBlock, kRate);
+    pitched.setLfoDestination(1);
+    pitched.setLfoDepth(0.5f);
+    pitched.setLfoRate(3.0f);
+    expectTheOutputStageMixesEachSide(pitched, true);
+    EXPECT_NE(pitched.getEngine().getLitePitchModulation(), 1.0f);
 }
 
 // The master volume, the mix, the spread and the pitch wheel of both synthesisers jump with the
