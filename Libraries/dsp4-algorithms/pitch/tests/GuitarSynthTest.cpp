@@ -14,8 +14,10 @@
 #include "SynthChecks.h"
 #include "ToneAnalysis.h"
 
+#include "dsp4-math/DelayRing.h"
 #include "dsp4-math/ModLfoSet.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/SynthVoice.h"
@@ -1058,7 +1060,8 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
 }
 
 // The freeze glissando: "t20" of the knob, times 0.985, plus 0.015 s, on every active voice (0.015 s
-// at 0 and 1 s at 1); the pitch wheel glides with 0.032 s at the block rate.
+// at 0 and 1 s at 1; the full form starts at 0.5); the pitch wheel glides with 0.032 s at the block
+// rate.
 TEST(GuitarSynth, TheGlissandoAndThePitchWheelGlideTakeTheirTimes) {
     const auto weight = [](float seconds) {
         SynthVoice voice(kRate);
@@ -1066,6 +1069,11 @@ TEST(GuitarSynth, TheGlissandoAndThePitchWheelGlideTakeTheirTimes) {
         return voice.getGlideWeight();
     };
     const StandardTaper t20("t20");
+    const GuitarSynth built(kBlock, kRate);
+    for (const int voice : {0, 20, 36}) {
+        EXPECT_EQ(built.getEngine().getVoice(voice).getGlideWeight(), weight(0.985f * t20.calc(0.5f) + 0.015f))
+            << "as built, voice " << voice;
+    }
     GuitarSynth full(kBlock, kRate);
     GuitarSynthLite lite(kBlock, kRate);
     for (const auto& [knob, seconds] :
@@ -1152,23 +1160,47 @@ Doubler ownDoubler(float spread) {
 // scales it by its volume factor too, and runs its voices at the wheel times the pitch factor its
 // LFO left after the block before. Every gain and the pitch wheel start as built, the full form's
 // pitch LFO as built or at the settings given (its waveform, "t10" of its depth, its rate); a half
-// mix puts both the dry and the wet gain in play.
+// mix puts both the dry and the wet gain in play. With `retriggers` (a synth in freeze mode 1 set to
+// Trigger A before its first block) each mono sample first goes through the 0.25 s ring into the
+// onset detector, and an onset restarts every active voice before that sample is played.
 struct PitchLfoSettings {
     int shape = 0;
     float depth = 0.05f;
     float hz = 4.0f;
 };
 template <typename Synth>
-void expectTheOutputStageMixesEachSide(Synth& synth, bool lite, const PitchLfoSettings& pitchSettings = {}) {
+void expectTheOutputStageMixesEachSide(Synth& synth, bool lite, const PitchLfoSettings& pitchSettings = {},
+                                       bool retriggers = false) {
     synth.setMix(0.5f, false);
     const GuitarSynthEngine& engine = synth.getEngine();
     const auto& out = engine.getOutput();
     ASSERT_GT(out.getDryTarget(), 0.1f);
     ASSERT_GT(out.getWetTarget(), 0.1f);
-    std::vector<SynthVoice> voices;
-    for (int v = GuitarSynthEngine::kFirstSounding; v <= GuitarSynthEngine::kLastSounding; ++v) {
-        voices.push_back(engine.getVoice(v));
+    // Every active voice (0 to 36); 3 to 36 sound.
+    std::vector<SynthVoice> active;
+    for (int v = 0; v <= GuitarSynthEngine::kLastSounding; ++v) {
+        active.push_back(engine.getVoice(v));
     }
+    SynthVoice* const voices = active.data() + GuitarSynthEngine::kFirstSounding;
+    const int sounding = GuitarSynthEngine::kLastSounding - GuitarSynthEngine::kFirstSounding + 1;
+    OnsetDetector onsets = engine.getOnsetDetector();
+    DelayRing ring(static_cast<int>(kRate * 0.25f), 1);
+    int restarts = 0;
+    // The block's pieces between the samples at which an onset restarts the voices.
+    const auto playPieces = [&](const std::vector<float>& x, const auto& play) {
+        int start = 0;
+        for (int i = 0; i < kBlock && retriggers; ++i) {
+            if (onsets.process(ring.step(x[static_cast<std::size_t>(i)]))) {
+                play(start, i - start);
+                for (SynthVoice& voice : active) {
+                    voice.clearFrozen();
+                }
+                ++restarts;
+                start = i;
+            }
+        }
+        play(start, kBlock - start);
+    };
     SVLpf lowA = engine.getLiteLowPass(0);
     SVLpf lowB = engine.getLiteLowPass(1);
     Doubler doubler = ownDoubler(lite ? 0.5f : 0.7f); // the lite form's spread is 0.5, the full one's 0.7
@@ -1206,8 +1238,10 @@ void expectTheOutputStageMixesEachSide(Synth& synth, bool lite, const PitchLfoSe
         std::fill(y.begin(), y.end(), 0.0f);
         if (lite) {
             float env = 0.0f;
-            SynthVoice::processSinglesBlockAdd(voices.data(), static_cast<int>(voices.size()), x.data(), y.data(),
-                                               kBlock, p * litePitch, env);
+            playPieces(x, [&](int start, int count) {
+                SynthVoice::processSinglesBlockAdd(voices, sounding, x.data() + start, y.data() + start, count,
+                                                   p * litePitch, env);
+            });
             lowA.setFreq(engine.getLiteCutoffHz());
             lowB.setFreq(engine.getLiteCutoffHz());
             lowA.processInPlace(y.data(), kBlock);
@@ -1218,8 +1252,9 @@ void expectTheOutputStageMixesEachSide(Synth& synth, bool lite, const PitchLfoSe
             }
         } else {
             const float pitch = p * std::exp2(pitchLfo.processSelected());
-            SynthVoice::processVoicesBlockAdd(voices.data(), static_cast<int>(voices.size()), x.data(), y.data(),
-                                              kBlock, pitch);
+            playPieces(x, [&](int start, int count) {
+                SynthVoice::processVoicesBlockAdd(voices, sounding, x.data() + start, y.data() + start, count, pitch);
+            });
             for (float& v : y) {
                 v = c * 2.0f * w * v;
             }
@@ -1234,6 +1269,9 @@ void expectTheOutputStageMixesEachSide(Synth& synth, bool lite, const PitchLfoSe
         }
     }
     EXPECT_GT(peakWet, 0.01) << lite << ": the bands sound";
+    if (retriggers) {
+        EXPECT_GT(restarts, 0) << lite << ": an onset restarted the voices";
+    }
 }
 
 TEST(GuitarSynth, TheOutputStageMixesEachSideWithTheWetBandsAtTwiceTheWetGain) {
@@ -1254,6 +1292,15 @@ TEST(GuitarSynth, TheOutputStageMixesEachSideWithTheWetBandsAtTwiceTheWetGain) {
     pitched.setLfoRate(3.0f);
     expectTheOutputStageMixesEachSide(pitched, true);
     EXPECT_NE(pitched.getEngine().getLitePitchModulation(), 1.0f);
+    // Freeze mode 1 with Trigger A: the note's onset, heard 0.25 s late, restarts every active voice
+    // on its own sample, in both forms.
+    GuitarSynth triggered(kBlock, kRate);
+    triggered.setSynthFreeze(1);
+    expectTheOutputStageMixesEachSide(triggered, false, {}, true);
+    GuitarSynthLite liteTriggered(kBlock, kRate);
+    liteTriggered.setSynthFreezeMode(1);
+    liteTriggered.setSynthFreeze(1);
+    expectTheOutputStageMixesEachSide(liteTriggered, true, {}, true);
 }
 
 // The master volume, the mix, the spread and the pitch wheel of both synthesisers jump with the
