@@ -587,16 +587,19 @@ TEST(GuitarSynth, TheLiteFilterLfoScalesTheCutoffThroughItsTwentyHertzSmoother) 
 // on the volume, 1 less the value (0.5 about 0.5) times the depth (far past 0..1 too) through a
 // 10 Hz one-pole at the block rate, and no factor at all (1) for a depth of 0.001 or less; on the
 // pitch, 2 to the value of the set swinging by "t10" of the depth about 0, the volume then untouched.
-// The set plays the waveform of the LFO shape (the sine, the triangle, the sawtooth).
+// The set plays the waveform of the LFO shape (the sine, the triangle, the sawtooth). As built the
+// LFO is on the volume (destination -1: none set).
 TEST(GuitarSynth, TheLiteVolumeAndPitchLfosTakeTheirLaws) {
     const float blockRate = kRate / static_cast<float>(kBlock);
     const StandardTaper t10("t10");
     for (const auto& [destination, depth, shape] :
          {std::tuple{2, 0.6f, 0}, {2, 0.0011f, 0}, {2, 0.001f, 0}, {2, 0.0f, 0}, {2, 5000.0f, 0}, {1, 0.5f, 0},
-          {1, 1.0f, 0}, {2, 0.6f, 1}, {1, 0.5f, 3}}) {
+          {1, 1.0f, 0}, {2, 0.6f, 1}, {1, 0.5f, 3}, {-1, 0.6f, 0}}) {
         SCOPED_TRACE(testing::Message() << destination << " " << depth << " shape " << shape);
         GuitarSynthLite lite(kBlock, kRate);
-        lite.setLfoDestination(destination);
+        if (destination >= 0) {
+            lite.setLfoDestination(destination);
+        }
         lite.setLfoDepth(depth);
         lite.setLfoRate(3.0f);
         lite.setLfoShape(shape);
