@@ -330,11 +330,12 @@ TEST(GuitarSynth, TheOscillatorLevelsPassOnAsTheyCome) {
     }
 }
 
-// Every per-voice setter of both forms reaches each active voice as that voice's own setter given
-// the value: a voice of the synth after the setting plays, bit for bit, as a voice of a twin synth
-// that was set the voice's way instead. Both synths are first given levels, depths and a cutoff
-// under which every setting is heard (three oscillators sounding, the filter and volume LFOs
-// swinging, the envelope sweeping), and each row's value differs from that start.
+// The per-voice setters of both forms reach the voices as each voice's own setter given the value: a
+// voice of the synth after the setting (the lowest, a middle and the highest sounding band) plays, bit
+// for bit, as the same voice of a twin synth that was set the voice's way instead. Both synths are
+// first given levels, depths and a cutoff under which every setting is heard (three oscillators
+// sounding, the filter and volume LFOs swinging, the envelope sweeping), and each row's value differs
+// from that start.
 TEST(GuitarSynth, EachVoiceSetterReachesTheVoicesAsTheVoicesOwnSetter) {
     const auto prime = [](auto& s) {
         s.setLpfFc(1500.0f);
@@ -388,7 +389,8 @@ TEST(GuitarSynth, EachVoiceSetterReachesTheVoicesAsTheVoicesOwnSetter) {
         {"Osc2Waveform", [](GuitarSynth& s) { s.setOsc2Waveform(9); }, [](SynthVoice& v) { v.setOscWaveform2(9); }},
         {"Osc3Waveform", [](GuitarSynth& s) { s.setOsc3Waveform(11); }, [](SynthVoice& v) { v.setOscWaveform3(11); }},
         {"FilterLfoShape", [](GuitarSynth& s) { s.setFilterLfoShape(3); }, [](SynthVoice& v) { v.setLfoShape(3); }},
-        {"FilterLfoDepth", [](GuitarSynth& s) { s.setFilterLfoDepth(0.3f); }, [](SynthVoice& v) { v.setLfoDepth(0.3f); }},
+        {"FilterLfoDepth", [](GuitarSynth& s) { s.setFilterLfoDepth(0.3f); },
+         [](SynthVoice& v) { v.setLfoDepth(0.3f); }},
         {"RateHz1", [](GuitarSynth& s) { s.setFilterLfoRate(11.0f); }, [](SynthVoice& v) { v.setLfoRate(11.0f); }},
         {"VolumeLfoShape", [](GuitarSynth& s) { s.setVolumeLfoShape(1); }, [](SynthVoice& v) { v.setTremoloShape(1); }},
         {"VolumeLfoDepth", [](GuitarSynth& s) { s.setVolumeLfoDepth(0.9f); },
@@ -429,7 +431,8 @@ TEST(GuitarSynth, EachVoiceSetterReachesTheVoicesAsTheVoicesOwnSetter) {
             row.voice(expected);
             const std::vector<float> want = play(expected, true);
             EXPECT_EQ(play(set.getEngine().getVoice(i), true), want) << "lite " << row.name << ", voice " << i;
-            EXPECT_NE(play(twin.getEngine().getVoice(i), true), want) << "lite " << row.name << " is heard, voice " << i;
+            EXPECT_NE(play(twin.getEngine().getVoice(i), true), want)
+                << "lite " << row.name << " is heard, voice " << i;
         }
     }
 }
