@@ -812,7 +812,8 @@ TEST(Tremolo, TheSineTremolosRateGlidesEverySampleAndItsShapeControlsOnceABlock)
 // The on/off tremolo's rate and duty glide once a block (5 x the block size Hz at the sample rate)
 // from their built 5.4 Hz and 0.5, while its envelope cutoffs follow the new settings at once; the
 // wet level steps every sample toward its "t30" target. Both outputs are the mono sum x of two inputs
-// apart as g x w + (1 - w) x, g the envelope gain.
+// apart as g x w + (1 - w) x, g the envelope gain. Over several cycles each fall starts from the gain
+// the rise before it reached, and each rise from the gain the fall reached.
 TEST(Tremolo, TheOnOffTremolosRateAndDutyGlideOnceABlock) {
     constexpr int kBlock = 64;
     TremoloVintage vintage(kBlock, kRate);
@@ -833,7 +834,9 @@ TEST(Tremolo, TheOnOffTremolosRateAndDutyGlideOnceABlock) {
     fall.setState(1.0f);
     rise.setState(0.0f);
     std::vector<float> inL(kBlock), inR(kBlock), left(kBlock), right(kBlock);
-    for (int b = 0; b < 30; ++b) {
+    int fallsAfterARise = 0;
+    bool rising = false;
+    for (int b = 0; b < 200; ++b) {
         for (int i = 0; i < kBlock; ++i) {
             const auto n = static_cast<float>(b * kBlock + i);
             inL[static_cast<std::size_t>(i)] = 0.8f * std::sin(0.021f * n);
@@ -848,16 +851,22 @@ TEST(Tremolo, TheOnOffTremolosRateAndDutyGlideOnceABlock) {
             if (lfo.process() > 0.0f) {
                 g = rise.process(1.0f);
                 fall.setState(g);
+                rising = true;
             } else {
                 g = fall.process(0.0f);
                 rise.setState(g);
+                fallsAfterARise += rising ? 1 : 0;
+                rising = false;
             }
             const float w = wet.process();
             ASSERT_EQ(left[static_cast<std::size_t>(i)], g * x * w + (1.0f - w) * x) << "block " << b << " sample " << i;
             ASSERT_EQ(right[static_cast<std::size_t>(i)], left[static_cast<std::size_t>(i)]);
         }
+        if (b == 29) {
+            EXPECT_LT(rate.getCurrent(), 8.5f); // still on its way after 30 blocks
+        }
     }
-    EXPECT_LT(rate.getCurrent(), 8.5f); // still on its way after 30 blocks
+    EXPECT_GE(fallsAfterARise, 2);
 }
 
 // The bias tremolo's block while its rate, intensity and level glide from their built 0, 1 and 0

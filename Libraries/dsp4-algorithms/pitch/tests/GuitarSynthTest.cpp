@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -13,8 +14,10 @@
 #include "SynthChecks.h"
 #include "ToneAnalysis.h"
 
+#include "dsp4-math/DelayRing.h"
 #include "dsp4-math/ModLfoSet.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
+#include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/SynthVoice.h"
@@ -119,11 +122,12 @@ using synth_checks::runSine;
 
 // The oscillator set the lite form builds for its LFO and sets as it sets its own (sine, 8 Hz, then
 // 3 Hz), at the block rate, with the amplitude and offset of its destination.
-ModLfoSet liteLfoReference(float amplitude, float offset) {
+ModLfoSet liteLfoReference(float amplitude, float offset, int shape = 0) {
     ModLfoSet lfo(1.0f, 0.0f, kRate / static_cast<float>(kBlock), amplitude, offset);
     lfo.setWaveform(0);
     lfo.setFreq(8.0f);
     lfo.setFreq(3.0f);
+    lfo.setWaveform(shape);
     return lfo;
 }
 
@@ -326,6 +330,113 @@ TEST(GuitarSynth, TheOscillatorLevelsPassOnAsTheyCome) {
     }
 }
 
+// The per-voice setters of both forms reach the voices as each voice's own setter given the value: a
+// voice of the synth after the setting (the lowest, a middle and the highest sounding band) plays, bit
+// for bit, as the same voice of a twin synth that was set the voice's way instead. Both synths are
+// first given levels, depths and a cutoff under which every setting is heard (three oscillators
+// sounding, the filter and volume LFOs swinging, the envelope sweeping), and each row's value differs
+// from that start.
+TEST(GuitarSynth, EachVoiceSetterReachesTheVoicesAsTheVoicesOwnSetter) {
+    const auto prime = [](auto& s) {
+        s.setLpfFc(1500.0f);
+        s.setLpfQ(2.0f);
+        s.setLpfEnvAmount(0.5f);
+        s.setLpfEnvSensitivity(0.6f);
+        if constexpr (std::is_same_v<std::decay_t<decltype(s)>, GuitarSynth>) {
+            s.setOsc1Level(0.6f);
+            s.setOsc2Level(0.5f);
+            s.setOsc3Level(0.4f);
+            s.setFilterLfoDepth(0.7f);
+            s.setFilterLfoRate(3.0f);
+            s.setVolumeLfoDepth(0.5f);
+            s.setVolumeLfoRate(5.0f);
+        }
+    };
+    const auto ratio = [](float semitones) { return std::exp2(semitones / 12.0f); };
+    // One voice's output over a tone at its band's centre, the full form or the lite form's.
+    const auto play = [](SynthVoice voice, bool lite) {
+        std::vector<float> out(6000);
+        for (int n = 0; n < static_cast<int>(out.size()); ++n) {
+            const float x = sine(n, static_cast<double>(voice.getCentre()), 0.4);
+            float env = 0.0f;
+            out[static_cast<std::size_t>(n)] = lite ? voice.processSingle(x, 1.0f, env) : voice.process(x, 1.0f);
+        }
+        return out;
+    };
+    struct FullRow {
+        const char* name;
+        void (*synth)(GuitarSynth&);
+        std::function<void(SynthVoice&)> voice;
+    };
+    const FullRow fullRows[] = {
+        {"Attack", [](GuitarSynth& s) { s.setAttack(0.3f); }, [](SynthVoice& v) { v.setAttack(0.3f); }},
+        {"LpfFc", [](GuitarSynth& s) { s.setLpfFc(600.0f); },
+         [](SynthVoice& v) {
+             v.setBaseCutoff(600.0f);
+             v.setEnvAmount(0.5f);
+         }},
+        {"LpfEnvAmount", [](GuitarSynth& s) { s.setLpfEnvAmount(0.9f); }, [](SynthVoice& v) { v.setEnvAmount(0.9f); }},
+        {"Osc1Level", [](GuitarSynth& s) { s.setOsc1Level(0.2f); }, [](SynthVoice& v) { v.setOscAmplitude1(0.2f); }},
+        {"Osc2Level", [](GuitarSynth& s) { s.setOsc2Level(0.3f); }, [](SynthVoice& v) { v.setOscAmplitude2(0.3f); }},
+        {"Osc3Level", [](GuitarSynth& s) { s.setOsc3Level(0.9f); }, [](SynthVoice& v) { v.setOscAmplitude3(0.9f); }},
+        {"Osc1Pitch", [](GuitarSynth& s) { s.setOsc1Pitch(-5.0f); },
+         [ratio](SynthVoice& v) { v.setPitchRatio1(ratio(-5.0f)); }},
+        {"Osc2Pitch", [](GuitarSynth& s) { s.setOsc2Pitch(7.0f); },
+         [ratio](SynthVoice& v) { v.setPitchRatio2(ratio(7.0f)); }},
+        {"Osc3Pitch", [](GuitarSynth& s) { s.setOsc3Pitch(-12.0f); },
+         [ratio](SynthVoice& v) { v.setPitchRatio3(ratio(-12.0f)); }},
+        {"Osc1Waveform", [](GuitarSynth& s) { s.setOsc1Waveform(2); }, [](SynthVoice& v) { v.setOscWaveform1(2); }},
+        {"Osc2Waveform", [](GuitarSynth& s) { s.setOsc2Waveform(9); }, [](SynthVoice& v) { v.setOscWaveform2(9); }},
+        {"Osc3Waveform", [](GuitarSynth& s) { s.setOsc3Waveform(11); }, [](SynthVoice& v) { v.setOscWaveform3(11); }},
+        {"FilterLfoShape", [](GuitarSynth& s) { s.setFilterLfoShape(3); }, [](SynthVoice& v) { v.setLfoShape(3); }},
+        {"FilterLfoDepth", [](GuitarSynth& s) { s.setFilterLfoDepth(0.3f); },
+         [](SynthVoice& v) { v.setLfoDepth(0.3f); }},
+        {"RateHz1", [](GuitarSynth& s) { s.setFilterLfoRate(11.0f); }, [](SynthVoice& v) { v.setLfoRate(11.0f); }},
+        {"VolumeLfoShape", [](GuitarSynth& s) { s.setVolumeLfoShape(1); }, [](SynthVoice& v) { v.setTremoloShape(1); }},
+        {"VolumeLfoDepth", [](GuitarSynth& s) { s.setVolumeLfoDepth(0.9f); },
+         [](SynthVoice& v) { v.setTremoloDepth(0.9f); }},
+        {"RateHz3", [](GuitarSynth& s) { s.setVolumeLfoRate(11.0f); }, [](SynthVoice& v) { v.setTremoloRate(11.0f); }},
+    };
+    for (const FullRow& row : fullRows) {
+        GuitarSynth set(kBlock, kRate), twin(kBlock, kRate);
+        prime(set);
+        prime(twin);
+        row.synth(set);
+        for (const int i : {3, 17, 36}) {
+            SynthVoice expected = twin.getEngine().getVoice(i);
+            row.voice(expected);
+            const std::vector<float> want = play(expected, false);
+            EXPECT_EQ(play(set.getEngine().getVoice(i), false), want) << row.name << ", voice " << i;
+            EXPECT_NE(play(twin.getEngine().getVoice(i), false), want) << row.name << " is heard, voice " << i;
+        }
+    }
+    struct LiteRow {
+        const char* name;
+        void (*synth)(GuitarSynthLite&);
+        std::function<void(SynthVoice&)> voice;
+    };
+    const LiteRow liteRows[] = {
+        {"OscPitch", [](GuitarSynthLite& s) { s.setOscPitch(-7.0f); },
+         [ratio](SynthVoice& v) { v.setPitchRatio1(ratio(-7.0f)); }},
+        {"OscWaveform", [](GuitarSynthLite& s) { s.setOscWaveform(3); }, [](SynthVoice& v) { v.setOscWaveform1(3); }},
+        {"Attack", [](GuitarSynthLite& s) { s.setAttack(0.05f); }, [](SynthVoice& v) { v.setAttack(0.05f); }},
+    };
+    for (const LiteRow& row : liteRows) {
+        GuitarSynthLite set(kBlock, kRate), twin(kBlock, kRate);
+        prime(set);
+        prime(twin);
+        row.synth(set);
+        for (const int i : {3, 17, 36}) {
+            SynthVoice expected = twin.getEngine().getVoice(i);
+            row.voice(expected);
+            const std::vector<float> want = play(expected, true);
+            EXPECT_EQ(play(set.getEngine().getVoice(i), true), want) << "lite " << row.name << ", voice " << i;
+            EXPECT_NE(play(twin.getEngine().getVoice(i), true), want)
+                << "lite " << row.name << " is heard, voice " << i;
+        }
+    }
+}
+
 // The detune spreads the three oscillators of every active voice linearly towards +10, +40 and
 // -40 cents (2^(1/120), 2^(1/30) and 2^(-1/30) at 1); the lite form's envelope threshold falls from
 // 0.5 at sensitivity 0 to about 0.0005 at 0.999 and stays there above it.
@@ -479,19 +590,24 @@ TEST(GuitarSynth, TheLiteFilterLfoScalesTheCutoffThroughItsTwentyHertzSmoother) 
 // on the volume, 1 less the value (0.5 about 0.5) times the depth (far past 0..1 too) through a
 // 10 Hz one-pole at the block rate, and no factor at all (1) for a depth of 0.001 or less; on the
 // pitch, 2 to the value of the set swinging by "t10" of the depth about 0, the volume then untouched.
+// The set plays the waveform of the LFO shape (the sine, the triangle, the sawtooth). As built the
+// LFO is on the volume (destination -1: none set).
 TEST(GuitarSynth, TheLiteVolumeAndPitchLfosTakeTheirLaws) {
     const float blockRate = kRate / static_cast<float>(kBlock);
     const StandardTaper t10("t10");
-    for (const auto& [destination, depth] :
-         {std::pair{2, 0.6f}, {2, 0.0011f}, {2, 0.001f}, {2, 0.0f}, {2, 5000.0f}, {1, 0.5f},
-          {1, 1.0f}}) {
-        SCOPED_TRACE(testing::Message() << destination << " " << depth);
+    for (const auto& [destination, depth, shape] :
+         {std::tuple{2, 0.6f, 0}, {2, 0.0011f, 0}, {2, 0.001f, 0}, {2, 0.0f, 0}, {2, 5000.0f, 0}, {1, 0.5f, 0},
+          {1, 1.0f, 0}, {2, 0.6f, 1}, {1, 0.5f, 3}, {-1, 0.6f, 0}}) {
+        SCOPED_TRACE(testing::Message() << destination << " " << depth << " shape " << shape);
         GuitarSynthLite lite(kBlock, kRate);
-        lite.setLfoDestination(destination);
+        if (destination >= 0) {
+            lite.setLfoDestination(destination);
+        }
         lite.setLfoDepth(depth);
         lite.setLfoRate(3.0f);
+        lite.setLfoShape(shape);
         const bool pitch = destination == 1;
-        ModLfoSet lfo = liteLfoReference(pitch ? t10.calc(depth) : 0.5f, pitch ? 0.0f : 0.5f);
+        ModLfoSet lfo = liteLfoReference(pitch ? t10.calc(depth) : 0.5f, pitch ? 0.0f : 0.5f, shape);
         OnePoleLpfWithZero smoother(10.0f, blockRate, kBlock);
         float lowest = 2.0f, highest = 0.0f;
         runLiteOverSine(lite, [&](int b) {
@@ -506,6 +622,19 @@ TEST(GuitarSynth, TheLiteVolumeAndPitchLfosTakeTheirLaws) {
         if (pitch || depth > 0.01f) {
             EXPECT_LT(lowest, pitch ? 0.99f : 0.6f); // the swing reached
         }
+    }
+    // Taken off the pitch, to the volume or to the filter, the LFO leaves the voices' pitch at 1
+    // from the next block on.
+    for (const int destination : {2, 0}) {
+        GuitarSynthLite lite(kBlock, kRate);
+        lite.setLfoDestination(1);
+        lite.setLfoDepth(1.0f);
+        lite.setLfoRate(3.0f);
+        runSine(lite, 220.0, 20);
+        ASSERT_NE(lite.getEngine().getLitePitchModulation(), 1.0f) << destination;
+        lite.setLfoDestination(destination);
+        runSine(lite, 220.0, 1);
+        EXPECT_EQ(lite.getEngine().getLitePitchModulation(), 1.0f) << destination;
     }
 }
 
@@ -670,24 +799,30 @@ TEST(GuitarSynth, FreezeHoldsTheVoices) {
     EXPECT_EQ(synth.getPreset(), 7);
     EXPECT_EQ(lite.getPreset(), 15);
 
-    // A mode other than 0 to 2 reaches the voices too: there Trigger A holds nothing.
+    // A mode other than 0 to 2 reaches the voices too: there Trigger A holds nothing. In mode 1 Off
+    // reaches every voice as well and lets a held note go, after Trigger A as after Trigger B.
     struct Case {
         int mode;
         int freeze;
+        int freezeAfter; // the state set once the freeze has taken hold, or -1
         bool held;
     };
-    for (const Case& c : {Case{0, 0, false}, Case{0, 1, true}, Case{7, 1, false}}) {
+    for (const Case& c : {Case{0, 0, -1, false}, Case{0, 1, -1, true}, Case{7, 1, -1, false}, Case{1, 2, -1, true},
+                          Case{1, 1, 0, false}, Case{1, 2, 0, false}}) {
         GuitarSynth held(kBlock, kRate);
         held.setMix(1.0f, true);
         held.setSynthFreezeMode(c.mode);
         runSine(held, 220.0, 300);
         held.setSynthFreeze(c.freeze);
         runSine(held, 220.0, 20);
+        if (c.freezeAfter >= 0) {
+            held.setSynthFreeze(c.freezeAfter);
+        }
         const double after = meanSquare(runSine(held, 0.0, 800));
         if (c.held) {
-            EXPECT_GT(after, 1e-7) << c.mode << " " << c.freeze;
+            EXPECT_GT(after, 1e-7) << c.mode << " " << c.freeze << " " << c.freezeAfter;
         } else {
-            EXPECT_LT(after, 1e-9) << c.mode << " " << c.freeze;
+            EXPECT_LT(after, 1e-9) << c.mode << " " << c.freeze << " " << c.freezeAfter;
         }
     }
 }
@@ -934,7 +1069,8 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
 }
 
 // The freeze glissando: "t20" of the knob, times 0.985, plus 0.015 s, on every active voice (0.015 s
-// at 0 and 1 s at 1); the pitch wheel glides with 0.032 s at the block rate.
+// at 0 and 1 s at 1; the full form starts at 0.5); the pitch wheel glides with 0.032 s at the block
+// rate.
 TEST(GuitarSynth, TheGlissandoAndThePitchWheelGlideTakeTheirTimes) {
     const auto weight = [](float seconds) {
         SynthVoice voice(kRate);
@@ -942,6 +1078,11 @@ TEST(GuitarSynth, TheGlissandoAndThePitchWheelGlideTakeTheirTimes) {
         return voice.getGlideWeight();
     };
     const StandardTaper t20("t20");
+    const GuitarSynth built(kBlock, kRate);
+    for (const int voice : {0, 20, 36}) {
+        EXPECT_EQ(built.getEngine().getVoice(voice).getGlideWeight(), weight(0.985f * t20.calc(0.5f) + 0.015f))
+            << "as built, voice " << voice;
+    }
     GuitarSynth full(kBlock, kRate);
     GuitarSynthLite lite(kBlock, kRate);
     for (const auto& [knob, seconds] :
@@ -1025,18 +1166,50 @@ Doubler ownDoubler(float spread) {
 // sum times the attack make-up and twice the wet gain goes through the doubler, and each side is its
 // own input times the dry gain plus its doubled side times the spread make-up, all times the master
 // gain. The lite form passes the sum through its two low-passes at the cutoff of the block and
-// scales it by its volume factor too. Every gain, the pitch wheel and the full form's pitch LFO start
-// as built; a half mix puts both the dry and the wet gain in play.
-template <typename Synth> void expectTheOutputStageMixesEachSide(Synth& synth, bool lite) {
+// scales it by its volume factor too, and runs its voices at the wheel times the pitch factor its
+// LFO left after the block before. Every gain and the pitch wheel start as built, the full form's
+// pitch LFO as built or at the settings given (its waveform, "t10" of its depth, its rate); a half
+// mix puts both the dry and the wet gain in play. With `retriggers` (a synth in freeze mode 1 set to
+// Trigger A before its first block) each mono sample first goes through the 0.25 s ring into the
+// onset detector, and an onset restarts every active voice before that sample is played.
+struct PitchLfoSettings {
+    int shape = 0;
+    float depth = 0.05f;
+    float hz = 4.0f;
+};
+template <typename Synth>
+void expectTheOutputStageMixesEachSide(Synth& synth, bool lite, const PitchLfoSettings& pitchSettings = {},
+                                       bool retriggers = false) {
     synth.setMix(0.5f, false);
     const GuitarSynthEngine& engine = synth.getEngine();
     const auto& out = engine.getOutput();
     ASSERT_GT(out.getDryTarget(), 0.1f);
     ASSERT_GT(out.getWetTarget(), 0.1f);
-    std::vector<SynthVoice> voices;
-    for (int v = GuitarSynthEngine::kFirstSounding; v <= GuitarSynthEngine::kLastSounding; ++v) {
-        voices.push_back(engine.getVoice(v));
+    // Every active voice (0 to 36); 3 to 36 sound.
+    std::vector<SynthVoice> active;
+    for (int v = 0; v <= GuitarSynthEngine::kLastSounding; ++v) {
+        active.push_back(engine.getVoice(v));
     }
+    SynthVoice* const voices = active.data() + GuitarSynthEngine::kFirstSounding;
+    const int sounding = GuitarSynthEngine::kLastSounding - GuitarSynthEngine::kFirstSounding + 1;
+    OnsetDetector onsets = engine.getOnsetDetector();
+    DelayRing ring(static_cast<int>(kRate * 0.25f), 1);
+    int restarts = 0;
+    // The block's pieces between the samples at which an onset restarts the voices.
+    const auto playPieces = [&](const std::vector<float>& x, const auto& play) {
+        int start = 0;
+        for (int i = 0; i < kBlock && retriggers; ++i) {
+            if (onsets.process(ring.step(x[static_cast<std::size_t>(i)]))) {
+                play(start, i - start);
+                for (SynthVoice& voice : active) {
+                    voice.clearFrozen();
+                }
+                ++restarts;
+                start = i;
+            }
+        }
+        play(start, kBlock - start);
+    };
     SVLpf lowA = engine.getLiteLowPass(0);
     SVLpf lowB = engine.getLiteLowPass(1);
     Doubler doubler = ownDoubler(lite ? 0.5f : 0.7f); // the lite form's spread is 0.5, the full one's 0.7
@@ -1055,6 +1228,9 @@ template <typename Synth> void expectTheOutputStageMixesEachSide(Synth& synth, b
     pitchLfo.setWaveform(0);
     pitchLfo.setAmplitude(StandardTaper("t10").calc(0.05f));
     pitchLfo.setFreq(4.0f);
+    pitchLfo.setWaveform(pitchSettings.shape);
+    pitchLfo.setAmplitude(StandardTaper("t10").calc(pitchSettings.depth));
+    pitchLfo.setFreq(pitchSettings.hz);
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     std::vector<float> x(kBlock), y(kBlock), l(kBlock), r(kBlock);
     double peakWet = 0.0;
@@ -1071,8 +1247,10 @@ template <typename Synth> void expectTheOutputStageMixesEachSide(Synth& synth, b
         std::fill(y.begin(), y.end(), 0.0f);
         if (lite) {
             float env = 0.0f;
-            SynthVoice::processSinglesBlockAdd(voices.data(), static_cast<int>(voices.size()), x.data(), y.data(),
-                                               kBlock, p * litePitch, env);
+            playPieces(x, [&](int start, int count) {
+                SynthVoice::processSinglesBlockAdd(voices, sounding, x.data() + start, y.data() + start, count,
+                                                   p * litePitch, env);
+            });
             lowA.setFreq(engine.getLiteCutoffHz());
             lowB.setFreq(engine.getLiteCutoffHz());
             lowA.processInPlace(y.data(), kBlock);
@@ -1083,8 +1261,9 @@ template <typename Synth> void expectTheOutputStageMixesEachSide(Synth& synth, b
             }
         } else {
             const float pitch = p * std::exp2(pitchLfo.processSelected());
-            SynthVoice::processVoicesBlockAdd(voices.data(), static_cast<int>(voices.size()), x.data(), y.data(),
-                                              kBlock, pitch);
+            playPieces(x, [&](int start, int count) {
+                SynthVoice::processVoicesBlockAdd(voices, sounding, x.data() + start, y.data() + start, count, pitch);
+            });
             for (float& v : y) {
                 v = c * 2.0f * w * v;
             }
@@ -1099,6 +1278,9 @@ template <typename Synth> void expectTheOutputStageMixesEachSide(Synth& synth, b
         }
     }
     EXPECT_GT(peakWet, 0.01) << lite << ": the bands sound";
+    if (retriggers) {
+        EXPECT_GT(restarts, 0) << lite << ": an onset restarted the voices";
+    }
 }
 
 TEST(GuitarSynth, TheOutputStageMixesEachSideWithTheWetBandsAtTwiceTheWetGain) {
@@ -1106,6 +1288,28 @@ TEST(GuitarSynth, TheOutputStageMixesEachSideWithTheWetBandsAtTwiceTheWetGain) {
     expectTheOutputStageMixesEachSide(full, false);
     GuitarSynthLite lite(kBlock, kRate);
     expectTheOutputStageMixesEachSide(lite, true);
+    // The full form's pitch LFO moved from its start: the triangle, "t10" of 0.6, 7 Hz.
+    GuitarSynth swinging(kBlock, kRate);
+    swinging.setPitchLfoShape(1);
+    swinging.setPitchLfoDepth(0.6f);
+    swinging.setPitchLfoRate(7.0f);
+    expectTheOutputStageMixesEachSide(swinging, false, {1, 0.6f, 7.0f});
+    // The lite form's LFO on the pitch: its factor reaches the voices.
+    GuitarSynthLite pitched(kBlock, kRate);
+    pitched.setLfoDestination(1);
+    pitched.setLfoDepth(0.5f);
+    pitched.setLfoRate(3.0f);
+    expectTheOutputStageMixesEachSide(pitched, true);
+    EXPECT_NE(pitched.getEngine().getLitePitchModulation(), 1.0f);
+    // Freeze mode 1 with Trigger A: the note's onset, heard 0.25 s late, restarts every active voice
+    // on its own sample, in both forms.
+    GuitarSynth triggered(kBlock, kRate);
+    triggered.setSynthFreeze(1);
+    expectTheOutputStageMixesEachSide(triggered, false, {}, true);
+    GuitarSynthLite liteTriggered(kBlock, kRate);
+    liteTriggered.setSynthFreezeMode(1);
+    liteTriggered.setSynthFreeze(1);
+    expectTheOutputStageMixesEachSide(liteTriggered, true, {}, true);
 }
 
 // The master volume, the mix, the spread and the pitch wheel of both synthesisers jump with the
