@@ -37,7 +37,8 @@ public:
     void setRateNormalized(float position, bool immediate);
     void setIntensity(float knob, bool immediate);
     void setLfoShape(float knob, bool immediate);
-    // The flag has no effect: a voicing change clears the filters it brings in.
+    // The flag has no effect: a voicing change clears the filters of the voicing it leaves (and the DC
+    // tracker), so a voicing always comes back from rest.
     void setMode(float value, bool immediate);
 
     float getRate() const { return currentRate; }
