@@ -387,6 +387,21 @@ TEST(RamsHeadBmp, MidsSwitchSetsTheToneCorners) {
     }
     EXPECT_NE(runOf({0.5f, 1.0f, 0.5f, 1.0f, 0}, in), runOf({0.5f, 1.0f, 0.5f, 1.0f, 2}, in));
     EXPECT_NE(runOf({0.5f, 1.0f, 0.5f, 1.0f, 0}, in), runOf({0.5f, 1.0f, 0.5f, 1.0f, 1}, in));
+    // Any other value puts the built corners back over those of 0 or 2, rather than keeping them: a
+    // switch moved from 0 or 2 to 1 (or past either end) plays as one never moved off 1.
+    const std::vector<float> built = runOf({0.5f, 1.0f, 0.5f, 1.0f, 1}, in);
+    for (const int from : {0, 2}) {
+        for (const int other : {1, 3, 7, -1}) {
+            RamsHeadBmp fuzz(kBlock, kRate, 1.0f);
+            apply(fuzz, {0.5f, 1.0f, 0.5f, 1.0f, from}, true);
+            fuzz.setMidsSwitchState(other);
+            std::vector<float> out(in.size());
+            for (std::size_t at = 0; at < in.size(); at += kBlock) {
+                fuzz.process(in.data() + at, out.data() + at);
+            }
+            EXPECT_EQ(out, built) << from << " then " << other;
+        }
+    }
 }
 
 // Knobs outside 0..1 act as their ends, a NaN as 0.
