@@ -9,6 +9,7 @@
 
 #include "LogCapture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
@@ -32,6 +33,7 @@
 #include "dsp4-core/DspUnitBypassStereo/cabsim/ACD_CabSimBVS.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
+#include "dsp4-core/DspUnitSystem/ProcessorUtilizationManager.h"
 #include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 #include "dsp4-core/Parameter/Parameter.h"
 #include "dsp4-utility/Exception.h"
@@ -457,8 +459,8 @@ TEST(CabinetUnits, BuildingOneTellsTheAlgorithmNoDefault) {
 }
 
 // The 69 single-cabinet models: the display names of each control description and each model's
-// share of the processor budget ("bvStomp"); 0 where the budget lists no share (the host then
-// charges its default).
+// share of the processor budget ("bvStomp"); 0 where the budget lists no share, and the host then
+// charges such a model 20.
 struct CabinetModelRow {
     const char* model;
     const char* name32;
@@ -543,6 +545,8 @@ TEST(SingleCabinet, EachModelCarriesItsDisplayNamesAndProcessorShare) {
     for (const auto& entry : profile.at("modules")) {
         shares[entry.at("velmarId").get<std::string>()] = entry.at("utilizationPercentage").get<double>();
     }
+    // What the unit host charges a node of the model, listed or not.
+    const ProcessorUtilizationManager charged{DspArchive(std::string(vlx::UTILIZATION_PROFILE_BVSTOMP))};
     ASSERT_EQ(std::size(kCabinetModels), 69u);
     for (const CabinetModelRow& row : kCabinetModels) {
         SCOPED_TRACE(row.model);
@@ -559,6 +563,7 @@ TEST(SingleCabinet, EachModelCarriesItsDisplayNamesAndProcessorShare) {
             ASSERT_NE(share, shares.end());
             EXPECT_NEAR(share->second, row.share, 0.05);
         }
+        EXPECT_NEAR(charged.getUtilization(row.model), row.share == 0.0 ? 20.0 : row.share, 0.05);
     }
 }
 
@@ -616,6 +621,80 @@ TEST(SingleCabinet, KeepsSavesAndRestoresValuesOffItsRangesAndLists) {
             fresh->setArchive(read);
             expectValues(*fresh, {{c.id, c.given}});
         }
+    }
+}
+
+// A load whose six keys hold values of another type (a number for a text, a text or null for a
+// frequency) keeps what the unit holds: after the base has read "bypass" and "bypassType", every
+// initialiser runs once, in registration order, with the held value, and hands it on again, the
+// two frequencies with the immediate flag; a save then writes the held values.
+TEST(SingleCabinet, ALoadOfUnreadableKeysReappliesTheHeldValues) {
+    using vlx::testing::LogRecord;
+    AcdDspUnitDatabase database;
+    const Values held{{"mic", std::string("sm57")},   {"micposition", std::string("cone")},
+                      {"micdistance", std::string("2inch")}, {"micaxis", std::string("off_axis")},
+                      {"hpf", 100.0f},                {"lpf", 8000.0f}};
+    for (const char* model : {"ACD_Ampeg810E", "ACD_TwoRock2x12Vertical"}) {
+        SCOPED_TRACE(model);
+        const std::unique_ptr<IDspUnit> unit(database.create(model, 512, 44100.0f));
+        ASSERT_EQ(unit->getName(), model);
+        setAll(*unit, held);
+        vlx::testing::LogCapture capture;
+        DspArchive archive(R"({"bypass":true,"bypassType":"Pre","mic":5,"micposition":null,"micdistance":2.5,)"
+                           R"("micaxis":true,"hpf":"high","lpf":null})");
+        unit->setArchive(archive);
+        EXPECT_TRUE(parameter<bool>(*unit, "bypass").get());
+        EXPECT_EQ(parameter<std::string>(*unit, "bypassType").get(), "Pre");
+        expectValues(*unit, held);
+        // The unit's records and its simulator's, in the order they were made; the base's bypass
+        // records all come before them.
+        std::vector<std::string> load;
+        bool baseAfterUnit = false;
+        for (const LogRecord& record : capture.records()) {
+            if (record.level != "Debug") {
+                continue;
+            }
+            if (record.source == "DspUnitBypassStereo") {
+                baseAfterUnit = baseAfterUnit || !load.empty();
+            } else if (record.source == model || record.source == "CabSimBVS") {
+                load.push_back((record.source == model ? std::string("unit") : record.source) + ": " + record.text);
+            }
+        }
+        EXPECT_FALSE(baseAfterUnit);
+        // The archive warns of each key it could not read.
+        const std::vector<LogRecord> records = capture.records();
+        for (const char* key : {"mic", "micposition", "micdistance", "micaxis", "hpf", "lpf"}) {
+            const std::string quoted = std::string("\"") + key + "\"";
+            EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                                    [&](const LogRecord& record) {
+                                        return record.level == "Warn" && record.text.find(quoted) != std::string::npos;
+                                    }),
+                      1)
+                << key;
+        }
+        EXPECT_EQ(load, (std::vector<std::string>{
+                            "unit: Mic init, sm57",
+                            "CabSimBVS: setMic(sm57)",
+                            "unit: MicPosition init, cone",
+                            "CabSimBVS: setMicPosition(cone)",
+                            "unit: MicDistance init, 2inch",
+                            "CabSimBVS: setMicDistance(2inch)",
+                            "unit: MicAxis init, off_axis",
+                            "CabSimBVS: setMicAxis(off_axis)",
+                            "unit: HPF init, 100.000000",
+                            "CabSimBVS: setHPF(100.000000, true)",
+                            "unit: LPF init, 8000.000000",
+                            "CabSimBVS: setLPF(8000.000000, true)",
+                        }));
+        DspArchive written;
+        unit->getArchive(written);
+        const nlohmann::json saved = nlohmann::json::parse(written.toString());
+        EXPECT_EQ(saved.at("mic"), "sm57");
+        EXPECT_EQ(saved.at("micposition"), "cone");
+        EXPECT_EQ(saved.at("micdistance"), "2inch");
+        EXPECT_EQ(saved.at("micaxis"), "off_axis");
+        EXPECT_EQ(saved.at("hpf").get<double>(), 100.0);
+        EXPECT_EQ(saved.at("lpf").get<double>(), 8000.0);
     }
 }
 
