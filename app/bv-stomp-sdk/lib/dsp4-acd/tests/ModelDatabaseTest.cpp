@@ -16,10 +16,12 @@
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/Catalogue/amps/ac30.h"
+#include "dsp4-acd/Catalogue/amps/orangerockerverb50mkiii.h"
 #include "dsp4-core/CddAcdTranslator/CddAcdData.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "dsp4-utility/Exception.h"
 
 namespace {
 
@@ -156,6 +158,10 @@ TEST(ModelDatabase, BigFuzzKVAtAnUnsupportedRateYieldsTheFallbackUnit) {
 }
 
 // OrangeRockerverb50MKIII is built for 44,100 Hz only; both of its units fall back at any other rate.
+// The plain unit's constructor lets the amp's exception pass as the amp words it: the database's
+// fallback is where it is caught. The cabinet unit builds its base first, and that base's cabinet
+// stage (the impedance models of CabSimBVS) is itself made for 44,100 Hz only, so at 48,000 Hz the
+// base throws its own exception before the amp is reached; the unit is refused all the same.
 TEST(ModelDatabase, OrangeRockerverb50MKIIIAtAnUnsupportedRateYieldsTheFallbackUnit) {
     AcdDspUnitDatabase database;
     for (const char* id : {"ACD_OrangeRockerverb50MKIII", "ACD_OrangeRockerverb50MKIIICabIR"}) {
@@ -169,6 +175,21 @@ TEST(ModelDatabase, OrangeRockerverb50MKIIIAtAnUnsupportedRateYieldsTheFallbackU
             EXPECT_EQ(unit->getName(), c.name) << id << " " << c.sampleRate;
         }
     }
+    const std::string unsupported =
+        "Libraries/dsp4-algorithms/amp/OrangeRockerverb50MKIII/OrangeRockerverb50MKIII: 18: "
+        "Unsupported sample rate, please implement firstStageSOSFilt for your sample rate ";
+    const auto thrown = [](auto build) -> std::string {
+        try {
+            build();
+        } catch (const vlx::Exception& error) {
+            return error.what();
+        }
+        return "nothing thrown";
+    };
+    EXPECT_EQ(thrown([] { ACD_OrangeRockerverb50MKIII("amp", 64, 48000.0f); }), unsupported);
+    const std::string cabinet = thrown([] { ACD_OrangeRockerverb50MKIIICabIR("amp", 64, 48000.0f); });
+    EXPECT_NE(cabinet, "nothing thrown");
+    EXPECT_NE(cabinet.find("Unsupported sample rate"), std::string::npos) << cabinet;
 }
 
 TEST(ModelDatabase, TheFirstRecordOfAnIdKeepsIt) {
