@@ -310,7 +310,7 @@ TEST(HaloDelay, EachBlockGlideStartsAtZeroAndStepsByItsBlockStep) {
 // mode 0 at T, mode 1 at 0.75 T, modes 2 and 3 line 1 at A·T and line 2 (fed by the input and by
 // line 1) at T and (1 + A)·T, mode 4 line 1 at 0.6 T into line 2 at 1.0 T, mode 5 on through line
 // 3 at 0.2, 0.7 and 1.0 T. Modes 2 and 3 scale every line's return by their level 0.75, so the echo
-// through both lines is 0.75². A mode outside the table is mode 0.
+// through both lines is 0.75². A mode outside the table, above it or below, is mode 0.
 TEST(HaloDelay, ModesPlaceTheirEchoesAtTheirShareOfTheTime) {
     struct Case {
         int mode;
@@ -325,6 +325,7 @@ TEST(HaloDelay, ModesPlaceTheirEchoesAtTheirShareOfTheTime) {
         {4, {0.6f, 1.0f}, {1.0f, 1.0f}},
         {5, {0.2f, 0.7f, 1.0f}, {1.0f, 1.0f, 1.0f}},
         {7, {1.0f}, {1.0f}},
+        {-1, {1.0f}, {1.0f}},
     };
     const float period = 0.1f * kRate;
     for (const Case& c : cases) {

@@ -245,7 +245,8 @@ TEST(CutFilter, UnitPathPeaksByItsResonanceAtTheCutoff) {
 
 // The unit path sample for sample: each channel through its own two sections at the block's cutoff
 // and resonance, the first heard at 12 dB/octave (order 0) and the second at any other order, 7
-// included; the cutoff reaches the sections as it is (20000 Hz: no correction, no limit).
+// and -1 included (at the control's Q); the cutoff reaches the sections as it is (20000 Hz: no
+// correction, no limit).
 TEST(CutFilter, TheUnitPathRunsTwoSectionsAChannelAtTheCutoffAsItIs) {
     struct Case {
         int order;
@@ -254,7 +255,7 @@ TEST(CutFilter, TheUnitPathRunsTwoSectionsAChannelAtTheCutoffAsItIs) {
         float sectionQ;
     };
     const Case cases[] = {{0, 2.0f, 20000.0f, 2.0f}, {1, 5.0f, 300.0f, 2.137374f}, {7, 5.0f, 20000.0f, 5.0f},
-                          {4, 0.707f, 1000.0f, 0.707f}};
+                          {-1, 5.0f, 300.0f, 5.0f}, {4, 0.707f, 1000.0f, 0.707f}};
     const auto check = [](auto filter, auto section, const Case& c, const char* name) {
         filter.setOrder(c.order, true);
         filter.setQ(c.q, true);
@@ -403,11 +404,13 @@ TEST(CutFilter, OrderZeroIsTheFirstOrderSectionAlone) {
 // all built at 1000 Hz and the sections at Q 0.707, run together from construction. As built the
 // chain is heard at order 1; setOrder re-tunes all five to the order's corrected cutoff (the
 // high-pass divides 1000 Hz by 1.51, 1.2478 and 1.4 at orders 4, 2 and 3, the low-pass multiplies),
-// never the sections' Q, and carries every state on, the unheard ones included.
+// never the sections' Q, and carries every state on, the unheard ones included. The resonance
+// control is the unit path's alone: given one, the mono chain still runs at Q 0.707.
 template <typename Filter, typename FirstOrder, typename Section>
 void expectMonoChainFromItsBuiltFigures(const char* kind, bool lowPass) {
     const std::vector<float> in = noise(1500, 19u);
     Filter filter(kBlock, kRate);
+    filter.setQ(5.0f, true);
     FirstOrder first(1000.0f, kRate, kBlock);
     std::vector<Section> sections(4, Section(0.0f, 1000.0f, 0.707f, kRate));
     int order = 1;
