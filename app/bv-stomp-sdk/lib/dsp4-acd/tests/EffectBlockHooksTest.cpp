@@ -755,6 +755,43 @@ TEST(EffectBlockHooks, TheExternalCabinetProcessesItsInputsInPlace) {
     EXPECT_EQ(right, expected);
 }
 
+// The external cabinet stores a cabinet id its impedance stage does not know and reports it back,
+// while the model that was playing goes on: a text outside the list, and "TwoRock2x12Vertical",
+// which the list offers but the stage holds no model for. Heard against a twin given only the
+// model, over blocks of a signal on the right input alone (both sides carry it, the cabinet
+// differing from no model at all).
+TEST(EffectBlockHooks, TheExternalCabinetKeepsItsModelForAnIdItsStageDoesNotKnow) {
+    const auto play = [](Probe<ACD_ExternalCab>& unit, int block) {
+        std::vector<float> left(kFrames, 0.0f);
+        std::vector<float> right(kFrames);
+        for (int i = 0; i < kFrames; ++i) {
+            right[static_cast<std::size_t>(i)] = std::sin(0.7f * static_cast<float>(block * kFrames + i));
+        }
+        unit.runBlockHook(left.data(), right.data(), left.data(), right.data());
+        EXPECT_EQ(left, right);
+        return left;
+    };
+    const auto sicid = [](Probe<ACD_ExternalCab>& unit) -> Parameter<std::string>& {
+        return dynamic_cast<Parameter<std::string>&>(*unit.getParameter("sicid"));
+    };
+    for (const char* unknown : {"No such cabinet", "TwoRock2x12Vertical"}) {
+        SCOPED_TRACE(unknown);
+        Probe<ACD_ExternalCab> asked, twin, none;
+        sicid(asked).set("VelDorrick410Neo");
+        sicid(asked).set(unknown);
+        EXPECT_EQ(sicid(asked).get(), unknown);
+        sicid(twin).set("VelDorrick410Neo");
+        sicid(none).set("None");
+        bool modelled = false;
+        for (int block = 0; block < 16; ++block) {
+            const std::vector<float> heard = play(asked, block);
+            EXPECT_EQ(heard, play(twin, block)) << "block " << block;
+            modelled = modelled || heard != play(none, block);
+        }
+        EXPECT_TRUE(modelled);
+    }
+}
+
 // The germanium and silicon fuzzes halve each input before summing: their hooks give what the
 // algorithm gives from inL * 0.5 + inR * 0.5, also for inputs at the float's largest value, whose
 // plain sum would overflow; on both outputs, apart and in place.
