@@ -8,7 +8,7 @@
 // Used sample by sample on its owner's audio thread; nothing here allocates, locks or logs.
 class ChamberlinSvf {
 public:
-    // f = 2·sin(π·freqHz/sampleRate), damping q = 1/Q.
+    // f = 2·sin(π·freqHz/sampleRate); q is the quality factor Q, kept as its damping 1/Q.
     ChamberlinSvf(float freqHz, float q, float sampleRate);
     // Raw frequency coefficient and damping, e.g. (0.5, 0.5) for a delay line's filter.
     ChamberlinSvf(float frequencyCoefficient, float damping);
