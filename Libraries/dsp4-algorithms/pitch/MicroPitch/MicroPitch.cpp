@@ -71,12 +71,10 @@ void MicroPitch::setDlyRight(float seconds, bool immediate) {
     }
 }
 
-// The feedback's own limit is 0.95 at the top and none below; a feedback past -1 would make each
-// delay loop grow without bound, so it is held at -1 as a guard against that runaway.
+// At most 0.95, the feedback's own limit; a negative amount is taken as it comes down to -1 and
+// held there as every delay loop is, a mend: a loop gain beyond -1 would grow without bound. A
+// non-finite amount is refused (it would stay in the smoother for good).
 void MicroPitch::setFeedback(float amount, bool immediate) {
-    // At most 0.95, the feedback's own limit; a negative amount is taken as it comes down to -1,
-    // held there as every delay loop is, a mend: a loop gain beyond -1 would grow without bound.
-    // A non-finite amount is refused (it would stay in the smoother for good).
     if (std::isfinite(amount)) {
         feedback.setTarget(std::clamp(amount, -1.0f, kMaxFeedback), immediate);
     }
