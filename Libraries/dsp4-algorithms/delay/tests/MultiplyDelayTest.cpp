@@ -524,6 +524,18 @@ TEST(MultiplyDelay, ModTypeShapesTheModulationOfEachLine) {
 }
 
 TEST(MultiplyDelay, AsBuiltTheModulationScalesAreOne) {
+    // The stored rate and depth are 0 as built: a Multiply setting before any Rate or Depth aims
+    // both glides at 0 (the lines hold what they run to their 0.1 Hz floor).
+    for (const int multiply : {0, 3}) {
+        MultiplyDelay fresh(kBlock, kRate);
+        MultiplyDelayMono freshMono(kBlock, kRate);
+        fresh.setMultiply(multiply);
+        freshMono.setMultiply(multiply);
+        EXPECT_EQ(fresh.getRateTarget(), 0.0f) << multiply;
+        EXPECT_EQ(fresh.getDepthTarget(), 0.0f) << multiply;
+        EXPECT_EQ(freshMono.getRateTarget(), 0.0f) << multiply;
+        EXPECT_EQ(freshMono.getDepthTarget(), 0.0f) << multiply;
+    }
     MultiplyDelay stereo(kBlock, kRate);
     MultiplyDelayMono mono(kBlock, kRate);
     stereo.setRate(0.5f, true);
