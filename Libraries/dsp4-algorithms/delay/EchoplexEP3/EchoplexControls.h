@@ -27,6 +27,8 @@ public:
     static constexpr char kTag[] = "Echoplex";
     static constexpr float kSmoothingSec = 0.1f;
     static constexpr float kGateSec = 0.01f;
+    // The tape's hiss below full scale.
+    static constexpr float kTapeHissDb = -50.0f;
 
     // One block's control values.
     struct Block {

@@ -20,7 +20,7 @@ EchoplexEP3::EchoplexEP3(int blockSize, float sampleRate)
       wet(control(0.0f, this->blockSize, sampleRate)), noiseLevel(control(0.0f, this->blockSize, sampleRate)),
       bias(control(0.8f, this->blockSize, sampleRate)), wowFlutter(control(0.8f, this->blockSize, sampleRate)),
       hissGate(control(1.0f, this->blockSize, sampleRate, kGateSec)), noiseTaper("t20"), mixTaper("t35", 0.5f),
-      preamp(this->blockSize, sampleRate), tape(kMaxDelaySec, kMinDelaySec, sampleRate),
+      preamp(this->blockSize, sampleRate), tape(kMaxDelaySec, kMinDelaySec, sampleRate, kTapeHissDb),
       flutter(2.3f, 0.0f, sampleRate, 0.014f, 0.0f), flutterSwing(0.1f, 90.0f, sampleRate, 0.4f, 0.0f),
       random(-0.01f, 0.01f), slowDrift(0.5f, sampleRate, 0.0f), drift(1.0f, sampleRate),
       glitch(0.35f, 0.35f, sampleRate, 0.0f, 1.0f, 0.0f), period(slowEventPeriod(sampleRate)),

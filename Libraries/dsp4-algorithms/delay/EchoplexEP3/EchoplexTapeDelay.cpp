@@ -30,8 +30,6 @@ inline __attribute__((always_inline)) float stepSections(float x, float (&states
     return x;
 }
 
-const float kHissLevel = std::pow(10.0f, -50.0f / 20.0f);
-
 // The saturation curve of eight values, each of its own exponent (powertanh, in each build).
 DSP4_TARGET_CLONES void curveLanes(const float* input, const float* exponent, float* output) {
     powertanh::eight(input, exponent, output);
@@ -41,9 +39,10 @@ DSP4_TARGET_CLONES void curveLanes(const float* input, const float* exponent, fl
 
 const float EchoplexTapeDelay::kTapeGain = std::pow(10.0f, 0.15f);
 
-EchoplexTapeDelay::EchoplexTapeDelay(float maxDelaySec, float minDelaySec, float sampleRate)
+EchoplexTapeDelay::EchoplexTapeDelay(float maxDelaySec, float minDelaySec, float sampleRate, float noiseDb)
     : TapeDelay(maxDelaySec, minDelaySec, {1.0f}, sampleRate), recordHighPass(250.0f, sampleRate, 0.0f),
-      hiss(-1.0f, 1.0f), hissLowPass(8000.0f, sampleRate), hissHighPass(100.0f, sampleRate, 0.0f) {}
+      hissScale(std::pow(10.0f, noiseDb / 20.0f)), hiss(-1.0f, 1.0f), hissLowPass(8000.0f, sampleRate),
+      hissHighPass(100.0f, sampleRate, 0.0f) {}
 
 void EchoplexTapeDelay::setBias(float x) {
     biasExponent = 1.75f + 0.5f * delaylevel::knob(x);
@@ -96,10 +95,10 @@ float EchoplexTapeDelay::finishRecord(float v) {
     const float h = v - recordHighPass.process(v);
     const float s = hissLowPass.process(hiss.next());
     const float b = s - hissHighPass.process(s);
-    // The hiss: the -50 dB scale, times the level, times the gate, times the band-passed noise, in
+    // The hiss: the built scale, times the level, times the gate, times the band-passed noise, in
     // that order, the delay's own record stage (taking the gate first, the level and the scale after
     // it, gives the same product but while the gate glides).
-    return (h + kHissLevel * hissGain * hissGate * b) * kTapeGain;
+    return (h + hissScale * hissGain * hissGate * b) * kTapeGain;
 }
 
 void EchoplexTapeDelay::recordPair(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right, float xRight,

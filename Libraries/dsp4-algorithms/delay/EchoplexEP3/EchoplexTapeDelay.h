@@ -13,11 +13,13 @@
 // The Echoplex tape loop: one playback head a full delay length behind the record head. The
 // record path saturates along sign(u)·tanh(1.1·|u|^(3 - k)), the bias exponent k running from
 // 1.75 (harder) to 2.25 (softer), between two oversampling filters, then a 250 Hz high-pass; the
-// tape adds hiss at -50 dB (gated and scaled by the owner); record and playback each add +3 dB.
+// tape adds hiss at the level it is built with (-50 dB in the EP-3; gated and scaled by the
+// owner); record and playback each add +3 dB.
 // One owner thread; nothing here allocates after construction.
 class EchoplexTapeDelay : public TapeDelay {
 public:
-    EchoplexTapeDelay(float maxDelaySec, float minDelaySec, float sampleRate);
+    // The hiss is noiseDb below full scale before the level and the gate scale it.
+    EchoplexTapeDelay(float maxDelaySec, float minDelaySec, float sampleRate, float noiseDb);
 
     float record(float x) override;
     // record(xLeft) of left and record(xRight) of right, bit for bit, side by side.
@@ -68,6 +70,7 @@ private:
     static constexpr int kSections = 5;
     UpDownSampler::UpSampleFilter310 beforeCurve;
     UpDownSampler::UpSampleFilter310 afterCurve;
+    float hissScale; // 10^(noiseDb/20)
     float hissGain = 1.0f;
     float hissGate = 1.0f;
     RandomUniform hiss;

@@ -214,7 +214,7 @@ protected:
     SmoothedValue depthSmoother;
     float depthScale = 1.0f;
     float rateScale = 1.0f;
-    float rateHz = 0.1f;
+    float rateHz = 0.0f; // the stored rate and depth: 0 until set
     float depth = 0.0f;
     int path = 0;
     std::array<int, 3> factors{2, 4, 8};

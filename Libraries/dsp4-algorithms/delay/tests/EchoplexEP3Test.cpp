@@ -252,12 +252,13 @@ TEST(EchoplexPreamp, CurvePassesItsPointsAndSetsTheGainAndTheClippedRange) {
 }
 
 TEST(EchoplexTapeDelay, ThePairedRecordShapingIsEachTapesOwnBitForBit) {
-    // Two tapes of different bias and hiss through the paired form, two more through their own;
-    // the records run through silence, small and clipping levels (beyond the curve's flat end).
-    EchoplexTapeDelay pairedL(2.0f, 0.05f, kRate);
-    EchoplexTapeDelay pairedR(2.0f, 0.05f, kRate);
-    EchoplexTapeDelay ownL(2.0f, 0.05f, kRate);
-    EchoplexTapeDelay ownR(2.0f, 0.05f, kRate);
+    // Two tapes of different bias and hiss (each built with its own hiss level) through the paired
+    // form, two more through their own; the records run through silence, small and clipping levels
+    // (beyond the curve's flat end).
+    EchoplexTapeDelay pairedL(2.0f, 0.05f, kRate, -50.0f);
+    EchoplexTapeDelay pairedR(2.0f, 0.05f, kRate, -40.0f);
+    EchoplexTapeDelay ownL(2.0f, 0.05f, kRate, -50.0f);
+    EchoplexTapeDelay ownR(2.0f, 0.05f, kRate, -40.0f);
     for (EchoplexTapeDelay* t : {&pairedL, &ownL}) {
         t->setBias(0.1f);
         t->setNoiseLevel(0.7f);
@@ -325,26 +326,31 @@ TEST(EchoplexTapeDelay, TheRecordCurveIsTanhOfAPowerSetByTheBias) {
 
 // The tape's gains and hiss: playback adds 10^0.15; with no input the record path gives only the
 // hiss, a [-1, 1) draw through the 8000 Hz low-pass and the 100 Hz high-pass (input minus its lag) at
-// -50 dB, times 10^0.15 again.
+// the level the tape is built with (-50 dB in the EP-3; -30 dB is ten times louder), times 10^0.15
+// again.
 TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
-    EchoplexTapeDelay tape(1.5f, 0.03f, kRate);
-    EXPECT_EQ(tape.playback(0, 1.0f, 0u), kTapeGainFigure);
+    for (const auto& [noiseDb, scale] : {std::pair{-50.0f, kHissFigure},
+                                         std::pair{-30.0f, static_cast<float>(std::pow(10.0, -30.0 / 20.0))}}) {
+        SCOPED_TRACE(noiseDb);
+        EchoplexTapeDelay tape(1.5f, 0.03f, kRate, noiseDb);
+        EXPECT_EQ(tape.playback(0, 1.0f, 0u), kTapeGainFigure);
 
-    RandomUniform draws(-1.0f, 1.0f);
-    OnePoleLpf lowPass(8000.0f, kRate);
-    OnePoleLag highPass(100.0f, kRate, 0.0f);
-    for (int n = 0; n < 2000; ++n) {
-        const float s = lowPass.process(draws.next());
-        float b = 0.0f;
-        highPass.processHighPass(&s, &s + 1, &b);
-        const float expected = kHissFigure * b * kTapeGainFigure;
-        ASSERT_EQ(tape.record(0.0f), expected) << "sample " << n;
+        RandomUniform draws(-1.0f, 1.0f);
+        OnePoleLpf lowPass(8000.0f, kRate);
+        OnePoleLag highPass(100.0f, kRate, 0.0f);
+        for (int n = 0; n < 2000; ++n) {
+            const float s = lowPass.process(draws.next());
+            float b = 0.0f;
+            highPass.processHighPass(&s, &s + 1, &b);
+            const float expected = scale * b * kTapeGainFigure;
+            ASSERT_EQ(tape.record(0.0f), expected) << "sample " << n;
+        }
     }
 
     // resetFilters clears the 250 Hz lag, both oversampling filters and the hiss's 8000 Hz low-pass
     // and 100 Hz lag (the draws run on): after a loud tone, silence records the bare hiss of fresh
     // filters from the draw where the reset found it.
-    EchoplexTapeDelay used(1.5f, 0.03f, kRate);
+    EchoplexTapeDelay used(1.5f, 0.03f, kRate, -50.0f);
     RandomUniform later(-1.0f, 1.0f);
     for (int n = 0; n < 3000; ++n) {
         used.record(0.8f * std::sin(0.05f * static_cast<float>(n)));
@@ -368,7 +374,7 @@ TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
 // tape gain 10^0.15 (hiss off).
 TEST(EchoplexTapeDelay, TheRecordPathRunsItsStagesInOrder) {
     for (const float bias : {0.0f, 0.5f, 1.0f}) {
-        EchoplexTapeDelay tape(1.5f, 0.03f, kRate);
+        EchoplexTapeDelay tape(1.5f, 0.03f, kRate, -50.0f);
         tape.setNoiseLevel(0.0f);
         tape.setBias(bias);
         UpDownSampler::UpSampleFilter310 before, after;
@@ -419,14 +425,14 @@ TEST(EchoplexTapeDelay, StartsAtBiasTwoWithTheHissOpenAndHoldsItsSettersToZeroTo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
-        EchoplexTapeDelay tape(1.5f, 0.03f, kRate);
-        EchoplexTapeDelay twin(1.5f, 0.03f, kRate);
+        EchoplexTapeDelay tape(1.5f, 0.03f, kRate, -50.0f);
+        EchoplexTapeDelay twin(1.5f, 0.03f, kRate, -50.0f);
         if (!std::isnan(c.value)) {
             (tape.*c.set)(c.value);
         }
         (twin.*c.set)(c.landsOn);
         // Between the ends the setting is heard: the twin set a little inside differs.
-        EchoplexTapeDelay inside(1.5f, 0.03f, kRate);
+        EchoplexTapeDelay inside(1.5f, 0.03f, kRate, -50.0f);
         (inside.*c.set)(c.landsOn > 0.5f ? c.landsOn - 0.25f : c.landsOn + 0.25f);
         bool differs = false;
         for (int n = 0; n < 2000; ++n) {
@@ -752,7 +758,7 @@ TEST(EchoplexEP3, TheBlockProcessIsThePreampTheTapeAndBothTapeGains) {
     MNTaper("t35", 0.5f).calc(0.75f, dry, wet);
 
     EchoplexPreamp preamp(kBlock, kRate);
-    EchoplexTapeDelay tape(1.5f, 0.03f, kRate);
+    EchoplexTapeDelay tape(1.5f, 0.03f, kRate, -50.0f);
     tape.setHeadGain(0, 1.0f);
     const std::size_t n = static_cast<std::size_t>(4.0f * delaySec * kRate) / kBlock * kBlock;
     std::vector<float> in = sine(n, 440.0f, 0.3f);
@@ -1005,7 +1011,7 @@ TEST(EchoplexEP3, TheSeamlessChangeFadesTheTapesFeedAndPlaybackByItsLaws) {
     };
     struct Side {
         EchoplexPreamp preamp{kBlock, kRate};
-        EchoplexTapeDelay tape{1.5f, 0.03f, kRate};
+        EchoplexTapeDelay tape{1.5f, 0.03f, kRate, -50.0f};
         std::vector<float> in, out, x;
     };
     const std::size_t n = (static_cast<std::size_t>(0.5f * kRate) / kBlock) * kBlock;

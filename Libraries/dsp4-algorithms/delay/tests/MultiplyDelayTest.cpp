@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 #include <cstddef>
+#include <deque>
 #include <limits>
 #include <string>
 #include <typeinfo>
@@ -523,6 +524,18 @@ TEST(MultiplyDelay, ModTypeShapesTheModulationOfEachLine) {
 }
 
 TEST(MultiplyDelay, AsBuiltTheModulationScalesAreOne) {
+    // The stored rate and depth are 0 as built: a Multiply setting before any Rate or Depth aims
+    // both glides at 0 (the lines hold what they run to their 0.1 Hz floor).
+    for (const int multiply : {0, 3}) {
+        MultiplyDelay fresh(kBlock, kRate);
+        MultiplyDelayMono freshMono(kBlock, kRate);
+        fresh.setMultiply(multiply);
+        freshMono.setMultiply(multiply);
+        EXPECT_EQ(fresh.getRateTarget(), 0.0f) << multiply;
+        EXPECT_EQ(fresh.getDepthTarget(), 0.0f) << multiply;
+        EXPECT_EQ(freshMono.getRateTarget(), 0.0f) << multiply;
+        EXPECT_EQ(freshMono.getDepthTarget(), 0.0f) << multiply;
+    }
     MultiplyDelay stereo(kBlock, kRate);
     MultiplyDelayMono mono(kBlock, kRate);
     stereo.setRate(0.5f, true);
@@ -1478,6 +1491,222 @@ TEST(MultiplyDelayMono, TheBlockAtX2IsItsStepsThroughTheFactorsConverters) {
         }
     }
     EXPECT_NE(back[0], 0.0f);
+}
+
+// Across Multiply changes, bit for bit against the steps written out for both forms: every block
+// converts each line's input and previous feedback up at factors 2, 4 and 8 whatever the active
+// one, and the primers take the new wet and feedback up at all three, the other factors' results
+// going down through the matching converters, so a change meets every converter where the blocks
+// before left it. The lines keep their content through each change; Lo-Fi moves the cutoff with
+// the factor. The stereo form runs in "CrissCross" with the inputs apart.
+TEST(MultiplyDelay, AMultiplyChangeMeetsEachConverterWhereTheBlocksBeforeLeftIt) {
+    constexpr int kBlocks = 300;
+    const int order[] = {8, 6, 10}; // factors 2, 4, 8
+    // Block, Multiply: a factor held for only two blocks hands on converter states that differ from a
+    // stale filter's before they can die away.
+    const int schedule[][2] = {{0, 3}, {60, 1}, {62, 3}, {120, 0}, {122, 2}, {124, 3}, {180, 0}, {240, 1}, {242, 0}};
+    const auto expectSteps = [&](int lines, auto&& setAll, auto&& processBlock) {
+        const int length = static_cast<int>(16.0f * kRate + 0.015f * kRate * 8.0f + 1.0f);
+        std::deque<XFadeDelay> line;
+        // Per line and factor: the input path, the feedback converter, the wet and feedback primers.
+        std::deque<UpDownSampler> converters;
+        for (int n = 0; n < lines; ++n) {
+            line.emplace_back(kBlock, kRate, length, 0.5f, 0.1f, 0.015f, 0.1f, 80.0f);
+            line.back().setGlide(false);
+            line.back().setDelay((n == 0 ? 0.004f : 0.0063f) * kRate * 8.0f, true);
+            for (int k = 0; k < 3; ++k) {
+                for (int kind = 0; kind < 4; ++kind) {
+                    converters.emplace_back(kBlock, 2 << k, order[k]);
+                }
+            }
+        }
+        const auto conv = [&](int n, int k, int kind) -> UpDownSampler& {
+            return converters[static_cast<std::size_t>((n * 3 + k) * 4 + kind)];
+        };
+        std::vector<SVLpf> filter;
+        const float blockRate = kRate / kBlock;
+        SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), rate(TimeConstantSec{0.001f}, kRate),
+            depth(TimeConstantSec{0.001f}, kRate), cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, kBlock / kRate),
+            aLeft(blockRate), aRight(blockRate), bLeft(blockRate), bRight(blockRate);
+        MNTaper taper("t35", 0.5f);
+        float d = 0.0f, w = 0.0f;
+        taper.calc(0.7f, d, w);
+        fb.setTarget(0.6f, true);
+        dry.setTarget(d, true);
+        wet.setTarget(w, true);
+        rate.setTarget(0.1f + 9.9f * 0.3f, true);
+        depth.setTarget(0.5f, true);
+        aLeft.setTarget(1.0f - 0.2f, true);
+        aRight.setTarget(0.2f, true);
+        bLeft.setTarget(1.0f - 0.9f, true);
+        bRight.setTarget(0.9f, true);
+        filter = setAll();
+        const std::vector<float> noise[] = {delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 401u),
+                                            delaytest::noise(static_cast<std::size_t>(kBlock) * kBlocks, 402u)};
+        const std::size_t n8 = static_cast<std::size_t>(8 * kBlock);
+        std::vector<std::vector<float>> in(2, std::vector<float>(kBlock)), wetBase(2, std::vector<float>(kBlock, 0.0f)),
+            back(2, std::vector<float>(kBlock, 0.0f)), filtered(2, std::vector<float>(kBlock)),
+            out(2, std::vector<float>(kBlock)), x(2, std::vector<float>(n8)), f(2, std::vector<float>(n8)),
+            lineOut(2, std::vector<float>(n8));
+        std::vector<float> upIn(n8), scratch(kBlock);
+        const auto upConvert = [&](UpDownSampler& s, const std::vector<float>& from, std::vector<float>& to, int k) {
+            s.getUpsampler().upsample(from.data(), to.data(), kBlock, k);
+            s.getUpFilter()->process(to.data(), to.data() + k * kBlock, to.data());
+        };
+        const auto downConvert = [&](UpDownSampler& s, std::vector<float>& from, std::vector<float>& to, int k) {
+            s.getDownFilter()->process(from.data(), from.data() + k * kBlock, from.data());
+            s.getDownsampler().downsample(from.data(), to.data(), kBlock, k);
+        };
+        int factor = 8;
+        for (int b = 0; b < kBlocks; ++b) {
+            for (const auto& change : schedule) {
+                if (change[0] == b && b > 0) {
+                    factor = 8 >> (3 - change[1]);
+                    processBlock.setMultiply(change[1]);
+                    rate.setTarget((0.1f + 9.9f * 0.3f) * (1.0f / static_cast<float>(factor)));
+                    depth.setTarget(0.5f * (static_cast<float>(factor) / 8.0f));
+                    cutoff.setTarget(1500.0f * static_cast<float>(factor));
+                }
+            }
+            if (b == 0) {
+                rate.setTarget((0.1f + 9.9f * 0.3f) * (1.0f / 8.0f));
+                depth.setTarget(0.5f);
+                cutoff.setTarget(12000.0f);
+            }
+            const std::size_t at = static_cast<std::size_t>(b) * kBlock;
+            for (int n = 0; n < 2; ++n) {
+                for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+                    in[static_cast<std::size_t>(n)][i] = b % 60 < 12 ? (n == 0 ? 1.0f : 0.5f) * noise[n][at + i] : 0.0f;
+                }
+            }
+            processBlock(in, out);
+            const float g = fb.process(), gd = dry.process(), gw = wet.process();
+            rate.process();
+            depth.process();
+            cutoff.process();
+            const int steps = factor * kBlock;
+            for (int n = 0; n < lines; ++n) {
+                const auto s = static_cast<std::size_t>(n);
+                filter[s].setFreq(cutoff.getCurrent());
+                line[s].setModRateHz(rate.getCurrent());
+                line[s].setModDepth(depth.getCurrent());
+                line[s].setFeedback(g);
+                for (int k = 0; k < 3; ++k) {
+                    const int fk = 2 << k;
+                    upConvert(conv(n, k, 0), in[s], upIn, fk);
+                    if (fk == factor) {
+                        std::copy(upIn.begin(), upIn.begin() + steps, x[s].begin());
+                    }
+                    upConvert(conv(n, k, 1), back[s], fk == factor ? f[s] : lineOut[s], fk);
+                }
+                if (factor == 1) {
+                    std::copy(in[s].begin(), in[s].end(), x[s].begin());
+                    std::copy(back[s].begin(), back[s].end(), f[s].begin());
+                }
+            }
+            for (std::size_t i = 0; i < static_cast<std::size_t>(steps); ++i) {
+                if (lines == 1) {
+                    lineOut[0][i] = f[0][i] = line[0].process(x[0][i] + g * f[0][i]);
+                } else {
+                    const float fA = f[0][i], fB = f[1][i];
+                    lineOut[0][i] = f[0][i] = line[0].process(x[0][i] + g * fB);
+                    lineOut[1][i] = f[1][i] = line[1].process(x[1][i] + g * fA);
+                }
+            }
+            for (int n = 0; n < lines; ++n) {
+                const auto s = static_cast<std::size_t>(n);
+                if (factor == 1) {
+                    std::copy(lineOut[s].begin(), lineOut[s].begin() + kBlock, wetBase[s].begin());
+                    std::copy(f[s].begin(), f[s].begin() + kBlock, back[s].begin());
+                } else {
+                    const int k = factor == 2 ? 0 : (factor == 4 ? 1 : 2);
+                    downConvert(conv(n, k, 0), lineOut[s], wetBase[s], factor);
+                    downConvert(conv(n, k, 1), f[s], back[s], factor);
+                }
+                for (int k = 0; k < 3; ++k) {
+                    const int fk = 2 << k;
+                    upConvert(conv(n, k, 2), wetBase[s], upIn, fk);
+                    if (fk != factor) {
+                        downConvert(conv(n, k, 0), upIn, scratch, fk);
+                    }
+                    upConvert(conv(n, k, 3), back[s], upIn, fk);
+                    if (fk != factor) {
+                        downConvert(conv(n, k, 1), upIn, scratch, fk);
+                    }
+                }
+                filter[s].process(wetBase[s].data(), wetBase[s].data() + kBlock, filtered[s].data());
+            }
+            if (lines == 1) {
+                for (std::size_t j = 0; j < static_cast<std::size_t>(kBlock); ++j) {
+                    ASSERT_EQ(out[0][j], gd * in[0][j] + gw * filtered[0][j])
+                        << "X" << 8 / factor << " block " << b << " sample " << j;
+                }
+            } else {
+                const float al = aLeft.process(), ar = aRight.process(), bl = bLeft.process(), br = bRight.process();
+                for (std::size_t j = 0; j < static_cast<std::size_t>(kBlock); ++j) {
+                    ASSERT_EQ(out[0][j], (bl * filtered[1][j] + al * filtered[0][j]) * gw + gd * in[0][j])
+                        << "X" << 8 / factor << " block " << b << " sample " << j;
+                    ASSERT_EQ(out[1][j], (br * filtered[1][j] + ar * filtered[0][j]) * gw + gd * in[1][j])
+                        << "X" << 8 / factor << " block " << b << " sample " << j;
+                }
+            }
+            if (b % 60 == 59) {
+                EXPECT_GT(std::fabs(back[0][0]) + std::fabs(back[0][1]), 0.0f) << "the line sounds at block " << b;
+            }
+        }
+    };
+    const auto setCommon = [](auto& delay) {
+        delay.setFeedback(0.6f, true);
+        delay.setMix(0.7f, true);
+        delay.setRate(0.3f, true);
+        delay.setDepth(0.5f, true);
+        delay.setQuality(1);
+        delay.setMultiply(3);
+    };
+
+    MultiplyDelay stereo(kBlock, kRate);
+    struct StereoBlock {
+        MultiplyDelay& delay;
+        void setMultiply(int v) { delay.setMultiply(v); }
+        void operator()(std::vector<std::vector<float>>& in, std::vector<std::vector<float>>& out) {
+            delay.process(in[0].data(), in[1].data(), out[0].data(), out[1].data());
+        }
+    };
+    {
+        SCOPED_TRACE("stereo");
+        expectSteps(
+            2,
+            [&] {
+                stereo.setDelayTimeLeft(0.004f, true);
+                stereo.setDelayTimeRight(0.0063f, true);
+                stereo.setPanA(0.2f, true);
+                stereo.setPanB(0.9f, true);
+                stereo.setStereoMode(2);
+                setCommon(stereo);
+                return std::vector<SVLpf>{stereo.getOutputFilter(0), stereo.getOutputFilter(1)};
+            },
+            StereoBlock{stereo});
+    }
+
+    MultiplyDelayMono mono(kBlock, kRate);
+    struct MonoBlock {
+        MultiplyDelayMono& delay;
+        void setMultiply(int v) { delay.setMultiply(v); }
+        void operator()(std::vector<std::vector<float>>& in, std::vector<std::vector<float>>& out) {
+            delay.process(in[0].data(), in[0].data() + kBlock, out[0].data());
+        }
+    };
+    {
+        SCOPED_TRACE("mono");
+        expectSteps(
+            1,
+            [&] {
+                mono.setDelayTime(0.004f, true);
+                setCommon(mono);
+                return std::vector<SVLpf>{mono.getOutputFilter(0)};
+            },
+            MonoBlock{mono});
+    }
 }
 
 // Each flagged setter stands at once with the init flag and glides (a time: cross-fades) without it,
