@@ -56,13 +56,17 @@ DynaComp::DynaComp(int blockSize, float sampleRate)
       rectifierFollower(kRectifierAttackSec, kRectifierReleaseSec, 1.0f, sampleRate),
       outputShelf(1.5f, 1400.0f, 0.707f, sampleRate),
       rectifierCurve(kRectifierRows, kRectifierBreakpoints, 1.0f, kRectifierLow, kRectifierHigh),
-      sensitivitySmoother(sampleRate), outputSmootherA(sampleRate), outputSmootherB(sampleRate) {
-    spanTaper.init({kSpan.begin(), kSpan.end()});
-    biasCeilingTaper.init({kBiasCeiling.begin(), kBiasCeiling.end()});
-    biasFloorTaper.init({kBiasFloor.begin(), kBiasFloor.end()});
-    sensitivityTaper.init({kSensitivity.begin(), kSensitivity.end()});
-    outputTaperA.init({kOutputADb.begin(), kOutputADb.end()});
-    outputTaperB.init({kOutputBDb.begin(), kOutputBDb.end()});
+      sensitivitySmoother(sampleRate), spanPoints(kSpan.begin(), kSpan.end()),
+      biasCeilingPoints(kBiasCeiling.begin(), kBiasCeiling.end()), biasFloorPoints(kBiasFloor.begin(), kBiasFloor.end()),
+      sensitivityPoints(kSensitivity.begin(), kSensitivity.end()), outputSmootherA(sampleRate),
+      outputSmootherB(sampleRate), outputPointsADb(kOutputADb.begin(), kOutputADb.end()),
+      outputPointsBDb(kOutputBDb.begin(), kOutputBDb.end()) {
+    spanTaper.init(spanPoints);
+    biasCeilingTaper.init(biasCeilingPoints);
+    biasFloorTaper.init(biasFloorPoints);
+    sensitivityTaper.init(sensitivityPoints);
+    outputTaperA.init(outputPointsADb);
+    outputTaperB.init(outputPointsBDb);
     sensitivitySmoother.setImmediate(0.0f);
     outputSmootherA.setImmediate(0.0f);
     outputSmootherA.setTarget(dbToLinear(outputTaperA.calc(0.5f)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/FirstOrderAllpass.h"
 #include "dsp4-math/OmegaJunction.h"
@@ -66,15 +68,21 @@ private:
     SVHighShelf outputShelf;
     PiecewiseCubic rectifierCurve;
     SmoothedValue sensitivitySmoother;
-    // Of the smoothed sensitivity.
+    // Each taper with the points it is built from. The first three are of the smoothed sensitivity.
     TaperPiecewiseLinear spanTaper;
+    std::vector<float> spanPoints;
     TaperPiecewiseLinear biasCeilingTaper;
+    std::vector<float> biasCeilingPoints; // A
     TaperPiecewiseLinear biasFloorTaper;
+    std::vector<float> biasFloorPoints; // A
     TaperPiecewiseLinear sensitivityTaper;
+    std::vector<float> sensitivityPoints; // knob to the sensitivity's target
     SmoothedValue outputSmootherA;
     SmoothedValue outputSmootherB;
     TaperPiecewiseLinear outputTaperA;
+    std::vector<float> outputPointsADb;
     TaperPiecewiseLinear outputTaperB;
+    std::vector<float> outputPointsBDb;
     // The sensitivity's three tapers, looked up again only when the smoothed sensitivity moves (a
     // look-up of the same value gives the same values; a taper is built for control-rate use).
     // The outputs are the same bits as with a look-up every sample, which costs about 26 % more
