@@ -72,6 +72,9 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
         {"depth 1 at 0.8 Hz", 1.0f, 0.8f, 0.627f},
         {"depth 1 at 8 Hz", 1.0f, 8.0f, 0.053f},
         {"depth 0.5 at 0.8 Hz", 0.5f, 0.8f, 0.3135f},
+        // Outside 0..1 the depth goes on as it comes: no clamp, no floor.
+        {"depth 1.5 at 0.8 Hz", 1.5f, 0.8f, 0.9405f},
+        {"depth -0.5 at 0.8 Hz", -0.5f, 0.8f, -0.3135f},
         {"NaN depth acts as 0", std::nanf(""), 0.8f, 0.0f},
     };
     // Until Depth or RateHz is set the chorus sweeps 3.5 ms (knob 0.35) at 0.8 Hz.
