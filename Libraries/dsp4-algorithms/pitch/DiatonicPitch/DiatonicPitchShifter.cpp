@@ -53,8 +53,8 @@ DiatonicPitchShifter::DiatonicPitchShifter(int blockSize, float sampleRate, floa
       detectionFilter(0.0f, 5000.0f, 0.707f, sampleRate), delayLine(maxDelaySeconds, sampleRate),
       detector(sampleRate, maxPeriod, 0, 4, -66.32f), shifter(sampleRate, maxPeriod, 10000.0f),
       highTrimCeiling(sampleRate / 2.1f), trim1(highTrimCeiling, sampleRate), trim2(highTrimCeiling, sampleRate),
-      highTrimTaper("t10"), highTrimCutoff(highTrimCeiling), wetDry(50.0f, sampleRate), feedbackGate(50.0f, sampleRate),
-      detectionBuffer(detectionBuffer) {}
+      highTrimTaper("t10"), wetDry(50.0f, sampleRate), feedbackGate(50.0f, sampleRate),
+      detectionBuffer(detectionBuffer), highTrimCutoff(highTrimCeiling) {}
 
 float DiatonicPitchShifter::getMaxGrainLength() const {
     return maxGrainLengthAt(sampleRate);

@@ -138,7 +138,6 @@ private:
     OnePoleLpf trim1;
     OnePoleLpf trim2;
     StandardTaper highTrimTaper;
-    float highTrimCutoff;
     SmoothedValue wetDry;
     SmoothedValue feedbackGate;
     float feedbackState = 0.0f;
@@ -155,4 +154,7 @@ private:
     // in a grain), kept by each core after the fields above.
     float previousPeriod = 0.0f;
     int grainMultiple = 1;
+    // A record for getHighTrimCutoffHz, not part of the core's model, so it follows the core's
+    // fields: the corner the trim setter last gave the two sections (the ceiling as built).
+    float highTrimCutoff;
 };
