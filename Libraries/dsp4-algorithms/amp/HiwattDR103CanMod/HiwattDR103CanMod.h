@@ -38,7 +38,8 @@ public:
     void process(float* buffer);
     // Clears the presence shelves, the cascades and the DC blocker.
     void reset();
-    // Limited to 0..1 (NaN gives 0), smoothed per block (3.2 ms).
+    // Passed on as it comes (NaN gives 0, an infinity the nearer end), smoothed per block (3.2 ms);
+    // the shelves' tapers take it within 0..1.
     void setPresence(float value, bool immediate);
 
     struct ShelfSettings {
