@@ -127,6 +127,9 @@ void TremoloHarmonic::setLfoShape(float knob, bool immediate) {
     shape.setTarget(shapeValue, immediate);
 }
 
+// A switch clears the filters of the voicing it leaves. Only the voicing in use steps its
+// filters, so the one entered starts from empty filters all the same: cleared when it was last
+// left (or by a reset), or never run.
 void TremoloHarmonic::setMode(float value, bool) {
     const int next = value > 0.5f ? 1 : 0;
     if (next == mode) {
