@@ -1078,11 +1078,20 @@ TEST(PhaserVelmar, ResetPlaysAsAFreshPhaser) {
         used.process(in.data(), a.data());
     }
     // Targets moved without the init flag: the reset takes them at once, as the fresh one's init does.
+    // Every one of the six glides is moved, so that a reset that ended only some of them sounds apart.
     used.setDepth(0.2f, false);
     used.setWetLvl(0.9f, false);
+    used.setRate(5.0f, false);
+    used.setFeedbackLvl(0.9f, false);
+    used.setDutyCycle(0.7f, false);
+    used.setModShape(0, false);
     used.reset();
     fresh.setDepth(0.2f, true);
     fresh.setWetLvl(0.9f, true);
+    fresh.setRate(5.0f, true);
+    fresh.setFeedbackLvl(0.9f, true);
+    fresh.setDutyCycle(0.7f, true);
+    fresh.setModShape(0, true);
     for (int block = 0; block < 300; ++block) {
         fill(block);
         used.process(in.data(), a.data());
