@@ -779,6 +779,9 @@ TEST(PhaserVelmar, TheSmoothersStartAtTheirValuesAndGlideAtFiveHertzPerBlock) {
         for (int b = 1; b <= 12; ++b) {
             gliding.process(in.data(), out.data());
             p90Gliding.process(in.data(), out.data());
+            // The stored rate is the one set, not the glide's value on its way there.
+            EXPECT_EQ(gliding.getRate(), 4.0f) << "block " << b;
+            EXPECT_EQ(p90Gliding.getRate(), 3.0f) << "P90 block " << b;
             left *= keep;
             // The glides' closed form in double, against the float smoothers that step them: within
             // 2.1e-7 of 1 + the target, and the P90's rate within 5e-7 Hz.
