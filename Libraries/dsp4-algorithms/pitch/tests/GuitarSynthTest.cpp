@@ -194,6 +194,13 @@ TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
         EXPECT_NEAR(out.getDoublerWet(), wet, 1e-6f) << spread;
         EXPECT_NEAR(out.getSpreadTarget(), gain, 1e-6f) << spread;
     }
+    // Up to 0.15 the make-up is 1.41 - 0.40999997 x / 0.15 in float, bit for bit: 0.40999997 is
+    // 1.41 - 1 in single precision, so at 0.15 it meets the 1 above exactly.
+    for (const float spread : {0.0f, 0.03f, 0.075f, 0.12f, 0.15f}) {
+        synth.setSpread(spread, false);
+        EXPECT_EQ(out.getSpreadTarget(), 1.41f - 0.40999997f * spread / 0.15f) << spread;
+    }
+    EXPECT_EQ(out.getSpreadTarget(), 1.0f);
     // Through its travel the master follows "t30" itself.
     const StandardTaper t30("t30");
     for (const float master : {0.0f, 0.25f, 0.5f, 0.75f}) {
