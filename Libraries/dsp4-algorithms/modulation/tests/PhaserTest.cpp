@@ -779,6 +779,9 @@ TEST(PhaserVelmar, TheSmoothersStartAtTheirValuesAndGlideAtFiveHertzPerBlock) {
         for (int b = 1; b <= 12; ++b) {
             gliding.process(in.data(), out.data());
             p90Gliding.process(in.data(), out.data());
+            // The stored rate is the one set, not the glide's value on its way there.
+            EXPECT_EQ(gliding.getRate(), 4.0f) << "block " << b;
+            EXPECT_EQ(p90Gliding.getRate(), 3.0f) << "P90 block " << b;
             left *= keep;
             // The glides' closed form in double, against the float smoothers that step them: within
             // 2.1e-7 of 1 + the target, and the P90's rate within 5e-7 Hz.
@@ -1078,11 +1081,20 @@ TEST(PhaserVelmar, ResetPlaysAsAFreshPhaser) {
         used.process(in.data(), a.data());
     }
     // Targets moved without the init flag: the reset takes them at once, as the fresh one's init does.
+    // Every one of the six glides is moved, so that a reset that ended only some of them sounds apart.
     used.setDepth(0.2f, false);
     used.setWetLvl(0.9f, false);
+    used.setRate(5.0f, false);
+    used.setFeedbackLvl(0.9f, false);
+    used.setDutyCycle(0.7f, false);
+    used.setModShape(0, false);
     used.reset();
     fresh.setDepth(0.2f, true);
     fresh.setWetLvl(0.9f, true);
+    fresh.setRate(5.0f, true);
+    fresh.setFeedbackLvl(0.9f, true);
+    fresh.setDutyCycle(0.7f, true);
+    fresh.setModShape(0, true);
     for (int block = 0; block < 300; ++block) {
         fill(block);
         used.process(in.data(), a.data());

@@ -325,6 +325,18 @@ TEST(Tremolo, TheBiasLevelAndIntensityFollowTheirLawsAndClamps) {
             ASSERT_EQ(outL[static_cast<std::size_t>(i)], level) << knob << " " << i;
         }
     }
+    // Along the whole travel, in 65 steps: adding 1 rounds away the last bits of the range at most
+    // knobs, so the law is read at many, where a range a float step or two off the figure shows.
+    for (int k = 0; k <= 64; ++k) {
+        const float knob = static_cast<float>(k) / 64.0f;
+        TremoloBias bias(64, kRate);
+        bias.setRate(5.0f, true);
+        bias.setIntensity(0.0f, true);
+        bias.setLevel(knob, true);
+        std::vector<float> in(64, 1.0f), outL(64), outR(64);
+        bias.process(in.data(), in.data(), outL.data(), outR.data());
+        ASSERT_EQ(outL[0], 1.0f + 0.9952623f * t30.calc(knob)) << knob;
+    }
     for (const auto& [knob, held] : {std::pair{2.0f, 1.0f}, std::pair{-1.0f, 0.0f}}) {
         TremoloBias past(64, kRate);
         TremoloBias atEnd(64, kRate);

@@ -194,6 +194,13 @@ TEST(GuitarSynth, ControlLawsGiveTheirWorkedValues) {
         EXPECT_NEAR(out.getDoublerWet(), wet, 1e-6f) << spread;
         EXPECT_NEAR(out.getSpreadTarget(), gain, 1e-6f) << spread;
     }
+    // Up to 0.15 the make-up is 1.41 - 0.40999997 x / 0.15 in float, bit for bit: 0.40999997 is
+    // 1.41 - 1 in single precision, so at 0.15 it meets the 1 above exactly.
+    for (const float spread : {0.0f, 0.03f, 0.075f, 0.12f, 0.15f}) {
+        synth.setSpread(spread, false);
+        EXPECT_EQ(out.getSpreadTarget(), 1.41f - 0.40999997f * spread / 0.15f) << spread;
+    }
+    EXPECT_EQ(out.getSpreadTarget(), 1.0f);
     // Through its travel the master follows "t30" itself.
     const StandardTaper t30("t30");
     for (const float master : {0.0f, 0.25f, 0.5f, 0.75f}) {
@@ -622,6 +629,29 @@ TEST(GuitarSynth, TheLiteVolumeAndPitchLfosTakeTheirLaws) {
         if (pitch || depth > 0.01f) {
             EXPECT_LT(lowest, pitch ? 0.99f : 0.6f); // the swing reached
         }
+    }
+    // The volume's 10 Hz smoother steps only while the depth is above 0.001: a depth brought up from
+    // 0 after 100 blocks glides in from the smoother's built state, where one that had stepped on
+    // 1 - 0 all along would start at full volume.
+    for (const float idle : {0.0f, 0.001f}) {
+        GuitarSynthLite lite(kBlock, kRate);
+        lite.setLfoDepth(idle);
+        lite.setLfoRate(3.0f);
+        ModLfoSet lfo = liteLfoReference(0.5f, 0.5f);
+        OnePoleLpfWithZero smoother(10.0f, blockRate, kBlock);
+        float depth = idle;
+        runLiteOverSine(lite, [&](int b) {
+            const float value = lfo.processSelected();
+            const float volume = depth <= 0.001f ? 1.0f : smoother.process(1.0f - value * depth);
+            ASSERT_EQ(lite.getEngine().getLiteVolumeFactor(), volume) << idle << " block " << b;
+            if (b == 99) {
+                depth = 0.6f;
+                lite.setLfoDepth(depth);
+            }
+            if (b == 100) {
+                EXPECT_LT(volume, 0.5f) << idle; // the glide in from the built state
+            }
+        });
     }
     // Taken off the pitch, to the volume or to the filter, the LFO leaves the voices' pitch at 1
     // from the next block on.
