@@ -387,6 +387,71 @@ TEST(UpDownSampler, ThreeSectionRecordKernelMatchesTheCascadeItIsFilledFrom) {
     EXPECT_EQ(block[21], upsamplefilters::kSections56[2].b0);
 }
 
+// The three-section kernels, the sampler's sixth-order objects and the 22-float record alike, against
+// the recurrence written out in float over their own tables: the input times the gain, then per
+// section w = x - a1 w1 - a2 w2, y = (b0 w + b1 w1) + b2 w2, w2 = w1, w1 = w. Blocks of uneven
+// lengths (an empty one among them, which returns its first position and changes nothing), into
+// another buffer, whose input is left scaled by the gain, and in place, the states carried across.
+template <typename Cascade>
+void expectThreeSectionKernelRunsTheWrittenRecurrence(Cascade&& makeCascade, float gain,
+                                                      const upsamplefilters::Section (&table)[3]) {
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> sample(-1.0f, 1.0f);
+    std::vector<float> in(300);
+    for (float& x : in) {
+        x = sample(random);
+    }
+    float w1[3] = {}, w2[3] = {};
+    std::vector<float> expected(in.size());
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        float x = in[n] * gain;
+        for (int k = 0; k < 3; ++k) {
+            const upsamplefilters::Section& c = table[k];
+            const float w = x - c.a1 * w1[k] - c.a2 * w2[k];
+            x = c.b0 * w + c.b1 * w1[k] + c.b2 * w2[k];
+            w2[k] = w1[k];
+            w1[k] = w;
+        }
+        expected[n] = x;
+    }
+    auto separate = makeCascade();
+    auto inPlace = makeCascade();
+    std::vector<float> source = in, out(in.size(), -9.0f), work = in;
+    std::size_t at = 0;
+    for (std::size_t length : {std::size_t(3), std::size_t(0), std::size_t(16), std::size_t(100), std::size_t(181)}) {
+        float* const first = source.data() + at;
+        float* const written = processSosCascade3(separate, first, first + length, out.data() + at);
+        EXPECT_EQ(written, length == 0 ? first : out.data() + at + length - 1) << length;
+        processSosCascade3(inPlace, work.data() + at, work.data() + at + length, work.data() + at);
+        at += length;
+    }
+    ASSERT_EQ(at, in.size());
+    for (std::size_t n = 0; n < in.size(); ++n) {
+        ASSERT_EQ(out[n], expected[n]) << n;
+        ASSERT_EQ(work[n], expected[n]) << n;
+        ASSERT_EQ(source[n], in[n] * gain) << n;
+    }
+}
+
+TEST(UpDownSampler, ThreeSectionGainKernelsRunTheWrittenRecurrence) {
+    {
+        SCOPED_TRACE("36");
+        expectThreeSectionKernelRunsTheWrittenRecurrence([] { return UpDownSampler::UpSampleFilter36(); },
+                                                         upsamplefilters::kInputGain36, upsamplefilters::kSections36);
+    }
+    {
+        SCOPED_TRACE("56");
+        expectThreeSectionKernelRunsTheWrittenRecurrence([] { return UpDownSampler::UpSampleFilter56(); },
+                                                         upsamplefilters::kInputGain56, upsamplefilters::kSections56);
+    }
+    {
+        SCOPED_TRACE("56 record");
+        expectThreeSectionKernelRunsTheWrittenRecurrence(
+            [] { return SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56); },
+            upsamplefilters::kInputGain56, upsamplefilters::kSections56);
+    }
+}
+
 // Over blocks of every schedule's length, alternately in place and into another buffer, a state
 // block run by its kernel gives the same bits as the reference filter run in place, the states carried
 // from call to call; then reset clears the block's first states values and leaves the rows.

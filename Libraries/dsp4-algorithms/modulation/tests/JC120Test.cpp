@@ -748,7 +748,8 @@ TEST(JC120Effects, TheSplitOutputPassesTheLeftInputAndTheMixedOneHalvesEachSide)
 // The output stage against the engine run beside it on the mono sum (inL + inR) x 0.5, sample for
 // sample: split, the left input on the left and the engine's block on the right; mixed (the mode as
 // built), each side (its own input + the engine's block) x 0.5. Both forms, with unequal inputs on the
-// two sides; the vibrato's rate and depth set to glide on the way, then both reset.
+// two sides; the vibrato's rate and depth set to glide on the way, then both reset; half-way the
+// mode is switched, which holds from the very next block, with no cross-fade.
 TEST(JC120Effects, TheStageMixesTheEnginesBlockOfTheMonoSum) {
     std::vector<float> inL(kBlock), inR(kBlock), mono(kBlock), wet(kBlock), l(kBlock), r(kBlock);
     for (const bool vibratoForm : {false, true}) {
@@ -768,6 +769,10 @@ TEST(JC120Effects, TheStageMixesTheEnginesBlockOfTheMonoSum) {
                 effect.setOutputMode(mode);
             }
             for (int b = 0; b < 60; ++b) {
+                const int now = b < 30 ? mode : 1 - mode;
+                if (b == 30) {
+                    effect.setOutputMode(now);
+                }
                 if (b == 20 && vibratoForm) {
                     vibrato.setRate(6.0f, false);
                     vibrato.setDepth(0.2f, false);
@@ -788,8 +793,8 @@ TEST(JC120Effects, TheStageMixesTheEnginesBlockOfTheMonoSum) {
                 effect.process(inL.data(), inR.data(), l.data(), r.data());
                 engine.process(mono.data(), mono.data() + kBlock, wet.data());
                 for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
-                    const float expectedL = mode != 0 ? inL[i] : (inL[i] + wet[i]) * 0.5f;
-                    const float expectedR = mode != 0 ? wet[i] : (inR[i] + wet[i]) * 0.5f;
+                    const float expectedL = now != 0 ? inL[i] : (inL[i] + wet[i]) * 0.5f;
+                    const float expectedR = now != 0 ? wet[i] : (inR[i] + wet[i]) * 0.5f;
                     ASSERT_EQ(l[i], expectedL) << vibratoForm << " mode " << mode << " block " << b << " at " << i;
                     ASSERT_EQ(r[i], expectedR) << vibratoForm << " mode " << mode << " block " << b << " at " << i;
                 }

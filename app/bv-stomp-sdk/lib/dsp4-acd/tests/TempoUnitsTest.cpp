@@ -1053,6 +1053,7 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
         {"ACD_JC120VibratoEffect", "whole", "setRate", 0.0f, 0.958},
         {"ACD_UniVibe", "whole", "setRate", 0.0f, 0.5},                    // no lower end to reach
         {"ACD_UniVibe", "sixtyFourthsNoteTriplet", "setRate", 0.0f, 8.3}, // 1/48 s
+        {"ACD_Ossiter", "quarter", "setRate", 0.0f, 2.0},
         {"ACD_Ossiter", "whole", "setRate", 0.0f, 0.67},
         {"ACD_Ossiter", "sixteenthNote", "setRate", 0.0f, 5.67}, // 8 Hz
         {"ACD_TremoloBias", "whole", "setRate", 0.0f, 0.75},
