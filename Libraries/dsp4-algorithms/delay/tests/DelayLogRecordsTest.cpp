@@ -40,6 +40,7 @@
 #include "delay/RackDelay/RackDelay.h"
 #include "delay/RackDelay/RackDelayColour.h"
 #include "delay/RackDelay/RackDelayStereo.h"
+#include "delay/Ravell/Ravell.h"
 #include "delay/Reverse/AcdBoilerPlateReverse.h"
 #include "delay/Reverse/Reverse.h"
 #include "delay/SpaceEcho/SpaceEcho.h"
@@ -896,6 +897,59 @@ TEST(DelayLogRecords, TheDoublerHoldsItsControlsWithoutARecord) {
         }
     }
     EXPECT_GT(onsets, 0) << "the notes move the taps";
+    for (const auto& record : capture.records()) {
+        ADD_FAILURE() << vlx::testing::describe(record);
+    }
+}
+
+// The looper holds its controls to their ranges without a word: built, every control at its ends,
+// past them and as no number, each at once and gliding, the 3 s loop time that fills the layers'
+// pre-delay lines to their ends among them; then a freeze, an overdub on and off run through its
+// merge, undo pressed twice and the freeze let go, with blocks run between.
+TEST(DelayLogRecords, TheLooperHoldsItsControlsWithoutARecord) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    vlx::testing::LogCapture capture;
+    Ravell looper(kBlock, kRate, 3.0f);
+    for (const float x : {-1.0f, 0.0f, 0.5f, 1.0f, 3.0f, 4.0f, nan}) {
+        for (const bool immediate : {true, false}) {
+            looper.setDelayTime(x, immediate);
+            looper.setStereoWidth(x, immediate);
+            looper.setMix(x, immediate);
+            for (const int n : {-3, 0, 1, 4, 9}) {
+                looper.setNumLayers(n, immediate);
+                runStereo(looper, 2);
+            }
+        }
+    }
+    for (const int n : {-20, -2, 0, 1, 8, 12, 20}) {
+        looper.setNumLoops(n);
+        looper.setPitchShift(n);
+        looper.setSpeedMode(n);
+        looper.setReverse(n % 2 != 0);
+        runStereo(looper, 2);
+    }
+    looper.setDelayTime(3.0f, true);
+    runStereo(looper, 2 * 44100 / kBlock);
+    looper.setDelayTime(0.05f, true);
+    looper.setNumLoops(1);
+    looper.setReverse(false);
+    looper.setUndoOverdub(true); // not frozen: ignored
+    runStereo(looper, 100);
+    looper.setFreeze(true);
+    runStereo(looper, 100);
+    looper.setOverdub(true);
+    runStereo(looper, 100);
+    looper.setOverdub(false);
+    for (int b = 0; b < 5000 && looper.isCommitPending(); ++b) {
+        runStereo(looper, 1);
+    }
+    EXPECT_FALSE(looper.isCommitPending()) << "the overdub is merged";
+    for (const bool undo : {true, false, true}) {
+        looper.setUndoOverdub(undo);
+        runStereo(looper, 100);
+    }
+    looper.setFreeze(false);
+    runStereo(looper, 100);
     for (const auto& record : capture.records()) {
         ADD_FAILURE() << vlx::testing::describe(record);
     }
