@@ -148,6 +148,33 @@ TEST(ReverbLogRecords, TheSpringReportsFlushStandardOutput) {
     }
 }
 
+// Each hall's Dwell, Diffuse and dry-level report is followed by a flush of standard output, on
+// both lines and past either end; in-range values and the legacy line's own 0 dB level at
+// construction write nothing and flush nothing.
+TEST(ReverbLogRecords, TheHallReportsFlushStandardOutput) {
+    const std::pair<const char*, std::function<void()>> reports[] = {
+        {"hall dwell above 1", [] { hall().setDwell(1.5f); }},
+        {"hall diffuse below 0", [] { hall().setDiffuse(-0.5f); }},
+        {"hall level below its minimum", [] { hall().setLevelDb(-200.0f, true); }},
+        {"hall level above its maximum", [] { hall().setLevelDb(100.0f, false); }},
+        {"legacy hall dwell below 0", [] { legacyHall().setDwell(-1.0f); }},
+        {"legacy hall diffuse above 1", [] { legacyHall().setDiffuse(2.0f); }},
+        {"legacy hall level below its minimum", [] { legacyHall().setLevelDb(-200.0f, false); }},
+        {"legacy hall level above its maximum", [] { legacyHall().setLevelDb(100.0f, true); }},
+    };
+    for (const auto& [name, call] : reports) {
+        EXPECT_TRUE(vlx::testing::flushesStandardOutput(call)) << name;
+    }
+    const std::pair<const char*, std::function<void()>> silent[] = {
+        {"legacy hall built at 0 dB", [] { legacyHall(); }},
+        {"hall Dwell 1, Diffuse 0, level -60 dB", [] { auto h = hall(); h.setDwell(1.0f); h.setDiffuse(0.0f); h.setLevelDb(-60.0f, true); }},
+        {"legacy hall Dwell 0, Diffuse 1, level 0 dB", [] { auto h = legacyHall(); h.setDwell(0.0f); h.setDiffuse(1.0f); h.setLevelDb(0.0f, false); }},
+    };
+    for (const auto& [name, call] : silent) {
+        EXPECT_FALSE(vlx::testing::flushesStandardOutput(call)) << name;
+    }
+}
+
 // The feedback-delay-network reverbs trace their construction under one tag.
 TEST(ReverbLogRecords, NetworkReverbsTraceTheirConstruction) {
     vlx::testing::expectRecords({

@@ -75,8 +75,14 @@ TEST(VelmarHall, EachRecordHoldsItsCombInputAndOutputGains) {
         EXPECT_EQ(c.config.combInGainL, c.combInGain) << c.what;
         EXPECT_EQ(c.config.combInGainR, c.combInGain) << c.what;
         EXPECT_EQ(c.config.outGain, 1.0f) << c.what;
+        // Both lines start at a dwell of 0.5, each side's comb input half the record's gain.
         const AcdVelmarBaseReverb hall(c.config, kBlock, kRate);
+        const rvb::VelmarBaseReverb base(c.config, kBlock, kRate);
         EXPECT_EQ(hall.getCombInputGainLeft(), 0.5f * c.combInGain) << c.what;
+        EXPECT_EQ(hall.getCombInputGainRight(), 0.5f * c.combInGain) << c.what;
+        EXPECT_EQ(base.getCombInputGainLeft(), 0.5f * c.combInGain) << c.what << ", newer line";
+        EXPECT_EQ(base.getCombInputGainRight(), 0.5f * c.combInGain) << c.what << ", newer line";
+        EXPECT_EQ(base.getDwell(), 0.5f) << c.what << ", newer line";
     }
 }
 

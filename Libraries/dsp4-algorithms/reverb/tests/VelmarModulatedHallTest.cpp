@@ -85,6 +85,13 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
         EXPECT_EQ(fresh.getDepth(), 0.0f);
         EXPECT_EQ(fresh.getLowCutHz(), 20.0f);
     }
+    // A first RateHz alone replaces that sweep too: by the built Depth 0 times the rate's share.
+    {
+        VelmarLargeModulatedHall rateOnly(kBlock, kRate);
+        rateOnly.setRateHz(2.0f);
+        EXPECT_EQ(rateOnly.getChorusDepth(), 0.0f);
+        EXPECT_EQ(rateOnly.getChorus().getDepthSmoother().getTarget(), 0.0f);
+    }
     for (const Case& c : cases) {
         VelmarLargeModulatedHall hall(kBlock, kRate);
         hall.setDepth(c.depth);
