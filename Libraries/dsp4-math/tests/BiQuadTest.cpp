@@ -542,8 +542,8 @@ TEST(BiQuadProcess, ResetClearsTheStateButKeepsTheDesign) {
 
 // The kernel's step over a section set by hand, single and double precision: with b0 = 1 and the
 // other coefficients 0 the block passes unchanged and the state ends as the last two inputs (w1 the
-// last); an empty range leaves the state; and a general section gives, sample for sample and in
-// place, w = x - a1 w1 - a2 w2 and y = b2 w2 + b1 w1 + b0 w written out.
+// last); an empty range writes nothing and leaves the state; and a general section gives, sample for
+// sample and in place, w = x - a1 w1 - a2 w2 and y = b2 w2 + b1 w1 + b0 w written out.
 template <typename T> void expectTheKernelsStep() {
     BiQuadSection<T> identity;
     const T pass[5] = {T(0), T(0), T(0), T(0), T(1)}; // a1, a2, b2, b1, b0
@@ -556,7 +556,9 @@ template <typename T> void expectTheKernelsStep() {
     identity.getState(w1, w2);
     EXPECT_EQ(w1, static_cast<T>(x[15]));
     EXPECT_EQ(w2, static_cast<T>(x[14]));
-    identity.process(x.data(), x.data(), y.data());
+    std::vector<float> untouched(x.size(), 7.0f);
+    identity.process(x.data(), x.data(), untouched.data());
+    EXPECT_EQ(untouched, std::vector<float>(x.size(), 7.0f));
     identity.getState(w1, w2);
     EXPECT_EQ(w1, static_cast<T>(x[15]));
     EXPECT_EQ(w2, static_cast<T>(x[14]));

@@ -317,16 +317,17 @@ TEST(VolumeSwell, ANoteAfterSilenceSwellsInOverTheSwellTime) {
     }
 }
 
-// Curves 1 and 2 of the swell ramp, sample for sample against a detector of their own: the half
-// smoothstep 0.5 (3 - 2c) c^2 + 0.5 c and the smootherstep ((6c - 15) c + 10) c^3 of the "t25r"
-// taper, each power taken before it scales the rest. Each side has its own detector and ramp: the
+// The three curves of the swell ramp, sample for sample against a detector of their own: the "t20"
+// taper of the ramp as it stands, the half smoothstep 0.5 (3 - 2c) c^2 + 0.5 c and the smootherstep
+// ((6c - 15) c + 10) c^3 of the "t25r" taper, each power taken before it scales the rest. Each side has its own detector and ramp: the
 // right input's note starts 0.3 s after the left's, softer, and each output follows its own input's
 // detector alone (a right output ramped by the left detector, or taken from the left input, fails).
 TEST(VolumeSwell, TheRampCurvesTakeThePowersOfTheGainFirst) {
-    for (int taper : {1, 2}) {
+    for (int taper : {0, 1, 2}) {
         VolumeSwell swell(kBlock, kRate);
         swell.setSwellTaper(taper);
         swell.setSwellTime(0.3f);
+        const StandardTaper t20("t20");
         const StandardTaper t25r("t25r");
         const int total = kBlock * 1100; // about 1.6 s
         std::vector<float> inL(static_cast<std::size_t>(total), 0.0f), inR(inL.size(), 0.0f), outL(inL.size()),
@@ -348,7 +349,9 @@ TEST(VolumeSwell, TheRampCurvesTakeThePowersOfTheGainFirst) {
                 float g = 0.0f;
                 const float delayed = reference.process(in[static_cast<std::size_t>(i)], g);
                 float shaped = 0.0f;
-                if (taper == 1) {
+                if (taper == 0) {
+                    shaped = t20.calc(g);
+                } else if (taper == 1) {
                     const float c = std::clamp(g, 0.0f, 1.0f);
                     shaped = 0.5f * (3.0f - 2.0f * c) * (c * c) + 0.5f * c;
                 } else {
