@@ -398,6 +398,47 @@ TEST(StepFilterDelay, MixZeroPassesTheDryInputAndEverySettingStaysBounded) {
     EXPECT_EQ(allocations, 0u);
 }
 
+// Pattern 2 through the low-pass at depth 1: while its first step (20 Hz) holds, from the first step
+// start one step time in until the second, the repeats of white noise are nearly silent (about 3 %
+// of the input's RMS); the same delay with every step at 1000 Hz (pattern 10) passes about 16 % then,
+// and pattern 2's second step (300 Hz) about 8 %.
+TEST(StepFilterDelay, PatternTwosFirstStepNearlySilencesTheRepeatsForOneStepTime) {
+    const float stepSec = 0.25f;
+    const auto rmsOver = [](const Stereo& out, float fromSec, float toSec) {
+        double sum = 0.0;
+        const auto from = static_cast<std::size_t>(fromSec * kRate);
+        const auto to = static_cast<std::size_t>(toSec * kRate);
+        for (std::size_t i = from; i < to; ++i) {
+            sum += 0.5 * (double(out.left[i]) * out.left[i] + double(out.right[i]) * out.right[i]);
+        }
+        return static_cast<float>(std::sqrt(sum / static_cast<double>(to - from)));
+    };
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(0.8f * kRate) / kBlock * kBlock, 11u);
+    double inSum = 0.0;
+    for (float x : in) {
+        inSum += double(x) * x;
+    }
+    const float inRms = static_cast<float>(std::sqrt(inSum / static_cast<double>(in.size())));
+    const auto repeats = [&](int pattern) {
+        StepFilterDelay delay(kBlock, kRate);
+        delay.setDelayTimeLeft(0.01f, true);
+        delay.setDelayTimeRight(stepSec, true);
+        delay.setFeedback(0.0f);
+        delay.setMix(1.0f); // the repeats alone
+        delay.setFilterType(0);
+        delay.setDepth(1.0f);
+        delay.setNumSteps(8);
+        delay.setPattern(pattern);
+        return run(delay, in, in);
+    };
+    const Stereo two = repeats(2);
+    const Stereo even = repeats(10);
+    const float first = rmsOver(two, stepSec + 0.02f, 2.0f * stepSec);
+    EXPECT_LT(first, 0.04f * inRms) << "20 Hz step";
+    EXPECT_GT(rmsOver(even, stepSec + 0.02f, 2.0f * stepSec), 0.12f * inRms) << "1000 Hz step";
+    EXPECT_GT(rmsOver(two, 2.0f * stepSec + 0.02f, 3.0f * stepSec), 0.06f * inRms) << "300 Hz step";
+}
+
 // A block size below 1 sizes empty buffers, and a block then runs no samples: the outputs are left as
 // they were.
 TEST(StepFilterDelay, ABlockSizeBelowOneRunsNoSamples) {

@@ -39,12 +39,18 @@ Cirrostratus::Cirrostratus(int blockSize, float sampleRate)
     setMix(1.0f, false);
     setDecay(0.67f);
     setSynthesis(0.0f, false);
-    // The synth voices' start waveform, attack and pitch go through their setters, which reach voices
-    // 0..36; voice 37 keeps its built values, and it never sounds (only voices 3..36 run).
     setSynthWave(0);
     setSynthFiltFc(13000.0f);
     setSynthAttack(0.05f);
     setSynthPitch(0.0f);
+    // The setters reach voices 0..36; the reverb starts every voice, the one past them too, at
+    // waveform 0, attack 0.05 s and ratio 1, in place of the voice's own built waveform 1 and 1 s
+    // attack. That voice never sounds (only voices 3..36 run), and no setter moves it afterwards.
+    for (std::size_t v = static_cast<std::size_t>(activeVoiceEnd); v < voices.size(); ++v) {
+        voices[v].setOscWaveform1(0);
+        voices[v].setAttack(0.05f);
+        voices[v].setPitchRatio1(1.0f);
+    }
     setModulation(0.25f);
     setDamping(0.0f);
     setGate(0.0f);

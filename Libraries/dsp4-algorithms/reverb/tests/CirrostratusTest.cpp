@@ -814,7 +814,7 @@ TEST(Cirrostratus, TheSynthFiltersAreBuiltAt13000Hz) {
 }
 
 // As built: the four block-rate gains at 0 with their 3.2 ms time constant, gliding toward the mix
-// law at 1 (dry 0, wet 1) and the synthesis law at 0 (input 1, synth 0); the attack of voices 0..36 0.05 s;
+// law at 1 (dry 0, wet 1) and the synthesis law at 0 (input 1, synth 0); every voice's attack 0.05 s;
 // the gate a 0.1 s glide, playing as a gate built so.
 TEST(Cirrostratus, TheBuiltGainsVoiceAttacksAndGateGlide) {
     const Cirrostratus c(kBlock, kRate);
@@ -829,9 +829,13 @@ TEST(Cirrostratus, TheBuiltGainsVoiceAttacksAndGateGlide) {
     const CirrostratusLite lite(kBlock, kRate);
     EXPECT_EQ(lite.getDryTarget(), 0.0f);
     EXPECT_EQ(lite.getWetTarget(), 1.0f);
-    for (int v = 0; v < 37; ++v) { // voices 0..36 take the synth controls; voice 37 keeps its own
+    // Every voice, voice 37 too (which no synth setter reaches), starts at attack 0.05 s and
+    // waveform 0, not at a voice's own built 1 s and waveform 1.
+    for (int v = 0; v < tables::kCirrostratusVoices; ++v) {
         EXPECT_NEAR(c.getVoice(v).getAttack(), 0.05f, 5e-6f) << "voice " << v;
+        EXPECT_EQ(c.getVoice(v).getOsc(0).getWaveform(), 0) << "voice " << v;
     }
+    EXPECT_EQ(SynthVoice(kRate).getOsc(0).getWaveform(), 1) << "the voice's own start";
     Cirrostratus gated(kBlock, kRate);
     gated.setGate(0.5f);
     diffusefdn::ReverbGate built = gated.getGate();

@@ -197,6 +197,12 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
             {"Mix 0 is taken, wet", [&] { reverse.setMix(0.0f, true); }, [&] { return core.getWetTarget(); },
              StandardTaper("t35").calc(0.0f)},
             {"Mix 0, dry", [] {}, [&] { return core.getDryTarget(); }, 1.0f},
+            // Ignored, not held to 1: the dry target stays at Mix 0.75's, where 1 would give 0.
+            {"Mix 1.1 after 0.75 keeps 0.75's dry", [&] {
+                 reverse.setMix(0.75f, true);
+                 reverse.setMix(1.1f, true);
+             },
+             [&] { return core.getDryTarget(); }, StandardTaper("t35").calc(0.5f)},
             {"Tamed ModulationDepth 1", [&] { tamed.setModulationDepth(1.0f, true); },
              [&] { return tamed.getCore().getModDepth(); }, 0.5f},
             {"core depth 2 is kept", [&] { core.setModDepth(2.0f, false); }, [&] { return core.getModDepth(); }, 2.0f},
