@@ -44,8 +44,8 @@ BVShimmer::BVShimmer(int blockSize, float sampleRate)
     hall.setModulationDepth(5.0f);
     shifterL.setPitch(12.04f);
     shifterR.setPitch(11.96f);
-    // The voices' grain length, floor(200 ms) in samples. The voice's grain-length setter is its
-    // window length (setWindowLength), the name the voice itself gives it; the reverbs that call it
+    // The voices' grain length, floor(200 ms) in samples. The shifter's grain-length setter is its
+    // window length (setWindowLength), the name the shifter itself gives it; the reverbs that call it
     // the grain period mean the same setter, so no second name is kept for it.
     const float period = std::floor(sampleRate * kMaxPeriodMs / 1000.0f);
     shifterL.setWindowLength(period);

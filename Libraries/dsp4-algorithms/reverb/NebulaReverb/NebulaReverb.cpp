@@ -99,7 +99,7 @@ NebulaReverb::NebulaReverb(int blockSize, float sampleRate, float gain, float si
     updateDelays();
     feedbackGain.setImmediate(0.5f);
     shifter.setPitch(0.0f);
-    // The shifter's grain length, floor(200 ms) in samples, through the voice's own name for it
+    // The shifter's grain length, floor(200 ms) in samples, through the shifter's own name for it
     // (setWindowLength); a grain "period" setter is that same setter, so no second name is kept.
     shifter.setWindowLength(std::floor(sampleRate * kMaxPeriodMs / 1000.0f));
 }

@@ -59,7 +59,7 @@ SlimmerShimmer::SlimmerShimmer(int blockSize, float sampleRate)
       inputDiffusion(0.5f), tankDiffusion(0.5f) {
     mix.setImmediate(0.5f);
     shifter.setPitch(12.0f);
-    // The shifter's grain length, floor(200 ms) in samples, through the voice's own name for it
+    // The shifter's grain length, floor(200 ms) in samples, through the shifter's own name for it
     // (setWindowLength); a grain "period" setter is that same setter, so no second name is kept.
     shifter.setWindowLength(std::floor(sampleRate * kMaxPeriodMs / 1000.0f));
 }
