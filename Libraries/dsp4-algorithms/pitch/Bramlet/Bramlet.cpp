@@ -5,14 +5,16 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr double kPiDouble = 3.14159265358979323846;
 constexpr float kReferenceDrive = 6.7741f;
 constexpr float kButterworthQ = 0.707f;
 // 10^0.3 (about +6 dB) as the nearest float; powf lands one ulp above it.
 constexpr float kOutputGain = 1.99526227f;
 
+// 1/(2 pi hz) formed in double and rounded once: worked in float, 200 Hz lands one step below the
+// nearest float (0.000795774686 s, not 0.000795774744 s), and the follower's coefficient with it.
 float timeForCutoff(float hz) {
-    return 1.0f / (2.0f * kPi * hz);
+    return static_cast<float>(1.0 / (2.0 * kPiDouble * static_cast<double>(hz)));
 }
 
 std::vector<float> buffer(int count) {

@@ -370,7 +370,23 @@ public:
     }
 
 private:
-    static float t(float hz) { return 1.0f / (2.0f * 3.14159265358979f * hz); }
+    // Each follower time 1/(2π·corner) as the float nearest it: 200 Hz is 0.000795774744 s, where
+    // the same quotient worked in float lands one step below.
+    static float t(float hz) {
+        struct Corner {
+            float hz;
+            float seconds;
+        };
+        static constexpr Corner kCorners[] = {
+            {159.0f, 0.00100097444f}, {14.5f, 0.0109762028f}, {200.0f, 0.000795774744f}, {3.4f, 0.0468102768f}};
+        for (const Corner& c : kCorners) {
+            if (c.hz == hz) {
+                return c.seconds;
+            }
+        }
+        ADD_FAILURE() << "no follower corner at " << hz << " Hz";
+        return 0.0f;
+    }
 
     BqLpf in700;
     AttackReleaseFilter positive, negative, follower;
