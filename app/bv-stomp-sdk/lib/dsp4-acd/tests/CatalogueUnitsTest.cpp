@@ -2474,9 +2474,9 @@ TEST(RotaryAndBucketBrigadeUnits, APresetOfOneLoadsIntoAFamilyMemberWithOtherCon
 }
 
 // The phasers that name their rate "ratehz" share it across their presets (with the tempo and the
-// division); each reader passes over the writer's other knobs, and its own that the preset lacks
-// keep their starts and are handed to their setters once, the Velmar phaser's shape with its init
-// flag like its knobs. (The three-voice choruses' loads into each other are held by AmbientChorusAndEchoUnits.)
+// division), and the PH3's "rate" crosses to none of them; each reader passes over the writer's
+// other knobs, and its own that the preset lacks keep their starts and are handed to their setters
+// once, the Velmar phaser's shape with its init flag like its knobs. (The three-voice choruses' loads into each other are held by AmbientChorusAndEchoUnits.)
 TEST(PhaserUnits, APresetOfOneLoadsIntoAFamilyMember) {
     using Stored = std::vector<std::pair<const char*, Value>>;
     const Stored velmar{{"ratehz", 4.0f},    {"depth", 0.25f},  {"feedbacklvl", 0.75f},
@@ -2496,6 +2496,24 @@ TEST(PhaserUnits, APresetOfOneLoadsIntoAFamilyMember) {
           Kept{"wetlvl", "setWetLvl", 0.5f, amp::SetterFlag::set}}},
         {"ACD_PhaserP90", "ACD_SmallStone", {{"ratehz", 4.0f}}, 1,
          {Kept{"colormode", "setColorMode", false, amp::SetterFlag::none}}},
+        // The stage-count phaser names its rate "rate": only the depth crosses, and the two index
+        // controls it lacks in a Velmar preset go to their setters without a flag.
+        {"ACD_PhaserPH3",
+         "ACD_PhaserVelmar",
+         {{"depth", 0.25f}, {"rate", 4.0f}, {"resonance", 0.75f}, {"numstages", 2}, {"mode", 3}},
+         1,
+         {Kept{"feedbacklvl", "setFeedbackLvl", 0.5f, amp::SetterFlag::set},
+          Kept{"dutycycle", "setDutyCycle", 0.5f, amp::SetterFlag::set},
+          Kept{"modshape", "setModShape", 0, amp::SetterFlag::set},
+          Kept{"wetlvl", "setWetLvl", 0.5f, amp::SetterFlag::set}}},
+        {"ACD_PhaserVelmar",
+         "ACD_PhaserPH3",
+         {{"depth", 0.25f}, {"ratehz", 4.0f}, {"feedbacklvl", 0.75f}, {"dutycycle", 0.125f}, {"modshape", 1},
+          {"wetlvl", 0.875f}},
+         1,
+         {Kept{"resonance", "setResonance", 0.5f, amp::SetterFlag::set},
+          Kept{"numstages", "setNumStages", 0, amp::SetterFlag::none},
+          Kept{"mode", "setMode", 0, amp::SetterFlag::none}}},
     });
 }
 
