@@ -222,6 +222,31 @@ TEST(PolyShaperStage, BlockEqualsOneSampleAtATimeBitForBit) {
     }
 }
 
+// The two-pointer form runs the stage's own count, in place as well as apart: the same bits either
+// way, and nothing past the count is read into the result or written.
+TEST(PolyShaperStage, TheBuiltCountRunsInPlaceAsApartAndWritesNothingPastIt) {
+    constexpr int kCount = 37;
+    const PolyShaperStage stage(kCount, 4.0f, -1.5f);
+    const std::vector<float> in = noise(kCount + 3, 9, 1.5f);
+    std::vector<float> apart(in.size(), 7.0f);
+    stage.process(in.data(), apart.data());
+    std::vector<float> inPlace = in;
+    stage.process(inPlace.data(), inPlace.data());
+    for (int i = 0; i < kCount; ++i) {
+        const float one = [&] {
+            float y = 0.0f;
+            stage.process(&in[static_cast<std::size_t>(i)], &y, 1);
+            return y;
+        }();
+        EXPECT_EQ(bitsOf(apart[static_cast<std::size_t>(i)]), bitsOf(one)) << "apart, sample " << i;
+        EXPECT_EQ(bitsOf(inPlace[static_cast<std::size_t>(i)]), bitsOf(one)) << "in place, sample " << i;
+    }
+    for (std::size_t i = kCount; i < in.size(); ++i) {
+        EXPECT_EQ(apart[i], 7.0f) << "apart, past the count " << i;
+        EXPECT_EQ(inPlace[i], in[i]) << "in place, past the count " << i;
+    }
+}
+
 // The least drive of each fuzz is the float nearest its power, 10^-1.8 and 10^-1.5, and reads as
 // its figure, 0.0158489 and 0.0316228, to the figure's places (the float nearest the figure would
 // miss the power by 18 and 7 floats).
