@@ -404,19 +404,25 @@ TEST(GuitarSynth, EachVoiceSetterReachesTheVoicesAsTheVoicesOwnSetter) {
          [](SynthVoice& v) { v.setTremoloDepth(0.9f); }},
         {"RateHz3", [](GuitarSynth& s) { s.setVolumeLfoRate(11.0f); }, [](SynthVoice& v) { v.setTremoloRate(11.0f); }},
     };
-    for (const FullRow& row : fullRows) {
-        GuitarSynth set(kBlock, kRate), twin(kBlock, kRate);
-        prime(set);
-        prime(twin);
-        row.synth(set);
-        for (const int i : {3, 17, 36}) {
-            SynthVoice expected = twin.getEngine().getVoice(i);
-            row.voice(expected);
-            const std::vector<float> want = play(expected, false);
-            EXPECT_EQ(play(set.getEngine().getVoice(i), false), want) << row.name << ", voice " << i;
-            EXPECT_NE(play(twin.getEngine().getVoice(i), false), want) << row.name << " is heard, voice " << i;
+    // Each row on a set synth and its twin; `form` names the form in a failure.
+    const auto expectRows = [&](const auto& rows, auto makeSynth, bool lite, const char* form) {
+        for (const auto& row : rows) {
+            auto set = makeSynth();
+            auto twin = makeSynth();
+            prime(set);
+            prime(twin);
+            row.synth(set);
+            for (const int i : {3, 17, 36}) {
+                SynthVoice expected = twin.getEngine().getVoice(i);
+                row.voice(expected);
+                const std::vector<float> want = play(expected, lite);
+                EXPECT_EQ(play(set.getEngine().getVoice(i), lite), want) << form << row.name << ", voice " << i;
+                EXPECT_NE(play(twin.getEngine().getVoice(i), lite), want)
+                    << form << row.name << " is heard, voice " << i;
+            }
         }
-    }
+    };
+    expectRows(fullRows, [] { return GuitarSynth(kBlock, kRate); }, false, "");
     struct LiteRow {
         const char* name;
         void (*synth)(GuitarSynthLite&);
@@ -428,20 +434,7 @@ TEST(GuitarSynth, EachVoiceSetterReachesTheVoicesAsTheVoicesOwnSetter) {
         {"OscWaveform", [](GuitarSynthLite& s) { s.setOscWaveform(3); }, [](SynthVoice& v) { v.setOscWaveform1(3); }},
         {"Attack", [](GuitarSynthLite& s) { s.setAttack(0.05f); }, [](SynthVoice& v) { v.setAttack(0.05f); }},
     };
-    for (const LiteRow& row : liteRows) {
-        GuitarSynthLite set(kBlock, kRate), twin(kBlock, kRate);
-        prime(set);
-        prime(twin);
-        row.synth(set);
-        for (const int i : {3, 17, 36}) {
-            SynthVoice expected = twin.getEngine().getVoice(i);
-            row.voice(expected);
-            const std::vector<float> want = play(expected, true);
-            EXPECT_EQ(play(set.getEngine().getVoice(i), true), want) << "lite " << row.name << ", voice " << i;
-            EXPECT_NE(play(twin.getEngine().getVoice(i), true), want)
-                << "lite " << row.name << " is heard, voice " << i;
-        }
-    }
+    expectRows(liteRows, [] { return GuitarSynthLite(kBlock, kRate); }, true, "lite ");
 }
 
 // The detune spreads the three oscillators of every active voice linearly towards +10, +40 and
