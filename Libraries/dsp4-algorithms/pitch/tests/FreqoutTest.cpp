@@ -1259,6 +1259,14 @@ TEST(FreqoutHarmonicSelector, TheMagnitudeEdges) {
         EXPECT_EQ(selector.select(6, 100.0f, 0.0045f, true, direction), 500.0f) << before;
         EXPECT_EQ(direction, after) << before;
     }
+    // Only the sequence types hand over: a fixed type in the band leaves a rising envelope alone, even
+    // with the sequence's two indexes apart.
+    for (const int fixed : {0, 2, 4}) {
+        FreqoutHarmonicSelector selector = afterLoudStart(0.03f);
+        float direction = 1.0f;
+        selector.select(fixed, 100.0f, 0.0045f, true, direction);
+        EXPECT_EQ(direction, 1.0f) << fixed;
+    }
     // A quiet start leaves both indexes at 5: no hand-over, so the band sends nothing down.
     FreqoutHarmonicSelector quiet = afterLoudStart(0.01f);
     float direction = 1.0f;
