@@ -283,6 +283,22 @@ TEST(ModulationLogRecords, PhaseStageTakesAModulationSourceSilently) {
     }
 }
 
+// The four-stage core records only an infinite depth: a finite one outside 0..0.2, held at its end,
+// and a NaN, taken as 0, log nothing.
+TEST(ModulationLogRecords, PhaserCoreFiniteDepthsLogNothing) {
+    static const Phaser4StageSettings settings{100.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.1f, 0.5f, 0.5f, 0, 0.5f,
+                                               0.1f,   10.0f, 0.0f, 0.2f, 1.0f};
+    static const PhaseShiftStageConfig stage{1.0f, 1, 0, 0, 0, 300.0f, 1.0f};
+    const Phaser4StageConfig config{&settings, {&stage, &stage, &stage, &stage}};
+    Phaser4StageCore core(kRate, config);
+    for (const float depth :
+         {0.5f, -1.0f, 0.1f, std::numeric_limits<float>::max(), std::numeric_limits<float>::quiet_NaN()}) {
+        vlx::testing::LogCapture capture;
+        core.setDepth(depth);
+        EXPECT_TRUE(capture.records().empty()) << depth;
+    }
+}
+
 // A setter's call on an effect built for the row, the records of the build set aside.
 template <typename Effect, typename Setter, typename... Extra>
 std::function<void(float, bool, vlx::testing::LogCapture&)> afterBuild(Setter setter, Extra... extra) {

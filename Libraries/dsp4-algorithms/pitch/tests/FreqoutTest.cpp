@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -68,6 +69,28 @@ TEST(FftWindow, NamedCosineWindowsAndTheRectangle) {
     }
     // 2π taken in single precision leaves the Hann window's last coefficient at about 7.7e-15.
     EXPECT_NEAR(FftWindow("hanning", 5, 1.0f).getCoefficients()[4], 7.7e-15f, 5e-17f);
+}
+
+// The cosine windows bit for bit: each coefficient worked in double, with 2π as the float
+// 6.2831854820251465 and i / (N - 1) a double division, then rounded once to float. A window worked
+// in float, or with the true 2π, is a unit of the last place off at many coefficients.
+TEST(FftWindow, TheCosineWindowsAreTheirDoubleFormulaRoundedOnce) {
+    const struct {
+        const char* name;
+        int length;
+        float gain;
+    } rows[] = {{"hanning", 2048, 1.0f}, {"hanning", 7, 0.8f}, {"hamming", 2048, 1.0f}, {"hamming", 7, 0.8f}};
+    for (const auto& row : rows) {
+        const FftWindow window(row.name, row.length, row.gain);
+        const bool hann = std::string(row.name) == "hanning";
+        for (int i = 0; i < row.length; ++i) {
+            const double c = std::cos(6.2831854820251465 * (static_cast<double>(i) / (row.length - 1.0)));
+            const double want = hann ? (1.0 - c) * (static_cast<double>(row.gain) * 0.5)
+                                     : (0.54 - 0.46 * c) * static_cast<double>(row.gain);
+            ASSERT_EQ(window.getCoefficients()[static_cast<std::size_t>(i)], static_cast<float>(want))
+                << row.name << " " << row.length << " " << i;
+        }
+    }
 }
 
 // A 2048-point frame as built: 1/N as the float of its double, both flags clear, the window's
@@ -1235,6 +1258,14 @@ TEST(FreqoutHarmonicSelector, TheMagnitudeEdges) {
         float direction = before;
         EXPECT_EQ(selector.select(6, 100.0f, 0.0045f, true, direction), 500.0f) << before;
         EXPECT_EQ(direction, after) << before;
+    }
+    // Only the sequence types hand over: a fixed type in the band leaves a rising envelope alone, even
+    // with the sequence's two indexes apart.
+    for (const int fixed : {0, 2, 4}) {
+        FreqoutHarmonicSelector selector = afterLoudStart(0.03f);
+        float direction = 1.0f;
+        selector.select(fixed, 100.0f, 0.0045f, true, direction);
+        EXPECT_EQ(direction, 1.0f) << fixed;
     }
     // A quiet start leaves both indexes at 5: no hand-over, so the band sends nothing down.
     FreqoutHarmonicSelector quiet = afterLoudStart(0.01f);
