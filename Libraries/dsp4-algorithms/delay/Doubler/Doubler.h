@@ -22,9 +22,9 @@
 // glides from 0 to one layer, dry, wet and spread 1 and base delays of 10 ms over its first
 // milliseconds (or blocks, for the block-rate levels). process (one block, its dry, wet and spread
 // smoothers stepped once a block) and processSample (one sample, those three smoothers stepped
-// every sample) share the taps, crossfades and layouts. A NaN setter value is ignored, and so is an infinite spread: either
-// would stay in the level and delay smoothers for good (an infinite dry, wet or variation is held
-// to 0..1 like any other).
+// every sample) share the taps, crossfades and layouts. A NaN setter value is ignored, and so is
+// an infinite spread: either would stay in the level and delay smoothers for good (an infinite
+// dry, wet or variation is held to 0..1 like any other).
 //
 // The two lines are linear-interpolating lines of 120 s each (about 21 MB each at 44.1 kHz), though
 // the taps never reach past 35.15 ms. They are allocated by the constructor (a control thread); the
