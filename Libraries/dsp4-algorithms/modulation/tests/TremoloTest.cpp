@@ -312,14 +312,19 @@ TEST(Tremolo, NoDepthPassesTheInputUnchanged) {
 // intensity 0's.
 TEST(Tremolo, TheBiasLevelAndIntensityFollowTheirLawsAndClamps) {
     const StandardTaper t30("t30");
-    for (const auto& [knob, held] : {std::pair{0.5f, 0.5f}, std::pair{0.25f, 0.25f}, std::pair{2.0f, 1.0f},
-                                     std::pair{-1.0f, 0.0f}}) {
+    // The left output of one block of 1 at intensity 0 and the given level knob.
+    const auto levelBlock = [](float knob) {
         TremoloBias bias(64, kRate);
         bias.setRate(5.0f, true);
         bias.setIntensity(0.0f, true);
         bias.setLevel(knob, true);
         std::vector<float> in(64, 1.0f), outL(64), outR(64);
         bias.process(in.data(), in.data(), outL.data(), outR.data());
+        return outL;
+    };
+    for (const auto& [knob, held] : {std::pair{0.5f, 0.5f}, std::pair{0.25f, 0.25f}, std::pair{2.0f, 1.0f},
+                                     std::pair{-1.0f, 0.0f}}) {
+        const std::vector<float> outL = levelBlock(knob);
         const float level = 1.0f + 0.9952623f * t30.calc(held);
         for (int i = 0; i < 64; ++i) {
             ASSERT_EQ(outL[static_cast<std::size_t>(i)], level) << knob << " " << i;
@@ -329,13 +334,7 @@ TEST(Tremolo, TheBiasLevelAndIntensityFollowTheirLawsAndClamps) {
     // knobs, so the law is read at many, where a range a float step or two off the figure shows.
     for (int k = 0; k <= 64; ++k) {
         const float knob = static_cast<float>(k) / 64.0f;
-        TremoloBias bias(64, kRate);
-        bias.setRate(5.0f, true);
-        bias.setIntensity(0.0f, true);
-        bias.setLevel(knob, true);
-        std::vector<float> in(64, 1.0f), outL(64), outR(64);
-        bias.process(in.data(), in.data(), outL.data(), outR.data());
-        ASSERT_EQ(outL[0], 1.0f + 0.9952623f * t30.calc(knob)) << knob;
+        ASSERT_EQ(levelBlock(knob)[0], 1.0f + 0.9952623f * t30.calc(knob)) << knob;
     }
     for (const auto& [knob, held] : {std::pair{2.0f, 1.0f}, std::pair{-1.0f, 0.0f}}) {
         TremoloBias past(64, kRate);
