@@ -329,13 +329,8 @@ TEST(EchoplexTapeDelay, TheRecordCurveIsTanhOfAPowerSetByTheBias) {
 // the level the tape is built with (-50 dB in the EP-3; -30 dB is ten times louder), times 10^0.15
 // again.
 TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
-    for (const auto& [noiseDb, scale] : {std::pair{-50.0f, kHissFigure},
-                                         std::pair{-30.0f, static_cast<float>(std::pow(10.0, -30.0 / 20.0))}}) {
-        SCOPED_TRACE(noiseDb);
-        EchoplexTapeDelay tape(1.5f, 0.03f, kRate, noiseDb);
-        EXPECT_EQ(tape.playback(0, 1.0f, 0u), kTapeGainFigure);
-
-        RandomUniform draws(-1.0f, 1.0f);
+    // 2000 samples of silence recorded: the bare hiss of fresh filters from `draws` on, at `scale`.
+    const auto expectBareHiss = [](EchoplexTapeDelay& tape, RandomUniform& draws, float scale, const char* what) {
         OnePoleLpf lowPass(8000.0f, kRate);
         OnePoleLag highPass(100.0f, kRate, 0.0f);
         for (int n = 0; n < 2000; ++n) {
@@ -343,8 +338,16 @@ TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
             float b = 0.0f;
             highPass.processHighPass(&s, &s + 1, &b);
             const float expected = scale * b * kTapeGainFigure;
-            ASSERT_EQ(tape.record(0.0f), expected) << "sample " << n;
+            ASSERT_EQ(tape.record(0.0f), expected) << what << ", sample " << n;
         }
+    };
+    for (const auto& [noiseDb, scale] : {std::pair{-50.0f, kHissFigure},
+                                         std::pair{-30.0f, static_cast<float>(std::pow(10.0, -30.0 / 20.0))}}) {
+        SCOPED_TRACE(noiseDb);
+        EchoplexTapeDelay tape(1.5f, 0.03f, kRate, noiseDb);
+        EXPECT_EQ(tape.playback(0, 1.0f, 0u), kTapeGainFigure);
+        RandomUniform draws(-1.0f, 1.0f);
+        expectBareHiss(tape, draws, scale, "as built");
     }
 
     // resetFilters clears the 250 Hz lag, both oversampling filters and the hiss's 8000 Hz low-pass
@@ -357,15 +360,7 @@ TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
         later.next();
     }
     used.resetFilters();
-    OnePoleLpf freshLowPass(8000.0f, kRate);
-    OnePoleLag freshHighPass(100.0f, kRate, 0.0f);
-    for (int n = 0; n < 2000; ++n) {
-        const float s = freshLowPass.process(later.next());
-        float b = 0.0f;
-        freshHighPass.processHighPass(&s, &s + 1, &b);
-        const float expected = kHissFigure * b * kTapeGainFigure;
-        ASSERT_EQ(used.record(0.0f), expected) << "after reset, " << n;
-    }
+    expectBareHiss(used, later, kHissFigure, "after reset");
 }
 
 // The record path step by step against plain stages: three passes on each sample through the
