@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -658,7 +659,8 @@ TEST(EffectUnitStartValues, TheListControlsStartOnTheirFirstItems) {
 }
 
 // The ambience reverb's descriptor lists its own five controls only and says it is not seamless;
-// the unit has the base's controls all the same, and its archive holds them.
+// the unit has the base's controls all the same, and its archive holds them both ways: a preset
+// written with them is read back into every one, the bypass and its type too.
 TEST(EffectUnitStartValues, TheAmbienceDescriptorLeavesOutTheBaseControls) {
     const acd::ModelDefinition* definition = acd::findModelDefinition("ACD_Ambient");
     ASSERT_NE(definition, nullptr);
@@ -672,6 +674,18 @@ TEST(EffectUnitStartValues, TheAmbienceDescriptorLeavesOutTheBaseControls) {
     const std::string text = written.toString();
     for (const char* key : {"\"level\"", "\"decay\"", "\"dwell\"", "\"diffuse\"", "\"tone\"", "\"bypass\"", "\"bypassType\""}) {
         EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
+    }
+
+    DspArchive preset(R"({"bypass": true, "bypassType": "Pre", "level": -12.5, "decay": 4000.0, "dwell": 0.25,)"
+                      R"( "diffuse": 0.75, "tone": 2500.0})");
+    const std::unique_ptr<IDspUnit> loaded(database.create("ACD_Ambient", kBlockSize, kSampleRate));
+    loaded->setArchive(preset);
+    EXPECT_TRUE(dynamic_cast<Parameter<bool>&>(*loaded->getParameter("bypass")).get());
+    EXPECT_EQ(dynamic_cast<Parameter<std::string>&>(*loaded->getParameter("bypassType")).get(), "Pre");
+    const std::pair<const char*, float> own[] = {
+        {"level", -12.5f}, {"decay", 4000.0f}, {"dwell", 0.25f}, {"diffuse", 0.75f}, {"tone", 2500.0f}};
+    for (const auto& [id, value] : own) {
+        EXPECT_EQ(dynamic_cast<Parameter<float>&>(*loaded->getParameter(id)).get(), value) << id;
     }
 }
 
