@@ -73,6 +73,9 @@ private:
 
     float levelDb_;
     float trimDb_;
+    // Held in vectors sized by the voicing, so a cabinet's destructor frees them, where a fixed
+    // chain of members would free nothing: every voicing of the family, the two rotary bass
+    // cabinets among them, is this one class walking its table, and no caller sees the difference.
     std::vector<Stage> stages_;
     std::vector<Run> runs_;
     std::vector<BiQuadSection<float>*> runSections_;

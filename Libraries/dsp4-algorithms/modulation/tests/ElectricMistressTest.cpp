@@ -383,6 +383,33 @@ TEST(ElectricMistress, LeavingFilterMatrixModeResumesTheSweepWhereItStopped) {
     }
 }
 
+// A depth turned in the sweeping mode leaves the fixed delay alone: back in filter-matrix mode the
+// delay is where the last depth set in that mode put it (0.00176 fs at a quarter), not where the
+// knob now stands (depth 1 would give 0.00786 fs), until the depth is set again there.
+TEST(ElectricMistress, ADepthSetWhileSweepingLeavesTheFixedDelayWhereItWas) {
+    ElectricMistress flanger(64, kRate);
+    flanger.setRate(1.0f, true);
+    flanger.setFeedback(0.3f, true);
+    flanger.setFilterMatrixMode(true);
+    flanger.setDepth(0.25f, true);
+    flanger.process(0.0f);
+    const float fixed = flanger.getDelaySamples();
+    EXPECT_NEAR(fixed / kRate, 0.00176f, 5e-8f);
+    flanger.setFilterMatrixMode(false);
+    flanger.setDepth(1.0f, true);
+    for (int n = 0; n < 1000; ++n) {
+        flanger.process(0.0f);
+    }
+    flanger.setFilterMatrixMode(true);
+    for (int n = 0; n < 1000; ++n) {
+        flanger.process(0.0f);
+        ASSERT_EQ(flanger.getDelaySamples(), fixed) << n;
+    }
+    flanger.setDepth(1.0f, true);
+    flanger.process(0.0f);
+    EXPECT_NEAR(flanger.getDelaySamples() / kRate, 0.00786f, 5e-8f);
+}
+
 // Below 1.6744 Hz a depth change glides the sweep's long end with a 0.1 s time constant: against a
 // twin whose depth jumped (the same sweep position w = (D - Dmin) / (Dmax - Dmin)), the delay is
 // Dmin + (f fs - Dmin) w with f gliding from 0.0031 s to 0.0085 s, Dmin = 0.0008 fs.

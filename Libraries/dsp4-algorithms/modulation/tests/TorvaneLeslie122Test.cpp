@@ -1086,6 +1086,52 @@ TEST(TorvaneStages, TheBassCabinetsHaveTheirSections) {
         }
         EXPECT_EQ(got, expected) << "block " << block;
     }
+
+    // The 1x15 and the 1x10 play as those sections built apart, in their order, bit for bit over
+    // block after block (each at the offset that cancels its trim, so its gain is exactly 1): the
+    // high-passes the Chamberlin filter's high-pass output, the peaks and shelves biquads, the first
+    // section from the input into the output and the rest in place there.
+    CabSimDrovin1x15 x15(-1.0f, kRate);
+    CabSimDrovin1x10 x10(-3.5f, kRate);
+    ChamberlinSvf x15HighPass(71.6f, 0.707f, kRate);
+    BqPeak x15Peaks[] = {{1.0f, 100.0f, 2.0f, kRate}, {-5.0f, 562.0f, 3.0f, kRate}, {-8.0f, 200.0f, 2.0f, kRate},
+                         {-5.0f, 367.0f, 1.0f, kRate}};
+    BqHighShelf x15Shelves[] = {{-15.0f, 5000.0f, 4.0f, kRate}, {-15.0f, 5000.0f, 4.0f, kRate}};
+    BqPeak x10First(3.0f, 102.0f, 2.0f, kRate);
+    ChamberlinSvf x10HighPasses[] = {{85.0f, 0.707f, kRate}, {85.0f, 0.707f, kRate}};
+    BqPeak x10Peaks[] = {{-6.0f, 154.0f, 2.0f, kRate}, {-15.0f, 533.0f, 0.75f, kRate}};
+    BqHighShelf x10Shelves[] = {{-9.0f, 5380.0f, 8.0f, kRate}, {-9.0f, 5180.0f, 4.0f, kRate}};
+    BqPeak x10Last(2.0f, 1000.0f, 2.0f, kRate);
+    const auto inPlace = [](auto& section, std::vector<float>& y) {
+        section.process(y.data(), y.data() + kBlock, y.data());
+    };
+    for (std::uint32_t block = 0; block < 8; ++block) {
+        const auto x = noiseBlock(60 + block, 0.8f);
+        std::vector<float> got(kBlock), expected(kBlock);
+        x15.process(x.data(), got.data(), kBlock);
+        x15HighPass.processHighPass(x.data(), x.data() + kBlock, expected.data());
+        for (BqPeak& peak : x15Peaks) {
+            inPlace(peak, expected);
+        }
+        for (BqHighShelf& shelf : x15Shelves) {
+            inPlace(shelf, expected);
+        }
+        EXPECT_EQ(got, expected) << "1x15, block " << block;
+
+        x10.process(x.data(), got.data(), kBlock);
+        x10First.process(x.data(), x.data() + kBlock, expected.data());
+        for (ChamberlinSvf& highPass : x10HighPasses) {
+            highPass.processHighPass(expected.data(), expected.data() + kBlock, expected.data());
+        }
+        for (BqPeak& peak : x10Peaks) {
+            inPlace(peak, expected);
+        }
+        for (BqHighShelf& shelf : x10Shelves) {
+            inPlace(shelf, expected);
+        }
+        inPlace(x10Last, expected);
+        EXPECT_EQ(got, expected) << "1x10, block " << block;
+    }
 }
 
 TEST(TorvaneStages, TheDriveBlocksASteadyInput) {
