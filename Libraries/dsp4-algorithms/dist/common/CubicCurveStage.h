@@ -14,7 +14,7 @@
 // buffer is cut to its length. One owner thread; nothing allocates after construction.
 class CubicCurveStage {
 public:
-    using Row = PiecewiseCubicShaper<double>::Row;
+    using Row = PiecewiseCubicD::Row;
 
     CubicCurveStage(float lo, float hi, const std::array<float, 7>& breakpoints, const std::array<Row, 8>& rows,
                     float scale, int workLength)
@@ -31,6 +31,6 @@ public:
     float calc(float x) const { return curve.calc(x); }
 
 private:
-    PiecewiseCubicShaper<double> curve;
+    PiecewiseCubicD curve;
     std::vector<float> work;
 };

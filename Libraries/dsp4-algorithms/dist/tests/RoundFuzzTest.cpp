@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -25,7 +26,9 @@ static_assert(std::is_same_v<decltype(&RoundFuzz::setGain), void (RoundFuzz::*)(
 static_assert(std::is_same_v<decltype(&RoundFuzz::setLevel), void (RoundFuzz::*)(float, bool)>);
 // The source setting takes its value alone.
 static_assert(std::is_same_v<decltype(&RoundFuzz::setSourceImpedance), void (RoundFuzz::*)(float)>);
-// The transistor stages' block step over [begin, end) into out.
+// The transistor stages: a double-row curve each, and the block step over [begin, end) into out.
+static_assert(std::is_same_v<CubicCurveStage::Row, PiecewiseCubicD::Row>);
+static_assert(std::is_same_v<PiecewiseCubicD::Row, std::array<double, 4>>);
 static_assert(
     std::is_same_v<decltype(&CubicCurveStage::process), void (CubicCurveStage::*)(const float*, const float*, float*)>);
 
