@@ -102,3 +102,7 @@ private:
     struct NoRows {};
     std::conditional_t<std::is_same_v<T, float>, float[8][4], NoRows> rows_{};
 };
+
+// The double-row curve by its own name: seven breakpoints, eight rows of four doubles, the cubic
+// taken in double and times the scale.
+using PiecewiseCubicD = PiecewiseCubicShaper<double>;

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "dist/common/CubicCurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/PiecewiseCubicShaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/UpDownSampler.h"
 
@@ -53,8 +53,8 @@ public:
     const SmoothedValue& getLevelSmoother() const { return level; }
     // One block from in into out.
     void process(const float* in, float* out);
-    // [first, last) into out, at most one block.
-    void process(const float* first, const float* last, float* out);
+    // [begin, end) into out, at most one block.
+    void process(const float* begin, const float* end, float* out);
 
 private:
     RoundFuzz(int blockSize, float sampleRate, float inputReference);
@@ -70,12 +70,10 @@ private:
     OnePoleLpf outputLowPass;
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
-    // The two transistor curve stages: double-row shapers, each with its scratch buffer of one
-    // oversampled block (three blocks), through which processCopy runs the curve in place over each
-    // chunk of the cascades' shared pass. They are the stage type the fuzz units set out for all
-    // three oversampled fuzzes, so there is no curve-stage class of RoundFuzz's own.
-    PiecewiseCubicShaper<double> stage1;
-    PiecewiseCubicShaper<double> stage2;
+    // The two transistor curve stages, each a double-row curve with its work buffer of one
+    // oversampled block (three blocks), run over each chunk of the cascades' shared pass.
+    CubicCurveStage stage1;
+    CubicCurveStage stage2;
     float firstStageBias = 0.938069f;
     float secondStageOffset = 2.103511f;
     float envelope = 0.0f;
