@@ -71,7 +71,10 @@ private:
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
     // The two transistor curve stages, each a double-row curve with its work buffer of one
-    // oversampled block (three blocks), run over each chunk of the cascades' shared pass.
+    // oversampled block (three blocks), run over each chunk of the cascades' shared pass. The fuzz
+    // units' account of the oversampled fuzzes gives these stages as the double-row shaper with its
+    // copying block step (as GeFuzzFace and VariFuzz hold them); this algorithm's own design gives
+    // the curve-stage class, and it holds here: the same copy, clamp, segment search and cubic.
     CubicCurveStage stage1;
     CubicCurveStage stage2;
     float firstStageBias = 0.938069f;
