@@ -240,13 +240,6 @@ TEST(FablorDrive, KnobsPastTheirEndsActAsTheEnds) {
     EXPECT_EQ(peakOf(run({0.5f, -1.0f, 0.5f})), 0.0f);
 }
 
-// The block process against its steps one after another, each over the whole block: the clean path
-// scaled by 44, toned and delayed; the drive path gained (each sample times the level, the drive,
-// the gain and the trim, in that order), low shelf, low-pass, high-pass and the split towards its
-// part above 1 kHz; five times up, the anti-imaging cascade, each sample's sign kept and its
-// magnitude through the curve, the sign put back, the anti-aliasing cascade, every fifth sample;
-// times 6, the post low-pass, the mix, the mix low-pass, the treble tone and the inverted output
-// level. Bit for bit, below, across and at the top of the split, silent, clean and driven hard.
 // The voicing reads the gain knob through "t30r", ln(5.05615 x + 1) / ln 6.05615 (0.70 at half
 // travel), and the output knob through "t30", (5.44445^x - 1) / 4.44445 (0.30 at half travel).
 TEST(FablorDrive, TheVoicingAndOutputTapers) {
@@ -259,6 +252,13 @@ TEST(FablorDrive, TheVoicingAndOutputTapers) {
     EXPECT_NEAR(t30.calc(0.5f), 0.30, 5e-3);
 }
 
+// The block process against its steps one after another, each over the whole block: the clean path
+// scaled by 44, toned and delayed; the drive path gained (each sample times the level, the drive,
+// the gain and the trim, in that order), low shelf, low-pass, high-pass and the split towards its
+// part above 1 kHz; five times up, the anti-imaging cascade, each sample's sign kept and its
+// magnitude through the curve, the sign put back, the anti-aliasing cascade, every fifth sample;
+// times 6, the post low-pass, the mix, the mix low-pass, the treble tone and the inverted output
+// level. Bit for bit, below, across and at the top of the split, silent, clean and driven hard.
 // Block sizes below 16, not a multiple of 16 and a multiple of it: the grouped loops give the
 // per-sample bits. The process reads its input before it writes its output, so it may run in place.
 TEST(FablorDrive, RunsItsStepsInTheirOrderOverTheBlock) {

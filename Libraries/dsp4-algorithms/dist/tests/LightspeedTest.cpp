@@ -74,8 +74,10 @@ TEST(Lightspeed, TransferCurveMeetsItsValuesAndHoldsItsEnds) {
     for (const Case& c : cases) {
         EXPECT_NEAR(drive.curve(c.x), c.y, c.tolerance) << c.x;
     }
+    // Either side of a join meets its value to half a unit of its fourth place, as the joins' values
+    // are stated.
     for (float edge : {-3.5342903f, 3.6913702f}) {
-        EXPECT_NEAR(drive.curve(std::nextafter(edge, -10.0f)), drive.curve(edge), 1e-3) << edge;
+        EXPECT_NEAR(drive.curve(std::nextafter(edge, -10.0f)), drive.curve(edge), 5e-5) << edge;
     }
     double previous = drive.curve(-2600.0f);
     for (float x = -2500.0f; x < 2500.0f; x += 0.37f) {

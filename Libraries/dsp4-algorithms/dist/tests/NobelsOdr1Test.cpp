@@ -391,14 +391,6 @@ TEST(NobelsOdr1, SetterFuzzStaysFinite) {
         5.0f, 10.0f);
 }
 
-// The clipping stage's block against its steps written out with its parts, bit for bit, gliding and
-// settled: the block's drive, bass cut and knob (0.005 s glides from 0.5), the knob's compensation and
-// shelf, the gain filter's coefficients from its circuit polynomials through the bilinear transform
-// at K = 2 x the whole-hertz rate, the filter in direct form I, both copies five times up through
-// their own up filter and an extra one, the clean copy less the diode curve (lower at or below -10,
-// upper at or above 9.98, else the middle piece), the envelope (0.05 s up, 0.22 s down at the high
-// rate) taken off at 0.4, the output curve, the third extra filter and the way down, the shelf,
-// 0.95 x the compensation and the 5 Hz DC blocker.
 // The clipping stage's gain filter at drive d and bass-cut value bc (0 on, 1 off): the third-order
 // section of its circuit, through the bilinear transform with k = 2 x the whole-hertz rate.
 struct GainFilter {
@@ -465,6 +457,14 @@ TEST(NobelsOdr1, TheClipStagesGainFilterSpansItsDecibels) {
     EXPECT_NEAR(gainFilterDb(gainFilterOf(0.99, 1.0, k), 20.0, fs), 37.0, 0.5);
 }
 
+// The clipping stage's block against its steps written out with its parts, bit for bit, gliding and
+// settled: the block's drive, bass cut and knob (0.005 s glides from 0.5), the knob's compensation and
+// shelf, the gain filter's coefficients from its circuit polynomials through the bilinear transform
+// at K = 2 x the whole-hertz rate, the filter in direct form I, both copies five times up through
+// their own up filter and an extra one, the clean copy less the diode curve (lower at or below -10,
+// upper at or above 9.98, else the middle piece), the envelope (0.05 s up, 0.22 s down at the high
+// rate) taken off at 0.4, the output curve, the third extra filter and the way down, the shelf,
+// 0.95 x the compensation and the 5 Hz DC blocker.
 TEST(NobelsOdr1, ClipStageRunsItsStepsInTheirOrderOverTheBlock) {
     const int n = kBlock;
     // A rate with a fraction: the gain filter's design takes its whole hertz only.

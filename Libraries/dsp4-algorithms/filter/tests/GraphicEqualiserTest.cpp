@@ -837,20 +837,30 @@ TEST(GraphicEqualisers, TheOverallFactorIsTheHeldLevelInDecibels) {
     }
 }
 
-// The seven-band core starts with every gain at 1 (0 dB), so a fresh equaliser passes its input; its
-// overall factor glides from 1 toward 10^(dB / 20) by 1 - exp(-n / (0.0032 fs)) a block, and a
-// band's amplitude 10^(dB / 40) likewise, reaching the sections a block later.
+// The seven-band core starts with every gain at 1 (0 dB), so a fresh equaliser passes its input
+// sample for sample on both sides of both voicings (a gain a part in a million off unity would pass
+// a reading to a tolerance); its overall factor glides from 1 toward 10^(dB / 20) by
+// 1 - exp(-n / (0.0032 fs)) a block, and a band's amplitude 10^(dB / 40) likewise, reaching the
+// sections a block later.
 TEST(GraphicEQ7, StartsFlatAndGlidesWithTheBlockRateSmoother) {
     const double step = 1.0 - std::exp(-kBlock / (0.0032 * kRate));
-    BVBassGraphicEQ7 fresh(kBlock, kRate);
-    std::vector<float> in = sine(300.0f, kBlock * 4);
-    const std::vector<float> kept = in;
-    std::vector<float> out(in.size());
-    for (std::size_t at = 0; at < in.size(); at += kBlock) {
-        fresh.getLeftChannel().process(in.data() + at, in.data() + at + kBlock, out.data() + at);
-    }
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_NEAR(out[i], kept[i], 1e-6f) << i;
+    const std::function<GraphicEQ7Pair*()> makers[] = {[] { return new BVBassGraphicEQ7(kBlock, kRate); },
+                                                        [] { return new BVGraphicEQ7Wide(kBlock, kRate); }};
+    for (const auto& make : makers) {
+        std::unique_ptr<GraphicEQ7Pair> fresh(make());
+        for (GraphicEQ7* core : {&fresh->getLeftChannel(), &fresh->getRightChannel()}) {
+            std::uint32_t seed = 21;
+            for (int b = 0; b < 100; ++b) {
+                std::vector<float> in(kBlock);
+                for (float& v : in) {
+                    seed = seed * 1664525u + 1013904223u;
+                    v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+                }
+                std::vector<float> block = in, out(kBlock);
+                core->process(block.data(), block.data() + kBlock, out.data());
+                ASSERT_EQ(out, in) << "block " << b;
+            }
+        }
     }
     double expected = 1.0;
     const double factor = std::pow(10.0, 12.0 / 20.0);

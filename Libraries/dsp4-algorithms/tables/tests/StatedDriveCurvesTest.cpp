@@ -528,6 +528,25 @@ TEST(StatedDriveCurves, NobelsOdr1) {
     EXPECT_EQ(kNobelsOdr1OutputCurve.lo, -3.294f);
     EXPECT_EQ(kNobelsOdr1OutputCurve.hi, 3.294f);
     EXPECT_EQ(kNobelsOdr1OutputCurve.scale, 1.0f);
+    // Past each end of its range the lower piece's end row continues it as a line: it meets the piece
+    // there (to half a unit in the fourth place, as its values are stated) with the piece's end slope
+    // (to a part in a hundred), and stays straight however far out, so a hotter sample reads on along
+    // the curve rather than falling away.
+    const Curve& lower = curves.front();
+    const struct {
+        float end;
+        float inward;  // a unit inside the range
+        float out[3];  // beyond it, the last far out
+    } ends[] = {{-3000.0f, -2999.0f, {-3000.5f, -3500.0f, -1e5f}}, {-10.0f, -10.01f, {-9.999f, -9.5f, 50.0f}}};
+    for (const auto& e : ends) {
+        const double end = e.end, inward = e.inward, x0 = e.out[0], x1 = e.out[1], x2 = e.out[2];
+        const double inner = (lower.value(e.inward) - lower.value(e.end)) / (inward - end);
+        const double a = lower.value(e.out[0]), b = lower.value(e.out[1]), far = lower.value(e.out[2]);
+        const double line = (b - a) / (x1 - x0);
+        EXPECT_NEAR(a + line * (end - x0), lower.value(e.end), 5e-5) << "lower piece at " << e.end;
+        EXPECT_NEAR(line, inner, 1e-2 * std::fabs(inner)) << "lower piece at " << e.end;
+        EXPECT_NEAR(far, a + line * (x2 - x0), 1e-9 * std::fabs(far)) << "lower piece at " << e.end;
+    }
     // Its own lower piece runs over -3000..-10 (512 points) at the pieces' scale of 1.26.
     static_assert(std::is_same_v<std::remove_cv_t<decltype(kNobelsOdr1LowerPiece)>, FittedSpline<512>>);
     static_assert(std::is_same_v<std::remove_cv_t<decltype(kNobelsOdr1OutputCurve)>, FittedSpline<100>>);
