@@ -114,7 +114,8 @@ void Greenbox10Clipper::setMorph(float morph) {
     if (std::isnan(morph)) {
         return;
     }
-    // Held within 0..1: the position picks a curve by index.
+    // Held within 0..1: the position picks curves by index, and a morph past either end would
+    // read beyond the eleven curves.
     this->morph = std::min(std::max(morph, 0.0f), 1.0f);
 }
 

@@ -123,7 +123,7 @@ private:
     CubicSpline<127, float> hardKnee;
     CubicSpline<127, float> softKnee;
     // The selected curve: a pointer, since setMode points it at the other curve and a reference
-    // member could not be moved.
+    // member cannot be re-seated once bound.
     CubicSpline<127, float>* selected;
     bool diode = false;
     DiodeClipper diodeClipper;

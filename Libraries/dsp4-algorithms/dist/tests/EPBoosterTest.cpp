@@ -673,6 +673,36 @@ TEST(EPBooster, TheStereoFormHearsTheInputsMean) {
     }
 }
 
+// The mono form runs the same chain on one channel: block for block the stereo form's output for
+// that channel on both inputs, with the gain and both switches gliding from block 10, and it works
+// its input buffer in place, which holds the input equaliser's result (its trim included) after
+// the block.
+TEST(EPBooster, TheMonoFormRunsTheChainOnOneChannelInPlace) {
+    EPBooster mono(kBlock, kRate), stereo(kBlock, kRate);
+    EPBoosterPreEq preEq(kBlock, kRate);
+    for (EPBooster* booster : {&mono, &stereo}) {
+        apply(*booster, {0.7f, 1, 0}, true);
+    }
+    preEq.setGain(0.7f, true);
+    const std::vector<float> in = noise(kBlock * 20, 61, 0.5f);
+    for (int b = 0; b < 20; ++b) {
+        if (b == 10) {
+            for (EPBooster* booster : {&mono, &stereo}) {
+                apply(*booster, {0.2f, 0, 1}, false);
+            }
+            preEq.setGain(0.2f, false);
+        }
+        const std::vector<float> block(in.begin() + b * kBlock, in.begin() + (b + 1) * kBlock);
+        std::vector<float> channel = block, equalised = block, left = block, right = block;
+        std::vector<float> out(kBlock), outL(kBlock), outR(kBlock);
+        mono.processMono(channel.data(), out.data());
+        stereo.process(left.data(), right.data(), outL.data(), outR.data());
+        preEq.process(equalised.data());
+        ASSERT_EQ(out, outL) << "block " << b;
+        ASSERT_EQ(channel, equalised) << "block " << b;
+    }
+}
+
 // The gain knob and both switches jump with the init flag and glide without it.
 TEST(EPBooster, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
     expectEachFlagJumpsOrGlides<EPBooster>(

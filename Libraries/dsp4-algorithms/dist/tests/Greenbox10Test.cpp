@@ -65,59 +65,67 @@ TEST(Greenbox10, ClipStagePassesASettledConstantThroughWholeBlocks) {
 
 // The drive section's block step against its parts: five times up (order-10 filters), the feedback
 // network, the morphing curve taken from the input, the output curve, back down, then the low shelf
-// at the tapers of the raw drive, which glides with 3.2 ms once a block (here from 0.2 to 0.9,
-// where the shelf runs out flat).
+// at the tapers of the raw drive, which glides with 3.2 ms once a block (from 0.2 to 0.9, where the
+// shelf runs out flat). At the ends of the drive the network takes 0.001 and 0.999 while the morph
+// and the shelf still take the raw 0 and 1 (curve 0 with its neighbour's share 0, then curve 10 alone).
 TEST(Greenbox10, TheClipStageRunsItsStepsAndItsShelfGlidesWithTheRawDrive) {
     constexpr float kFs = 48000.0f;
-    Greenbox10ClipStage stage(kBlock, kFs);
-    // As built, before any block tunes it: the shelf at -6 dB, 75 Hz, Q 0.6.
-    EXPECT_NEAR(stage.getLowShelf().getGainDb(), -6.0f, 5e-6f);
-    EXPECT_EQ(stage.getLowShelf().getFreq(), 75.0f);
-    EXPECT_EQ(stage.getLowShelf().getQ(), 0.6f);
-    Greenbox10DriveFilter network(5 * kBlock, 5.0f * kFs);
-    Greenbox10Clipper clipper(5 * kBlock, 5.0f * kFs);
-    UpDownSampler sampler(kBlock, 5, 10);
-    stage.setBassMode(1);
-    network.setBassMode(1);
-    stage.setDrive(0.3f, 0.2f, true);
-    network.setDrive(0.3f, true);
-    clipper.setMorph(0.2f);
-    const auto taper = [](const auto& points) {
-        TaperPiecewiseLinear t;
-        t.init(tables::endpoints(points));
-        return t;
-    };
-    const TaperPiecewiseLinear gainDb = taper(tables::kGreenbox10LowShelfGain),
-                               hz = taper(tables::kGreenbox10LowShelfFrequency),
-                               q = taper(tables::kGreenbox10LowShelfQ);
-    SmoothedValue raw(0.2f, TimeConstantSec{0.0032f}, kFs / kBlock);
-    SVLowShelf shelf(-6.0f, 75.0f, 0.6f, kFs);
-    const std::vector<float> in = noise(kBlock * 40, 77, 0.4f);
-    std::vector<float> block(kBlock), up(5 * kBlock), limited(5 * kBlock);
-    for (int b = 0; b < 40; ++b) {
-        if (b == 10) {
-            stage.setDrive(0.99f, 0.9f, false);
-            network.setDrive(0.99f, false);
-            clipper.setMorph(0.9f);
-            raw.setTarget(0.9f, false);
-        }
-        std::copy_n(in.begin() + b * kBlock, kBlock, block.begin());
-        std::vector<float> expected = block;
-        stage.process(block.data());
-        sampler.getUpsampler().upsample(expected.data(), up.data(), kBlock, 5);
-        sampler.getUpFilter()->process(up.data(), up.data() + up.size(), up.data());
-        network.process(up.data(), limited.data(), 5 * kBlock);
-        clipper.processMorph(limited.data(), 5 * kBlock);
-        for (std::size_t j = 0; j < up.size(); ++j) {
-            up[j] = up[j] - limited[j];
-        }
-        clipper.processOutput(up.data(), 5 * kBlock);
-        sampler.getDownFilter()->process(up.data(), up.data() + up.size(), up.data());
-        sampler.getDownsampler().downsample(up.data(), expected.data(), kBlock, 5);
-        const float d = raw.process();
-        shelf.setAllParameters(gainDb.calc(d), hz.calc(d), q.calc(d));
-        for (int i = 0; i < kBlock; ++i) {
-            ASSERT_EQ(block[i], shelf.processSample(expected[i])) << "block " << b << " sample " << i;
+    const struct {
+        float tapered, raw, held;                // as set at once
+        float laterTapered, laterRaw, laterHeld; // gliding from block 10
+    } cases[] = {{0.3f, 0.2f, 0.3f, 0.99f, 0.9f, 0.99f}, {0.0f, 0.0f, 0.001f, 1.0f, 1.0f, 0.999f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.raw);
+        Greenbox10ClipStage stage(kBlock, kFs);
+        // As built, before any block tunes it: the shelf at -6 dB, 75 Hz, Q 0.6.
+        EXPECT_NEAR(stage.getLowShelf().getGainDb(), -6.0f, 5e-6f);
+        EXPECT_EQ(stage.getLowShelf().getFreq(), 75.0f);
+        EXPECT_EQ(stage.getLowShelf().getQ(), 0.6f);
+        Greenbox10DriveFilter network(5 * kBlock, 5.0f * kFs);
+        Greenbox10Clipper clipper(5 * kBlock, 5.0f * kFs);
+        UpDownSampler sampler(kBlock, 5, 10);
+        stage.setBassMode(1);
+        network.setBassMode(1);
+        stage.setDrive(c.tapered, c.raw, true);
+        network.setDrive(c.held, true);
+        clipper.setMorph(c.raw);
+        const auto taper = [](const auto& points) {
+            TaperPiecewiseLinear t;
+            t.init(tables::endpoints(points));
+            return t;
+        };
+        const TaperPiecewiseLinear gainDb = taper(tables::kGreenbox10LowShelfGain),
+                                   hz = taper(tables::kGreenbox10LowShelfFrequency),
+                                   q = taper(tables::kGreenbox10LowShelfQ);
+        SmoothedValue raw(c.raw, TimeConstantSec{0.0032f}, kFs / kBlock);
+        SVLowShelf shelf(-6.0f, 75.0f, 0.6f, kFs);
+        const std::vector<float> in = noise(kBlock * 40, 77, 0.4f);
+        std::vector<float> block(kBlock), up(5 * kBlock), limited(5 * kBlock);
+        for (int b = 0; b < 40; ++b) {
+            if (b == 10) {
+                stage.setDrive(c.laterTapered, c.laterRaw, false);
+                network.setDrive(c.laterHeld, false);
+                clipper.setMorph(c.laterRaw);
+                raw.setTarget(c.laterRaw, false);
+            }
+            std::copy_n(in.begin() + b * kBlock, kBlock, block.begin());
+            std::vector<float> expected = block;
+            stage.process(block.data());
+            sampler.getUpsampler().upsample(expected.data(), up.data(), kBlock, 5);
+            sampler.getUpFilter()->process(up.data(), up.data() + up.size(), up.data());
+            network.process(up.data(), limited.data(), 5 * kBlock);
+            clipper.processMorph(limited.data(), 5 * kBlock);
+            for (std::size_t j = 0; j < up.size(); ++j) {
+                up[j] = up[j] - limited[j];
+            }
+            clipper.processOutput(up.data(), 5 * kBlock);
+            sampler.getDownFilter()->process(up.data(), up.data() + up.size(), up.data());
+            sampler.getDownsampler().downsample(up.data(), expected.data(), kBlock, 5);
+            const float d = raw.process();
+            shelf.setAllParameters(gainDb.calc(d), hz.calc(d), q.calc(d));
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_EQ(block[i], shelf.processSample(expected[i])) << "block " << b << " sample " << i;
+            }
         }
     }
 }
