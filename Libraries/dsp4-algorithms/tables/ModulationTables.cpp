@@ -246,10 +246,8 @@ constexpr std::array<float, 5> kTriStereoChorusRateHz{0.01f, 0.044f, 0.4f, 1.6f,
 
 constexpr std::array<float, 2> kDimensionChorusWetCurveDb{0.0f, -4.4f};
 constexpr std::array<float, 2> kDimensionChorusDryCurveDb{0.0f, -0.7f};
-constexpr std::array<float, 10> kDimensionChorusMaxDelayMs{7.65f, 9.22f, 8.14f, 8.71f, 8.47f,
-                                                           8.01f, 8.71f, 8.72f, 8.77f, 8.42f};
-constexpr std::array<float, 10> kDimensionChorusMinDelayMs{4.73f, 4.17f, 4.71f, 4.69f, 4.33f,
-                                                           4.53f, 4.87f, 4.47f, 4.40f, 5.03f};
+constexpr std::array<double, 10> kDimensionChorusMaxDelayMs{7.65, 9.22, 8.14, 8.71, 8.47, 8.01, 8.71, 8.72, 8.77, 8.42};
+constexpr std::array<double, 10> kDimensionChorusMinDelayMs{4.73, 4.17, 4.71, 4.69, 4.33, 4.53, 4.87, 4.47, 4.40, 5.03};
 constexpr std::array<float, 10> kDimensionChorusRateHz{0.2765f, 0.2622f, 0.5547f, 0.7715f, 0.2627f,
                                                        0.3691f, 0.3991f, 0.3566f, 0.3838f, 0.6234f};
 

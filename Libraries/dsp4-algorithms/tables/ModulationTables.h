@@ -113,9 +113,11 @@ extern const std::array<float, 5> kElectricMistressMatrixDelaySec;
 extern const std::array<float, 5> kTriStereoChorusRateHz;
 // DimensionChorus: the wet and dry gain curves (dB) of the mix, and per mode (each button alone, then
 // the pairs 1+2, 1+3, 1+4, 2+3, 2+4, 3+4) the longest and shortest delay (ms) and the sweep rate (Hz).
+// The delay times are doubles: a delay in samples is the sample rate times the time, rounded once,
+// and a time held as a float is already off the listed figure before the product rounds again.
 extern const std::array<float, 2> kDimensionChorusWetCurveDb;
 extern const std::array<float, 2> kDimensionChorusDryCurveDb;
-extern const std::array<float, 10> kDimensionChorusMaxDelayMs;
-extern const std::array<float, 10> kDimensionChorusMinDelayMs;
+extern const std::array<double, 10> kDimensionChorusMaxDelayMs;
+extern const std::array<double, 10> kDimensionChorusMinDelayMs;
 extern const std::array<float, 10> kDimensionChorusRateHz;
 } // namespace tables

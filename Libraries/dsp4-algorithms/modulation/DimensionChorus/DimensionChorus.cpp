@@ -116,8 +116,11 @@ void DimensionChorus::updateMode() {
             break;
         }
     }
-    maxDelay = sampleRate * tables::kDimensionChorusMaxDelayMs[chosen] * 0.001f;
-    minDelay = sampleRate * tables::kDimensionChorusMinDelayMs[chosen] * 0.001f;
+    // fs times the mode's time, formed in double and rounded once to a float. Formed in float
+    // (fs x ms x 0.001) it rounds three times and lands up to three float steps beside that.
+    const double rate = static_cast<double>(sampleRate);
+    maxDelay = static_cast<float>(rate * tables::kDimensionChorusMaxDelayMs[chosen] * 0.001);
+    minDelay = static_cast<float>(rate * tables::kDimensionChorusMinDelayMs[chosen] * 0.001);
     lfo.setFreq(tables::kDimensionChorusRateHz[chosen]);
 }
 

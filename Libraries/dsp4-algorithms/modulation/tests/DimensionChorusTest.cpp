@@ -31,34 +31,41 @@ static_assert(takes<decltype(&DimensionChorus::setWetGainDb), float>);
 
 constexpr float kRate = 44100.0f;
 
+// A delay in samples is fs times the time, to the float nearest it (at 44.1 kHz 7.65 ms is
+// 337.365 samples: the float 337.36499, not the 337.36502 that a product rounded in float gives).
+float samplesOf(double ms) {
+    return static_cast<float>(static_cast<double>(kRate) * ms / 1000.0);
+}
+
 // Each mode sweeps its delay range at its rate, the two sides in opposite directions; an unknown
 // mode (10, just past the table, or any other) is mode 0. A mode set twice plays as set once.
 TEST(DimensionChorus, EachModeSweepsItsRangeAtItsRateOppositeOnTheTwoSides) {
     struct Case {
         int mode;
-        float maxMs;
-        float minMs;
+        double maxMs;
+        double minMs;
         float rateHz;
     };
     // Every button and pair of buttons, then two indices outside the table.
-    const Case cases[] = {{0, 7.65f, 4.73f, 0.2765f}, {1, 9.22f, 4.17f, 0.2622f},  {2, 8.14f, 4.71f, 0.5547f},
-                          {3, 8.71f, 4.69f, 0.7715f}, {4, 8.47f, 4.33f, 0.2627f},  {5, 8.01f, 4.53f, 0.3691f},
-                          {6, 8.71f, 4.87f, 0.3991f}, {7, 8.72f, 4.47f, 0.3566f},  {8, 8.77f, 4.40f, 0.3838f},
-                          {9, 8.42f, 5.03f, 0.6234f}, {10, 7.65f, 4.73f, 0.2765f}, {12, 7.65f, 4.73f, 0.2765f},
-                          {-1, 7.65f, 4.73f, 0.2765f}};
+    const Case cases[] = {{0, 7.65, 4.73, 0.2765f}, {1, 9.22, 4.17, 0.2622f},  {2, 8.14, 4.71, 0.5547f},
+                          {3, 8.71, 4.69, 0.7715f}, {4, 8.47, 4.33, 0.2627f},  {5, 8.01, 4.53, 0.3691f},
+                          {6, 8.71, 4.87, 0.3991f}, {7, 8.72, 4.47, 0.3566f},  {8, 8.77, 4.40, 0.3838f},
+                          {9, 8.42, 5.03, 0.6234f}, {10, 7.65, 4.73, 0.2765f}, {12, 7.65, 4.73, 0.2765f},
+                          {-1, 7.65, 4.73, 0.2765f}};
+    EXPECT_EQ(samplesOf(7.65), 337.36499f);
     {
         // As built, before any setter: button 1.
         const DimensionChorus built(64, kRate);
-        EXPECT_EQ(built.getMaxDelay(), kRate * cases[0].maxMs * 0.001f);
-        EXPECT_EQ(built.getMinDelay(), kRate * cases[0].minMs * 0.001f);
+        EXPECT_EQ(built.getMaxDelay(), samplesOf(cases[0].maxMs));
+        EXPECT_EQ(built.getMinDelay(), samplesOf(cases[0].minMs));
         EXPECT_NEAR(built.getRateHz(), cases[0].rateHz, 5e-5f);
     }
     for (const Case& c : cases) {
         DimensionChorus chorus(64, kRate);
         chorus.setMix(0.5f, true);
         chorus.setMode(c.mode);
-        EXPECT_EQ(chorus.getMaxDelay(), kRate * c.maxMs * 0.001f) << c.mode;
-        EXPECT_EQ(chorus.getMinDelay(), kRate * c.minMs * 0.001f) << c.mode;
+        EXPECT_EQ(chorus.getMaxDelay(), samplesOf(c.maxMs)) << c.mode;
+        EXPECT_EQ(chorus.getMinDelay(), samplesOf(c.minMs)) << c.mode;
         EXPECT_NEAR(chorus.getRateHz(), c.rateHz, 5e-5f) << c.mode;
         float out[2];
         int rising = 0;
@@ -206,16 +213,16 @@ struct DimensionSides {
     } left, right;
     SVHighShelf presence{0.66f, 2500.0f, 0.707f, kRate};
     LfoTriangle sweep{1.0f, 0.0f, kRate, 1.0f, 0.0f};
-    float lo = kRate * 4.73f * 0.001f;
-    float hi = kRate * 7.65f * 0.001f;
+    float lo = samplesOf(4.73);
+    float hi = samplesOf(7.65);
 
     DimensionSides() { sweep.setFreq(0.2765f); }
 
     // A new mode's sweep rate and range; the triangle goes on from where it stands.
-    void setMode(float hz, float loMs, float hiMs) {
+    void setMode(float hz, double loMs, double hiMs) {
         sweep.setFreq(hz);
-        lo = kRate * loMs * 0.001f;
-        hi = kRate * hiMs * 0.001f;
+        lo = samplesOf(loMs);
+        hi = samplesOf(hiMs);
     }
 
     // One sample of both wet paths from the pre-emphasised inputs: the low-passes either side of the
@@ -289,7 +296,7 @@ TEST(DimensionChorus, TheMixGlidesFromZeroAndAModeChangeKeepsTheSweepsPhase) {
     for (int n = 0; n < 6000; ++n) {
         if (n == 3000) {
             chorus.setMode(3);
-            sides.setMode(0.7715f, 4.69f, 8.71f);
+            sides.setMode(0.7715f, 4.69, 8.71);
         }
         const float xL = std::sin(0.13f * static_cast<float>(n)) + 0.3f * std::sin(0.011f * static_cast<float>(n));
         const float xR = 0.6f * std::sin(0.047f * static_cast<float>(n));

@@ -11,14 +11,19 @@
 // a listing that disagrees with the one stored table fails, entry by entry.
 namespace tables::tabletest {
 
-// A stored table's entries, read when a test runs.
+// A stored table's entries, read when a test runs: floats, or doubles where the table holds them.
 struct StoredEntries {
     const float* data;
     std::size_t size;
+    const double* doubles = nullptr;
 };
 
 template <std::size_t N> StoredEntries storedEntries(const std::array<float, N>& table) {
     return {table.data(), table.size()};
+}
+
+template <std::size_t N> StoredEntries storedEntries(const std::array<double, N>& table) {
+    return {nullptr, table.size(), table.data()};
 }
 
 inline StoredEntries storedEntries(const std::vector<float>& table) {
@@ -36,7 +41,7 @@ struct ListedList {
     StoredEntries (*entries)() = nullptr;
 };
 
-// Every listed value, rounded to a float, is the stored entry.
+// Every listed value, rounded to a float, is the stored entry (a double entry is the listed value itself).
 inline void expectListingsAreStored(std::initializer_list<const std::vector<ListedList>*> listings) {
     for (const std::vector<ListedList>* listing : listings) {
         for (const ListedList& list : *listing) {
@@ -44,7 +49,11 @@ inline void expectListingsAreStored(std::initializer_list<const std::vector<List
                 list.entries != nullptr ? list.entries() : StoredEntries{list.stored, list.storedSize};
             ASSERT_EQ(stored.size, list.listed.size()) << list.name;
             for (std::size_t k = 0; k < stored.size; ++k) {
-                EXPECT_EQ(stored.data[k], static_cast<float>(list.listed[k])) << list.name << " entry " << k;
+                if (stored.doubles != nullptr) {
+                    EXPECT_EQ(stored.doubles[k], list.listed[k]) << list.name << " entry " << k;
+                } else {
+                    EXPECT_EQ(stored.data[k], static_cast<float>(list.listed[k])) << list.name << " entry " << k;
+                }
             }
         }
     }
