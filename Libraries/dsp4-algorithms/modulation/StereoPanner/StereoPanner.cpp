@@ -51,7 +51,10 @@ void StereoPanner::processChannel(float* in, float* out, int channel) {
         if (c == 1) {
             w = 1.0 - w;
         }
-        // The oscillator stays within 0..1 at any depth; held there, no square root is of a negative.
+        // The oscillator stays within 0..1 at any depth (offset 0.5, swing at most 0.5). Should
+        // rounding carry it a hair past either end it is held there, at both ends alike: a left value
+        // past 1 is a right value below 0, so neither channel takes the root of a negative and the
+        // two channels stay mirror images of one law.
         w = std::min(std::max(w, 0.0), 1.0);
         out[i] = static_cast<float>(std::sqrt(w) * static_cast<double>(kMakeUp) * static_cast<double>(x));
     }

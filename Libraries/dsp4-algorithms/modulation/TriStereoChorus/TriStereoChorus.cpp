@@ -35,10 +35,11 @@ void TriStereoChorus::process(float x, float* out) {
         if (mode != Sweep::none) {
             lines[v].setClockRate(clockHz(mode, preset[v], manualSweep[v]), kMaxClockHz);
         }
-        // The line's step and its clock/4 output filter: the line names that step processFiltered
-        // (its processSample is the step alone, without the output filter). Not limited to -1..1:
-        // the line's own step has no limit, only its saturating step (processSaturated) has, and a
-        // loud voice at high feedback passing 1 is the line's sound, not a fault.
+        // The voice's sample: the line's sixteen clocked sub-steps and then its clock/4 output
+        // filter, which the line names processFiltered (its process is the sub-steps alone; the
+        // line has no step called processSample). Not limited to -1..1: the line's step as the line
+        // defines it has no limit, and only its saturating step (processSaturated, the one the
+        // flanger takes) has one; a loud voice at high feedback passing 1 is the line's sound.
         y[v] = lines[v].processFiltered(x + f * feedbackState[v]);
         feedbackState[v] = y[v];
     }

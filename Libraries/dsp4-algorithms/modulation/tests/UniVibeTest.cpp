@@ -474,7 +474,8 @@ TEST(UniVibe, TheSwitchesIgnoreTheInitFlag) {
 // gain (1.995 chorus, 1.139 vibrato) x 10^(-c/20). A buffer mode past 1 leaves the switch as it is.
 // The voicing as built (both knobs 0.5: c = 0.5) in every mode, and at two more points of its law, where
 // a gain fixed at its c = 0.5 figure would show: intensity 0 above half speed (c = 0, every bell and the
-// 150 Hz shelf at 0 dB) and both knobs full (c = 1).
+// 150 Hz shelf at 0 dB), both knobs full (c = 1), and below half speed, where the whole chain and its
+// gain take c scaled by 2 x speed x intensity (full intensity at speed 0.3: c = 1 x 2 x 0.3 x 1).
 TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
     struct Case {
         int mode;
@@ -485,7 +486,8 @@ TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
     };
     for (const auto& [mode, bufferMode, intensity, speed, c] :
          {Case{1, 1, -1.0f, -1.0f, 0.5f}, Case{0, 1, -1.0f, -1.0f, 0.5f}, Case{1, 0, -1.0f, -1.0f, 0.5f},
-          Case{0, 0, -1.0f, -1.0f, 0.5f}, Case{1, 1, 0.0f, 0.8f, 0.0f}, Case{0, 1, 1.0f, 1.0f, 1.0f}}) {
+          Case{0, 0, -1.0f, -1.0f, 0.5f}, Case{1, 1, 0.0f, 0.8f, 0.0f}, Case{0, 1, 1.0f, 1.0f, 1.0f},
+          Case{1, 1, 1.0f, 0.3f, 1.0f * 2.0f * 0.3f * 1.0f}}) {
         UniVibe vibe(1, kRate);
         vibe.setMode(mode);
         if (intensity >= 0.0f) {
