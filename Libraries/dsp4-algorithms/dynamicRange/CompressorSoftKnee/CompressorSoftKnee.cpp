@@ -96,8 +96,9 @@ void CompressorSoftKnee::setRatioDB(float newRatio) {
 }
 
 void CompressorSoftKnee::setKneeWidthDB(float kneeWidthDb) {
-    // An infinite knee puts the knee edges at -inf and +inf, and (L - lower) / W becomes inf / inf.
-    if (!std::isfinite(kneeWidthDb)) {
+    // A knee of +infinity puts the knee edges at -inf and +inf, and (L - lower) / W becomes
+    // inf / inf; it and a NaN are dropped. -infinity is below 0 like any negative width.
+    if (std::isnan(kneeWidthDb) || kneeWidthDb == std::numeric_limits<float>::infinity()) {
         return;
     }
     if (kneeWidthDb < 0.0f) {

@@ -15,7 +15,7 @@
 // The ratio is a plain ratio (its setter keeps the name setRatioDB); a magnitude below 1 is taken
 // as 1, and a ratio of 1000 or the largest float limits at the threshold. Out-of-range settings
 // are reported and replaced by a safe value; a make-up gain whose linear value is not finite, and a
-// NaN setting (or a threshold of -infinity, or an infinite knee), is ignored.
+// NaN setting (or a threshold of -infinity, or a knee of +infinity), is ignored.
 //
 // Owns a block buffer of blockSize samples that callers may fill and pass as the input of the
 // out-of-place form. One owner thread; process allocates, locks and logs nothing.

@@ -140,6 +140,21 @@ TEST(CompressorSoftKnee, ThresholdIsTakenUncheckedSaveWhereTheGainWouldBeNoNumbe
     }
 }
 
+// A knee set to -infinity is below 0 like any other negative width: the hard curve. A NaN or
+// +infinity, which would leave the knee's share inf / inf, keeps the knee before. Built with a 6 dB
+// knee; a -18 dB level at threshold -20 dB and ratio 2 lies inside it.
+TEST(CompressorSoftKnee, ANonFiniteKneeIsTakenAsZeroOrKept) {
+    const struct {
+        float kneeDb;
+        float expectedDb;
+    } rows[] = {{-INFINITY, -1.0f}, {INFINITY, -0.5f * 25.0f / 12.0f}, {NAN, -0.5f * 25.0f / 12.0f}};
+    for (const auto& row : rows) {
+        CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, -20.0f, 2.0f, 6.0f);
+        compressor.setKneeWidthDB(row.kneeDb);
+        EXPECT_NEAR(settledGainDb(compressor, dspmeasure::fromDb(-18.0f)), row.expectedDb, 2e-3f) << row.kneeDb;
+    }
+}
+
 TEST(CompressorSoftKnee, AttackFallsFastAndReleaseRecoversSlowlyAfterALoudBurst) {
     CompressorSoftKnee compressor(kBlock, kRate, 0.001f, 0.5f, -20.0f, 10.0f, 0.0f);
     EXPECT_EQ(compressor.getGainMeterDB(), 0.0f);

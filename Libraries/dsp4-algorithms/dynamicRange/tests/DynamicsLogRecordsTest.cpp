@@ -70,6 +70,7 @@ TEST(DynamicsLogRecords, SettersLogTheirRecords) {
         {"soft knee ratio above -1 traced", [] { softKnee().setRatioDB(-0.5f); }, "Debug", "CompressorSoftKnee", "ratioDB=1.000"},
         {"soft knee ratio traced", [] { softKnee().setRatioDB(-4.0f); }, "Debug", "CompressorSoftKnee", "ratioDB=-4.000"},
         {"soft knee knee below 0", [] { softKnee().setKneeWidthDB(-1.0f); }, "Error", knee, "Invalid kneeWidthDB setting, -1.000000"},
+        {"soft knee knee of -infinity", [] { softKnee().setKneeWidthDB(-std::numeric_limits<float>::infinity()); }, "Error", knee, "Invalid kneeWidthDB setting, -inf"},
         {"soft knee knee traced", [] { softKnee().setKneeWidthDB(3.0f); }, "Debug", "CompressorSoftKnee", "kneeWidthDB=3.000"},
         {"soft knee dry/wet below 0", [] { softKnee().setDryWet(-0.5f, false); }, "Error", knee, "Invalid dry/wet setting, -0.500000"},
         {"soft knee dry/wet above 1", [] { softKnee().setDryWet(1.5f, true); }, "Error", knee, "Invalid dry/wet setting, 1.500000"},
