@@ -100,45 +100,71 @@ const std::vector<VoicedCabSim::Stage>& VoicedCabSim::designed(const tables::Cab
 }
 
 VoicedCabSim::VoicedCabSim(const tables::CabinetVoicing& voicing, float levelDb, float sampleRate)
-    : levelDb_(levelDb), trimDb_(voicing.trimDb), stages_(designed(voicing, sampleRate)) {
+    : levelDb_(levelDb), trimDb_(voicing.trimDb) {
+    // Every voicing of the table fits the storage (checked where the table defines it).
+    const std::vector<Stage>& stages = designed(voicing, sampleRate);
+    for (const Stage& stage : stages) {
+        stages_[stageCount_++].emplace(stage);
+    }
     linkRuns();
 }
 
 VoicedCabSim::VoicedCabSim(const VoicedCabSim& other)
-    : ICabSim(other), levelDb_(other.levelDb_), trimDb_(other.trimDb_), stages_(other.stages_) {
-    linkRuns();
+    : ICabSim(other), levelDb_(other.levelDb_), trimDb_(other.trimDb_) {
+    copyFrom(other);
 }
 
 VoicedCabSim& VoicedCabSim::operator=(const VoicedCabSim& other) {
     if (this != &other) {
-        *this = VoicedCabSim(other);
+        ICabSim::operator=(other);
+        copyFrom(other);
     }
     return *this;
 }
 
+// The stages sit in the object, so a move copies them as a copy does and links its own runs: the
+// moved-from cabinet's pointers stay on its own stages.
+VoicedCabSim::VoicedCabSim(VoicedCabSim&& other) noexcept
+    : ICabSim(other), levelDb_(other.levelDb_), trimDb_(other.trimDb_) {
+    copyFrom(other);
+}
+
+VoicedCabSim& VoicedCabSim::operator=(VoicedCabSim&& other) noexcept {
+    if (this != &other) {
+        ICabSim::operator=(other);
+        copyFrom(other);
+    }
+    return *this;
+}
+
+void VoicedCabSim::copyFrom(const VoicedCabSim& other) {
+    levelDb_ = other.levelDb_;
+    trimDb_ = other.trimDb_;
+    stages_ = other.stages_;
+    stageCount_ = other.stageCount_;
+    linkRuns();
+}
+
 void VoicedCabSim::linkRuns() {
-    // stages_ holds all its stages now: the pointers into it stay.
-    runs_.clear();
-    runSections_.clear();
-    runs_.reserve(stages_.size());
-    runSections_.reserve(stages_.size());
-    for (std::size_t i = 0; i < stages_.size(); ++i) {
-        BiQuadSection<float>* section =
-            std::visit([](auto& stage) -> BiQuadSection<float>* {
+    runCount_ = 0;
+    sectionCount_ = 0;
+    for (std::size_t i = 0; i < stageCount_; ++i) {
+        BiQuadSection<float>* section = std::visit(
+            [](auto& stage) -> BiQuadSection<float>* {
                 if constexpr (kIsBiQuad<std::decay_t<decltype(stage)>>) {
                     return &stage;
                 } else {
                     return nullptr;
                 }
             },
-                       stages_[i]);
-        if (section != nullptr && !runs_.empty() && runs_.back().biquads) {
-            ++runs_.back().count;
+            *stages_[i]);
+        if (section != nullptr && runCount_ > 0 && runs_[runCount_ - 1].biquads) {
+            ++runs_[runCount_ - 1].count;
         } else {
-            runs_.push_back({i, 1, section != nullptr, runSections_.size()});
+            runs_[runCount_++] = {i, 1, section != nullptr, sectionCount_};
         }
         if (section != nullptr) {
-            runSections_.push_back(section);
+            runSections_[sectionCount_++] = section;
         }
     }
 }
@@ -152,7 +178,8 @@ void VoicedCabSim::process(const float* src, float* dst, int count) {
         return;
     }
     const float* in = src;
-    for (const Run& run : runs_) {
+    for (std::size_t r = 0; r < runCount_; ++r) {
+        const Run& run = runs_[r];
         if (run.biquads) {
             // The series runs in place: the first stage's input is copied to dst first.
             if (in != dst) {
@@ -160,7 +187,7 @@ void VoicedCabSim::process(const float* src, float* dst, int count) {
             }
             runBiQuads(&runSections_[run.firstSection], run.count, dst, count);
         } else {
-            std::visit([in, dst, count](auto& section) { runSection(section, in, dst, count); }, stages_[run.first]);
+            std::visit([in, dst, count](auto& section) { runSection(section, in, dst, count); }, *stages_[run.first]);
         }
         in = dst;
     }
@@ -175,8 +202,8 @@ void VoicedCabSim::processPlain(const float* src, float* dst, int count) {
         return;
     }
     const float* in = src;
-    for (Stage& stage : stages_) {
-        std::visit([in, dst, count](auto& section) { runSection(section, in, dst, count); }, stage);
+    for (std::size_t i = 0; i < stageCount_; ++i) {
+        std::visit([in, dst, count](auto& section) { runSection(section, in, dst, count); }, *stages_[i]);
         in = dst;
     }
     const float g = gain();
@@ -186,7 +213,7 @@ void VoicedCabSim::processPlain(const float* src, float* dst, int count) {
 }
 
 void VoicedCabSim::reset() {
-    for (Stage& stage : stages_) {
-        std::visit([](auto& section) { section.reset(); }, stage);
+    for (std::size_t i = 0; i < stageCount_; ++i) {
+        std::visit([](auto& section) { section.reset(); }, *stages_[i]);
     }
 }

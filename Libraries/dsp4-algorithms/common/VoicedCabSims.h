@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -25,9 +27,12 @@
 //
 // A copy of a cabinet has stages of its own (their coefficients and states as the original's at the
 // copy) and its runs point into them, so the copy and the original play on apart and either may go
-// first. A move takes the stages with their runs, allocating nothing.
+// first. A move takes the stages' coefficients and states and links its runs to its own stages as a
+// copy does; the cabinet it leaves keeps stages of its own. Neither allocates.
 //
-// One owner thread; process and reset allocate nothing.
+// One owner thread; process and reset allocate nothing. Building a cabinet whose voicing is
+// designed at its rate already, copying and moving one allocate nothing, and destruction frees
+// nothing.
 class VoicedCabSim : public ICabSim {
 public:
     void process(const float* src, float* dst, int count) override;
@@ -42,19 +47,20 @@ public:
 
 protected:
     VoicedCabSim(const tables::CabinetVoicing& voicing, float levelDb, float sampleRate);
-    // Copies allocate (control rate). Protected, as the cabinets are copied as their own classes.
+    // Copies and moves copy every stage (control rate); each relinks its runs to its own stages.
+    // Protected, as the cabinets are copied as their own classes.
     VoicedCabSim(const VoicedCabSim& other);
     VoicedCabSim& operator=(const VoicedCabSim& other);
-    VoicedCabSim(VoicedCabSim&&) = default;
-    VoicedCabSim& operator=(VoicedCabSim&&) = default;
+    VoicedCabSim(VoicedCabSim&& other) noexcept;
+    VoicedCabSim& operator=(VoicedCabSim&& other) noexcept;
 
 private:
     using Stage =
         std::variant<BqHpf, BqLpf, BqPeak, BqHighShelf, BqLowShelf, ChamberlinSvf, SVBell, SVHighShelf, SVLowShelf>;
 
     // Stages [first, first + count) of stages_; a biquad run holds count > 0 sections in a row
-    // (pointers into stages_ from runSections_[firstSection]), any other stage count 1. A move of
-    // the vectors keeps their elements where they are, so the pointers stay; a copy links its own.
+    // (pointers into this cabinet's stages_ from runSections_[firstSection]), any other stage count
+    // 1. The pointers are this object's own: a copy or a move links them anew.
     struct Run {
         std::size_t first;
         std::size_t count;
@@ -70,15 +76,22 @@ private:
     float gain() const;
     // The runs of stages_ and their section pointers into it, built anew.
     void linkRuns();
+    // The stages, levels and trim of other; the runs linked to this cabinet's stages.
+    void copyFrom(const VoicedCabSim& other);
+
+    static constexpr std::size_t kMostStages = tables::kCabinetVoicingMostStages;
 
     float levelDb_;
     float trimDb_;
-    // Held in vectors sized by the voicing, so a cabinet's destructor frees them, where a fixed
-    // chain of members would free nothing: every voicing of the family, the two rotary bass
-    // cabinets among them, is this one class walking its table, and no caller sees the difference.
-    std::vector<Stage> stages_;
-    std::vector<Run> runs_;
-    std::vector<BiQuadSection<float>*> runSections_;
+    // The stages, runs and section pointers are held in the object, in storage for the longest
+    // voicing with a count of each in use, so that a cabinet's destruction frees nothing. Stages
+    // [0, stageCount_) are present (the stage kinds have no empty state of their own).
+    std::array<std::optional<Stage>, kMostStages> stages_;
+    std::size_t stageCount_ = 0;
+    std::array<Run, kMostStages> runs_{};
+    std::size_t runCount_ = 0;
+    std::array<BiQuadSection<float>*, kMostStages> runSections_{};
+    std::size_t sectionCount_ = 0;
 };
 
 // X(list id, class, voicing, level in dB the list passes), in the list's registration order

@@ -1,6 +1,6 @@
 #include "tables/CabinetVoicings.h"
 
-#include <iterator>
+#include <cstddef>
 
 // Four chains (57 Wrennet, AC30 Blue, Ampeg SVT 8x10, Pellum) and the two Drovin cabinets carry
 // their cabinets' fixed voicings; the others are voiced here on the given stage kinds and counts: a
@@ -511,56 +511,61 @@ constexpr CabStage kCabSimDrovinV3_1x10Stages[] = {
     {CabStageKind::HighShelf, -6.4f, 6555.0f, 2.0f},  {CabStageKind::Peak, 3.2f, 68.0f, 2.0f},
 };
 
+// A voicing of its stages and trim; a table longer than a cabinet's storage is refused here.
+template <std::size_t kCount> constexpr CabinetVoicing voicing(const CabStage (&stages)[kCount], float trimDb) {
+    static_assert(kCount <= kCabinetVoicingMostStages, "a voicing holds at most kCabinetVoicingMostStages stages");
+    return {stages, kCount, trimDb};
+}
+
 } // namespace
 
-const CabinetVoicing cabSim57Wrennet{kCabSim57WrennetStages, std::size(kCabSim57WrennetStages), -5.0f};
-const CabinetVoicing cabSim65Kelderan{kCabSim65KelderanStages, std::size(kCabSim65KelderanStages), -7.0f};
-const CabinetVoicing cabSim57Sablin{kCabSim57SablinStages, std::size(kCabSim57SablinStages), 0.0f};
-const CabinetVoicing cabSim65Sablin{kCabSim65SablinStages, std::size(kCabSim65SablinStages), -3.0f};
-const CabinetVoicing cabSim65Morvel{kCabSim65MorvelStages, std::size(kCabSim65MorvelStages), -3.0f};
-const CabinetVoicing cabSim1x12Quenby{kCabSim1x12QuenbyStages, std::size(kCabSim1x12QuenbyStages), -3.0f};
-const CabinetVoicing cabSimAC30Blue{kCabSimAC30BlueStages, std::size(kCabSimAC30BlueStages), -12.0f};
-const CabinetVoicing cabSim59Dorrick{kCabSim59DorrickStages, std::size(kCabSim59DorrickStages), -8.0f};
-const CabinetVoicing cabSimJCM800{kCabSimJCM800Stages, std::size(kCabSimJCM800Stages), -7.0f};
-const CabinetVoicing cabSim4x12Rect{kCabSim4x12RectStages, std::size(kCabSim4x12RectStages), -7.0f};
-const CabinetVoicing cabSim4x12Rectifier{kCabSim4x12RectifierStages, std::size(kCabSim4x12RectifierStages), 0.0f};
-const CabinetVoicing cabSim4x12Rect2{kCabSim4x12Rect2Stages, std::size(kCabSim4x12Rect2Stages), -7.0f};
-const CabinetVoicing cabSim4x12KDZ{kCabSim4x12KDZStages, std::size(kCabSim4x12KDZStages), -7.0f};
-const CabinetVoicing cabSim4x12KDZ2{kCabSim4x12KDZ2Stages, std::size(kCabSim4x12KDZ2Stages), -7.0f};
-const CabinetVoicing cabSimUmbrin{kCabSimUmbrinStages, std::size(kCabSimUmbrinStages), -12.0f};
-const CabinetVoicing cabSim1x12EV{kCabSim1x12EVStages, std::size(kCabSim1x12EVStages), 0.0f};
-const CabinetVoicing cabSim1x12Grindel{kCabSim1x12GrindelStages, std::size(kCabSim1x12GrindelStages), 0.0f};
-const CabinetVoicing cabSim4x12Friedman{kCabSim4x12FriedmanStages, std::size(kCabSim4x12FriedmanStages), 0.0f};
-const CabinetVoicing cabSim4x12Uber{kCabSim4x12UberStages, std::size(kCabSim4x12UberStages), 0.0f};
-const CabinetVoicing cabSim4x12Soldano{kCabSim4x12SoldanoStages, std::size(kCabSim4x12SoldanoStages), 0.0f};
-const CabinetVoicing cabSimAmpegSVT8x10{kCabSimAmpegSVT8x10Stages, std::size(kCabSimAmpegSVT8x10Stages), 1.0f};
-const CabinetVoicing cabSimPLNBrisa4x10{kCabSimPLNBrisa4x10Stages, std::size(kCabSimPLNBrisa4x10Stages), 0.0f};
-const CabinetVoicing cabSimDrovinV3_2x10{kCabSimDrovinV3_2x10Stages, std::size(kCabSimDrovinV3_2x10Stages), 0.0f};
-const CabinetVoicing cabSimNeo8x10{kCabSimNeo8x10Stages, std::size(kCabSimNeo8x10Stages), 0.0f};
-const CabinetVoicing cabSimAmpeg66B15{kCabSimAmpeg66B15Stages, std::size(kCabSimAmpeg66B15Stages), -3.0f};
-const CabinetVoicing cabSimDorrickTV1x15{kCabSimDorrickTV1x15Stages, std::size(kCabSimDorrickTV1x15Stages), -2.5f};
-const CabinetVoicing cabSimDrovin1x15{kCabSimDrovin1x15Stages, std::size(kCabSimDrovin1x15Stages), 1.0f};
-const CabinetVoicing cabSimDualPeregal2xD130{kCabSimDualPeregal2xD130Stages, std::size(kCabSimDualPeregal2xD130Stages),
-                                             0.0f};
-const CabinetVoicing cabSimGa15Rvt{kCabSimGa15RvtStages, std::size(kCabSimGa15RvtStages), -19.0f};
-const CabinetVoicing cabSim61SeprenSablin{kCabSim61SeprenSablinStages, std::size(kCabSim61SeprenSablinStages), -16.0f};
-const CabinetVoicing cabSim57Tolliver{kCabSim57TolliverStages, std::size(kCabSim57TolliverStages), -6.8f};
-const CabinetVoicing cabSim2x12Quenby{kCabSim2x12QuenbyStages, std::size(kCabSim2x12QuenbyStages), -6.0f};
-const CabinetVoicing cabSim4x12BFriedman{kCabSim4x12BFriedmanStages, std::size(kCabSim4x12BFriedmanStages), 0.0f};
-const CabinetVoicing cabSimJCM8002{kCabSimJCM8002Stages, std::size(kCabSimJCM8002Stages), -7.0f};
-const CabinetVoicing cabSimPellum{kCabSimPellumStages, std::size(kCabSimPellumStages), 0.0f};
-const CabinetVoicing cabSimJC120{kCabSimJC120Stages, std::size(kCabSimJC120Stages), 0.0f};
-const CabinetVoicing cabSimPellumZuv{kCabSimPellumZuvStages, std::size(kCabSimPellumZuvStages), 0.0f};
-const CabinetVoicing cabSimJubilee{kCabSimJubileeStages, std::size(kCabSimJubileeStages), 0.0f};
-const CabinetVoicing cabSim4x10Alcorn{kCabSim4x10AlcornStages, std::size(kCabSim4x10AlcornStages), 0.0f};
-const CabinetVoicing cabSim3x10Halvard{kCabSim3x10HalvardStages, std::size(kCabSim3x10HalvardStages), 0.0f};
-const CabinetVoicing cabSimBass1x18{kCabSimBass1x18Stages, std::size(kCabSimBass1x18Stages), -2.0f};
-const CabinetVoicing cabSimVelmarPro2x15{kCabSimVelmarPro2x15Stages, std::size(kCabSimVelmarPro2x15Stages), -1.5f};
-const CabinetVoicing cabSimVelmarPro4x10{kCabSimVelmarPro4x10Stages, std::size(kCabSimVelmarPro4x10Stages), 2.0f};
-const CabinetVoicing cabSimVelmarPro8x10{kCabSimVelmarPro8x10Stages, std::size(kCabSimVelmarPro8x10Stages), -1.5f};
-const CabinetVoicing cabSimDrovin1x10{kCabSimDrovin1x10Stages, std::size(kCabSimDrovin1x10Stages), 3.5f};
-const CabinetVoicing cabSimDrovin1x12{kCabSimDrovin1x12Stages, std::size(kCabSimDrovin1x12Stages), -2.0f};
-const CabinetVoicing cabSimPLNOchrel2x10{kCabSimPLNOchrel2x10Stages, std::size(kCabSimPLNOchrel2x10Stages), 0.0f};
-const CabinetVoicing cabSimDrovinV3_1x10{kCabSimDrovinV3_1x10Stages, std::size(kCabSimDrovinV3_1x10Stages), 0.0f};
+const CabinetVoicing cabSim57Wrennet = voicing(kCabSim57WrennetStages, -5.0f);
+const CabinetVoicing cabSim65Kelderan = voicing(kCabSim65KelderanStages, -7.0f);
+const CabinetVoicing cabSim57Sablin = voicing(kCabSim57SablinStages, 0.0f);
+const CabinetVoicing cabSim65Sablin = voicing(kCabSim65SablinStages, -3.0f);
+const CabinetVoicing cabSim65Morvel = voicing(kCabSim65MorvelStages, -3.0f);
+const CabinetVoicing cabSim1x12Quenby = voicing(kCabSim1x12QuenbyStages, -3.0f);
+const CabinetVoicing cabSimAC30Blue = voicing(kCabSimAC30BlueStages, -12.0f);
+const CabinetVoicing cabSim59Dorrick = voicing(kCabSim59DorrickStages, -8.0f);
+const CabinetVoicing cabSimJCM800 = voicing(kCabSimJCM800Stages, -7.0f);
+const CabinetVoicing cabSim4x12Rect = voicing(kCabSim4x12RectStages, -7.0f);
+const CabinetVoicing cabSim4x12Rectifier = voicing(kCabSim4x12RectifierStages, 0.0f);
+const CabinetVoicing cabSim4x12Rect2 = voicing(kCabSim4x12Rect2Stages, -7.0f);
+const CabinetVoicing cabSim4x12KDZ = voicing(kCabSim4x12KDZStages, -7.0f);
+const CabinetVoicing cabSim4x12KDZ2 = voicing(kCabSim4x12KDZ2Stages, -7.0f);
+const CabinetVoicing cabSimUmbrin = voicing(kCabSimUmbrinStages, -12.0f);
+const CabinetVoicing cabSim1x12EV = voicing(kCabSim1x12EVStages, 0.0f);
+const CabinetVoicing cabSim1x12Grindel = voicing(kCabSim1x12GrindelStages, 0.0f);
+const CabinetVoicing cabSim4x12Friedman = voicing(kCabSim4x12FriedmanStages, 0.0f);
+const CabinetVoicing cabSim4x12Uber = voicing(kCabSim4x12UberStages, 0.0f);
+const CabinetVoicing cabSim4x12Soldano = voicing(kCabSim4x12SoldanoStages, 0.0f);
+const CabinetVoicing cabSimAmpegSVT8x10 = voicing(kCabSimAmpegSVT8x10Stages, 1.0f);
+const CabinetVoicing cabSimPLNBrisa4x10 = voicing(kCabSimPLNBrisa4x10Stages, 0.0f);
+const CabinetVoicing cabSimDrovinV3_2x10 = voicing(kCabSimDrovinV3_2x10Stages, 0.0f);
+const CabinetVoicing cabSimNeo8x10 = voicing(kCabSimNeo8x10Stages, 0.0f);
+const CabinetVoicing cabSimAmpeg66B15 = voicing(kCabSimAmpeg66B15Stages, -3.0f);
+const CabinetVoicing cabSimDorrickTV1x15 = voicing(kCabSimDorrickTV1x15Stages, -2.5f);
+const CabinetVoicing cabSimDrovin1x15 = voicing(kCabSimDrovin1x15Stages, 1.0f);
+const CabinetVoicing cabSimDualPeregal2xD130 = voicing(kCabSimDualPeregal2xD130Stages, 0.0f);
+const CabinetVoicing cabSimGa15Rvt = voicing(kCabSimGa15RvtStages, -19.0f);
+const CabinetVoicing cabSim61SeprenSablin = voicing(kCabSim61SeprenSablinStages, -16.0f);
+const CabinetVoicing cabSim57Tolliver = voicing(kCabSim57TolliverStages, -6.8f);
+const CabinetVoicing cabSim2x12Quenby = voicing(kCabSim2x12QuenbyStages, -6.0f);
+const CabinetVoicing cabSim4x12BFriedman = voicing(kCabSim4x12BFriedmanStages, 0.0f);
+const CabinetVoicing cabSimJCM8002 = voicing(kCabSimJCM8002Stages, -7.0f);
+const CabinetVoicing cabSimPellum = voicing(kCabSimPellumStages, 0.0f);
+const CabinetVoicing cabSimJC120 = voicing(kCabSimJC120Stages, 0.0f);
+const CabinetVoicing cabSimPellumZuv = voicing(kCabSimPellumZuvStages, 0.0f);
+const CabinetVoicing cabSimJubilee = voicing(kCabSimJubileeStages, 0.0f);
+const CabinetVoicing cabSim4x10Alcorn = voicing(kCabSim4x10AlcornStages, 0.0f);
+const CabinetVoicing cabSim3x10Halvard = voicing(kCabSim3x10HalvardStages, 0.0f);
+const CabinetVoicing cabSimBass1x18 = voicing(kCabSimBass1x18Stages, -2.0f);
+const CabinetVoicing cabSimVelmarPro2x15 = voicing(kCabSimVelmarPro2x15Stages, -1.5f);
+const CabinetVoicing cabSimVelmarPro4x10 = voicing(kCabSimVelmarPro4x10Stages, 2.0f);
+const CabinetVoicing cabSimVelmarPro8x10 = voicing(kCabSimVelmarPro8x10Stages, -1.5f);
+const CabinetVoicing cabSimDrovin1x10 = voicing(kCabSimDrovin1x10Stages, 3.5f);
+const CabinetVoicing cabSimDrovin1x12 = voicing(kCabSimDrovin1x12Stages, -2.0f);
+const CabinetVoicing cabSimPLNOchrel2x10 = voicing(kCabSimPLNOchrel2x10Stages, 0.0f);
+const CabinetVoicing cabSimDrovinV3_1x10 = voicing(kCabSimDrovinV3_1x10Stages, 0.0f);
 
 } // namespace tables

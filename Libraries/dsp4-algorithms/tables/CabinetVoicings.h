@@ -34,6 +34,10 @@ struct CabinetVoicing {
     float trimDb;
 };
 
+// The most stages any voicing has (the Pellum, Jubilee and 3x10 Halvard chains): a cabinet holds
+// its chain in storage of this size, and a longer table does not build.
+inline constexpr std::size_t kCabinetVoicingMostStages = 22;
+
 extern const CabinetVoicing cabSim57Wrennet;
 extern const CabinetVoicing cabSim65Kelderan;
 extern const CabinetVoicing cabSim57Sablin;

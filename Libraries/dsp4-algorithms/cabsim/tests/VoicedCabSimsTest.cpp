@@ -249,16 +249,38 @@ template <class Cabinet> void expectCopiesPlayApart(const char* name, float leve
     for (std::size_t i = 384; i < 640; i += 128) {
         EXPECT_EQ(play(moved, u, i, 128), play(asCopy, u, i, 128)) << name << " moved at " << i;
         EXPECT_EQ(play(moveAssigned, w, i, 128), play(asAssigned, w, i, 128)) << name << " move-assigned at " << i;
+        // The cabinets moved from play on beside them and take nothing of their states.
+        play(copy, x, i, 128);
+        play(assigned, x, i, 128);
     }
 }
 
 // A copy of a cabinet, made or assigned mid-play, plays on apart from its original: each sounds as
 // a fresh cabinet given the same input since it was built, and a copy outlives its original. Moved,
-// a copy plays on as before.
+// a copy plays on as before, whatever the cabinet it left plays after.
 TEST(VoicedCabSims, ACopyPlaysApartFromItsOriginal) {
 #define VLX_VOICED_COPY(id, Class, voicing, listLevelDb) expectCopiesPlayApart<Class>(#Class, listLevelDb);
     VLX_VOICED_CABSIMS(VLX_VOICED_COPY)
 #undef VLX_VOICED_COPY
+}
+
+template <class Cabinet> void expectHeldInTheObject(const char* name, float levelDb) {
+    const Cabinet designs(levelDb, kRate); // the voicing's stages at this rate, designed once
+    AllocationCounter allocations;
+    Cabinet built(levelDb, kRate);
+    Cabinet copy(built);
+    Cabinet moved(std::move(copy));
+    copy = built;
+    moved = std::move(copy);
+    EXPECT_EQ(allocations.count(), 0u) << name;
+}
+
+// A cabinet holds its stages and runs in itself: once its voicing is designed at the rate, building,
+// copying and moving one allocate nothing, so that its destruction has nothing to free.
+TEST(VoicedCabSims, ACabinetHoldsItsStagesInItself) {
+#define VLX_VOICED_HELD(id, Class, voicing, listLevelDb) expectHeldInTheObject<Class>(#Class, listLevelDb);
+    VLX_VOICED_CABSIMS(VLX_VOICED_HELD)
+#undef VLX_VOICED_HELD
 }
 
 TEST(VoicedCabSims, SilenceAfterResetAndAnEmptyBlockChangesNothing) {
