@@ -88,6 +88,8 @@ ACD_CabSimBVS::ACD_CabSimBVS(std::string unitName, int blockSize, float sampleRa
     }
 }
 
+ACD_CabSimBVS::~ACD_CabSimBVS() = default;
+
 void ACD_CabSimBVS::setArchiveHook(DspArchive& archive) {
     forEachParameter([&archive](auto& parameter) { readParameterFromArchive(archive, parameter); });
 }

@@ -20,6 +20,8 @@
 class ACD_CabSimBVS : public DspUnitBypassStereo {
 public:
     ACD_CabSimBVS(std::string name, int blockSize, float sampleRate);
+    // Destroys the simulator, the cached values, then the parameters last to first, then the base.
+    ~ACD_CabSimBVS() override;
 
     void reset() override {}
     // In place (as the amp base runs it) or not.
