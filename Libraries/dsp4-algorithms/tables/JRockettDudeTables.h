@@ -9,7 +9,9 @@
 //
 // The tables carry the k-names of the drive tables. The drive's own stages call
 // the Deep lists JRockettDudeDeepShelfGainDb, JRockettDudeDeepShelfFreqHz, JRockettDudeDeepShelfQ,
-// JRockettDudeDeepHighPassFreqHz and JRockettDudeDeepBranchGainDb; those names are kept as references to
+// JRockettDudeDeepHighPassFreqHz and JRockettDudeDeepBranchGainDb, and its Deep stage calls them
+// JRockettDudeDeepShelfGainPoints, JRockettDudeDeepShelfFreqPoints, JRockettDudeDeepShelfQPoints,
+// JRockettDudeDeepHighPassPoints and JRockettDudeDeepGainPoints; those names are kept as references to
 // these same tables in tables/tests/TableAliases.h.
 namespace tables {
 

@@ -232,6 +232,14 @@ inline constexpr const auto& JRockettDudeDeepShelfFreqHz = kJRockettDudeDeepShel
 inline constexpr const auto& JRockettDudeDeepShelfQ = kJRockettDudeDeepShelfQ;
 inline constexpr const auto& JRockettDudeDeepHighPassFreqHz = kJRockettDudeDeepHpfFreq;
 inline constexpr const auto& JRockettDudeDeepBranchGainDb = kJRockettDudeDeepGainDb;
+// The names the JRockettDude stages give the same lists: its drive taper points and its five Deep
+// point lists.
+inline constexpr const auto& JRockettDudeDriveTaperPoints = kDrivePotTaper;
+inline constexpr const auto& JRockettDudeDeepShelfGainPoints = kJRockettDudeDeepShelfGainDb;
+inline constexpr const auto& JRockettDudeDeepShelfFreqPoints = kJRockettDudeDeepShelfFreq;
+inline constexpr const auto& JRockettDudeDeepShelfQPoints = kJRockettDudeDeepShelfQ;
+inline constexpr const auto& JRockettDudeDeepHighPassPoints = kJRockettDudeDeepHpfFreq;
+inline constexpr const auto& JRockettDudeDeepGainPoints = kJRockettDudeDeepGainDb;
 inline constexpr const auto& NobelsOdr1LevelTaper = kNobelsOdr1LevelTaper;
 
 // Rat.
