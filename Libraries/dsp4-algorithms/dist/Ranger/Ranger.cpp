@@ -57,9 +57,11 @@ void Ranger::setGain(float knob, bool immediate) {
 // A NaN knob is passed on: its cutoff is NaN, and the fast pole of a NaN is 2^-126 (fastPow2 keeps a
 // NaN from its conversion to int), which leaves both low-passes letting everything through.
 void Ranger::setHighTrim(float knob) {
-    const float fs = static_cast<float>(sampleRate);
+    // The top corner fs / 2.1 rounded once from double: divided in float by 2.1f it lands a float
+    // step high at 48000 and 96000 Hz (22857.1445 Hz, not 22857.1426).
+    const float top = static_cast<float>(static_cast<double>(sampleRate) / 2.1);
     const float checked = drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH);
-    const float cutoff = StandardTaper("t10").calc(checked) * (fs / 2.1f - 500.0f) + 500.0f;
+    const float cutoff = StandardTaper("t10").calc(checked) * (top - 500.0f) + 500.0f;
     highTrim1.setFreqFast(cutoff);
     highTrim2.setFreqFast(cutoff);
 }

@@ -182,6 +182,27 @@ TEST(Ranger, TheFiltersAndTheDriveAreTheirFigures) {
     EXPECT_NE(curve.calc(-0.99f), curve.calc(-1.0f));
 }
 
+// The high trim's top corner is fs / 2.1 to the float nearest it at every rate, not only where the
+// quotient is whole (44100 Hz): 22857.1426 Hz at 48000, 45714.2852 Hz at 96000, at knob 1 and on the
+// taper (a corner a float step high moves the fast pole at knobs such as 0.253 and 0.357 at 48000 Hz).
+TEST(Ranger, TheHighTrimsTopCornerIsTheNearestFloatToTheRateOver2Point1) {
+    using drivetest::expectBuiltAs;
+    for (const float rate : {48000.0f, 96000.0f, 32000.0f}) {
+        const float top = static_cast<float>(static_cast<double>(rate) / 2.1);
+        for (const float knob : {1.0f, 0.5f, 0.253f, 0.357f}) {
+            Ranger pedal(kBlock, rate, 1.0f);
+            pedal.setHighTrim(knob);
+            OnePoleLpf high(15000.0f, rate);
+            high.setFreqFast(StandardTaper("t10").calc(knob) * (top - 500.0f) + 500.0f);
+            for (int which = 0; which < 2; ++which) {
+                SCOPED_TRACE(std::to_string(rate) + " Hz, knob " + std::to_string(knob));
+                expectBuiltAs(pedal.getHighTrim(which), high, "high trim");
+            }
+        }
+    }
+    EXPECT_EQ(static_cast<float>(48000.0 / 2.1), 22857.142578125f);
+}
+
 // The pedal runs at its sample rate's integer part: at 44100.9 Hz every filter, the trims' corners
 // (fs/2.1 at high trim 1: 21000 Hz, not 21000.43) and the glides' block rate are those of 44100 Hz.
 TEST(Ranger, ItRunsAtItsSampleRatesIntegerPart) {
