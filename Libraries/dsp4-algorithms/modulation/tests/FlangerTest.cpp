@@ -253,6 +253,34 @@ TEST(Flanger, TheLRPhaseKnobSetsTheRightSweepAheadByItsTurns) {
         // The taps' 100 Hz smoothers lag a 1 Hz sweep by 0.09 degrees alike on both sides.
         EXPECT_LT(worst, 0.02f) << knob;
     }
+    // Ahead, not behind: a quarter turn puts the right sweep at its top (4.4 + 4.2 ms) while the left
+    // one rises through the centre, and at its foot while the left one falls through it. A right tap
+    // 90 degrees behind would stand at the other end each time, which the sum of squares above
+    // cannot tell apart. The triangle is taken at its build rate, the one rate at which its counters
+    // hold the quarter turn (see FlangerTriangle).
+    const struct {
+        Wave wave;
+        float rateHz;
+    } leads[] = {{Wave::sine, 1.0f}, {Wave::triangle, 0.25f}};
+    for (const auto& lead : leads) {
+        auto flanger = makeFlanger(lead.wave);
+        setAll(*flanger, lead.rateHz, 1.0f, 0.5f, 0.25f, 1.0f);
+        std::vector<float> zero(kBlock, 0.0f), out(zero);
+        float last = 0.0f;
+        int crossings = 0;
+        for (int b = 0; b < static_cast<int>(10.0f * kRate / kBlock); ++b) {
+            flanger->process(zero.data(), zero.data(), out.data(), out.data());
+            const float l = flanger->getDelayL() - c;
+            const float r = flanger->getDelayR() - c;
+            if (b > 40 && (last < 0.0f) != (l < 0.0f)) {
+                // Within a block of the crossing: the sweep moves at most 1.5 degrees a block.
+                EXPECT_NEAR(r, l > last ? 4.2f : -4.2f, 0.05f) << static_cast<int>(lead.wave) << " block " << b;
+                ++crossings;
+            }
+            last = l;
+        }
+        EXPECT_GE(crossings, 4) << static_cast<int>(lead.wave);
+    }
 }
 
 // Before any control reaches it the flanger runs at its built-in values: 0.25 Hz, a swing of
