@@ -33,10 +33,15 @@ Polyhedron::Polyhedron(int blockSize, float sampleRate)
     shifter.setChordB(voice2);
 }
 
-// Held to 0..2 s (a NaN is 0): the lines hold 2 s, and a read outside them would be clamped by the
-// line itself and logged as an error on every sample, from the audio thread.
+// The time as it comes: a delay beyond either end of a line is held there by the line, which reports
+// it. Only a sample count that is not a finite number, which the smoother would never leave, is
+// held: a NaN or a negative one at no delay, a positive one at the line's longest.
 float Polyhedron::delaySamples(float seconds) const {
-    return seconds > 0.0f ? std::min(seconds, kMaxDelaySec) * sampleRate : 0.0f;
+    const float samples = seconds * sampleRate;
+    if (std::isfinite(samples)) {
+        return samples;
+    }
+    return samples > 0.0f ? static_cast<float>(left.getMaxDelay()) : 0.0f;
 }
 
 void Polyhedron::setDelayTimeLeft(float seconds, bool immediate) {

@@ -22,13 +22,16 @@
 // followers along "t20" and raises the wet level up to 2.2 times; lo-fi (0..1) leaves out up to
 // the top 15 bands and raises the wet level up to 1.67 times. Attack, blend, lo-fi and stereo are
 // held to 0..1 (a NaN attack is 0; a NaN blend, lo-fi or stereo is ignored); the two unused pans go
-// on along their laws (a non-finite pan is ignored); the delay times are held to 0..2 s.
+// on along their laws (a non-finite pan is ignored). The delay times go to their smoothers as they
+// come; a line reads a delay beyond its 2 s at its end and reports it (a time whose sample count is
+// not finite is held: no delay for a NaN, the longest for an infinity).
 //
 // The controls glide once per block, the delay times per sample over 20 ms. A seamless time change
 // fades the repeats out over 10 ms, empties both lines 512 cells a sample, moves both delays at
 // once and fades the repeats in. The lines and the bank are allocated by the constructor, on the
-// owning unit's worker thread; the setters and process run on one owner thread and allocate,
-// lock and log nothing.
+// owning unit's worker thread; the setters and process run on one owner thread and allocate and
+// lock nothing. The setters log nothing; process logs only a line's error record of a delay
+// outside it, on every sample that reads one.
 class Polyhedron {
 public:
     static constexpr unsigned kClearChunk = 512;

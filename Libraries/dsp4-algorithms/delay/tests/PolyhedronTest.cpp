@@ -507,15 +507,18 @@ TEST(Polyhedron, TheDelayTimesGlideIn20Milliseconds) {
     }
 }
 
-// The delay times are held to the lines' 0..2 s before they become samples (a NaN is 0), on the
-// direct setters and on a seamless change alike: past either end each reads as that end.
-TEST(Polyhedron, TheDelayTimesAreHeldToTheLinesTwoSeconds) {
+// The delay times become samples as they come, past the lines' 2 s and below 0 too, on the direct
+// setters and on a seamless change alike; only a count that is no finite number is held (a NaN and
+// minus infinity at 0, plus infinity at the line's longest, 2 fs + 1 samples).
+TEST(Polyhedron, TheDelayTimesBecomeSamplesAsTheyCome) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     const struct {
         float seconds;
         float samples;
-    } cases[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {nan, 0.0f}, {0.5f, 22050.0f},
-                 {1.999f, 1.999f * kRate}, {2.0f, 88200.0f}, {2.001f, 88200.0f}, {5.0f, 88200.0f}};
+    } cases[] = {{-1.0f, -44100.0f},        {0.0f, 0.0f},       {nan, 0.0f},
+                 {0.5f, 22050.0f},          {2.0f, 88200.0f},   {2.001f, 2.001f * kRate},
+                 {5.0f, 220500.0f},         {inf, 88201.0f},    {-inf, 0.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         Polyhedron poly(kBlock, kRate);
@@ -917,14 +920,21 @@ TEST(Polyhedron, TheSettersLogNothing) {
         poly.setVoice2(semitones);
         poly.setCrystallize(semitones > 0);
     }
-    poly.setDelayTimeLeft(5.0f, true);
-    poly.setDelayTimeRight(5.0f, true);
-    poly.setDelayTimeSeamless(5.0f, -1.0f);
+    poly.setDelayTimeLeft(1.0f, true);
+    poly.setDelayTimeRight(1.0f, true);
+    poly.setDelayTimeSeamless(0.5f, 1.5f);
     std::vector<float> l(static_cast<std::size_t>(kBlock), 0.25f), r(l.size(), -0.25f);
     for (int b = 0; b < 40; ++b) {
         poly.process(l.data(), r.data(), l.data(), r.data());
     }
     EXPECT_TRUE(capture.records().empty());
+
+    // A time past a line's end reaches it: the line reads at its end and reports it, from process.
+    poly.setDelayTimeLeft(5.0f, true);
+    poly.process(l.data(), r.data(), l.data(), r.data());
+    ASSERT_FALSE(capture.records().empty());
+    EXPECT_EQ(capture.records().front().level, "Error");
+    EXPECT_EQ(capture.records().front().text, "Delay out of bounds, increase the size of the delay buffer");
 }
 
 // The blend, stereo and feedback smoothers stand at their new values at once with the init flag and
