@@ -19,7 +19,11 @@ public:
     // Six direct-form-II sections in series, each summing its products oldest first,
     // y = (b2·w2 + b1·w1) + b0·w; process() runs one sample, reset() zeroes the twelve state
     // values. A block of them is processSosCascade6; process() below runs that same arithmetic in
-    // the cascades' wavefront with the clock beside it.
+    // the cascades' wavefront with the clock beside it. The line's block design calls its two
+    // filters 42-float SosCascade6 blocks; the line's own storage design gives it four filters of
+    // the sampler's section structure, each with a single-sample process and a reset, and as the
+    // design of the class's members that one holds. The record and this cascade hold the same
+    // states and rows and filter alike (the tests hold the two bit for bit).
     class Filter final : public UpDownSampler::SectionCascade<6, SectionSumOrder::oldestFirst> {
     public:
         Filter();
