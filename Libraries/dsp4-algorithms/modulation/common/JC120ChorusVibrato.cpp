@@ -190,11 +190,10 @@ void JC120ChorusVibrato::process(const float* first, const float* /*last*/, floa
     const float d = depth.process();
     clockSmoother.setFreqFast(vibratoMode ? 10.0f : 2.5f);
     vibratoLfo.setFreq(r);
-    // c in double with the double divisor 7.3062, then rounded to float. The sweep is the circuit's,
-    // and this class, which carries the circuit, forms c so; the chorus and vibrato effects only
-    // forward their rate and depth to it and form no c of their own. A float divisor 7.3062f would
-    // move c by a last bit for about one rate in twenty: a sweep other than the circuit's.
-    const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / 7.3062);
+    // c in double, the divisor being the float value of 7.3062, then rounded to float. The chorus
+    // and vibrato effects only forward their rate and depth to this class and form no c of their
+    // own. The double 7.3062 as divisor would move c by a last bit for about one rate in twenty.
+    const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / static_cast<double>(7.3062f));
     vibratoLfo.setOffset(141100.0f - c * 14050.0f);
     vibratoLfo.setAmplitude((64370.0f - c * 32500.0f) * d);
     // The clock's path (LFO, polynomial, smoother) depends on nothing the line does: it runs over the

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -154,7 +155,7 @@ TEST(JC120ChorusVibrato, TheLineTheSineAndTheGlidesAsBuilt) {
         EXPECT_GT(r, 0.0f);
         EXPECT_LT(r, 1.0f);
         EXPECT_EQ(fresh.getVibratoLfo().getFreq(), r);
-        const double c = static_cast<float>((static_cast<double>(r) - 0.9538) / 7.3062);
+        const double c = static_cast<float>((static_cast<double>(r) - 0.9538) / static_cast<double>(7.3062f));
         EXPECT_NEAR(fresh.getVibratoLfo().getAmplitude(), (64370.0 - c * 32500.0) * d, 0.05);
     }
 
@@ -173,7 +174,7 @@ TEST(JC120ChorusVibrato, TheLineTheSineAndTheGlidesAsBuilt) {
         const float r = rate.process();
         const float d = depth.process();
         ASSERT_EQ(core.getVibratoLfo().getFreq(), r) << block;
-        const double c = static_cast<float>((static_cast<double>(r) - 0.9538) / 7.3062);
+        const double c = static_cast<float>((static_cast<double>(r) - 0.9538) / static_cast<double>(7.3062f));
         EXPECT_NEAR(core.getVibratoLfo().getAmplitude(), (64370.0 - c * 32500.0) * d, 0.05) << block;
     }
 }
@@ -368,6 +369,35 @@ TEST(JC120ChorusVibrato, TheVibratoSineIsCentredWhereTheRateSetsIt) {
     }
 }
 
+// The sweep factor c = (rate - 0.9538) / 7.3062 is formed in double with the float value of 7.3062
+// as its divisor and rounded to float: at the rates where the double 7.3062 would give the sine
+// another offset or amplitude, the sine has the float divisor's.
+TEST(JC120ChorusVibrato, TheSweepFactorDividesByTheFloatValueOf7Point3062) {
+    const auto sweep = [](float r, double divisor) {
+        const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / divisor);
+        return std::make_pair(141100.0f - c * 14050.0f, 64370.0f - c * 32500.0f);
+    };
+    int differing = 0;
+    for (float r = 1.0f; r < 8.0f && differing < 6; r += 0.001f) {
+        const auto stated = sweep(r, static_cast<double>(7.3062f));
+        if (stated == sweep(r, 7.3062)) {
+            continue;
+        }
+        ++differing;
+        SCOPED_TRACE(testing::Message() << "rate " << r);
+        JC120ChorusVibrato core(1, kRate);
+        core.setVibratoMode(true, true);
+        core.setRate(r, true);
+        core.setDepth(1.0f, true);
+        const float in = 0.0f;
+        float out = 0.0f;
+        core.process(&in, &in + 1, &out);
+        EXPECT_EQ(core.getVibratoLfo().getOffset(), stated.first);
+        EXPECT_EQ(core.getVibratoLfo().getAmplitude(), stated.second);
+    }
+    EXPECT_EQ(differing, 6);
+}
+
 // The two clock sources: the chorus triangle at 0.62695 Hz swinging 109926.6015625 about
 // 170342.296875; the vibrato sine at the rate, with offset 141100 - 14050 c and amplitude
 // (64370 - 32500 c) x depth, c = (rate - 0.9538) / 7.3062 (0 at 0.9538 Hz, 1 at 8.26 Hz), each to
@@ -462,7 +492,7 @@ public:
         const float d = depth.process();
         clockSmoother.setFreqFast(vibrato ? 10.0f : 2.5f);
         sine.setFreq(r);
-        const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / 7.3062);
+        const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / static_cast<double>(7.3062f));
         sine.setOffset(141100.0f - 14050.0f * c);
         sine.setAmplitude((64370.0f - 32500.0f * c) * d);
         std::vector<float> work(kBlock);
