@@ -176,8 +176,10 @@ private:
     CubicSpline<100, double> outputCurve;
     SmoothedValue pot;
     SmoothedValue knob;
-    // From the drive pot list the tables library holds as kDrivePotTaper (its name there; the drive's
-    // other names for it are kept as references to it, tables/DrivePotTaper.h).
+    // From the drive pot list tables/DrivePotTaper.h holds as kDrivePotTaper, the name the tables
+    // library gives the one list both drives read; the drive's own names for it
+    // (JRockettDudeDriveTaperPoints, JRockettDudeDriveTaper) are references to it in
+    // tables/tests/TableAliases.h, which the read-back tests check.
     TaperPiecewiseLinear driveTaper;
     float outputGain = 1.0f; // the output gain taper of the knob, once a block
     TaperPiecewiseLinear outputGainTaper;
@@ -222,7 +224,8 @@ private:
     BqHighShelf highShelf;
     SmoothedValue deep;
     // From the five Deep lists of tables/JRockettDudeTables.h, under the k-names the tables library
-    // gives them (the other names are kept there as references to the same lists).
+    // gives them; the stage's own names for them (JRockettDudeDeepShelfGainPoints and the four
+    // beside it) are references to the same lists in tables/tests/TableAliases.h.
     TaperPiecewiseLinear shelfGainTaper;
     TaperPiecewiseLinear shelfFrequencyTaper;
     TaperPiecewiseLinear shelfQTaper;

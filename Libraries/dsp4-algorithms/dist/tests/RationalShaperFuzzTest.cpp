@@ -64,7 +64,7 @@ TEST(PolyShaperStage, ClipsThenFollowsTheOddRationalCurve) {
         stage.process(&c.in, &y);
         EXPECT_NEAR(y, c.out, c.tolerance) << c.in;
     }
-    // +6 dB in halves the input that reaches the clip, -6 dB out halves the result.
+    // +6 dB in doubles the input that reaches the clip, -6 dB out halves the result.
     const PolyShaperStage trimmed(1, 6.0206f, -6.0206f);
     const float x = 0.05f;
     float y = 0.0f;
@@ -583,13 +583,17 @@ TEST(Blackbox, ToneClosesTheTopAndOutOfRangeGainActsAsTheEnd) {
 
 // The two low-passes' corners at 44,100 Hz: the gain's closes from 18,860 Hz (knob 0, g = 0.0316)
 // to 6,800 Hz (knob 1), the tone's from 20,000 Hz (tone 0) to 700 Hz (tone 1), each to half a unit
-// of the figure's last digit. As built, before either knob, both stand at the rate over 2.1.
+// of the figure's last digit. As built, before either knob, both stand at the rate over 2.1, the
+// float nearest the quotient at every rate (divided in float by 2.1f it lands a float step high at
+// 48000 and 96000 Hz: 22857.1445 Hz, not 22857.1426).
 TEST(Blackbox, TheLowPassCornersMeetTheirFigures) {
-    for (const float rate : {44100.0f, 32000.0f}) {
+    for (const float rate : {44100.0f, 32000.0f, 48000.0f, 96000.0f}) {
         const Blackbox fresh(kBlock, rate, 1.0f);
-        EXPECT_EQ(fresh.getGainCornerHz(), rate / 2.1f) << rate;
-        EXPECT_EQ(fresh.getToneCornerHz(), rate / 2.1f) << rate;
+        const float built = static_cast<float>(static_cast<double>(rate) / 2.1);
+        EXPECT_EQ(fresh.getGainCornerHz(), built) << rate;
+        EXPECT_EQ(fresh.getToneCornerHz(), built) << rate;
     }
+    EXPECT_EQ(Blackbox(kBlock, 48000.0f, 1.0f).getGainCornerHz(), 22857.142578125f);
     struct Case {
         const char* what;
         float knob;
