@@ -491,6 +491,23 @@ TEST(AutoCorrelator, PowerOneDecimatesByTwo) {
     }
 }
 
+// A power below 0 (2^power below 1, whose integer part 0 would keep no sample after the first and
+// put both limits at infinity) counts as power 0: the detector reads as one built with power 0.
+TEST(AutoCorrelator, ANegativePowerCountsAsPowerZero) {
+    AutoCorrelator negative(kRate, 1389, -1, 4, -66.32f);
+    AutoCorrelator zero(kRate, 1389, 0, 4, -66.32f);
+    EXPECT_EQ(negative.getMaxFrequency(), zero.getMaxFrequency());
+    EXPECT_EQ(negative.getMinFrequency(), zero.getMinFrequency());
+    for (int i = 0; i < 8000; ++i) {
+        const float x = sine(i, 440.0);
+        negative.process(x);
+        zero.process(x);
+    }
+    ASSERT_NEAR(zero.getPeriod(), kRate / 440.0f, 0.01f * kRate / 440.0f);
+    EXPECT_EQ(negative.getPeriod(), zero.getPeriod());
+    EXPECT_EQ(negative.getLevelDb(), zero.getLevelDb());
+}
+
 // Below the energy threshold every sample measures lag 0, so the level is the energy of the last
 // window of low-passed samples (every fourth one back). The low-pass is a direct-form-II step
 // summing its taps newest first, y = b0·w + b1·w1 + b2·w2: the level follows that step bit for bit.
