@@ -216,12 +216,17 @@ AutoCorrelator::AutoCorrelator(float sampleRate, int windowLength, int power, in
       // A power below 0 gives 2^power below 1, whose integer part 0 would divide the frequency limits
       // by 0 and keep no sample: it counts as power 0 (decimation 1).
       decimation(power > 0 ? static_cast<std::int32_t>(std::exp2(power)) : 1),
-      maxFrequency(sampleRate / static_cast<float>(decimation) / 2.1f),
+      // The upper limit and the quiet line are their formulas worked in double and rounded once (the
+      // lower limit is one float division, rounded once as it is): in float,
+      // fs / 2.1f lies a float step above fs / 2.1 at 48 kHz (22857.1445 for 22857.1426 Hz), and
+      // 10^(dB / 10) from powf a step below its value at -66.32 dB.
+      maxFrequency(static_cast<float>(static_cast<double>(sampleRate) / static_cast<double>(decimation) / 2.1)),
       minFrequency(sampleRate / static_cast<float>(decimation) / static_cast<float>(this->windowLength)),
       antiAlias(0.0f, maxFrequency, 0.707f, sampleRate), ring(windowLength, checkedStride(calculationStride)),
       peaks(windowLength - 1, 0.9f),
       productCount(static_cast<float>(windowLength / (calculationStride < 1 ? 1 : calculationStride))),
-      energyThreshold(std::pow(10.0f, thresholdDb / 10.0f) * productCount) {}
+      energyThreshold(static_cast<float>(std::pow(10.0, static_cast<double>(thresholdDb) / 10.0) *
+                                         static_cast<double>(productCount))) {}
 
 void AutoCorrelator::process(float x) {
     // The detector's low-pass sums its taps newest first (y = b0·w + b1·w1 + b2·w2), the order

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -33,8 +32,9 @@ void FreqoutPitchTracker::clearVotes() {
 }
 
 float FreqoutPitchTracker::refine(int bin) const {
-    const float* now = frame.spectrum.get();
-    const float* before = frame.previousSpectrum.get();
+    // Each complex value read as its real and imaginary float, in that order.
+    const float* now = reinterpret_cast<const float*>(frame.spectrum.get());
+    const float* before = reinterpret_cast<const float*>(frame.previousSpectrum.get());
     const float phase = std::atan2(now[2 * bin + 1], now[2 * bin]);
     const float previousPhase = std::atan2(before[2 * bin + 1], before[2 * bin]);
     const float binHz = static_cast<float>(bin) * sampleRate / static_cast<float>(fftSize);
@@ -67,9 +67,10 @@ void FreqoutPitchTracker::transform(const float* samples, int n) {
         windowed[j] = frame.windowCoefficients[static_cast<std::size_t>(j)] * samples[j];
     }
     // The previous spectrum is kept for the phase advance that refines the chosen bin.
-    std::memcpy(frame.previousSpectrum.get(), frame.spectrum.get(), static_cast<std::size_t>(n) * sizeof(float));
-    frame.fft->forward(windowed, frame.spectrum.get());
-    const float* x = frame.spectrum.get();
+    std::copy_n(frame.spectrum.get(), n / 2, frame.previousSpectrum.get());
+    // The transform writes the ordered layout as float pairs, which the complex values are.
+    float* x = reinterpret_cast<float*>(frame.spectrum.get());
+    frame.fft->forward(windowed, x);
     frame.magnitudes[0] = std::sqrt(x[0] * x[0] + x[1] * x[1]);
     // The modulus of bin k times the square root of 2 times inverseSize, in that order.
     const float root2 = std::sqrt(2.0f);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <memory>
 
 #include "dsp4-utility/VelmarLogger.h"
 
@@ -11,17 +11,18 @@ namespace {
 constexpr int kMinimumLength = 32;
 constexpr double kTwoPiSingle = 6.2831854820251465; // 2π as a float, widened
 
-AlignedFloats alignedZeros(int count) {
+// count zero values of T, 64-byte aligned; none for a count below 1.
+template <typename T> std::unique_ptr<T[], AlignedFree> alignedZeros(int count) {
     if (count <= 0) {
-        return AlignedFloats(nullptr);
+        return std::unique_ptr<T[], AlignedFree>(nullptr);
     }
     // aligned_alloc wants a size that is a multiple of the alignment.
-    const std::size_t bytes = (static_cast<std::size_t>(count) * sizeof(float) + 63u) / 64u * 64u;
-    auto* p = static_cast<float*>(std::aligned_alloc(64, bytes));
+    const std::size_t bytes = (static_cast<std::size_t>(count) * sizeof(T) + 63u) / 64u * 64u;
+    auto* p = static_cast<T*>(std::aligned_alloc(64, bytes));
     if (p != nullptr) {
-        std::memset(p, 0, bytes);
+        std::uninitialized_fill_n(p, static_cast<std::size_t>(count), T());
     }
-    return AlignedFloats(p);
+    return std::unique_ptr<T[], AlignedFree>(p);
 }
 
 } // namespace
@@ -56,9 +57,9 @@ FrequencyDomainDataClass::FrequencyDomainDataClass(int fftSize, float sampleRate
         fft = std::make_unique<Fft>(fftSize);
         preparedLength = fft->size() == fftSize ? fftSize : 0;
     }
-    timeFrame = alignedZeros(preparedLength);
-    spectrum = alignedZeros(preparedLength);
-    previousSpectrum = alignedZeros(preparedLength);
+    timeFrame = alignedZeros<float>(preparedLength);
+    spectrum = alignedZeros<std::complex<float>>(preparedLength / 2);
+    previousSpectrum = alignedZeros<std::complex<float>>(preparedLength / 2);
     // The two records name the lines the device's own source reports them at.
     constexpr int kShortLengthLine = 65;
     constexpr int kNoSetUpLine = 70;

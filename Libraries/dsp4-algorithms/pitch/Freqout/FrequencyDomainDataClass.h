@@ -1,5 +1,6 @@
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -42,6 +43,7 @@ struct AlignedFree {
     void operator()(void* p) const { std::free(p); }
 };
 using AlignedFloats = std::unique_ptr<float[], AlignedFree>;
+using AlignedComplex = std::unique_ptr<std::complex<float>[], AlignedFree>;
 
 class FrequencyDomainDataClass {
 public:
@@ -63,8 +65,8 @@ public:
     std::vector<float> peakMagnitudes;
     std::unique_ptr<Fft> fft;
     int preparedLength = 0;
-    AlignedFloats timeFrame;        // preparedLength floats
-    AlignedFloats spectrum;         // preparedLength floats: preparedLength / 2 complex values
-    AlignedFloats previousSpectrum; // the same for the preceding frame
-    std::vector<float> magnitudes;  // N / 2
+    AlignedFloats timeFrame;          // preparedLength floats
+    AlignedComplex spectrum;          // preparedLength / 2 values: DC and Nyquist in 0, bin k in k
+    AlignedComplex previousSpectrum;  // the same for the preceding frame
+    std::vector<float> magnitudes;    // N / 2
 };

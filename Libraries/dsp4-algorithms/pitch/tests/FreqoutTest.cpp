@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -111,10 +112,17 @@ TEST(FrequencyDomainDataClass, AFrameAsBuilt) {
     EXPECT_EQ(frame.magnitudes, std::vector<float>(1024, 0.0f));
     for (int i = 0; i < 2048; ++i) {
         ASSERT_EQ(frame.timeFrame[static_cast<std::size_t>(i)], 0.0f) << i;
-        ASSERT_EQ(frame.spectrum[static_cast<std::size_t>(i)], 0.0f) << i;
-        ASSERT_EQ(frame.previousSpectrum[static_cast<std::size_t>(i)], 0.0f) << i;
+    }
+    for (int k = 0; k < 1024; ++k) {
+        ASSERT_EQ(frame.spectrum[static_cast<std::size_t>(k)], std::complex<float>()) << k;
+        ASSERT_EQ(frame.previousSpectrum[static_cast<std::size_t>(k)], std::complex<float>()) << k;
     }
 }
+
+// The two spectra are N / 2 complex values each (element 0 DC and Nyquist, element k bin k), not
+// N loose floats.
+static_assert(std::is_same_v<decltype(FrequencyDomainDataClass::spectrum)::element_type, std::complex<float>>);
+static_assert(std::is_same_v<decltype(FrequencyDomainDataClass::previousSpectrum)::element_type, std::complex<float>>);
 
 TEST(FrequencyDomainDataClass, TheTransformTakesMultiplesOf32WithFactors2To5) {
     struct Case {

@@ -380,6 +380,46 @@ TEST(AutoCorrelator, ATonesPeriodGivesItsNoteAndPitchClass) {
     EXPECT_EQ(tone.getLevelDb(), levelDb);
 }
 
+// A pitch class exactly half way between two semitones takes, after the one is added, the integer
+// away from zero: a tone half a semitone below C (11.5, read as -0.5) is C, index 0 and -50 cents, and
+// 1.5 is D, index 2 and -50 cents (rounding halves to even would give -1 and B, then C#). The same
+// samples are read at sample rates a float step apart until the detected pitch class is the half.
+TEST(AutoCorrelator, AHalfSemitoneRoundsAwayFromZero) {
+    std::vector<float> tone(6000);
+    for (std::size_t n = 0; n < tone.size(); ++n) {
+        tone[n] = sine(static_cast<int>(n), 254.0);
+    }
+    const auto detectAt = [&tone](float rate) {
+        AutoCorrelator detector(rate, 1389, 0, 4, -66.32f);
+        detector.processBlock(tone.data(), static_cast<int>(tone.size()));
+        return detector;
+    };
+    const float period = detectAt(kRate).getPeriod();
+    ASSERT_NEAR(period, kRate / 254.0f, 0.01f * kRate / 254.0f);
+    const struct {
+        double note;
+        float pitchClass;
+        int index;
+    } rows[] = {{59.5, -0.5f, 0}, {61.5, 1.5f, 2}};
+    for (const auto& row : rows) {
+        float rate = static_cast<float>(period * 8.175799 * std::pow(2.0, row.note / 12.0));
+        for (int k = 0; k < 40; ++k) {
+            rate = std::nextafter(rate, 0.0f);
+        }
+        bool found = false;
+        for (int k = 0; k < 80 && !found; ++k, rate = std::nextafter(rate, 1e6f)) {
+            AutoCorrelator detector = detectAt(rate);
+            if (detector.getPitchClass() != row.pitchClass) {
+                continue;
+            }
+            found = true;
+            EXPECT_EQ(detector.getNoteIndex(), row.index) << row.note << " at " << rate << " Hz";
+            EXPECT_EQ(detector.getCents(), -50.0f) << row.note << " at " << rate << " Hz";
+        }
+        EXPECT_TRUE(found) << "no rate near " << rate << " Hz reads pitch class " << row.pitchClass;
+    }
+}
+
 // A block is the samples one by one: a detector fed blocks of odd sizes (an empty one among them)
 // keeps the twin's level, period and frequency fed sample by sample, bit for bit.
 TEST(AutoCorrelator, ABlockIsItsSamplesInTurn) {
@@ -451,33 +491,51 @@ TEST(AutoCorrelator, PowerOneDecimatesByTwo) {
     }
 }
 
+// A power below 0 (2^power below 1, whose integer part 0 would keep no sample after the first and
+// put both limits at infinity) counts as power 0: the detector reads as one built with power 0.
+TEST(AutoCorrelator, ANegativePowerCountsAsPowerZero) {
+    AutoCorrelator negative(kRate, 1389, -1, 4, -66.32f);
+    AutoCorrelator zero(kRate, 1389, 0, 4, -66.32f);
+    EXPECT_EQ(negative.getMaxFrequency(), zero.getMaxFrequency());
+    EXPECT_EQ(negative.getMinFrequency(), zero.getMinFrequency());
+    for (int i = 0; i < 8000; ++i) {
+        const float x = sine(i, 440.0);
+        negative.process(x);
+        zero.process(x);
+    }
+    ASSERT_NEAR(zero.getPeriod(), kRate / 440.0f, 0.01f * kRate / 440.0f);
+    EXPECT_EQ(negative.getPeriod(), zero.getPeriod());
+    EXPECT_EQ(negative.getLevelDb(), zero.getLevelDb());
+}
+
 // Below the energy threshold every sample measures lag 0, so the level is the energy of the last
 // window of low-passed samples (every fourth one back). The low-pass is a direct-form-II step
 // summing its taps newest first, y = b0·w + b1·w1 + b2·w2: the level follows that step bit for bit.
 // With power p the low-pass runs every sample at a cutoff of fs / 2^p / 2.1 and only every 2^p-th
 // low-passed sample goes on, the first one included; the level stays between them. A reset
 // half way (on a sample that does not go on) clears the low-pass alone: the ring's samples and the
-// decimation's count carry on. At 48 and 96 kHz the low-pass and the limits follow the rate.
+// decimation's count carry on. At 48 and 96 kHz the low-pass and the limits follow the rate: each
+// limit is the float nearest its figure (fs / 2.1f in float would be a step above it at 48 kHz).
 TEST(AutoCorrelator, AQuietSignalsLevelIsItsLowPassedWindowsEnergy) {
     constexpr int kStride = 4;
     const struct {
         float rate;
         int power;
         int window;
-        float maxHz, minHz; // fs / 2^p / 2.1 and fs / 2^p / N
+        float maxHz, minHz; // fs / 2^p / 2.1 and fs / 2^p / N, rounded once
     } cases[] = {
         {kRate, 0, 1389, 21000.0f, 31.74946f},
         {kRate, 1, 700, 10500.0f, 31.5f},
         {kRate, 2, 350, 5250.0f, 31.5f},
-        {48000.0f, 0, 1512, 22857.143f, 31.746032f},
-        {96000.0f, 1, 1512, 22857.143f, 31.746032f},
+        {48000.0f, 0, 1512, 22857.1428571f, 31.7460317f},
+        {96000.0f, 1, 1512, 22857.1428571f, 31.7460317f},
     };
     for (const auto& c : cases) {
         const int decimation = 1 << c.power;
         AutoCorrelator detector(c.rate, c.window, c.power, kStride, -66.32f);
-        EXPECT_NEAR(detector.getMaxFrequency(), c.maxHz, 1e-6f * c.maxHz) << c.rate << " " << c.power;
-        EXPECT_NEAR(detector.getMinFrequency(), c.minHz, 1e-6f * c.minHz) << c.rate << " " << c.power;
-        const BqLpf lowPass(0.0f, c.rate / static_cast<float>(decimation) / 2.1f, 0.707f, c.rate);
+        EXPECT_EQ(detector.getMaxFrequency(), c.maxHz) << c.rate << " " << c.power;
+        EXPECT_EQ(detector.getMinFrequency(), c.minHz) << c.rate << " " << c.power;
+        const BqLpf lowPass(0.0f, c.maxHz, 0.707f, c.rate);
         float k[5]; // a1, a2, b2, b1, b0
         lowPass.getCoefficients(k);
         float w1 = 0.0f;
@@ -1203,11 +1261,13 @@ TEST(DiatonicPitchShifter, TheSettersWithoutAGlideIgnoreTheInitFlag) {
 }
 
 // The core's detector takes a window as too quiet below 10^(-66.32 / 10) x 347 (the window of 1389
-// samples over the stride of 4), and reads from 21,000 Hz (fs / 2.1) down to 31.75 Hz (fs / 1389).
+// samples over the stride of 4), the float nearest that figure for the float -66.32 it is given (powf
+// in float lands a step below it), and reads from 21,000 Hz (fs / 2.1) down to 31.75 Hz (fs / 1389).
 TEST(DiatonicPitchShifter, TheDetectorsQuietLineIsMinus66Point32DbAWindow) {
     const DiatonicPitchShifter shifter(kBlock, kRate, 0.5f);
     const AutoCorrelator& detector = shifter.getDetector();
-    EXPECT_NEAR(detector.getEnergyThreshold(), std::pow(10.0, -66.32 / 10.0) * 347.0, 1e-6 * 8.1e-5);
+    EXPECT_EQ(detector.getEnergyThreshold(),
+              static_cast<float>(std::pow(10.0, static_cast<double>(-66.32f) / 10.0) * 347.0));
     EXPECT_NEAR(detector.getMaxFrequency(), 21000.0f, 0.5f);
     EXPECT_NEAR(detector.getMinFrequency(), 31.75f, 0.005f);
 }
