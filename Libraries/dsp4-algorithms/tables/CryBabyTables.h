@@ -12,8 +12,10 @@
 // step feeds, and these tables only supply the record, so the core's step and its flag are the ones used
 // (immediate snaps the smoothers, as on a position initialisation; otherwise they glide). The tables are
 // constant arrays (one row per quantity, Q end and inductor, indexed by range; a row that repeats is
-// stored once), so nothing is built at start-up, and every lookup reads the same values that one vector
-// per field and Q end would hold.
+// stored once) rather than vectors filled at program start: constant data is there before any code
+// runs and cannot be changed, so no static initialiser can read a table before it is filled and
+// nothing allocates at start-up, and every lookup reads the same values one vector per field, Q end
+// and inductor would hold.
 namespace tables {
 
 struct CryBabyVoicing {

@@ -111,7 +111,9 @@ void CompressorSoftKnee::setKneeWidthDB(float kneeWidthDb) {
 
 void CompressorSoftKnee::setMakeupGainDB(float gainDb, bool immediate) {
     // Any make-up is taken, past the +30 dB top of the make-up control too; only one whose linear
-    // gain is not a finite number (NaN, or above about 770 dB) is refused and the last one kept.
+    // gain is not a finite number (NaN, or above about 770 dB) is refused and the last one kept: a
+    // NaN target leaves the smoother NaN for good, and an infinite one takes its state to infinity,
+    // which no later gliding change brings back, so every sample is infinite or (silence) a NaN.
     const float linear = std::pow(10.0f, gainDb / 20.0f);
     if (!std::isfinite(linear)) {
         return;

@@ -19,6 +19,9 @@ public:
     // The knob alone: the filter bank takes a new attack at once, so an init flag would have nothing
     // to choose; the unit's handlers pass the knob alone.
     void setAttack(float knob);
+    // The bank's track sum: every band after the first, each its phase carrier times its followed
+    // magnitude, times 2.4. The bank names that operation processTrack (it has one per effect it
+    // serves); the bank's own name holds, as the operation belongs to the bank.
     float process(float x) { return bank.processTrack(x); }
 
     int getBlockSize() const { return blockSize; }

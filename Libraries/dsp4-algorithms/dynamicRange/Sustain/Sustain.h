@@ -29,7 +29,9 @@ public:
     // One sample at the curve position of the current block.
     float processSample(float x);
     // One block of blockSize samples from src into dst (dst may equal src): one smoother step
-    // each, then every sample through processSample times the output level.
+    // each, then every sample through processSample times the output level. This is the unit's
+    // block step, held here beside the smoothers and the curve position it reads and writes, so the
+    // unit only mixes its inputs into the buffer and copies the left output to the right.
     void process(const float* src, float* dst);
     // Followers to 0 dB, smoothers to their targets.
     void reset();

@@ -13,8 +13,10 @@ public:
     CryBabyQ535(int blockSize, float sampleRate)
         : CryBaby(blockSize, sampleRate, 2), rangeNames(CryBaby::rangeNames), inductorNames(CryBaby::inductorNames) {}
 
-    // A name outside the list ("Low" .. "High"; "Standard" .. "Yellow") selects the first entry; the
-    // name is not added to the list's map, which would otherwise grow with every unknown name sent.
+    // A name outside the list ("Low" .. "High"; "Standard" .. "Yellow") selects the first entry. The
+    // name is not remembered in the list's map: the map would then grow by one allocated entry with
+    // every unknown name the editor or a preset sends, without bound, where the core allocates nothing
+    // once built; a remembered name would read 0 again, so nothing else would differ.
     // Each takes its own copy of the text, as the unit hands it over.
     void setFreqRange(std::string name);
     void setInductor(std::string name);
