@@ -45,6 +45,12 @@ float cornerBetween(double fromHz, double toHz, double position, double sampleRa
     return static_cast<float>(-std::log(1.0 - coefficient) * sampleRate / kTwoPi);
 }
 
+// The low-passes' corner before either knob, fs / 2.1, rounded once from double: divided in float by
+// 2.1f it lands a float step high at 48000 and 96000 Hz (22857.1445 Hz, not 22857.1426).
+float openCornerHz(float sampleRate) {
+    return static_cast<float>(static_cast<double>(sampleRate) / 2.1);
+}
+
 } // namespace
 
 // A negative block size is held at 0 (a block of nothing), as it would size the buffers below and
@@ -53,11 +59,11 @@ Blackbox::Blackbox(int blockSize, float sampleRate, float fullScale)
     : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
       inputScale(fullScale / kFullScaleDivisor), sampleRate(sampleRate),
       gain(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), outputLevel(sampleRate),
-      sampler(blockSize, kOversampling, kFilterOrder), gainLowPass(sampleRate / 2.1f, sampleRate),
-      toneLowPass(sampleRate / 2.1f, sampleRate), dcBlocker(40.0f, sampleRate, 0.0f),
+      sampler(blockSize, kOversampling, kFilterOrder), gainLowPass(openCornerHz(sampleRate), sampleRate),
+      toneLowPass(openCornerHz(sampleRate), sampleRate), dcBlocker(40.0f, sampleRate, 0.0f),
       lowShelf(-19.6f, 460.0f, 2.07f, sampleRate), shaper(oversampledSize, 0.0f, 0.0f), mono(lengthOf(blockSize)),
-      oversampled(lengthOf(oversampledSize)), gainTaper("t10"), toneTaper("t10r"), gainCornerHz(sampleRate / 2.1f),
-      toneCornerHz(sampleRate / 2.1f) {}
+      oversampled(lengthOf(oversampledSize)), gainTaper("t10"), toneTaper("t10r"), gainCornerHz(openCornerHz(sampleRate)),
+      toneCornerHz(openCornerHz(sampleRate)) {}
 
 void Blackbox::setGain(float knob, bool immediate) {
     if (!clampKnob(knob)) {

@@ -326,7 +326,8 @@ TEST(RationalShaperFuzzes, RunTheirStepsInTheirOrderOverTheBlock) {
         PolyShaperStage kvStage1(3 * n, 0.0f, 0.0f), kvStage2(3 * n, 0.0f, 0.0f), boxStage(3 * n, 0.0f, 0.0f);
         BigFuzzKVTone tone(n, rate);
         BqLowShelf shelf(-19.6f, 460.0f, 2.07f, rate);
-        OnePoleLpf boxGainLow(rate / 2.1f, rate), boxToneLow(rate / 2.1f, rate);
+        const float open = static_cast<float>(static_cast<double>(rate) / 2.1);
+        OnePoleLpf boxGainLow(open, rate), boxToneLow(open, rate);
         boxGainLow.setFreqFast(box.getGainCornerHz());
         if (toneTurned) {
             tone.setTone(0.5f, true);
@@ -583,13 +584,17 @@ TEST(Blackbox, ToneClosesTheTopAndOutOfRangeGainActsAsTheEnd) {
 
 // The two low-passes' corners at 44,100 Hz: the gain's closes from 18,860 Hz (knob 0, g = 0.0316)
 // to 6,800 Hz (knob 1), the tone's from 20,000 Hz (tone 0) to 700 Hz (tone 1), each to half a unit
-// of the figure's last digit. As built, before either knob, both stand at the rate over 2.1.
+// of the figure's last digit. As built, before either knob, both stand at the rate over 2.1, the
+// float nearest the quotient at every rate: 22857.1426 Hz at 48,000 Hz and 45714.2852 Hz at 96,000 Hz,
+// not the float step above them that a float division by 2.1f gives.
 TEST(Blackbox, TheLowPassCornersMeetTheirFigures) {
-    for (const float rate : {44100.0f, 32000.0f}) {
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f, 32000.0f}) {
+        const float open = static_cast<float>(static_cast<double>(rate) / 2.1);
         const Blackbox fresh(kBlock, rate, 1.0f);
-        EXPECT_EQ(fresh.getGainCornerHz(), rate / 2.1f) << rate;
-        EXPECT_EQ(fresh.getToneCornerHz(), rate / 2.1f) << rate;
+        EXPECT_EQ(fresh.getGainCornerHz(), open) << rate;
+        EXPECT_EQ(fresh.getToneCornerHz(), open) << rate;
     }
+    EXPECT_EQ(static_cast<float>(48000.0 / 2.1), 22857.142578125f);
     struct Case {
         const char* what;
         float knob;
