@@ -216,7 +216,9 @@ AutoCorrelator::AutoCorrelator(float sampleRate, int windowLength, int power, in
       // A power below 0 gives 2^power below 1, whose integer part 0 would divide the frequency limits
       // by 0 and keep no sample: it counts as power 0 (decimation 1).
       decimation(power > 0 ? static_cast<std::int32_t>(std::exp2(power)) : 1),
-      maxFrequency(sampleRate / static_cast<float>(decimation) / 2.1f),
+      // fs / decimation / 2.1 rounded once from double: divided in float by 2.1f it lands a float
+      // step high at 48000 and 96000 Hz (22857.1445 Hz at decimation 1, not 22857.1426).
+      maxFrequency(static_cast<float>(static_cast<double>(sampleRate) / decimation / 2.1)),
       minFrequency(sampleRate / static_cast<float>(decimation) / static_cast<float>(this->windowLength)),
       antiAlias(0.0f, maxFrequency, 0.707f, sampleRate), ring(windowLength, checkedStride(calculationStride)),
       peaks(windowLength - 1, 0.9f),

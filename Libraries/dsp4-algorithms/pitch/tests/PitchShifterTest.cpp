@@ -469,15 +469,15 @@ TEST(AutoCorrelator, AQuietSignalsLevelIsItsLowPassedWindowsEnergy) {
         {kRate, 0, 1389, 21000.0f, 31.74946f},
         {kRate, 1, 700, 10500.0f, 31.5f},
         {kRate, 2, 350, 5250.0f, 31.5f},
-        {48000.0f, 0, 1512, 22857.143f, 31.746032f},
-        {96000.0f, 1, 1512, 22857.143f, 31.746032f},
+        {48000.0f, 0, 1512, 22857.142578f, 31.746032f},
+        {96000.0f, 1, 1512, 22857.142578f, 31.746032f},
     };
     for (const auto& c : cases) {
         const int decimation = 1 << c.power;
         AutoCorrelator detector(c.rate, c.window, c.power, kStride, -66.32f);
-        EXPECT_NEAR(detector.getMaxFrequency(), c.maxHz, 1e-6f * c.maxHz) << c.rate << " " << c.power;
+        EXPECT_EQ(detector.getMaxFrequency(), c.maxHz) << c.rate << " " << c.power;
         EXPECT_NEAR(detector.getMinFrequency(), c.minHz, 1e-6f * c.minHz) << c.rate << " " << c.power;
-        const BqLpf lowPass(0.0f, c.rate / static_cast<float>(decimation) / 2.1f, 0.707f, c.rate);
+        const BqLpf lowPass(0.0f, c.maxHz, 0.707f, c.rate);
         float k[5]; // a1, a2, b2, b1, b0
         lowPass.getCoefficients(k);
         float w1 = 0.0f;
@@ -1268,6 +1268,34 @@ TEST(DiatonicPitchShifter, TheHighTrimAndTheFeedbackGainFollowTheirLaws) {
         shifter.setFeedback(amount);
         EXPECT_EQ(shifter.getFeedbackGain(), 0.5f * amount) << amount;
     }
+}
+
+// The corners the rate over 2.1 gives, the diatonic core's high-trim ceiling fs / 2.1 and the
+// detector's top frequency fs / 2^p / 2.1, are the floats nearest their quotients at every rate, not
+// only where the quotient is whole (44,100 Hz): 22857.1426 Hz at 48,000 Hz, not the 22857.1445 Hz a
+// float division by 2.1f gives; the trims are built there and the taper runs up to it.
+TEST(PitchShifters, TheCornersOverTwoPointOneAreTheNearestFloatsToTheirQuotients) {
+    const StandardTaper t10("t10");
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        SCOPED_TRACE(rate);
+        const float ceiling = static_cast<float>(static_cast<double>(rate) / 2.1);
+        DiatonicPitchShifter diatonic(kBlock, rate, 0.5f);
+        EXPECT_EQ(diatonic.getHighTrimCutoffHz(), ceiling);
+        const OnePoleLpf built(ceiling, rate);
+        for (const int section : {0, 1}) {
+            EXPECT_EQ(diatonic.getTrim(section).getInputWeight(), built.getInputWeight()) << section;
+        }
+        for (const float position : {1.0f, 0.5f}) {
+            diatonic.setHighTrim(position);
+            EXPECT_EQ(diatonic.getHighTrimCutoffHz(), 500.0f + (ceiling - 500.0f) * t10.calc(position)) << position;
+        }
+        for (const int power : {0, 1, 2}) {
+            const AutoCorrelator detector(rate, 1512, power, 4, -66.32f);
+            const double quotient = static_cast<double>(rate) / static_cast<double>(1 << power) / 2.1;
+            EXPECT_EQ(detector.getMaxFrequency(), static_cast<float>(quotient)) << "power " << power;
+        }
+    }
+    EXPECT_EQ(static_cast<float>(48000.0 / 2.1), 22857.142578125f);
 }
 
 // A steady period picks the smallest whole multiple that reaches the period of B1 (714.34 samples at
