@@ -19,8 +19,10 @@ using filtercontrols::finiteOrZero;
 
 constexpr float kMaxDelayFraction = 0.49f;
 
-float msToSamples(float ms, float sampleRate) {
-    return ms * sampleRate / 1000.0f;
+// ms x fs / 1000 rounded once from double: formed in float it rounds three times and can land a float
+// step beside the quotient at some rates (8005 Hz for 4.73 ms, for instance).
+float msToSamples(double ms, float sampleRate) {
+    return static_cast<float>(ms * static_cast<double>(sampleRate) / 1000.0);
 }
 
 // 32-bit xorshift (13, 17, 5); the state's low 31 bits mapped into [-1, 1).
@@ -49,8 +51,8 @@ LoFi::LoFi(int blockSize, float sampleRate)
       rightDelay(static_cast<std::size_t>(0.5f * sampleRate), FractionalDelay::kLinear),
       slowWobble(0.2765f, 0.0f, sampleRate, 1.0f, 0.0f), wobbleSampleRate(sampleRate), wobbleIncrement(1.0f / sampleRate),
       leftFlutter(5.0f, 0.0f, sampleRate, 1.0f, 0.0f), rightFlutter(5.1f, 0.0f, sampleRate, 1.0f, 0.0f),
-      wobbleSmoother(0.0f, 4.44f, 0.707f, sampleRate), shortestDelay(msToSamples(4.73f, sampleRate)),
-      longestDelay(msToSamples(7.65f, sampleRate)), wowSpan(msToSamples(40.2f, sampleRate)),
+      wobbleSmoother(0.0f, 4.44f, 0.707f, sampleRate), shortestDelay(msToSamples(4.73, sampleRate)),
+      longestDelay(msToSamples(7.65, sampleRate)), wowSpan(msToSamples(40.2, sampleRate)),
       profileEq(blockSize, sampleRate), profiles(tables::kLoFiProfiles),
       noiseSource(-1.0f, 1.0f),
       leftHissLowPass(0.0f, 3471.0f, 0.7f, sampleRate), leftHissHighPass(0.0f, 813.0f, 0.7f, sampleRate),

@@ -438,6 +438,32 @@ TEST(LoFi, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     }
 }
 
+// The tape's delay limits are ms x fs / 1000 samples, each the float nearest its quotient at every
+// rate: 4.73 ms is 37.8636513 samples at 8,005 Hz and 7.65 ms 61.2076492 at 8,001 Hz, not the float
+// step beside them that a float product and division give (at 44,100, 48,000 and 96,000 Hz the two
+// agree). With no wobble depth there is no wow and each delay runs between the two limits alone.
+TEST(LoFi, TheDelayLimitsAreTheNearestFloatsToTheirSampleCounts) {
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f, 8005.0f, 8001.0f}) {
+        LoFi lofi(1, rate);
+        lofi.setWobbleDepth(0.0f, true);
+        const double fs = static_cast<double>(rate);
+        const float shortest = static_cast<float>(4.73 * fs / 1000.0);
+        const float longest = static_cast<float>(7.65 * fs / 1000.0);
+        LfoSine slow(0.2765f, 0.0f, rate, 1.0f, 0.0f), leftFlutter(5.0f, 0.0f, rate, 1.0f, 0.0f),
+            rightFlutter(5.1f, 0.0f, rate, 1.0f, 0.0f);
+        float inLeft = 0.1f, inRight = 0.1f, outLeft = 0.0f, outRight = 0.0f;
+        for (int i = 0; i < 1000; ++i) {
+            lofi.process(&inLeft, &inRight, &outLeft, &outRight);
+            const float s = slow.process();
+            const auto delay = [&](float flutter) {
+                return shortest + (longest - shortest) * (0.07f * flutter + s + 1.0f) / 2.0f;
+            };
+            ASSERT_EQ(lofi.getDelayLeft(), delay(leftFlutter.process())) << rate << " Hz, sample " << i;
+            ASSERT_EQ(lofi.getDelayRight(), delay(rightFlutter.process())) << rate << " Hz, sample " << i;
+        }
+    }
+}
+
 // The processor sample for sample (block size 1, so each sample's delays and dropout gain can be
 // read): the slow 0.2765 Hz wobble and the 5 / 5.1 Hz flutters sweep 4.73..7.65 ms (flutter
 // weight 0.07); the random wow, drawn from the 32-bit xorshift (13, 17, 5) from state 1 at each wrap

@@ -950,6 +950,23 @@ TEST(StepFilterVoice, TheBuiltTypeFadeRunsToNinetyNinePercent) {
     EXPECT_NEAR(blend[last + 1], 1.0, 1e-6); // the low-pass settled at DC, within 1e-6 of 1
 }
 
+// The open cutoff fs / 2.2, where the low-pass holds a step's cutoff and where the voice's cutoff
+// glide starts, is the float nearest the quotient at every rate. At 44,100, 48,000 and 96,000 Hz a
+// float division by 2.2f lands on it too; at 36,000 and 50,000 Hz (16363.6367 and 22727.2734 Hz) it
+// lands a float step beside it.
+TEST(StepFilter, TheOpenCutoffIsTheNearestFloatToTheRateOver2Point2) {
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f, 36000.0f, 50000.0f}) {
+        const float open = static_cast<float>(static_cast<double>(rate) / 2.2);
+        StepFilter filter(kBlock, rate);
+        filter.setStepFc(1, 1e9f);
+        EXPECT_EQ(filter.getStepCutoff(1), open) << rate;
+        StepFilterVoice voice(rate);
+        float l = 0.0f, r = 0.0f;
+        voice.processSample(0.1f, 0.1f, &l, &r);
+        EXPECT_EQ(voice.getDesignedFreq(), open) << rate;
+    }
+}
+
 // The Q glides through one one-pole of 0.01 s as built and of the smoothing time once set; the
 // cutoff through four one-poles of 0.01 Hz as built (from fs / 2.2), and of 1 / (2 pi t) once set
 // (the set glides take the smoothers' fast pole).

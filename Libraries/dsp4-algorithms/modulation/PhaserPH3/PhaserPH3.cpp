@@ -31,7 +31,9 @@ PhaserPH3::PhaserPH3(int blockSize, float sampleRate)
                               {12, 80.0f, 0.707f, 0.5f, 0.0f, blockSize, sampleRate}},
       singleLfo(&sine), sine(0.0001f, 0.0f, sampleRate, 0.5f, 0.5f),
       sawtooth(0.0001f, 0.0f, sampleRate, 0.5f, 0.5f, 1.0f), stepped(0.0001f, 0.0f, sampleRate, 0.5f, 0.5f, 13),
-      crossfadeStep(1.0f / (0.25f * sampleRate) / 1.1f) {
+      // The fade's step 1 / (0.25 fs) / 1.1 rounded once from double: formed in float it lands a float
+      // step low at 44100 Hz (8.24572198e-05, not 8.24572271e-05).
+      crossfadeStep(static_cast<float>(1.0 / (0.25 * static_cast<double>(sampleRate)) / 1.1)) {
     sineRateMap.init(tables::endpoints(tables::kPhaserPH3StandardRateTaper));
     steppedRateMap.init(tables::endpoints(tables::kPhaserPH3StepRateTaper));
     sweepRateMap.init(tables::endpoints(tables::kPhaserPH3FallRiseRateTaper));

@@ -35,6 +35,12 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
+// The fade's step a sample, 1 / (0.25 fs) / 1.1, the float nearest the quotient. (A float step in it
+// does not show in the fade's position, which sums it onto figures near 1.)
+float fadeStep(float rate) {
+    return static_cast<float>(1.0 / (0.25 * static_cast<double>(rate)) / 1.1);
+}
+
 // At depth 0 the sweep stops: every section rests at its rest frequency and Q, so each setting is a
 // fixed chain (mix 0.5), and the phaser gives 1.2 times it. Setting 1 has four sections with four rests
 // and two Q values, setting 2 five; setting 3 runs two three-section chains in series. With a
@@ -187,7 +193,7 @@ TEST(PhaserPH3, TheSweepModesCrossFadeTwoVoicesHalfAPeriodApartAndFadeInAtEqualP
     const float rest[2] = {200.0f, 2000.0f}, low[2] = {20.0f, 200.0f}, high[2] = {2000.0f, 15000.0f};
     const float restQ[2] = {1.0f, 1.5f}, peakQ[2] = {1.0f, 1.0f};
     const float pi = 3.14159265f;
-    const float step = 1.0f / (0.25f * kRate) / 1.1f;
+    const float step = fadeStep(kRate);
     int fadeOut = 0; // samples until the switch, the last of them included
     for (float p = 1.0f; p > 0.0f; p -= step) {
         ++fadeOut;
@@ -296,7 +302,7 @@ TEST(PhaserPH3, TheSweepModesCrossFadeTwoVoicesHalfAPeriodApartAndFadeInAtEqualP
 TEST(PhaserPH3, TheSteppedModeSweepsItsStepsAtTheSteppedRate) {
     const float blockRate = kRate / static_cast<float>(kBlock);
     const float pi = 3.14159265f;
-    const float step = 1.0f / (0.25f * kRate) / 1.1f;
+    const float step = fadeStep(kRate);
     int fadeOut = 0;
     for (float p = 1.0f; p > 0.0f; p -= step) {
         ++fadeOut;
@@ -439,7 +445,7 @@ TEST(PhaserPH3, TheFadeStepsBy1Over0Point275SecondsOfSamples) {
     PhaserPH3 phaser(kBlock, kRate);
     phaser.setNumStages(1);
     std::vector<float> block(kBlock, 0.0f);
-    const float step = 1.0f / (0.25f * kRate) / 1.1f;
+    const float step = fadeStep(kRate);
     float expected = 1.0f;
     for (int b = 0; b < 100; ++b) {
         phaser.process(block.data());

@@ -52,8 +52,10 @@ DiatonicPitchShifter::DiatonicPitchShifter(int blockSize, float sampleRate, floa
       detectedPeriod(static_cast<float>(maxPeriod - 1)), grainLength(static_cast<float>(maxPeriod - 1)),
       detectionFilter(0.0f, 5000.0f, 0.707f, sampleRate), delayLine(maxDelaySeconds, sampleRate),
       detector(sampleRate, maxPeriod, 0, 4, -66.32f), shifter(sampleRate, maxPeriod, 10000.0f),
-      highTrimCeiling(sampleRate / 2.1f), trim1(highTrimCeiling, sampleRate), trim2(highTrimCeiling, sampleRate),
-      highTrimTaper("t10"), wetDry(50.0f, sampleRate), feedbackGate(50.0f, sampleRate),
+      // The high trim's ceiling fs / 2.1 rounded once from double: divided in float by 2.1f it lands
+      // a float step high at 48000 and 96000 Hz (22857.1445 Hz, not 22857.1426).
+      highTrimCeiling(static_cast<float>(static_cast<double>(sampleRate) / 2.1)), trim1(highTrimCeiling, sampleRate),
+      trim2(highTrimCeiling, sampleRate), highTrimTaper("t10"), wetDry(50.0f, sampleRate), feedbackGate(50.0f, sampleRate),
       detectionBuffer(detectionBuffer), highTrimCutoff(highTrimCeiling) {}
 
 float DiatonicPitchShifter::getMaxGrainLength() const {

@@ -1330,6 +1330,34 @@ TEST(DiatonicPitchShifter, TheHighTrimAndTheFeedbackGainFollowTheirLaws) {
     }
 }
 
+// The corners the rate over 2.1 gives, the diatonic core's high-trim ceiling fs / 2.1 and the
+// detector's top frequency fs / 2^p / 2.1, are the floats nearest their quotients at every rate, not
+// only where the quotient is whole (44,100 Hz): 22857.1426 Hz at 48,000 Hz, not the 22857.1445 Hz a
+// float division by 2.1f gives; the trims are built there and the taper runs up to it.
+TEST(PitchShifters, TheCornersOverTwoPointOneAreTheNearestFloatsToTheirQuotients) {
+    const StandardTaper t10("t10");
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        SCOPED_TRACE(rate);
+        const float ceiling = static_cast<float>(static_cast<double>(rate) / 2.1);
+        DiatonicPitchShifter diatonic(kBlock, rate, 0.5f);
+        EXPECT_EQ(diatonic.getHighTrimCutoffHz(), ceiling);
+        const OnePoleLpf built(ceiling, rate);
+        for (const int section : {0, 1}) {
+            EXPECT_EQ(diatonic.getTrim(section).getInputWeight(), built.getInputWeight()) << section;
+        }
+        for (const float position : {1.0f, 0.5f}) {
+            diatonic.setHighTrim(position);
+            EXPECT_EQ(diatonic.getHighTrimCutoffHz(), 500.0f + (ceiling - 500.0f) * t10.calc(position)) << position;
+        }
+        for (const int power : {0, 1, 2}) {
+            const AutoCorrelator detector(rate, 1512, power, 4, -66.32f);
+            const double quotient = static_cast<double>(rate) / static_cast<double>(1 << power) / 2.1;
+            EXPECT_EQ(detector.getMaxFrequency(), static_cast<float>(quotient)) << "power " << power;
+        }
+    }
+    EXPECT_EQ(static_cast<float>(48000.0 / 2.1), 22857.142578125f);
+}
+
 // A steady period picks the smallest whole multiple that reaches the period of B1 (714.34 samples at
 // 44.1 kHz) while staying below the longest period (1388.01): 100 samples give 800 (8 periods), 500
 // give 1000 (2), 1000 and 700 one period each (two periods of 700 would reach the longest period).

@@ -42,10 +42,14 @@ void VelmarHallNetwork<Reverb>::setDecay(float knob) {
 }
 
 // The lower bound gives way to the upper one at a rate so low that fs / 2.001 falls below
-// decayMinHz: a clamp whose low end lies above its high end is undefined.
+// decayMinHz: a clamp whose low end lies above its high end is undefined. fs / 2.001 is rounded
+// once from double: divided in float by 2.001f it lands a float step high at 32000 Hz (15992.0049 Hz,
+// not 15992.0039), one of the rates where it is the upper bound (there the combs' float damping
+// coefficient comes out the same either way).
 template <class Reverb>
 void VelmarHallNetwork<Reverb>::setDecayHz(float hz) {
-    const float highest = std::min(self().config_->decayMaxHz, self().sampleRate2_ / 2.001f);
+    const float nyquistBound = static_cast<float>(static_cast<double>(self().sampleRate2_) / 2.001);
+    const float highest = std::min(self().config_->decayMaxHz, nyquistBound);
     const float limited = std::clamp(orZero(hz), std::min(self().config_->decayMinHz, highest), highest);
     reverb_parts::setAllDamping(self().combsL_, limited);
     reverb_parts::setAllDamping(self().combsR_, limited);
