@@ -656,6 +656,40 @@ TEST(DelayCores, ASeamlessChangeFadesOutClearsSilentlyAndFadesBackInAtTheNewTime
     }
 }
 
+// The dry signal is never interrupted by a seamless change: with the echoes off and the dry at
+// 0 dB, each side plays its own input bit for bit through the fade-out, the clearing and the
+// fade-in (the two sides apart, so a clearing that passed the mean, or nothing, would show).
+TEST(DelayCores, ASeamlessChangeLeavesEachSidesDryWhole) {
+    for (auto& core : bothCores(0.05f, 0.7f)) {
+        Mono* mono = core->clearChunk() == 1024 ? &static_cast<MonoCore&>(*core).core : nullptr;
+        Stereo* stereo = mono == nullptr ? &static_cast<StereoCore&>(*core).core : nullptr;
+        if (mono != nullptr) {
+            mono->setDryLevel(0.0f, true);
+            mono->setWetLevel(kNoDry, true);
+        } else {
+            stereo->setDryLevel(0.0f, true);
+            stereo->setWetLevel(kNoDry, true);
+        }
+        const std::vector<float> left = noise(static_cast<std::size_t>(kRate), 31),
+                                 right = noise(static_cast<std::size_t>(kRate), 32);
+        std::vector<float> outL(1), outR(1);
+        int phases[4] = {0, 0, 0, 0};
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            if (i == 4000) {
+                core->seamless(0.2f);
+            }
+            const Phase phase = core->phase();
+            core->run(&left[i], &right[i], outL.data(), outR.data(), 1);
+            ++phases[static_cast<int>(phase)];
+            ASSERT_EQ(outL[0], left[i]) << core->name() << " sample " << i << " phase " << static_cast<int>(phase);
+            ASSERT_EQ(outR[0], right[i]) << core->name() << " sample " << i << " phase " << static_cast<int>(phase);
+        }
+        for (const Phase p : {Phase::fadingOut, Phase::clearing, Phase::fadingIn}) {
+            EXPECT_GT(phases[static_cast<int>(p)], 0) << core->name() << " phase " << static_cast<int>(p);
+        }
+    }
+}
+
 // The end of a seamless fade-out empties what the echoes pass through: Mono's two wet low-passes
 // and Stereo's two all-pass interpolators. On a line of 1 ms (47 samples, so one sample of clearing)
 // without feedback, silence through the fade-out leaves the line empty, and silence after it plays

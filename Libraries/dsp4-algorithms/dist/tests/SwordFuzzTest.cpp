@@ -188,6 +188,12 @@ TEST(SwordFuzz, ClipCurveIsTheIdentityThenFlat) {
     for (const auto& [x, y] : cases) {
         EXPECT_NEAR(curve.calc(x), y, 3e-3f) << x;
     }
+    // Between its knots too it follows y = x across -2.4 .. 2.4, within the same 0.003, and only
+    // then bends onto the rails.
+    for (int k = 0; k <= 4800; ++k) {
+        const float x = -2.4f + 4.8f * static_cast<float>(k) / 4800.0f;
+        ASSERT_NEAR(curve.calc(x), x, 3e-3f) << x;
+    }
 }
 
 // The filters as built, each against one built from its figures: the 1000 Hz Q 1.15 weight high-pass,
