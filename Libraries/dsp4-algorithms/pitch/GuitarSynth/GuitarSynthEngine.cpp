@@ -84,6 +84,14 @@ bool lfoDepth(float value, float& depth, float deepest = std::numeric_limits<flo
 // volume too, so it keeps the same bound.
 constexpr float kDeepestVolumeLfo = 1e30f;
 
+// The step of a detune factor at full detune, 2^octaves - 1 (+10, +40 and -40 cents for 1/120,
+// 1/30 and -1/30), formed in double and rounded once. Formed in float, the difference keeps only
+// the bits of 2^octaves below its leading 1 and lands tens of units of its own last place off,
+// which moves the factors by a float step at some settings (osc 1 at the built detune of 0.5).
+float fullDetuneStep(double octaves) {
+    return static_cast<float>(std::exp2(octaves) - 1.0);
+}
+
 // The shortest freeze glide: the glides are one-poles whose pole passes 1 at a time constant of 0
 // or below (the held pitch and level would run away). The knob's 0..1 give 15 ms or more.
 constexpr float kShortestGlideSec = 0.015f;
@@ -343,9 +351,9 @@ void GuitarSynthEngine::setDetune(float value) {
         return;
     }
     const float x = value;
-    const float f1 = 1.0f + (std::exp2(1.0f / 120.0f) - 1.0f) * x;
-    const float f2 = 1.0f + (std::exp2(1.0f / 30.0f) - 1.0f) * x;
-    const float f3 = 1.0f + (std::exp2(-1.0f / 30.0f) - 1.0f) * x;
+    const float f1 = 1.0f + fullDetuneStep(1.0 / 120.0) * x;
+    const float f2 = 1.0f + fullDetuneStep(1.0 / 30.0) * x;
+    const float f3 = 1.0f + fullDetuneStep(-1.0 / 30.0) * x;
     forActive([f1, f2, f3](SynthVoice& voice) {
         voice.setFineTune1(f1);
         voice.setFineTune2(f2);

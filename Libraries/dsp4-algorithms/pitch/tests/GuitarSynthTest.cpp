@@ -438,21 +438,30 @@ TEST(GuitarSynth, EachVoiceSetterReachesTheVoicesAsTheVoicesOwnSetter) {
 }
 
 // The detune spreads the three oscillators of every active voice linearly towards +10, +40 and
-// -40 cents (2^(1/120), 2^(1/30) and 2^(-1/30) at 1); the lite form's envelope threshold falls from
-// 0.5 at sensitivity 0 to about 0.0005 at 0.999 and stays there above it.
+// -40 cents: 1 + (2^(1/120) - 1) x, 1 + (2^(1/30) - 1) x and 1 + (2^(-1/30) - 1) x, each step
+// 2^e - 1 the float of its exact value, bit for bit (formed in float, as 2^e in float less 1,
+// osc 1 at 0.5 and osc 2 at 0.25 land a float step higher). The lite form's envelope threshold
+// falls from 0.5 at sensitivity 0 to about 0.0005 at 0.999 and stays there above it.
 TEST(GuitarSynth, DetuneAndSensitivityGiveTheirWorkedFactors) {
     GuitarSynth synth(kBlock, kRate);
     const GuitarSynthEngine& engine = synth.getEngine();
     const double cents[3] = {10.0, 40.0, -40.0};
-    const float octaves[3] = {1.0f / 120.0f, 1.0f / 30.0f, -1.0f / 30.0f};
-    for (const float x : {0.0f, 0.5f, 1.0f}) {
-        synth.setDetune(x);
+    const struct {
+        float detune;
+        float factors[3];
+    } rows[] = {
+        {0.0f, {1.0f, 1.0f, 1.0f}},
+        {0.25f, {1.00144827f, 1.00584352f, 0.994289994f}},
+        {0.5f, {1.00289643f, 1.01168692f, 0.988579988f}},
+        {1.0f, {1.00579298f, 1.02337384f, 0.977159977f}},
+    };
+    for (const auto& row : rows) {
+        synth.setDetune(row.detune);
         for (int k = 0; k < 3; ++k) {
-            const float full = std::exp2(octaves[k]); // in float, bit for bit
             for (const int voice : {0, 17, 36}) {
-                EXPECT_EQ(engine.getVoice(voice).getFineTune(k), 1.0f + (full - 1.0f) * x) << x << " " << k;
+                EXPECT_EQ(engine.getVoice(voice).getFineTune(k), row.factors[k]) << row.detune << " " << k;
             }
-            if (x == 1.0f) {
+            if (row.detune == 1.0f) {
                 EXPECT_NEAR(1200.0 * std::log2(engine.getVoice(3).getFineTune(k)), cents[k], 5e-4) << k;
             }
         }
