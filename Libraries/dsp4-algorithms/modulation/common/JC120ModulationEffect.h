@@ -13,8 +13,8 @@ class JC120ModulationEffect {
 public:
     // blockSize samples per buffer; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
-    // Non-zero selects the split output. The mode is an int, kept as given; the units call it with
-    // their bool switch, which converts to 0 or 1.
+    // Non-zero selects the split output. The mode is an int, as the effects' own interface takes and
+    // stores it, kept as given; the units call it with their bool switch, which converts to 0 or 1.
     void setOutputMode(int mode) { outputMode = mode; }
     void reset() { core.reset(); }
 
