@@ -220,6 +220,48 @@ TEST(CompressorSoftKnee, AttackAndReleaseCoverTheirRiseTimeShareEachSample) {
     }
 }
 
+// The share's own rounding, bit for bit: t / 2.2 is taken in double and rounded to float before the
+// product with the rate. At 0.06 s and 0.24 s that gives a share one float step from the one of
+// t / 2.2f taken in float and from the one of t / 2.2 kept in double (whether the product is then
+// formed in float or in double does not matter at these times). One loud sample after rest moves
+// the meter to exactly -10 dB times the attack share, one silent sample after it back by the
+// release share.
+TEST(CompressorSoftKnee, TheRiseTimeIsScaledInDoubleAndRoundedToFloatFirst) {
+    const auto share = [](float seconds) {
+        const auto scaled = static_cast<float>(static_cast<double>(seconds) / 2.2);
+        return static_cast<float>(1.0 - std::exp(-1.0 / static_cast<double>(scaled * kRate)));
+    };
+    for (const auto& [attackSec, releaseSec] : {std::pair{0.06f, 0.24f}, std::pair{0.24f, 0.06f}}) {
+        CompressorSoftKnee compressor(1, kRate, attackSec, releaseSec, -20.0f, 2.0f, 0.0f);
+        float x = 1.0f;
+        compressor.process(&x);
+        const float attacked = -10.0f * share(attackSec);
+        EXPECT_EQ(compressor.getGainMeterDB(), attacked) << attackSec;
+        x = 0.0f;
+        compressor.process(&x);
+        EXPECT_EQ(compressor.getGainMeterDB(), attacked + (0.0f - attacked) * share(releaseSec)) << releaseSec;
+    }
+}
+
+// The make-up's linear value is 10^(g / 20) in single precision, bit for bit: at 6 dB and -29.85 dB
+// that is one float step from 10^(g / 20) taken in double and rounded. Nothing is compressed (a
+// -6 dB input under a 0 dB threshold), so the block is the input times the make-up smoother's first
+// step from that value.
+TEST(CompressorSoftKnee, TheMakeupIsTenToTheGainOverTwentyInSinglePrecision) {
+    for (const float db : {6.0f, -29.85f, 4.0f}) {
+        CompressorSoftKnee compressor(kBlock, kRate, 0.0f, 0.0f, 0.0f, 4.0f, 0.0f);
+        compressor.setMakeupGainDB(db, true);
+        SmoothedValue makeup(1.0f, TimeConstantSec{1.0f}, kRate / kBlock);
+        makeup.setImmediate(std::pow(10.0f, db / 20.0f));
+        const float expected = 0.5f * makeup.process();
+        std::vector<float> block(kBlock, 0.5f);
+        compressor.process(block.data());
+        for (const float y : block) {
+            ASSERT_EQ(y, expected) << db;
+        }
+    }
+}
+
 // Make-up and dry/wet glide with a 1 s time constant, stepped once a block: one block after a 20 dB
 // make-up change (nothing compressed) scales by a 1 s smoother's first step toward 10.
 TEST(CompressorSoftKnee, MakeupAndDryWetGlideWithAOneSecondTimeConstant) {
