@@ -170,8 +170,10 @@ void RackDelay::setDepth(float x, bool immediate) {
 }
 
 // All four of the lines' shapes are taken, 0 sine to 3 random segments, though the unit's knob
-// offers only 0 and 1: the setter names four shapes and what each is, and the two-item knob
-// limits only what the unit sends, not what the delay runs.
+// offers only 0 and 1 and the design's summary of the unit's controls gives the delay 0 to 2: the
+// setter's own law names four shapes and what each is, and as the statement that fixes this
+// setter it holds over the summary; the two-item knob limits only what the unit sends, not what
+// the delay runs.
 void RackDelay::setModType(int type) {
     if (type >= XFadeDelay::kModSine && type <= XFadeDelay::kModRandom) {
         delayA_.setModShape(type);
