@@ -2928,6 +2928,15 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
         }
         EXPECT_EQ(elementOf(id, "enablegeq").displayNames, (DisplayNames{"GEQ", "GEQ"})) << id;
     }
+    // One control id, two labels: channel 1's gain is its volume knob, channel 2's the lead gain.
+    const std::pair<const char*, const char*> gainLabels[] = {{"ACD_MarkIICClassA", "Volume"},
+                                                              {"ACD_MarkIICClassACabIR", "Volume"},
+                                                              {"ACD_MarkIICClassAB", "Gain"},
+                                                              {"ACD_MarkIICClassABCabIR", "Gain"}};
+    for (const auto& [id, label] : gainLabels) {
+        EXPECT_EQ(elementOf(id, "gain").displayNames, (DisplayNames{label, label})) << id;
+        EXPECT_EQ(elementOf(id, "gain").displayType, "knob") << id;
+    }
 
 }
 
