@@ -113,7 +113,7 @@ KingOfToneClipStage::KingOfToneClipStage(int blockSize, float sampleRate)
       oversampledSize(this->blockSize * oversamplingFactor),
       oversampler(this->blockSize, oversamplingFactor, filterOrder), oversampled(lengthOf(oversampledSize)),
       signBits(lengthOf((oversampledSize + 31) / 32)), hardKnee(splineOf(tables::kKingOfToneClipCurve1)),
-      softKnee(splineOf(tables::kKingOfToneClipCurve2)), selected(&hardKnee),
+      softKnee(splineOf(tables::kKingOfToneClipCurve2)), selected(hardKnee),
       diodeClipper(1000.0f, 2.778e-12f, 1.968e-11f, 1.57f, kOversampling * sampleRate, 0.0253f) {
     computeCoefficients(kInitialGain);
 }
@@ -125,7 +125,7 @@ void KingOfToneClipStage::setGain(float position, bool immediate) {
 }
 
 void KingOfToneClipStage::setMode(int mode) {
-    selected = mode == 1 ? &softKnee : &hardKnee;
+    selected = mode == 1 ? std::ref(softKnee) : std::ref(hardKnee);
     diode = mode != 0 && mode != 1;
 }
 
@@ -174,7 +174,7 @@ void KingOfToneClipStage::processClip(float* buffer, int count) {
             for (int j = 0; j < length; ++j) {
                 part[j] = std::fabs(part[j]);
             }
-            selected->calcBlock(part, part, length);
+            selected.get().calcBlock(part, part, length);
             for (int j = 0; j < length; ++j) {
                 if (((word >> j) & 1u) == 0) {
                     part[j] = -part[j];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "dist/common/ThirdOrderSection.h"
@@ -122,9 +123,8 @@ private:
     std::vector<uint32_t> signBits;
     CubicSpline<127, float> hardKnee;
     CubicSpline<127, float> softKnee;
-    // The selected curve: a pointer, since setMode points it at the other curve and a reference
-    // member cannot be re-seated once bound.
-    CubicSpline<127, float>* selected;
+    // The selected curve, a reference that setMode re-seats on the other curve.
+    std::reference_wrapper<CubicSpline<127, float>> selected;
     bool diode = false;
     DiodeClipper diodeClipper;
 };
