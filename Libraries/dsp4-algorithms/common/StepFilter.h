@@ -118,7 +118,6 @@ private:
     // level range below and a first "t20" taper ahead of the six the controls read. Without the
     // type, the level range and that taper every step would still play at level 1, which the
     // range 1..1 gives too.
-    float smoothingSec_ = 0.0f;
     int filterType_ = 0;
     // Every step plays at one level: the random per-step level draws from the range 1..1.
     float levelMin_ = 1.0f;
@@ -152,4 +151,7 @@ private:
     float minCutoffHz_ = 10.0f;
     float maxCutoffHz_;
     std::uint32_t randomState_ = 0x12345678u;
+    // The voice's glide time the step smoothness last gave (for getSmoothingSec), after the engine's
+    // own members so that they keep their order.
+    float smoothingSec_ = 0.0f;
 };

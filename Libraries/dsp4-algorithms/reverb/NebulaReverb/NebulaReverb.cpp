@@ -22,8 +22,10 @@ constexpr std::array<int, 168> kPrimes{
     709, 719, 727, 733, 739, 743, 751, 757, 761, 769, 773, 787, 797, 809, 811, 821, 823, 827, 829, 839, 853,
     857, 859, 863, 877, 881, 883, 887, 907, 911, 919, 929, 937, 941, 947, 953, 967, 971, 977, 983, 991, 997};
 
-constexpr float kBaseDelaySec = 0.090703f;
-constexpr float kSideDelaySec = 0.027f;
+// The two times in seconds as doubles: a delay in samples is the sample rate times the time, rounded
+// (or truncated) once. Formed in float, 0.027 s at 44.1 kHz lands a float step past 1190.7 samples.
+constexpr double kBaseDelaySec = 0.090703;
+constexpr double kSideDelaySec = 0.027;
 constexpr float kMaxPeriodMs = 200.0f;
 constexpr float kMaxFeedback = 1.0f;
 constexpr float kMaxDiffusion = 0.99f;
@@ -61,13 +63,14 @@ int NebulaReverb::findPrimes(int low, int high, std::vector<int>& out) {
 NebulaReverb::NebulaReverb(int blockSize, float sampleRate, float gain, float sizeFactor, int activeVoices,
                            int capacity)
     : sampleRate(sampleRate), blockSize(blockSize), voiceGain(-gain),
-      baseDelay(static_cast<int>(sampleRate * kBaseDelaySec)),
+      baseDelay(static_cast<int>(static_cast<double>(sampleRate) * kBaseDelaySec)),
       delaySize(static_cast<int>(static_cast<float>(baseDelay) * sizeFactor)),
       // At least one voice, and no more voiced than built: the delays and rates are set voice by
       // voice over the active ones, which must exist.
       activeVoices(std::clamp(activeVoices, 1, std::max(capacity, 1))), voiceCapacity(std::max(capacity, 1)),
-      sideDelaySamples(sampleRate * kSideDelaySec),
-      sideDelay(static_cast<std::size_t>(sampleRate * kSideDelaySec + 1.0f), FractionalDelay::kLinear),
+      sideDelaySamples(static_cast<float>(static_cast<double>(sampleRate) * kSideDelaySec)),
+      sideDelay(static_cast<std::size_t>(static_cast<double>(sampleRate) * kSideDelaySec + 1.0),
+                FractionalDelay::kLinear),
       dryGain(sampleRate), wetGain(sampleRate), feedbackGain(sampleRate),
       voiceDelays(static_cast<std::size_t>(voiceCapacity), 0.0f), highPass(217.0f, sampleRate, blockSize),
       feedbackLowCut(20.0f, sampleRate, blockSize), feedbackHighCut(20000.0f, sampleRate, blockSize),

@@ -14,8 +14,7 @@ namespace {
 
 constexpr float kChainDepthFactor = 3.0f;
 constexpr float kChainAllpassGain = 0.54f;
-constexpr float kChainInputGain = 0.841665f;   // sqrt(0.7084)
-constexpr float kChainOutputGain = 1.1881211f; // 1/sqrt(0.7084)
+constexpr double kChainGainSquared = 0.7084; // input gain sqrt of it, output gain its reciprocal
 constexpr float kBandAttackSec = 0.5f;
 constexpr int kFirstRunBand = 4; // the four lowest bands (up to 77 Hz) are never run
 constexpr float kShelfHz = 3000.0f;
@@ -121,7 +120,10 @@ void SpectralReverb::layoutBands() {
 }
 
 void SpectralReverb::initBands() {
-    chain.updateAll(kChainAllpassGain, kChainInputGain, kChainOutputGain);
+    // sqrt(0.7084) and its reciprocal (0.841665 and 1.1881211), each worked in double and rounded
+    // to float once: the float of the printed 1.1881211 lies a float step below the reciprocal's.
+    const double root = std::sqrt(kChainGainSquared);
+    chain.updateAll(kChainAllpassGain, static_cast<float>(root), static_cast<float>(1.0 / root));
     for (std::size_t i = 0; i < voices.size(); ++i) {
         voices[i].setAttack(kBandAttackSec);
         voices[i].setDelaySamples(tables::kSpectralReverbBandDelaySamples[i]);

@@ -760,7 +760,10 @@ template <typename Wrapper> void expectTheBlockIsItsSteps(const char* name) {
         shifter.setPitch(0.0f);
         shifter.setWindowLength(std::floor(kRate * 200.0f / 1000.0f));
         shifter.setPitch(7.0f);
-        FractionalDelay side(static_cast<std::size_t>(kRate * 0.027f + 1.0f), FractionalDelay::kLinear);
+        // 27 ms at 44.1 kHz: a line of trunc(1190.7 + 1) samples read at the float nearest 1190.7
+        // (1190.69995), not at the float product 44100 x 0.027f (1190.70007).
+        FractionalDelay side(1191, FractionalDelay::kLinear);
+        constexpr float kSideDelaySamples = 1190.7f;
         float shifted = 0.0f;
 
         constexpr int kBlocks = 80;
@@ -780,7 +783,7 @@ template <typename Wrapper> void expectTheBlockIsItsSteps(const char* name) {
                 }
                 const float y = highPass.process(x);
                 shifted = shifter.process(highCut.process(lowCut.process(y)));
-                const float delayed = side.process(y, kRate * 0.027f);
+                const float delayed = side.process(y, kSideDelaySamples);
                 ASSERT_EQ(outL[i], w * delayed + d * inL[i]) << "block " << b << " sample " << i;
                 ASSERT_EQ(outR[i], w * y + d * inR[i]) << "block " << b << " sample " << i;
                 fedBack += b >= 40 ? static_cast<double>(shifted) * shifted : 0.0;

@@ -119,7 +119,8 @@ TEST(SpectralReverb, OneSampleRunsTheBandsAndTheChain) {
 }
 
 // Each chain stage's own gains: all-pass 0.54, input sqrt(0.7084) = 0.841665 and output
-// 1 / sqrt(0.7084) = 1.1881211.
+// 1 / sqrt(0.7084) = 1.1881211, each the float nearest its root (the printed output figure's own
+// float, 1.18812108, is a float step below 1 / sqrt(0.7084) = 1.18812114's, 1.18812120).
 TEST(SpectralReverb, TheChainStagesGains) {
     const SpectralReverb s(kBlock, kRate);
     ASSERT_EQ(s.getChain().getVoiceCount(), 3);
@@ -127,9 +128,9 @@ TEST(SpectralReverb, TheChainStagesGains) {
         const DelayBankVoice& stage = s.getChain().getVoice(k);
         EXPECT_FLOAT_EQ(stage.paramA, 0.54f) << k;
         EXPECT_NEAR(stage.paramB, 0.841665, 5e-7) << k;
-        EXPECT_NEAR(stage.paramB, std::sqrt(0.7084), 5e-7) << k;
-        EXPECT_NEAR(stage.paramC, 1.1881211, 5e-8) << k;
-        EXPECT_NEAR(stage.paramC, 1.0 / std::sqrt(0.7084), 5e-7) << k;
+        EXPECT_EQ(stage.paramB, static_cast<float>(std::sqrt(0.7084))) << k;
+        EXPECT_NEAR(stage.paramC, 1.1881211, 1e-7) << k;
+        EXPECT_EQ(stage.paramC, static_cast<float>(1.0 / std::sqrt(0.7084))) << k;
     }
     // Each stage is built at its delay of 0.029705, 0.061269 or 0.126099 s (that many seconds times
     // fs in samples) with a line of up to three times it; the built Decay 0.5 then asks for half,
