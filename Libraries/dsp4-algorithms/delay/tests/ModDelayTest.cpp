@@ -333,6 +333,48 @@ TEST(ModDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheFeedback) {
     }
 }
 
+// The compact delay's longest time, 1.5 s, is read whole from its 1.75 s line: unmodulated, an
+// impulse comes back at 66,150 samples at full level and nothing of it is read early. With each
+// source at full depth on top (the longest reads the controls give), the line never holds the read
+// short: the delay plays bit for bit as one built with a line of twice that length.
+TEST(ModDelayJUX, TheLongestTimeWithItsLargestModulationIsReadInsideTheLine) {
+    const std::size_t longest = 66150;
+    ModDelayJUX still(kBlock, kRate);
+    echoesOnly(still, 1.5f, 0.0f);
+    std::vector<float> impulse(longest + 1024, 0.0f);
+    impulse[0] = 1.0f;
+    const std::vector<float> echo = runLeft(still, impulse);
+    for (std::size_t n = 0; n < longest; ++n) {
+        ASSERT_EQ(echo[n], 0.0f) << n;
+    }
+    EXPECT_FLOAT_EQ(echo[longest], 1.0f);
+
+    std::vector<float> noise(longest + 8192);
+    unsigned state = 2024u;
+    for (float& x : noise) {
+        state = state * 1664525u + 1013904223u;
+        x = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+    }
+    for (const int source : {0, 1, 2}) {
+        SCOPED_TRACE(source);
+        ModDelayJUX standard(kBlock, kRate);
+        ModDelayJUX roomy(3.4f, kBlock, kRate); // a 3.5 s line, times still held to 1.5 s
+        std::vector<float> outs[2];
+        ModDelayJUX* const delays[] = {&standard, &roomy};
+        for (int k = 0; k < 2; ++k) {
+            echoesOnly(*delays[k], 1.5f, 0.5f);
+            delays[k]->setDlyModType(source);
+            delays[k]->setModRateHz(source == 0 ? 0.1f : 10.0f, true);
+            delays[k]->setModDepth(1.0f, true);
+            outs[k] = runLeft(*delays[k], noise);
+        }
+        ASSERT_EQ(outs[0].size(), outs[1].size());
+        for (std::size_t n = 0; n < outs[0].size(); ++n) {
+            ASSERT_EQ(outs[0][n], outs[1][n]) << n;
+        }
+    }
+}
+
 // Both delays read a fractional time in one arithmetic, bit for bit: x0 + f·x1 − f·y, the echo
 // weighed with 1 − (p + 0.5) and p + 0.5.
 TEST(ModDelay, BothDelaysReadAFractionalTimeInOneArithmetic) {
