@@ -115,6 +115,16 @@ DSP4_ALWAYS_INLINE inline void ModDelayCore::stepFade() {
 
 void ModDelayCore::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
                            float* outRight) {
+    if (blockForm == BlockForm::compact) {
+        runBlock<BlockForm::compact>(inLeft, inLeftEnd, inRight, outLeft, outRight);
+    } else {
+        runBlock<BlockForm::full>(inLeft, inLeftEnd, inRight, outLeft, outRight);
+    }
+}
+
+template <ModDelayCore::BlockForm form>
+void ModDelayCore::runBlock(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
+                            float* outRight) {
     const BlockControls controls = glideControls();
     const float m = controls.mix;
     const float gd = dryGain;
@@ -157,11 +167,18 @@ void ModDelayCore::process(const float* inLeft, const float* inLeftEnd, const fl
             const float squared = fadePosition * fadePosition;
             g = squared * squared;
         }
-        const float y = delayline::allpassRead(line, writePosition, d, lastWet) * g;
+        constexpr auto sum =
+            form == BlockForm::compact ? delayline::AllpassSum::factored : delayline::AllpassSum::expanded;
+        const float y = delayline::allpassRead<sum>(line, writePosition, d, lastWet) * g;
         lastWet = y;
-        const float p = pan + 0.5f;
-        outLeft[i] = y * m * (1.0f - p) + xL * gd;
-        outRight[i] = y * m * p + xR * gd;
+        if constexpr (form == BlockForm::compact) {
+            outLeft[i] = y * m * (0.5f - pan) + xL * gd;
+            outRight[i] = y * m * (0.5f + pan) + xR * gd;
+        } else {
+            const float p = pan + 0.5f;
+            outLeft[i] = y * m * (1.0f - p) + xL * gd;
+            outRight[i] = y * m * p + xR * gd;
+        }
         writeFeedback(y, s, controls.feedback, g);
         stepFade();
     }

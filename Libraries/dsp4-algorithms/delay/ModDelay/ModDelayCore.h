@@ -95,6 +95,12 @@ protected:
     // Fades the echoes out, clears the line, applies the time and fades back in.
     void startSeamless(float seconds);
 
+    // How a delay's block groups its sums. The full delay reads x0 + f·x1 − f·y and weighs the echo
+    // with 1 − o and o, o = p + 0.5; the compact delay reads x0 + f·(x1 − y) and weighs it with
+    // 0.5 − p and 0.5 + p. The two differ only in rounding; each delay keeps its own.
+    enum class BlockForm { full, compact };
+    void useBlockForm(BlockForm form) { blockForm = form; }
+
 private:
     static constexpr float kDriftCutoffHz = 0.1f;
 
@@ -117,6 +123,8 @@ private:
     // The echo through the low-cut and high-cut, back into the line with the input.
     void writeFeedback(float echo, float input, float feedback, float gain);
     void stepFade();
+    template <BlockForm form>
+    void runBlock(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft, float* outRight);
 
     float sampleRate;
     int blockSize;
@@ -170,4 +178,5 @@ private:
     // The longest time, and the block's dry gain.
     float maxDelaySec;
     float dryGain = 1.0f;
+    BlockForm blockForm = BlockForm::full;
 };

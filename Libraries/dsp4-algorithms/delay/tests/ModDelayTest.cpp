@@ -375,9 +375,9 @@ TEST(ModDelayJUX, TheLongestTimeWithItsLargestModulationIsReadInsideTheLine) {
     }
 }
 
-// Both delays read a fractional time in one arithmetic, bit for bit: x0 + f·x1 − f·y, the echo
-// weighed with 1 − (p + 0.5) and p + 0.5.
-TEST(ModDelay, BothDelaysReadAFractionalTimeInOneArithmetic) {
+// Each delay reads a fractional time in its own arithmetic, bit for bit: the full delay
+// x0 + f·x1 − f·y, the compact one x0 + f·(x1 − y).
+TEST(ModDelay, EachDelayReadsAFractionalTimeInItsOwnArithmetic) {
     const float seconds = 0.0301234f;
     const float d = seconds * kRate;
     const float c = std::ceil(d);
@@ -407,7 +407,7 @@ TEST(ModDelay, BothDelaysReadAFractionalTimeInOneArithmetic) {
         for (std::size_t n = 0; n < inL.size(); ++n) {
             const float x0 = written(n, a);
             const float x1 = written(n, a - 1);
-            y = x0 + f * x1 - f * y;
+            y = delay == &compact ? x0 + f * (x1 - y) : x0 + f * x1 - f * y;
             const float left = y * 1.0f * (1.0f - 0.5f);
             ASSERT_EQ(outL[n], left + 0.0f * inL[n]) << n << name;
             ASSERT_EQ(outR[n], y * 1.0f * 0.5f + 0.0f * inR[n]) << n << name;
@@ -549,12 +549,11 @@ TEST(ModDelayJUX, RunsItsStepsInTheirOrderOverTheBlock) {
                 read = read == length ? 0 : read;
                 const int next = read + 1 == length ? 0 : read + 1;
                 const float frac = a - d;
-                const float y = line[static_cast<std::size_t>(read)] + frac * line[static_cast<std::size_t>(next)] -
-                                frac * last;
+                const float y = line[static_cast<std::size_t>(read)] +
+                                frac * (line[static_cast<std::size_t>(next)] - last);
                 last = y;
-                const float right = p + 0.5f;
-                ASSERT_EQ(outL[k], y * m * (1.0f - right) + xL * dry) << types.mod << " " << b << " " << i;
-                ASSERT_EQ(outR[k], y * m * right + xR * dry) << types.mod << " " << b << " " << i;
+                ASSERT_EQ(outL[k], m * y * (0.5f - p) + dry * xL) << types.mod << " " << b << " " << i;
+                ASSERT_EQ(outR[k], m * y * (0.5f + p) + dry * xR) << types.mod << " " << b << " " << i;
                 float h = 0.0f;
                 lowCut.processHighPass(&y, &y + 1, &h);
                 line[static_cast<std::size_t>(write)] = highCut.process(h) * fb + s;
