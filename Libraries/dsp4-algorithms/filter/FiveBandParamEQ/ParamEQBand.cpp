@@ -1,4 +1,4 @@
-#include "filter/FiveBandParamEQ/FiveBandParamEQBand.h"
+#include "filter/FiveBandParamEQ/ParamEQBand.h"
 
 #include <algorithm>
 #include <cstddef>
