@@ -787,7 +787,7 @@ TEST(ParamEQBand, ASettledFadeGivesThePerSampleBits) {
 
 // The single setters tune a band as setParameters does, for every type, including the holds on the
 // sections' frequency (below 0.49 of the rate) and Q (at or below 0 as 1).
-TEST(ParamEQBand, TheSingleSettersTuneAsSetAllDoes) {
+TEST(ParamEQBand, TheSingleSettersTuneAsSetParametersDoes) {
     struct Case {
         int type;
         float gainDb, hz, q;
