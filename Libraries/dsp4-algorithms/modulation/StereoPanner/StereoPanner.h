@@ -33,17 +33,16 @@ public:
     // input block is first scaled in place by the input gain.
     void processChannel(float* in, float* out, int channel);
 
-    // Every setter takes the value and the init flag; only the depth uses the flag. The unit's
-    // handlers call the mode and the two switches with the value alone, so their flag may be left
-    // out (it would change nothing).
+    // The rate, secondary rate, depth, ramp and sensitivity setters take the value and the init
+    // flag; only the depth uses the flag. The mode and the two switches take the value alone.
     void setRate(float hz, bool immediate);
     void setSecondaryRt(float hz, bool immediate);
     void setDepth(float knob, bool immediate);
-    void setMode(int mode, bool immediate = false);
+    void setMode(int mode);
     void setRamp(float knob, bool immediate);
     void setSensitivity(float knob, bool immediate);
-    void setEnableDynamics(bool on, bool /*immediate*/ = false) { enableDynamics = on; }
-    void setRtOneOrTwo(bool on, bool /*immediate*/ = false) { rtOneOrTwo = on; }
+    void setEnableDynamics(bool on) { enableDynamics = on; }
+    void setRtOneOrTwo(bool on) { rtOneOrTwo = on; }
 
     float getThreshold() const { return threshold; }
     bool getEnableDynamics() const { return enableDynamics; }

@@ -18,16 +18,16 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "modulation/StereoPanner/StereoPanner.h"
 
-// Every setter takes the value and the init flag; the mode and the two switches may also be called
-// with the value alone, as the unit's handlers call them.
+// The rate, secondary rate, depth, ramp and sensitivity take the value and the init flag; the mode
+// and the two switches take the value alone.
 static_assert(std::is_same_v<decltype(&StereoPanner::setRate), void (StereoPanner::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setSecondaryRt), void (StereoPanner::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setDepth), void (StereoPanner::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&StereoPanner::setMode), void (StereoPanner::*)(int, bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setMode), void (StereoPanner::*)(int)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setRamp), void (StereoPanner::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setSensitivity), void (StereoPanner::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&StereoPanner::setEnableDynamics), void (StereoPanner::*)(bool, bool)>);
-static_assert(std::is_same_v<decltype(&StereoPanner::setRtOneOrTwo), void (StereoPanner::*)(bool, bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setEnableDynamics), void (StereoPanner::*)(bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setRtOneOrTwo), void (StereoPanner::*)(bool)>);
 static_assert(std::is_void_v<decltype(std::declval<StereoPanner&>().setMode(0))>);
 static_assert(std::is_void_v<decltype(std::declval<StereoPanner&>().setEnableDynamics(true))>);
 static_assert(std::is_void_v<decltype(std::declval<StereoPanner&>().setRtOneOrTwo(true))>);
@@ -453,21 +453,6 @@ TEST(StereoPanner, OnlyTheDepthUsesTheInitFlag) {
             row.name, make, [&row](StereoPanner& p, bool flag) { (p.*row.set)(row.value, flag); }, runBlock, 20,
             200);
     }
-    const auto sensitive = [] {
-        auto panner = std::make_unique<StereoPanner>(kBlock, kRate);
-        panner->setDepth(1.0f, true);
-        panner->setRamp(0.0f, true);
-        panner->setSensitivity(1.0f, true);
-        panner->setEnableDynamics(false);
-        return panner;
-    };
-    initflag::expectFlagIgnored(
-        "mode", sensitive, [](StereoPanner& p, bool flag) { p.setMode(2, flag); }, runBlock, 20, 200);
-    initflag::expectFlagIgnored(
-        "rate switch", sensitive, [](StereoPanner& p, bool flag) { p.setRtOneOrTwo(true, flag); }, runBlock, 20, 200);
-    initflag::expectFlagIgnored(
-        "dynamics switch", sensitive, [](StereoPanner& p, bool flag) { p.setEnableDynamics(true, flag); }, runBlock,
-        20, 200);
     initflag::expectJumpsAndGlideArrives(
         "depth", [] { return std::make_unique<StereoPanner>(kBlock, kRate); },
         [](StereoPanner& p, bool flag) { p.setDepth(1.0f, flag); }, runBlock, 10, 400, 0.0); // arrives bit for bit

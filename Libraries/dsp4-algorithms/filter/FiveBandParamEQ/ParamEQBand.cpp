@@ -1,4 +1,4 @@
-#include "filter/FiveBandParamEQ/FiveBandParamEQBand.h"
+#include "filter/FiveBandParamEQ/ParamEQBand.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,13 +24,13 @@ int filterOf(int type) {
 
 } // namespace
 
-FiveBandParamEQBand::FiveBandParamEQBand(int blockSize, float sampleRate)
+ParamEQBand::ParamEQBand(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), bypassFade(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       lowCut(blockSize, sampleRate), lowShelf(0.0f, 100.0f, 0.707f, sampleRate),
       bell(0.0f, 1000.0f, 0.707f, sampleRate), highShelf(0.0f, 10000.0f, 0.707f, sampleRate),
       highCut(blockSize, sampleRate), wet(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f) {}
 
-void FiveBandParamEQBand::setAll(float gainDb, float freqHz, float q) {
+void ParamEQBand::setParameters(float gainDb, float freqHz, float q) {
     lowCut.applyCutoff(freqHz);
     lowCut.setQ(q, false);
     highCut.applyCutoff(freqHz);
@@ -42,7 +42,7 @@ void FiveBandParamEQBand::setAll(float gainDb, float freqHz, float q) {
     highShelf.setAllParameters(gainDb, sectionHz, q);
 }
 
-void FiveBandParamEQBand::setFreq(float freqHz) {
+void ParamEQBand::setFreq(float freqHz) {
     lowCut.applyCutoff(freqHz);
     highCut.applyCutoff(freqHz);
     const float sectionHz = sectionFrequency(freqHz, sampleRate);
@@ -51,13 +51,13 @@ void FiveBandParamEQBand::setFreq(float freqHz) {
     highShelf.setFreq(sectionHz);
 }
 
-void FiveBandParamEQBand::setGainDB(float gainDb) {
+void ParamEQBand::setGainDB(float gainDb) {
     lowShelf.setGainDB(gainDb);
     bell.setGainDB(gainDb);
     highShelf.setGainDB(gainDb);
 }
 
-void FiveBandParamEQBand::setQ(float q) {
+void ParamEQBand::setQ(float q) {
     lowCut.setQ(q, false);
     highCut.setQ(q, false);
     lowShelf.setQ(q);
@@ -65,13 +65,13 @@ void FiveBandParamEQBand::setQ(float q) {
     highShelf.setQ(q);
 }
 
-void FiveBandParamEQBand::setOrder(int newOrder) {
+void ParamEQBand::setOrder(int newOrder) {
     order = newOrder;
     lowCut.setOrder(order, false);
     highCut.setOrder(order, false);
 }
 
-void FiveBandParamEQBand::reset() {
+void ParamEQBand::reset() {
     lowCut.reset();
     lowShelf.reset();
     bell.reset();
@@ -79,71 +79,71 @@ void FiveBandParamEQBand::reset() {
     highCut.reset();
 }
 
-void FiveBandParamEQBand::setBypass(bool isBypassed, bool immediate) {
-    bypassed = isBypassed;
+void ParamEQBand::setBypass(bool bypass, bool init) {
+    bypassed = bypass;
     const float mix = bypassed ? 0.0f : 1.0f;
-    bypassFade.setTarget(mix, immediate);
+    bypassFade.setTarget(mix, init);
 }
 
-void FiveBandParamEQBand::setType(int newType) {
+void ParamEQBand::setType(int newType) {
     type = newType;
     switch (filterOf(type)) {
     case 0:
-        typeStep = &FiveBandParamEQBand::lowCutStep;
+        typeStep = &ParamEQBand::lowCutStep;
         break;
     case 1:
-        typeStep = &FiveBandParamEQBand::lowShelfStep;
+        typeStep = &ParamEQBand::lowShelfStep;
         break;
     case 3:
-        typeStep = &FiveBandParamEQBand::highShelfStep;
+        typeStep = &ParamEQBand::highShelfStep;
         break;
     case 4:
-        typeStep = &FiveBandParamEQBand::highCutStep;
+        typeStep = &ParamEQBand::highCutStep;
         break;
     default:
-        typeStep = &FiveBandParamEQBand::bellStep;
+        typeStep = &ParamEQBand::bellStep;
         break;
     }
 }
 
-float FiveBandParamEQBand::lowCutStep(float x) {
+float ParamEQBand::lowCutStep(float x) {
     float y;
     lowCut.processBlock(&x, &y, 1);
     return y;
 }
 
-float FiveBandParamEQBand::lowShelfStep(float x) {
+float ParamEQBand::lowShelfStep(float x) {
     float y;
     lowShelf.process(&x, &x + 1, &y);
     return y;
 }
 
-float FiveBandParamEQBand::bellStep(float x) {
+float ParamEQBand::bellStep(float x) {
     float y;
     bell.process(&x, &x + 1, &y);
     return y;
 }
 
-float FiveBandParamEQBand::highShelfStep(float x) {
+float ParamEQBand::highShelfStep(float x) {
     float y;
     highShelf.process(&x, &x + 1, &y);
     return y;
 }
 
-float FiveBandParamEQBand::highCutStep(float x) {
+float ParamEQBand::highCutStep(float x) {
     float y;
     highCut.processBlock(&x, &y, 1);
     return y;
 }
 
 // w the bypass fade's next value, y the selected filter's step: y w + x (1 - w).
-float FiveBandParamEQBand::processSample(float x) {
+float ParamEQBand::processSample(float x) {
     const float w = bypassFade.process();
     const float y = (this->*typeStep)(x);
     return y * w + x * (1.0f - w);
 }
 
-void FiveBandParamEQBand::filterBlock(const float* first, int count, float* out) {
+void ParamEQBand::filterBlock(const float* first, int count, float* out) {
     switch (type) {
     case 0:
         lowCut.processBlock(first, out, count);
@@ -163,7 +163,7 @@ void FiveBandParamEQBand::filterBlock(const float* first, int count, float* out)
     }
 }
 
-void FiveBandParamEQBand::filterPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
+void ParamEQBand::filterPair(ParamEQBand& first, ParamEQBand& second, const float* inFirst,
                                      const float* inSecond, int count) {
     float* const wetFirst = first.wet.data();
     float* const wetSecond = second.wet.data();
@@ -186,7 +186,7 @@ void FiveBandParamEQBand::filterPair(FiveBandParamEQBand& first, FiveBandParamEQ
     }
 }
 
-void FiveBandParamEQBand::crossfade(const float* first, float* out, int count) {
+void ParamEQBand::crossfade(const float* first, float* out, int count) {
     const float* y = wet.data();
     if (count > 0 && bypassFade.isSettled()) {
         // The fade holds still: every sample takes the one value the first step returns (each
@@ -205,7 +205,7 @@ void FiveBandParamEQBand::crossfade(const float* first, float* out, int count) {
 // The filter runs over a stretch of at most a block into wet, then the crossfade mixes it with the
 // input sample by sample: the filter's states never depend on the fade, so this equals filtering
 // and fading each sample in turn.
-void FiveBandParamEQBand::process(const float* first, const float* last, float* out) {
+void ParamEQBand::process(const float* first, const float* last, float* out) {
     const std::ptrdiff_t most = static_cast<std::ptrdiff_t>(wet.size());
     while (first != last) {
         const int count = static_cast<int>(std::min(last - first, most));
@@ -216,7 +216,7 @@ void FiveBandParamEQBand::process(const float* first, const float* last, float* 
     }
 }
 
-void FiveBandParamEQBand::processPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
+void ParamEQBand::processPair(ParamEQBand& first, ParamEQBand& second, const float* inFirst,
                                       float* outFirst, const float* inSecond, float* outSecond, int count) {
     const int most = static_cast<int>(std::min(first.wet.size(), second.wet.size()));
     while (count > 0) {
@@ -238,7 +238,7 @@ void FiveBandParamEQBand::processPair(FiveBandParamEQBand& first, FiveBandParamE
     }
 }
 
-SVCore& FiveBandParamEQBand::selectedSection() {
+SVCore& ParamEQBand::selectedSection() {
     switch (filterOf(type)) {
     case 1:
         return lowShelf;
@@ -249,7 +249,7 @@ SVCore& FiveBandParamEQBand::selectedSection() {
     }
 }
 
-bool FiveBandParamEQBand::pairsInSeries(const FiveBandParamEQBand& first, const FiveBandParamEQBand& second) {
+bool ParamEQBand::pairsInSeries(const ParamEQBand& first, const ParamEQBand& second) {
     const int filter = filterOf(first.type);
     return filter == filterOf(second.type) && filter != 0 && filter != 4 && first.bypassFade.isSettled() &&
            second.bypassFade.isSettled();
@@ -258,8 +258,8 @@ bool FiveBandParamEQBand::pairsInSeries(const FiveBandParamEQBand& first, const 
 // Pair k's two sections side by side (svlanes::runPairSeries), its settled fade one weight a
 // filter, taken once as crossfade takes it.
 template <int K>
-void FiveBandParamEQBand::processPairSeries(FiveBandParamEQBand* const (&firsts)[K],
-                                            FiveBandParamEQBand* const (&seconds)[K], const float* inFirst,
+void ParamEQBand::processPairSeries(ParamEQBand* const (&firsts)[K],
+                                            ParamEQBand* const (&seconds)[K], const float* inFirst,
                                             float* outFirst, const float* inSecond, float* outSecond, int count) {
     svlanes::PairSeries<K> pairs;
     for (int k = 0; k < K; ++k) {
@@ -275,9 +275,9 @@ void FiveBandParamEQBand::processPairSeries(FiveBandParamEQBand* const (&firsts)
     svlanes::runPairSeries<K>(pairs, inFirst, outFirst, inSecond, outSecond, count);
 }
 
-template void FiveBandParamEQBand::processPairSeries<2>(FiveBandParamEQBand* const (&)[2],
-                                                        FiveBandParamEQBand* const (&)[2], const float*, float*,
+template void ParamEQBand::processPairSeries<2>(ParamEQBand* const (&)[2],
+                                                        ParamEQBand* const (&)[2], const float*, float*,
                                                         const float*, float*, int);
-template void FiveBandParamEQBand::processPairSeries<3>(FiveBandParamEQBand* const (&)[3],
-                                                        FiveBandParamEQBand* const (&)[3], const float*, float*,
+template void ParamEQBand::processPairSeries<3>(ParamEQBand* const (&)[3],
+                                                        ParamEQBand* const (&)[3], const float*, float*,
                                                         const float*, float*, int);
