@@ -297,6 +297,26 @@ TEST(AmpHookBuffers, TheVariantsOfOneAmpRunItAlike) {
                                                                {"mid", vlx::WireValueVariant(0.7f)},
                                                                {"treb", vlx::WireValueVariant(0.2f)},
                                                                {"brightsw", vlx::WireValueVariant(true)}});
+    // The '65 Morvel on its three bases, the normal channel of the '65 Morvel Reverb and the Drovin
+    // 800 on their two: one amp, built alike, whatever the base; the switches among the moved controls.
+    expectOneAmpOnItsBases<ACD_Morvel65, ACD_Morvel65KV, ACD_Morvel65RW>(
+        "Morvel65", {{"gain", vlx::WireValueVariant(0.8f)},
+                     {"bass", vlx::WireValueVariant(0.3f)},
+                     {"bias", vlx::WireValueVariant(0.7f)},
+                     {"sag", vlx::WireValueVariant(2)},
+                     {"brightsw", vlx::WireValueVariant(true)}});
+    expectOneAmpOnItsBases<ACD_MorvelReverb65Normal, ACD_MorvelReverb65NormalCabIR>(
+        "MorvelReverb65Normal", {{"volume", vlx::WireValueVariant(0.8f)},
+                                 {"bass", vlx::WireValueVariant(0.3f)},
+                                 {"mid", vlx::WireValueVariant(0.7f)},
+                                 {"treb", vlx::WireValueVariant(0.2f)},
+                                 {"brightsw", vlx::WireValueVariant(true)}});
+    expectOneAmpOnItsBases<ACD_BVDrovinV3, ACD_BVDrovinV3CabIR>("BVDrovinV3",
+                                                                {{"gain", vlx::WireValueVariant(0.8f)},
+                                                                 {"midlo", vlx::WireValueVariant(0.3f)},
+                                                                 {"contour", vlx::WireValueVariant(true)},
+                                                                 {"overdrive", vlx::WireValueVariant(true)},
+                                                                 {"drive", vlx::WireValueVariant(0.8f)}});
 }
 
 // The amps on the shared bases that the lists above leave out, or run one way only: each stereo
