@@ -74,8 +74,10 @@ void EchoMachine::setMix(float mix, bool immediate) {
 }
 
 // The five samples pass each filter record through its cascade's serial schedule, the form
-// processSosCascade5 takes for a block this short (the same recursion, so the same bits), inlined
-// here so that one sample pays no call through the cascade's block entry.
+// processSosCascade5 takes for a block this short (the same recursion, so the same bits, which the
+// step test holds against processSosCascade5 itself), inlined here so that one sample pays no call
+// through the cascade's block entry: through that entry the unit's block costs a fifth to two fifths
+// more instructions, far past the few per cent a unit's block may grow.
 float EchoMachine::clip(float y) {
     clipIn = y;
     upsampler.upsample(&clipIn, work, 1, kOversampling);

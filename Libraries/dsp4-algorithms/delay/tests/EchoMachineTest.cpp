@@ -183,16 +183,17 @@ struct EchoMachineSteps {
     }
 
     // The line's read through the five-times oversampled clip, the 2500 Hz low-pass and the
-    // 17000 Hz shelf; the feedback takes it through its passes for the next sample.
+    // 17000 Hz shelf; the feedback takes it through its passes for the next sample. Each filter
+    // record runs over the five samples by processSosCascade5, the cascade's own block entry.
     float clip(float clipIn) {
         float work[5];
         float clipped = 0.0f;
         up.upsample(&clipIn, work, 1, 5);
-        antiImaging.runSerial(work, work + 5, work);
+        processSosCascade5(antiImaging, work, work + 5, work);
         for (float& v : work) {
             v = curve.calc(v);
         }
-        antiAliasing.runSerial(work, work + 5, work);
+        processSosCascade5(antiAliasing, work, work + 5, work);
         down.downsample(work, &clipped, 1, 5);
         const float k = run(clipShelf, run(low2500, clipped));
         fed = run(high10, run(low1900, k * feedback));
