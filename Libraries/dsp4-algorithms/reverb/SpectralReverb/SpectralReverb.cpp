@@ -226,7 +226,9 @@ void SpectralReverb::setPitch(int semitones) {
     if (!pitchratio::isFiniteInterval(semitones)) {
         return; // an infinite ratio; the voices keep theirs
     }
-    pitchRatio = std::exp2((static_cast<float>(semitones) + 0.01f) / 12.0f);
+    // 2^((p + 0.01) / 12) worked in double and rounded to float once: worked in float, the sum and
+    // the quotient round on the way and Pitch 4, 10 and -8 land a float step off the law's ratio.
+    pitchRatio = static_cast<float>(std::exp2((static_cast<double>(semitones) + 0.01) / 12.0));
     for (int i = 0; i < bandCount; ++i) {
         voices[static_cast<std::size_t>(i)].setRatio(pitchRatio);
     }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <limits>
 #include <vector>
+#include <utility>
 
 #include "ReverbChecks.h"
 #include "delay/Doubler/Doubler.h"
@@ -242,6 +243,13 @@ TEST(SpectralReverb, ControlsFollowTheirCurves) {
     EXPECT_NEAR(s.getPitchRatio(), 0.472210f, 5e-7f);
     s.setPitch(-24);
     EXPECT_NEAR(s.getPitchRatio(), 0.250144f, 5e-7f);
+    // Each ratio is the law's value rounded to float once, to the bit: formed in float on the way,
+    // Pitch 4, 10 and -8 would land a float step off.
+    for (const auto& [pitch, ratio] : std::vector<std::pair<int, float>>{
+             {0, 1.00057781f}, {12, 2.00115561f}, {4, 1.26064897f}, {10, 1.7828269f}, {-8, 0.630324483f}}) {
+        s.setPitch(pitch);
+        EXPECT_EQ(s.getPitchRatio(), ratio) << "Pitch " << pitch;
+    }
     expectSetterCases(
         {
             {"Tone 0.25, bands cut", [&] { s.setTone(0.25f); }, [&] { return float(s.getBandsCut()); }, 8.0f},
