@@ -56,7 +56,7 @@ void StereoPanner::processChannel(float* in, float* out, int channel) {
         // past 1 is a right value below 0, so neither channel takes the root of a negative and the
         // two channels stay mirror images of one law.
         w = std::min(std::max(w, 0.0), 1.0);
-        out[i] = static_cast<float>(std::sqrt(w) * static_cast<double>(kMakeUp) * static_cast<double>(x));
+        out[i] = static_cast<float>(std::sqrt(w) * kMakeUp * static_cast<double>(x));
     }
 }
 

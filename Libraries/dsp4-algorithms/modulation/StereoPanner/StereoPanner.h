@@ -25,7 +25,8 @@ class StereoPanner {
 public:
     static constexpr float kMinRateHz = 0.5f;
     static constexpr float kMaxRateHz = 10.5f;
-    static constexpr float kMakeUp = 1.413f;
+    // The make-up of the pan law, a double: the law's product runs in double and rounds once.
+    static constexpr double kMakeUp = 1.413;
 
     StereoPanner(int blockSize, float sampleRate);
 

@@ -266,7 +266,8 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
 // per sample the envelope (0.01 s up, 0.5 s down), the strict test against the threshold, the rate
 // ramp (0.9 s up, 3 s down) towards the secondary rate while the switch or the dynamics ask for it,
 // the oscillator (from 0.25 Hz, offset 0.5) at base + ramp x span, 1 - w on the right, and
-// sqrt(w) x 1.413 x the input.
+// sqrt(w) x 1.413 x the input, the product in double and rounded once (a make-up of the float
+// 1.413f reads apart, a float step off, in about one sample in ten).
 TEST(StereoPanner, EachChannelRunsItsStepsInTheirOrderOverTheBlock) {
     StereoPanner panner(kBlock, kRate);
     SmoothedValue depth(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
@@ -325,7 +326,7 @@ TEST(StereoPanner, EachChannelRunsItsStepsInTheirOrderOverTheBlock) {
                 if (c == 1) {
                     w = 1.0 - w;
                 }
-                const float expected = static_cast<float>(std::sqrt(w) * static_cast<double>(1.413f) * static_cast<double>(x));
+                const float expected = static_cast<float>(std::sqrt(w) * 1.413 * static_cast<double>(x));
                 ASSERT_EQ(out[static_cast<std::size_t>(i)], expected) << "block " << b << " channel " << c << " sample " << i;
             }
         }
@@ -367,7 +368,7 @@ TEST(StereoPanner, TheModeIsHeldToItsThreeShapes) {
             for (int i = 0; i < kBlock; ++i) {
                 lfo.setFreq(2.0f + ramp.step(false) * (10.5f - 2.0f));
                 const double w = lfo.process();
-                expected.push_back(static_cast<float>(std::sqrt(w) * static_cast<double>(1.413f)));
+                expected.push_back(static_cast<float>(std::sqrt(w) * 1.413));
             }
         }
         EXPECT_EQ(play(mode), expected) << mode;
