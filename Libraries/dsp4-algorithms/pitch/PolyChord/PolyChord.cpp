@@ -58,9 +58,9 @@ void PolyChord::setBlend(float value, bool immediate) {
     blend.setTarget(value, immediate);
 }
 
-// The value alone, as setLoFi. The unit's handlers are described passing an immediate flag here
-// that has no effect, while the chord's own setter takes the attack without one; the chord's form
-// holds for its setters and the unit passes the value alone.
+// The value alone, as setLoFi. The unit's account of its handlers has them pass an immediate flag
+// here that would have no effect, while the chord's own design takes the attack without one; the
+// chord's form holds for its setters and the unit passes the value alone.
 void PolyChord::setAttack(float value) {
     if (!std::isfinite(value)) {
         return;
