@@ -471,6 +471,29 @@ TEST(KingOfTone, FamilyProperties) {
 // Knob values that the tapers and stage clamps make equal give equal output: gain 1 and 0.9999
 // (both gain positions 0.999), a knob below 0 is 0 and above 1 is 1 (volume -1 and 0 both give
 // 1e-5), mode 5 is mode 2; modes 0 and 1 differ.
+// A mode change clears nothing: a drive sent to another mode and back between two blocks of a loud
+// run plays on as one never sent, every section's history, the oversamplers and the diode run on.
+TEST(KingOfTone, AModeChangeClearsNoHistory) {
+    for (const int mode : {0, 1, 2}) {
+        KingOfTone steady(kBlock, kRate);
+        KingOfTone switched(kBlock, kRate);
+        for (KingOfTone* drive : {&steady, &switched}) {
+            apply(*drive, {0.8f, 0.4f, 0.6f, 0.7f, mode}, true);
+        }
+        for (int b = 0; b < 30; ++b) {
+            if (b == 10) {
+                switched.setMode((mode + 1) % 3);
+                switched.setMode(mode);
+            }
+            const std::vector<float> in = noise(kBlock, 300 + b, 0.8f);
+            std::vector<float> expected(kBlock), out(kBlock);
+            steady.process(in.data(), expected.data());
+            switched.process(in.data(), out.data());
+            ASSERT_EQ(out, expected) << "mode " << mode << ", block " << b;
+        }
+    }
+}
+
 TEST(KingOfTone, ClampedKnobsAndModesAgree) {
     const std::vector<float> in = noise(kBlock * 40, 3, 0.3f);
     const auto run = [&](const Knobs& k) { return runBlocks(factoryOf(k)(kBlock), in, kBlock); };
