@@ -729,3 +729,36 @@ TEST(TwoTankSpring, TheBlockIsItsStepsWithTheInputsApart) {
 }
 
 } // namespace
+
+// The block runs the samples the spring was built for: a count past the block size runs one block
+// and leaves the rest of the outputs alone, and a count at or below 0 runs nothing and leaves the
+// spring as it was, so that its next block is that of a spring never given it.
+TEST(TwoTankSpring, ACountPastTheBlockRunsOneBlockAndOneAtOrBelowZeroNone) {
+    std::vector<float> inL(2 * kBlock), inR(2 * kBlock);
+    for (std::size_t i = 0; i < inL.size(); ++i) {
+        inL[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+        inR[i] = 0.3f * std::cos(0.11f * static_cast<float>(i));
+    }
+    const float untouched = 123.0f;
+    for (const int count : {2 * kBlock, 0, -5}) {
+        AcdSpring65New spring(kBlock, kRate);
+        AcdSpring65New twin(kBlock, kRate);
+        std::vector<float> outL(2 * kBlock, untouched), outR(2 * kBlock, untouched);
+        std::vector<float> twinL(kBlock), twinR(kBlock);
+        spring.process(inL.data(), inR.data(), outL.data(), outR.data(), count);
+        const std::size_t ran = count > 0 ? static_cast<std::size_t>(kBlock) : 0;
+        if (ran > 0) {
+            twin.process(inL.data(), inR.data(), twinL.data(), twinR.data(), kBlock);
+        }
+        for (std::size_t i = 0; i < outL.size(); ++i) {
+            ASSERT_EQ(outL[i], i < ran ? twinL[i] : untouched) << count << " at " << i;
+            ASSERT_EQ(outR[i], i < ran ? twinR[i] : untouched) << count << " at " << i;
+        }
+        spring.process(inL.data() + kBlock, inR.data() + kBlock, outL.data(), outR.data(), kBlock);
+        twin.process(inL.data() + kBlock, inR.data() + kBlock, twinL.data(), twinR.data(), kBlock);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kBlock); ++i) {
+            ASSERT_EQ(outL[i], twinL[i]) << count << " next block at " << i;
+            ASSERT_EQ(outR[i], twinR[i]) << count << " next block at " << i;
+        }
+    }
+}

@@ -183,7 +183,14 @@ void AcdSpringBaseNew::runTank(SpringAllpassCascade& cascade, AllpassDiffuserCha
     }
 }
 
+// The unit passes the block size as count. A larger count would run the work buffers (blockSize
+// long) past their ends, and a negative one would copy backwards through them: the block runs at
+// most blockSize samples and a count at or below 0 runs none.
 void AcdSpringBaseNew::process(const float* inL, const float* inR, float* outL, float* outR, int count) {
+    count = std::min(count, blockSize_);
+    if (count <= 0) {
+        return;
+    }
     float* work = tankWork_.data();
     feedInput(inL, inR, work, count);
     runTank(cascade1_, tankAllpass1_, tankDelay1_, tankLowpass1_, work, tank1Out_.data(), count);

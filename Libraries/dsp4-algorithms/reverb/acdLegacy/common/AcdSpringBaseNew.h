@@ -44,7 +44,8 @@ class AcdSpringBaseNew {
 public:
     AcdSpringBaseNew(const tables::TwoTankSpringConfig& config, int blockSize, float sampleRate);
 
-    // count must be the block size; an output may be its side's input.
+    // count is the block size; an output may be its side's input. A larger count runs only the
+    // block size, one at or below 0 runs nothing.
     void process(const float* inL, const float* inR, float* outL, float* outR, int count);
 
     // The wet knob and the dry level in dB: flag 0 glides, 1 jumps, any other value only stores
