@@ -46,25 +46,21 @@ AutoSwellDelay::AutoSwellDelay(int blockSize, float sampleRate)
       fadeLength(fadeTime * sampleRate) {}
 
 // The swell gain through the chosen taper: 0 "t20", 1 the mean of a smoothstep and the straight
-// line, 2 "t25r" then a smootherstep. The two curves are computed in the delay's own shaping form
-// (a square, and a sum of powers), which holds for its process; nesting them ((3 - 2c)·c·c, and
-// ((6c - 15)·c + 10)·c·c·c) rounds apart in the last bit.
+// line, 2 "t25r" then a smootherstep. The block's own law writes both curves as products taken left
+// to right (0.5·(3 - 2c)·c·c, and the nested ((6c - 15)·c + 10)·c·c·c) and that form holds here: the
+// delay's setters leave the shaping to the block, and a square formed first or a sum of powers rounds
+// apart from it in the last bit.
 float AutoSwellDelay::shape(float gain) const {
     switch (swellTaper) {
     case 0:
         return taperT20.calc(gain);
     case 1: {
-        // 0.5·(3 - 2c)·c² + 0.5·c, the square formed first.
         const float c = std::clamp(gain, 0.0f, 1.0f);
-        return 0.5f * (3.0f - 2.0f * c) * (c * c) + 0.5f * c;
+        return 0.5f * (3.0f - 2.0f * c) * c * c + 0.5f * c;
     }
     default: {
-        // 6c⁵ - 15c⁴ + 10c³, each power formed one factor at a time.
         const float c = std::clamp(taperT25r.calc(gain), 0.0f, 1.0f);
-        const float c3 = c * c * c;
-        const float c4 = c3 * c;
-        const float c5 = c4 * c;
-        return 6.0f * c5 - 15.0f * c4 + 10.0f * c3;
+        return ((6.0f * c - 15.0f) * c + 10.0f) * c * c * c;
     }
     }
 }

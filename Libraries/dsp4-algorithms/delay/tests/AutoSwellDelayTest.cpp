@@ -101,8 +101,8 @@ TEST(AutoSwellDelay, TimesAreHeldBetween30MsAnd1Point5S) {
     }
 }
 
-// Each taper choice shapes the swell gain in its own form: 0 "t20"; 1 0.5·(3 - 2c)·c² + 0.5·c, the
-// square first; 2 6c⁵ - 15c⁴ + 10c³ of the clamped "t25r", each power one factor at a time. With
+// Each taper choice shapes the swell gain in its own form: 0 "t20"; 1 0.5·(3 - 2c)·c·c + 0.5·c, left
+// to right; 2 ((6c - 15)·c + 10)·c·c·c of the clamped "t25r", nested. With
 // mix 0 (dry gain 1 at once) and the echo 1.5 s away the output is the swelled dry signal alone,
 // compared bit for bit with a detector of its own run on the same input.
 // The swell time is held to 0.1 .. 4 s (the detectors' ramps rise 1 / (t fs) a sample) and the taper
@@ -161,13 +161,10 @@ TEST(AutoSwellDelay, EachSwellTaperShapesTheRisingGainAsWritten) {
         }
         if (taper == 1) {
             const float c = std::clamp(s, 0.0f, 1.0f);
-            return 0.5f * (3.0f - 2.0f * c) * (c * c) + 0.5f * c;
+            return 0.5f * (3.0f - 2.0f * c) * c * c + 0.5f * c;
         }
         const float c = std::clamp(t25r.calc(s), 0.0f, 1.0f);
-        const float c3 = c * c * c;
-        const float c4 = c3 * c;
-        const float c5 = c4 * c;
-        return 6.0f * c5 - 15.0f * c4 + 10.0f * c3;
+        return ((6.0f * c - 15.0f) * c + 10.0f) * c * c * c;
     };
     constexpr int kBlocks = 120; // 0.17 s: the onset and the whole 0.1 s rise
     for (int taper = 0; taper <= 2; ++taper) {
@@ -940,11 +937,10 @@ TEST(AutoSwellDelay, TheBlockIsItsStepsWithTheInputsApartThroughASeamlessChange)
         }
         if (taper == 1) {
             const float c = std::clamp(gain, 0.0f, 1.0f);
-            return 0.5f * (3.0f - 2.0f * c) * (c * c) + 0.5f * c;
+            return 0.5f * (3.0f - 2.0f * c) * c * c + 0.5f * c;
         }
         const float c = std::clamp(t25r.calc(gain), 0.0f, 1.0f);
-        const float c3 = c * c * c, c4 = c3 * c, c5 = c4 * c;
-        return 6.0f * c5 - 15.0f * c4 + 10.0f * c3;
+        return ((6.0f * c - 15.0f) * c + 10.0f) * c * c * c;
     };
     delay.setDelayTime(0.05f, true);
     time.setTarget(0.05f, true);
