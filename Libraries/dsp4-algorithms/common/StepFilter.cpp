@@ -30,12 +30,6 @@ float knob01(float value) {
     return std::clamp(orZero(value), 0.0f, 1.0f);
 }
 
-// The open cutoff fs / 2.2, rounded once from double: divided in float by 2.2f it can land a float
-// step off the quotient (at 36000 and 50000 Hz, for instance; 44100, 48000 and 96000 Hz agree).
-float openCutoffHz(float sampleRate) {
-    return static_cast<float>(static_cast<double>(sampleRate) / 2.2);
-}
-
 } // namespace
 
 StepFilter::StepFilter(int blockSize, float sampleRate)
@@ -43,7 +37,7 @@ StepFilter::StepFilter(int blockSize, float sampleRate)
       voice_(sampleRate), depthFade_(TimeConstantSec{kDepthFadeSec}, sampleRate), baseHz_(kInitialStepHz),
       stepTaper_("t20"), smoothnessTaper_("t10"), glitchTaper_("t40r"), lowPassDepthTaper_("t10r"),
       bandPassDepthTaper_("t10r"), highPassDepthTaper_("t20"), stereoTaper_("t30r"), mixTaper_("t35", 0.5f),
-      dryGain_(sampleRate), wetGain_(sampleRate), maxCutoffHz_(openCutoffHz(sampleRate)) {
+      dryGain_(sampleRate), wetGain_(sampleRate), maxCutoffHz_(stepFilterOpenCutoffHz(sampleRate)) {
     steps_.fill(Step{1000.0f, kInitialQ});
     stepLength_.setTarget(static_cast<float>(static_cast<int>(sampleRate * kInitialStepSec)));
     voice_.setFilterType(filterType_);

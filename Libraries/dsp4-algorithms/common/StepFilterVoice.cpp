@@ -32,12 +32,6 @@ float panSin(float theta) {
     return theta >= 0.0f ? s * (0.77633023f + 0.2230851f * s) : s * (0.77633023f - 0.2230851f * s);
 }
 
-// The open cutoff fs / 2.2, rounded once from double: divided in float by 2.2f it can land a float
-// step off the quotient (at 36000 and 50000 Hz, for instance; 44100, 48000 and 96000 Hz agree).
-float openCutoffHz(float sampleRate) {
-    return static_cast<float>(static_cast<double>(sampleRate) / 2.2);
-}
-
 } // namespace
 
 StepPanGains stepPanGains(float position) {
@@ -46,12 +40,14 @@ StepPanGains stepPanGains(float position) {
 }
 
 StepFilterVoice::StepFilterVoice(float sampleRate)
-    : sampleRate_(sampleRate), lowL_(0.0f, openCutoffHz(sampleRate), kOpenQ, sampleRate),
-      lowR_(0.0f, openCutoffHz(sampleRate), kOpenQ, sampleRate),
-      bandL_(0.0f, openCutoffHz(sampleRate), kOpenQ, sampleRate), bandR_(0.0f, openCutoffHz(sampleRate), kOpenQ, sampleRate),
-      highL_(0.0f, openCutoffHz(sampleRate), kOpenQ, sampleRate), highR_(0.0f, openCutoffHz(sampleRate), kOpenQ, sampleRate),
+    : sampleRate_(sampleRate), lowL_(0.0f, stepFilterOpenCutoffHz(sampleRate), kOpenQ, sampleRate),
+      lowR_(0.0f, stepFilterOpenCutoffHz(sampleRate), kOpenQ, sampleRate),
+      bandL_(0.0f, stepFilterOpenCutoffHz(sampleRate), kOpenQ, sampleRate),
+      bandR_(0.0f, stepFilterOpenCutoffHz(sampleRate), kOpenQ, sampleRate),
+      highL_(0.0f, stepFilterOpenCutoffHz(sampleRate), kOpenQ, sampleRate),
+      highR_(0.0f, stepFilterOpenCutoffHz(sampleRate), kOpenQ, sampleRate),
       typeFade_(1.0f, TimeConstantSec{kTypeFadeSec}, sampleRate),
-      cutoff_(openCutoffHz(sampleRate), kInitialCutoffSmootherHz, sampleRate),
+      cutoff_(stepFilterOpenCutoffHz(sampleRate), kInitialCutoffSmootherHz, sampleRate),
       q_(1.0f, TimeConstantSec{kGlideSec}, sampleRate), pan_(0.5f, TimeConstantSec{kGlideSec}, sampleRate),
       level_(1.0f, TimeConstantSec{kGlideSec}, sampleRate), smoothingSec_(kGlideSec) {}
 

@@ -20,6 +20,13 @@ struct StepPanGains {
 };
 StepPanGains stepPanGains(float position);
 
+// The open cutoff fs / 2.2 the voice's filters and the engine's cutoff hold start at, rounded once
+// from double: divided in float by 2.2f it can land a float step off the quotient (at 36000 and
+// 50000 Hz, for instance; 44100, 48000 and 96000 Hz agree).
+inline float stepFilterOpenCutoffHz(float sampleRate) {
+    return static_cast<float>(static_cast<double>(sampleRate) / 2.2);
+}
+
 class StepFilterVoice {
 public:
     explicit StepFilterVoice(float sampleRate);
