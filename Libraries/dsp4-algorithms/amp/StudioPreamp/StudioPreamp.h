@@ -46,10 +46,10 @@ public:
     void process(const float* first, const float* last, float* out);
 
     static constexpr float kLevelForUnitScale = 4.2426f;
-    // 10^1.2 (+24 dB): 15.848932, the float nearest 10^1.2. The model units' chain describes this
-    // gain as the single-precision power function's result, the float one step above (15.848933);
-    // the preamp's own description gives 15.848932, and the preamp owns the gain, so its figure
-    // holds.
+    // 10^1.2 (+24 dB): 15.848932, the float nearest 10^1.2, held as a constant. powf(10, 1.2f)
+    // per call would give the float one step above (15.848933, since 1.2f lies above 1.2); the
+    // preamp owns its boost and its law is the exact 10^1.2, so the units' chain takes the
+    // preamp's figure rather than the power function's rounding.
     static constexpr float kBoost = 15.848932f;
     static constexpr float kOutputGain = 2.12f;
     // The DC blocker's corner: a one-pole lag at 10 Hz, its difference from the input the output.

@@ -1,5 +1,7 @@
 // The block hook of the studio preamp units (declared by their generated classes): the mono mix
-// goes through the algorithm's process into the left output, copied right.
+// goes through the algorithm's process into the left output, copied right. The hook runs the
+// preamp's block operation under the name the preamp class gives it, process (the one mono block
+// form it has); the algorithm owns its interface, so the hook takes its name.
 #include <algorithm>
 
 #include "dsp4-acd/Catalogue/amps/studiopreamp.h"
