@@ -76,20 +76,20 @@ void VolumeSwell::setSwellTaper(int choice) {
     swellTaper = choice;
 }
 
-// The powers of c are taken before they scale the rest of the term (c², c³), the form of the curves
-// the algorithm owns; the same curves as products left to right (x c x c) would round differently,
-// so the algorithm's form is the one followed.
+// Both curves are products taken left to right, 0.5 x (3 - 2c) x c x c and
+// ((6c - 15) x c + 10) x c x c x c, as the block law writes them; taking the powers of c first would
+// round apart (about one gain in six for the first curve, one in two for the second).
 float VolumeSwell::shape(float gain) const {
     switch (swellTaper) {
     case 0:
         return taperA.calc(gain);
     case 1: {
         const float c = std::clamp(gain, 0.0f, 1.0f);
-        return 0.5f * (3.0f - 2.0f * c) * (c * c) + 0.5f * c;
+        return 0.5f * (3.0f - 2.0f * c) * c * c + 0.5f * c;
     }
     default: {
         const float c = std::clamp(taperB.calc(gain), 0.0f, 1.0f);
-        return ((6.0f * c - 15.0f) * c + 10.0f) * (c * c * c);
+        return ((6.0f * c - 15.0f) * c + 10.0f) * c * c * c;
     }
     }
 }

@@ -318,11 +318,12 @@ TEST(VolumeSwell, ANoteAfterSilenceSwellsInOverTheSwellTime) {
 }
 
 // The three curves of the swell ramp, sample for sample against a detector of their own: the "t20"
-// taper of the ramp as it stands, the half smoothstep 0.5 (3 - 2c) c^2 + 0.5 c and the smootherstep
-// ((6c - 15) c + 10) c^3 of the "t25r" taper, each power taken before it scales the rest. Each side has its own detector and ramp: the
+// taper of the ramp as it stands, the half smoothstep 0.5 x (3 - 2c) x c x c + 0.5 x c and the
+// smootherstep ((6c - 15) x c + 10) x c x c x c of the "t25r" taper, each a product taken left to right
+// (the powers taken first round apart). Each side has its own detector and ramp: the
 // right input's note starts 0.3 s after the left's, softer, and each output follows its own input's
 // detector alone (a right output ramped by the left detector, or taken from the left input, fails).
-TEST(VolumeSwell, TheRampCurvesTakeThePowersOfTheGainFirst) {
+TEST(VolumeSwell, TheRampCurvesAreProductsTakenLeftToRight) {
     for (int taper : {0, 1, 2}) {
         VolumeSwell swell(kBlock, kRate);
         swell.setSwellTaper(taper);
@@ -353,10 +354,10 @@ TEST(VolumeSwell, TheRampCurvesTakeThePowersOfTheGainFirst) {
                     shaped = t20.calc(g);
                 } else if (taper == 1) {
                     const float c = std::clamp(g, 0.0f, 1.0f);
-                    shaped = 0.5f * (3.0f - 2.0f * c) * (c * c) + 0.5f * c;
+                    shaped = 0.5f * (3.0f - 2.0f * c) * c * c + 0.5f * c;
                 } else {
                     const float c = std::clamp(t25r.calc(g), 0.0f, 1.0f);
-                    shaped = ((6.0f * c - 15.0f) * c + 10.0f) * (c * c * c);
+                    shaped = ((6.0f * c - 15.0f) * c + 10.0f) * c * c * c;
                 }
                 ramped += (g > 0.0f && g < 1.0f) ? 1 : 0;
                 ASSERT_EQ(out[static_cast<std::size_t>(i)], shaped * delayed)
@@ -389,7 +390,7 @@ TEST(VolumeSwell, StartsAtMinus55DbWithTheHalfSmoothstepCurve) {
         const float delayed = reference.process(in[static_cast<std::size_t>(i)], g);
         const float c = std::clamp(g, 0.0f, 1.0f);
         ramped += (g > 0.0f && g < 1.0f) ? 1 : 0;
-        ASSERT_EQ(out[static_cast<std::size_t>(i)], (0.5f * (3.0f - 2.0f * c) * (c * c) + 0.5f * c) * delayed) << i;
+        ASSERT_EQ(out[static_cast<std::size_t>(i)], (0.5f * (3.0f - 2.0f * c) * c * c + 0.5f * c) * delayed) << i;
     }
     EXPECT_GT(ramped, 1000);
 }
@@ -442,10 +443,10 @@ TEST(VolumeSwell, SettersHoldTheirRangesAndTheSensitivitySetsTheThreshold) {
                 shaped = t20.calc(g);
             } else if (c.heldCurve == 1) {
                 const float x = std::clamp(g, 0.0f, 1.0f);
-                shaped = 0.5f * (3.0f - 2.0f * x) * (x * x) + 0.5f * x;
+                shaped = 0.5f * (3.0f - 2.0f * x) * x * x + 0.5f * x;
             } else {
                 const float x = std::clamp(t25r.calc(g), 0.0f, 1.0f);
-                shaped = ((6.0f * x - 15.0f) * x + 10.0f) * (x * x * x);
+                shaped = ((6.0f * x - 15.0f) * x + 10.0f) * x * x * x;
             }
             // Both sides: each detector takes the threshold and the rise time.
             differing += out[i] == shaped * delayed && right[i] == shaped * delayed ? 0u : 1u;
