@@ -451,6 +451,58 @@ TEST(HalvardTonestack, WhileGlidingIsItsStepsPerSampleBitForBit) {
     EXPECT_NE(treble.getCurrent(), treble.getTarget());
 }
 
+// One knob glides at a time, from its move until its smoother has come to rest and on past it: the
+// tone stack stays the per-sample design of the three positions, bit for bit, whichever of them is
+// the one that moves. The stack keeps its coefficients only while all three stand where they were
+// last designed for; one that went on with them while the mid or the treble still moved, or that
+// kept the design of a sample before the glide came to rest, leaves these bits.
+TEST(HalvardTonestack, EachKnobsGlideToRestIsThePerSampleDesign) {
+    const double c = 2.0 * static_cast<double>(kRate);
+    const std::function<void(HalvardTonestack&)> moves[] = {
+        [](HalvardTonestack& s) { s.setBass(0.9f, false); },
+        [](HalvardTonestack& s) { s.setMid(0.1f, false); },
+        [](HalvardTonestack& s) { s.setTreble(0.8f, false); },
+    };
+    for (std::size_t which = 0; which < 3; ++which) {
+        SCOPED_TRACE("knob " + std::to_string(which));
+        HalvardTonestack tonestack(kBlock, kRate, kHalvardToneComponents);
+        moves[which](tonestack);
+        SmoothedValue bass = tonestack.bassPosition(), mid = tonestack.midPosition(),
+                      treble = tonestack.treblePosition();
+        double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
+        std::vector<float> out(kBlock), expected(kBlock);
+        for (int block = 0; block < 120; ++block) {
+            const std::vector<float> in = noiseBlock(block);
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                const float b = bass.process(), m = mid.process(), t = treble.process();
+                std::array<double, 3> n;
+                std::array<double, 4> d;
+                halvardToneAnalogue(kHalvardToneComponents, b, m, t, n, d);
+                const std::array<double, 4> num = CircuitSection<3>::bilinear({0.0, n[0], n[1], n[2]}, c);
+                const std::array<double, 4> den = CircuitSection<3>::bilinear({d[0], d[1], d[2], d[3]}, c);
+                const double x = in[i];
+                const double y =
+                    (num[0] * x + num[1] * x1 + num[2] * x2 + num[3] * x3 - (den[1] * y1 + den[2] * y2 + den[3] * y3)) *
+                    (1.0 / den[0]);
+                x3 = x2;
+                x2 = x1;
+                x1 = x;
+                y3 = y2;
+                y2 = y1;
+                y1 = y;
+                expected[i] = static_cast<float>(y);
+            }
+            tonestack.process(in.data(), in.data() + kBlock, out.data());
+            ASSERT_EQ(out, expected) << "block " << block;
+        }
+        // The glide has come to rest: a further step leaves every position where it stands.
+        for (SmoothedValue* s : {&bass, &mid, &treble}) {
+            const float now = s->getCurrent();
+            EXPECT_EQ(s->process(), now);
+        }
+    }
+}
+
 // A non-finite sample would hold the recursion at NaN for good and silence the amp until it is
 // rebuilt: after the block that carries one, the history starts again from 0, so the next blocks
 // play exactly as after a silent block.

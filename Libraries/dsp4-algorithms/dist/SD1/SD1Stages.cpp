@@ -23,6 +23,12 @@ float stepOf(SmoothedValue& glide, bool& settled) {
 // step, not a stand-in for normalised coefficients, which would round otherwise. Each constant keeps
 // its value to the most digits it is known to.
 //
+// The SD1 unit's own account of its block writes these networks another way (every coefficient,
+// the level network's too, over a0 and the terms taken from the lowest power of s up). The two give
+// the same filters and part only in their last bits; the design of the algorithm itself holds here:
+// these stages are classes of this library that the generated unit only drives, so their arithmetic
+// is the algorithm's, and the unit's golden output was taken with it.
+//
 // The bilinear transform of a third-order network, each z^-j coefficient summed from the highest
 // power of s down and divided through by a0:
 //   b0 = N3 k^3 + N2 k^2 + N1 k + N0,          a0 likewise from D0..D3,
