@@ -34,6 +34,18 @@ float followCoef(double seconds, float rate) {
     return onepole::oneMinusExp(1.0 / (seconds * static_cast<double>(rate)));
 }
 
+// An output stage's bias shift at the tripled rate: threshold 21.4 (its release target 21.4 too, so
+// the shift decays toward 0) and the coefficients 1 - exp(-1 / (3 fs t)) of the two times as they
+// stand, in double. The settings' own constructor takes each time as a float, and a time such as
+// 0.0648 s rounded to a float first lands a float step off its coefficient at 44.1 and 48 kHz.
+CurveStageSettings outputStageSettings(double attackSec, double releaseSec, float oversampledRate) {
+    CurveStageSettings s(21.4f, static_cast<float>(attackSec), static_cast<float>(releaseSec), 0.0f,
+                         oversampledRate, 0.0f, 0.0f);
+    s.attackCoef = followCoef(attackSec, oversampledRate);
+    s.releaseCoef = followCoef(releaseSec, oversampledRate);
+    return s;
+}
+
 } // namespace
 
 CorlanSablinPreamp::CorlanSablinPreamp(int blockSize, float sampleRate)
@@ -163,9 +175,9 @@ CorlanSablinPowerAmp::CorlanSablinPowerAmp(int blockSize, float sampleRate)
       presence_(3.0f, 18000.0f, 0.42f, sampleRate),
       driveA_({}, splineOf(tables::kCorlanSablinPowerACurve), kOversampling, blockSize_),
       driveB_({}, splineOf(tables::kCorlanSablinPowerBCurve), kOversampling, blockSize_),
-      outputA_(CurveStageSettings(21.4f, 0.0128f, 0.0648f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f),
+      outputA_(outputStageSettings(0.0128, 0.0648, kOversampling * sampleRate),
                splineOf(tables::kCorlanSablinOutputACurve), kOversampling, blockSize_),
-      outputB_(CurveStageSettings(21.4f, 0.000342f, 0.053735f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f),
+      outputB_(outputStageSettings(0.000342, 0.053735, kOversampling * sampleRate),
                splineOf(tables::kCorlanSablinOutputBCurve), kOversampling, blockSize_),
       sagThreshold_(TimeConstantSec{0.0032f}, sampleRate), base_(static_cast<std::size_t>(blockSize_), 0.0f),
       over_(static_cast<std::size_t>(kOversampling * blockSize_), 0.0f), branchWorkA_(over_.size(), 0.0f),

@@ -40,10 +40,13 @@ CurveStage<PiecewiseCubic> stageOf(const tables::FittedPiecewiseCubic<8>& c, int
 
 // A grid-bias shaper of the power amp: threshold 43.899536, attack 2 ms and release 35 ms, their
 // coefficients 1 - exp(-1 / (fs x time)) for the base rate fs although the shaper steps three times
-// per input sample; the offset starts at 0 and relaxes towards it.
+// per input sample, formed in double from the times as they stand (2 ms rounded to a float first
+// lands a float step off at 88.2, 176.4 and 192 kHz); the offset starts at 0 and relaxes towards it.
 BiasShiftShaper biasShaper(const tables::FittedPiecewiseCubic<8>& c, float sampleRate) {
-    const CurveStageSettings shift(43.899536f, 0.002f, 0.035f, 0.0f, sampleRate, 0.0f, 0.0f);
-    return BiasShiftShaper(curveOf(c), shift.threshold, shift.attackCoef, shift.releaseCoef);
+    const auto coefficient = [sampleRate](double seconds) {
+        return onepole::oneMinusExp(1.0 / (seconds * static_cast<double>(sampleRate)));
+    };
+    return BiasShiftShaper(curveOf(c), 43.899536f, coefficient(0.002), coefficient(0.035));
 }
 
 } // namespace

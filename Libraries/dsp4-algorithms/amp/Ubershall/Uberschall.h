@@ -86,6 +86,8 @@ public:
     // The grid-bias shift of each half (0 until its curve's output passes the shaper's threshold).
     float biasShiftA() const { return biasA_.offset(); }
     float biasShiftB() const { return biasB_.offset(); }
+    // Output stage 0 (A) or 1 (B), read-only.
+    const BiasShiftShaper& outputStage(int stage) const { return stage == 0 ? biasA_ : biasB_; }
     // The presence bands' per-sample gain glide coefficient.
     float glideCoefficient() const { return glide_; }
     // p held within 0..1 (NaN ignored). Returns the bell's gain in dB.

@@ -1022,6 +1022,26 @@ TEST(CorlanSablinPowerAmp, TheOutputStagesHoldTheirThresholdAndTimes) {
     }
 }
 
+// Each output stage's coefficients are 1 - exp(-1 / (3 fs t)) of its times as they stand, formed in
+// double and rounded once: at 44.1 kHz stage A's release, at 48 kHz also stage B's attack, and at
+// 96 kHz both attacks land a float step away when a time is rounded to a float first.
+TEST(CorlanSablinPowerAmp, TheOutputStageCoefficientsAreTheirTimesFormedInDouble) {
+    const struct {
+        int stage;
+        double attack, release;
+    } stages[] = {{0, 0.0128, 0.0648}, {1, 0.000342, 0.053735}};
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        const CorlanSablinPowerAmp amp(kBlock, rate);
+        const double over = static_cast<double>(3.0f * rate);
+        const auto coefficient = [&](double seconds) { return static_cast<float>(-std::expm1(-1.0 / (over * seconds))); };
+        for (const auto& s : stages) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, stage " << s.stage);
+            EXPECT_EQ(amp.outputSettings(s.stage).attackCoef, coefficient(s.attack));
+            EXPECT_EQ(amp.outputSettings(s.stage).releaseCoef, coefficient(s.release));
+        }
+    }
+}
+
 // The preamp's treble cut (-2 dB, 18000 Hz, Q 0.45) and low-pass (15000 Hz) at the tripled rate,
 // and the power amp's input shelf (+3 dB, 18000 Hz, Q 0.42) at the base rate: each is the section
 // built from its figures, and none is the one built half a unit of a last digit away.
@@ -1243,15 +1263,14 @@ TEST(CorlanSablinPowerAmp, TheBlockIsItsSteps) {
     auto driveB = splineOfTable(tables::kCorlanSablinPowerBCurve);
     auto outA = splineOfTable(tables::kCorlanSablinOutputACurve);
     auto outB = splineOfTable(tables::kCorlanSablinOutputBCurve);
-    // The stage settings' 1 - exp(-1 / (t x 3 fs)), in double and rounded once.
-    const auto coefficient = [&](float seconds) {
-        return static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(seconds) * over)));
-    };
+    // The stage settings' 1 - exp(-1 / (t x 3 fs)) of the times as they stand, in double and rounded
+    // once.
+    const auto coefficient = [&](double seconds) { return static_cast<float>(-std::expm1(-1.0 / (seconds * over))); };
     struct Shift {
         float attack, release, e;
     };
-    Shift shiftA{coefficient(0.0128f), coefficient(0.0648f), 0.0f};
-    Shift shiftB{coefficient(0.000342f), coefficient(0.053735f), 0.0f};
+    Shift shiftA{coefficient(0.0128), coefficient(0.0648), 0.0f};
+    Shift shiftB{coefficient(0.000342), coefficient(0.053735), 0.0f};
     const auto shifted = [](Shift& s, float x) {
         if (x - s.e > 21.4f) {
             s.e += (x - 21.4f - 2.0f * s.e) * s.attack;

@@ -561,9 +561,9 @@ TEST(UberschallPowerAmp, RunsItsStepsPerInputSample) {
         };
         CurveStage<PiecewiseCubic> driveA = stage(tables::kUberschallPowerACurve);
         CurveStage<PiecewiseCubic> driveB = stage(tables::kUberschallPowerBCurve);
-        // 1 - exp(-1 / (t fs)), in double and rounded once, as the stage settings form it.
-        const float attack = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(0.002f) * kRate)));
-        const float release = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(0.035f) * kRate)));
+        // 1 - exp(-1 / (t fs)) of the times as they stand, in double and rounded once.
+        const float attack = static_cast<float>(-std::expm1(-1.0 / (0.002 * kRate)));
+        const float release = static_cast<float>(-std::expm1(-1.0 / (0.035 * kRate)));
         BiasShiftShaper outputA(stageCurve(tables::kUberschallBiasACurve), 43.899536f, attack, release);
         BiasShiftShaper outputB(stageCurve(tables::kUberschallBiasBCurve), 43.899536f, attack, release);
         UpDownSampler::UpSampleFilter36 up, down;
@@ -587,6 +587,24 @@ TEST(UberschallPowerAmp, RunsItsStepsPerInputSample) {
         };
         expectSameBlocks([&](const float* in, float* out) { amp.process(in, in + kBlock, out); }, fromSteps,
                          presence == 0.6f ? "presence 0.6" : (presence < 0.5f ? "presence 0.2" : "presence 0.9"));
+    }
+}
+
+// The output stages' threshold and coefficients, 1 - exp(-1 / (fs t)) of 2 ms and 35 ms at the base
+// rate, formed in double and rounded once: at 88.2, 176.4 and 192 kHz the attack lands a float step
+// away when 2 ms is rounded to a float first.
+TEST(UberschallPowerAmp, TheOutputStageCoefficientsAreTheirTimesAtTheBaseRate) {
+    for (const float rate : {44100.0f, 48000.0f, 88200.0f, 176400.0f, 192000.0f}) {
+        const UberschallPowerAmp amp(kBlock, rate);
+        const auto coefficient = [&](double seconds) {
+            return static_cast<float>(-std::expm1(-1.0 / (seconds * static_cast<double>(rate))));
+        };
+        for (const int stage : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, stage " << stage);
+            EXPECT_EQ(amp.outputStage(stage).threshold(), 43.899536f);
+            EXPECT_EQ(amp.outputStage(stage).attackCoef(), coefficient(0.002));
+            EXPECT_EQ(amp.outputStage(stage).releaseCoef(), coefficient(0.035));
+        }
     }
 }
 
