@@ -349,8 +349,9 @@ CurveStageSettings outputShift(float sampleRate) {
 }
 
 // The class-A output tubes clamp to their curves' own range ends (-81.11295 .. 79.650635 and
-// -81.11247 .. 79.651344), the ends their curves were fitted over; the seven-digit 79.65063 and
-// 79.65134 would be the next floats inward, cutting off the curves' last sliver.
+// -81.11247 .. 79.651344): the curve tables give those ends to eight digits, and the curves are
+// fitted over them, so the tables' ends hold over the shaper's seven-digit 79.65063 and 79.65134,
+// which are the next floats inward and would cut off the curves' last sliver.
 const tables::FittedPiecewiseCubic<8>& outputCurveC(bool classAB) {
     return classAB ? tables::kMarkIICClassABOutputCurveC : tables::kMarkIICClassAOutputCurveC;
 }
