@@ -128,7 +128,10 @@ private:
 // The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,
 // one step per block), then a fixed trim. A high-pass section (3 to 5 Hz, Q 0.3) follows the level
 // knob too and is re-tuned every block, but the signal does not pass through it: its corner and
-// pass-band gain are kept for the record, the stage's sound is that of the five filters.
+// pass-band gain are kept for the record, the stage's sound is that of the five filters. The
+// section and its two level lists belong to the drive's filter-table set, which leaves running
+// it to the stage; beyond the five filters and their fifteen lists it is held only as that set
+// gives it, and nothing reads it but its own getter.
 class BluesDriverVoicingEq {
 public:
     BluesDriverVoicingEq(int count, float rate);

@@ -1,7 +1,9 @@
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -522,19 +524,62 @@ TEST(BluesDriver, IdenticalInputsPlayAsTheMonoForm) {
         kBlock, "BluesDriver");
 }
 
-// The saturators keep their table values inside and their straight lines outside (no hard limit).
+// The saturators meet every value they are given at its printed places: the domain, the slope at 0,
+// the points inside, and beyond either end the straight line they continue on (no hard limit), which
+// the curve meets at the domain's end.
 TEST(BluesDriver, SaturatorsMeetTheirValuesAndContinueOnTheirLines) {
     BluesDriverSpline256 s256(tables::kBluesDriverSpline256, 1);
     BluesDriverSpline50 s50(tables::kBluesDriverSpline50, 1);
     BluesDriverSpline100 s100(tables::kBluesDriverSpline100, 1);
-    EXPECT_NEAR(s256.calc(0.1), 1.2568, 0.02);
-    EXPECT_NEAR(s256.calc(-0.5), -4.3350, 0.02);
-    EXPECT_NEAR(s256.calc(0.001) / 0.001, 12.49, 0.5);
-    EXPECT_NEAR(s256.calc(3.0), 0.351552 * 3.0 + 4.08382, 1e-4);
-    EXPECT_NEAR(s50.calc(1.0), 0.8100, 0.02);
-    EXPECT_NEAR(s50.calc(-3.0), 0.132789 * -3.0 - 0.661824, 1e-4);
-    EXPECT_NEAR(s100.calc(0.5), 4.5644, 0.02);
-    EXPECT_NEAR(s100.calc(10.0), 0.369869 * 10.0 + 4.40042, 1e-4);
+    struct Line {
+        double slope, offset;
+    };
+    struct Curve {
+        const char* name;
+        std::function<double(double)> calc;
+        float lo, hi;
+        double tableLo, tableHi;
+        double slopeAtZero, slopeStep;
+        std::vector<std::pair<double, double>> points; // four places
+        Line below, above;
+    };
+    const Curve curves[] = {
+        {"256", [&](double x) { return s256.calc(x); }, tables::kBluesDriverSpline256.lo,
+         tables::kBluesDriverSpline256.hi, -0.8361470, 0.8197130, 12.49, 0.01,
+         {{0.1, 1.2568}, {-0.1, -1.2335}, {0.5, 4.2313}, {-0.5, -4.3350}}, {0.296503, -4.21539}, {0.351552, 4.08382}},
+        {"50", [&](double x) { return s50.calc(x); }, tables::kBluesDriverSpline50.lo, tables::kBluesDriverSpline50.hi,
+         -1.2814589, 1.2861128, 1.466, 0.001, {{0.5, 0.6400}, {-0.5, -0.6251}, {1.0, 0.8100}},
+         {0.132789, -0.661824}, {0.0951553, 0.722112}},
+        {"100", [&](double x) { return s100.calc(x); }, tables::kBluesDriverSpline100.lo,
+         tables::kBluesDriverSpline100.hi, -0.4894900, 0.5647900, 15.98, 0.01,
+         {{0.1, 1.6212}, {-0.1, -1.5461}, {0.5, 4.5644}}, {0.0368295, -3.98612}, {0.369869, 4.40042}},
+    };
+    for (const Curve& c : curves) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.lo, static_cast<float>(c.tableLo));
+        EXPECT_EQ(c.hi, static_cast<float>(c.tableHi));
+        // The slope at 0 from either side, to half a unit of its last place.
+        constexpr double h = 1e-7;
+        EXPECT_NEAR((c.calc(h) - c.calc(0.0)) / h, c.slopeAtZero, 0.5 * c.slopeStep);
+        EXPECT_NEAR((c.calc(0.0) - c.calc(-h)) / h, c.slopeAtZero, 0.5 * c.slopeStep);
+        for (const auto& [x, y] : c.points) {
+            EXPECT_NEAR(c.calc(x), y, 0.5e-4) << "at " << x;
+        }
+        // Beyond the ends: the lines as written (their coefficients held as floats), far out and
+        // just past the end; the curve meets each line at its end of the domain.
+        const auto line = [](const Line& l, double x) {
+            return static_cast<double>(static_cast<float>(l.slope)) * x +
+                   static_cast<double>(static_cast<float>(l.offset));
+        };
+        for (const double x : {c.lo - 1e-4, c.lo - 0.5, c.lo - 10.0, -100.0}) {
+            EXPECT_NEAR(c.calc(x), line(c.below, x), 1e-9 * (1.0 + std::fabs(x))) << "below at " << x;
+        }
+        for (const double x : {c.hi + 1e-4, c.hi + 0.5, c.hi + 10.0, 100.0}) {
+            EXPECT_NEAR(c.calc(x), line(c.above, x), 1e-9 * (1.0 + std::fabs(x))) << "above at " << x;
+        }
+        EXPECT_NEAR(c.calc(c.lo), line(c.below, c.lo), 1e-5) << "meets the lower line";
+        EXPECT_NEAR(c.calc(c.hi), line(c.above, c.hi), 1e-5) << "meets the upper line";
+    }
 }
 
 // The oversampled stages one after another, as the one-pass forms must leave their spans: the
