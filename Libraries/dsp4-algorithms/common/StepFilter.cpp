@@ -25,7 +25,9 @@ float orZero(float value) {
 // give no number below a small negative position (a NaN depth or chance would reach the step cutoffs
 // and the voice's filter states for good), and past 1 the tapers run on beyond the ends that the
 // cutoff, pan and chance laws are written for (a depth past 1 would push the low-pass steps below
-// their own frequencies and a pan spread past the two sides).
+// their own frequencies and a pan spread past the two sides; far past 1 the high-pass depth's "t20"
+// overflows to infinity, and infinity times a step at the 10 Hz rest is no number, which would
+// reach the voice's filter states for good).
 float knob01(float value) {
     return std::clamp(orZero(value), 0.0f, 1.0f);
 }
@@ -93,7 +95,10 @@ void StepFilter::updateCutoffs() {
         // Every step takes its own frequency; the band-pass keeps it as it is (its depth blends
         // dry and filtered instead). Steps 5 to 8 do not take step 4's frequency in band-pass: the
         // step filter belongs to the delay library, whose band-pass sounds every step at its own,
-        // and the owning library's rule holds over the filter library's depth setting.
+        // and the owning library's rule holds over the filter library's depth setting. It is also
+        // the one rule both setters can share: a step's own frequency setter gives a band-pass step
+        // its own frequency, so with step 4's copied by the depth alone a step would sound at one
+        // cutoff or the other by which of the two controls was moved last.
         const float fc = baseHz_[i];
         float hz = fc;
         if (filterType_ == 0) {
