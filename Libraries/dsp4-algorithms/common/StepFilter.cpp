@@ -25,7 +25,9 @@ float orZero(float value) {
 // give no number below a small negative position (a NaN depth or chance would reach the step cutoffs
 // and the voice's filter states for good), and past 1 the tapers run on beyond the ends that the
 // cutoff, pan and chance laws are written for (a depth past 1 would push the low-pass steps below
-// their own frequencies and a pan spread past the two sides).
+// their own frequencies and a pan spread past the two sides; far past 1 the high-pass depth's "t20"
+// overflows to infinity, and infinity times a step at the 10 Hz rest is no number, which would
+// reach the voice's filter states for good).
 float knob01(float value) {
     return std::clamp(orZero(value), 0.0f, 1.0f);
 }
@@ -88,26 +90,34 @@ void StepFilter::setDepth(float knob) {
     updateCutoffs();
 }
 
+// A step's effective cutoff from its frequency v under the current depth: the low-pass opens from v
+// towards fs / 2.2 as the depth falls, the high-pass drops from v towards its 10 Hz rest, and the
+// band-pass sounds v as it is (its depth blends dry and filtered instead).
+float StepFilter::effectiveCutoff(float v) const {
+    float hz = v;
+    if (filterType_ == 0) {
+        hz = v + (1.0f - depth_) * (maxCutoffHz_ - v);
+    } else if (filterType_ == 2) {
+        hz = minCutoffHz_ + depth_ * (v - minCutoffHz_);
+    }
+    // Only what the voice's filter cannot run is held: a negative cutoff (from a negative
+    // frequency, or one the high-pass law takes below 0) turns its integrators into a growing
+    // pair and is held at 0, where the filter keeps its state; a cutoff at half the rate or above
+    // runs it away too, and the top is held at fs/2.2, the low-pass law's own open end. A cutoff
+    // from 0 up to the 10 Hz of the high-pass law is a filter like any other and is used as
+    // given (the 10 Hz is that law's rest value, not a limit of the steps).
+    return std::clamp(hz, 0.0f, maxCutoffHz_);
+}
+
+// The depth setting works out all eight steps again. In band-pass the first four take their own
+// frequencies and the last four take the fourth step's: the depth's band-pass rule. A step's own
+// frequency setter works out that step alone from its own frequency, so in band-pass a step from
+// the fifth on sounds its own frequency after it is set and the fourth's after the next depth or
+// filter-type setting.
 void StepFilter::updateCutoffs() {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
-        // Every step takes its own frequency; the band-pass keeps it as it is (its depth blends
-        // dry and filtered instead). Steps 5 to 8 do not take step 4's frequency in band-pass: the
-        // step filter belongs to the delay library, whose band-pass sounds every step at its own,
-        // and the owning library's rule holds over the filter library's depth setting.
-        const float fc = baseHz_[i];
-        float hz = fc;
-        if (filterType_ == 0) {
-            hz = fc + (1.0f - depth_) * (maxCutoffHz_ - fc);
-        } else if (filterType_ == 2) {
-            hz = minCutoffHz_ + depth_ * (fc - minCutoffHz_);
-        }
-        // Only what the voice's filter cannot run is held: a negative cutoff (from a negative
-        // frequency, or one the high-pass law takes below 0) turns its integrators into a growing
-        // pair and is held at 0, where the filter keeps its state; a cutoff at half the rate or above
-        // runs it away too, and the top is held at fs/2.2, the low-pass law's own open end. A cutoff
-        // from 0 up to the 10 Hz of the high-pass law is a filter like any other and is used as
-        // given (the 10 Hz is that law's rest value, not a limit of the steps).
-        steps_[i].cutoffHz = std::clamp(hz, 0.0f, maxCutoffHz_);
+        const float v = (filterType_ == 1 && i >= 4) ? baseHz_[3] : baseHz_[i];
+        steps_[i].cutoffHz = effectiveCutoff(v);
     }
 }
 
@@ -183,8 +193,9 @@ void StepFilter::setStepFc(int step, float hz) {
         return;
     }
     const float largest = std::numeric_limits<float>::max();
-    baseHz_[static_cast<std::size_t>(step)] = std::clamp(orZero(hz), -largest, largest);
-    updateCutoffs();
+    const auto i = static_cast<std::size_t>(step);
+    baseHz_[i] = std::clamp(orZero(hz), -largest, largest);
+    steps_[i].cutoffHz = effectiveCutoff(baseHz_[i]);
 }
 
 void StepFilter::startStep(int limit) {

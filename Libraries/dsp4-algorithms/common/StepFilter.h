@@ -101,6 +101,7 @@ private:
     double draw();
     std::uint32_t nextWord();
     void startStep(int limit);
+    float effectiveCutoff(float v) const;
     void updateCutoffs();
     void updatePanRange();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -621,17 +622,30 @@ TEST(StepFilter, ANewEngineHoldsItsBuiltSettings) {
     EXPECT_EQ(slower.getStepLengthTarget(), 5512.0f);
 }
 
-// In band-pass every step sounds at its own frequency, the last four as the first: the built
-// 300, 5000, 2000 and 200 Hz of steps 5 to 8, at whatever depth.
-TEST(StepFilter, BandPassStepsFiveToEightKeepTheirOwnFrequencies) {
+// In band-pass a depth setting gives the first four steps their own frequencies and the last four
+// the fourth step's (1530 Hz as built), whatever the depth; a step's own frequency setter works out
+// that step alone, from its own frequency, until the next depth or filter-type setting copies the
+// fourth again. Out of band-pass every step is its own again.
+TEST(StepFilter, ABandPassDepthGivesStepsFiveToEightTheFourthStepsFrequency) {
+    const float built[8] = {1000.0f, 500.0f, 4000.0f, 1530.0f, 300.0f, 5000.0f, 2000.0f, 200.0f};
+    const auto expectSteps = [](const StepFilter& f, const std::array<float, 8>& hz, const char* what) {
+        for (int s = 0; s < 8; ++s) {
+            EXPECT_EQ(f.getStepCutoff(s), hz[static_cast<std::size_t>(s)]) << what << ", step " << s + 1;
+        }
+    };
     for (const float depth : {0.0f, 0.4f, 1.0f}) {
         StepFilter filter(kBlock, kRate);
         filter.setFilterType(1);
         filter.setDepth(depth);
-        const float built[8] = {1000.0f, 500.0f, 4000.0f, 1530.0f, 300.0f, 5000.0f, 2000.0f, 200.0f};
-        for (int s = 0; s < 8; ++s) {
-            EXPECT_EQ(filter.getStepCutoff(s), built[s]) << "depth " << depth << " step " << s + 1;
-        }
+        expectSteps(filter, {1000.0f, 500.0f, 4000.0f, 1530.0f, 1530.0f, 1530.0f, 1530.0f, 1530.0f}, "band-pass");
+        filter.setStepFc(5, 700.0f);
+        filter.setStepFc(3, 2500.0f);
+        expectSteps(filter, {1000.0f, 500.0f, 4000.0f, 2500.0f, 1530.0f, 700.0f, 1530.0f, 1530.0f}, "steps set");
+        filter.setDepth(0.5f);
+        expectSteps(filter, {1000.0f, 500.0f, 4000.0f, 2500.0f, 2500.0f, 2500.0f, 2500.0f, 2500.0f}, "depth again");
+        filter.setFilterType(0);
+        filter.setDepth(1.0f);
+        expectSteps(filter, {built[0], built[1], built[2], 2500.0f, built[4], 700.0f, built[6], built[7]}, "low-pass");
     }
 }
 
