@@ -58,8 +58,8 @@ void ObsessiveDriveGainStage::step() {
     const double d1 = (10713.362 + 198.0 * e) * k;
     const double d2 = (1.6200655 + 2.1205008 * e) * k2;
     const double d3 = cubicD * k3;
-    // The bilinear transform, each sum from the highest power of s down; a threefold cubic term is
-    // 3 N3 first and then times k^3, as the SD1 drive network forms the same third-order transform.
+    // The bilinear transform, each sum from the highest power of s down, as the gain network's design
+    // gives it; a threefold cubic term is 3 N3 first and then times k^3.
     b0 = n3 + n2 + n1;
     b1 = -3.0 * cubicN * k3 - n2 + n1;
     b2 = 3.0 * cubicN * k3 - n2 - n1;

@@ -16,38 +16,27 @@ float stepOf(SmoothedValue& glide, bool& settled) {
     return value;
 }
 
-// Each network's steps fix its rounding. The drive and tone networks sum their bilinear terms from
-// the highest power of s down and divide the coefficients through by a0. The level network takes
-// its terms from the lowest power up (b0 = N1 k + N2 k^2, a0 = 1 + D1 k + D2 k^2), keeps a0 out of
-// the coefficients and divides each output sample by it: that division is the level network's own
-// step, not a stand-in for normalised coefficients, which would round otherwise. Each constant keeps
-// its value to the most digits it is known to.
+// The pedal's owner gives these networks' arithmetic along with the rest of its block, and that
+// account holds for them. The bilinear sums are taken from the lowest power of k up, each term written as the
+// circuit's polynomial gives it (3 D0, then D1 k, then D2 k^2, then 3 D3 k^3), and every coefficient,
+// the stored a0 included, is divided by A = D0 + D1 k + D2 k^2 (+ D3 k^3). The level network's step
+// then runs on normalised coefficients like the others: no division per output sample. The order
+// of the sums fixes the last bits of every coefficient, and the unit's golden output holds them.
 //
-// The SD1 unit's own account of its block writes these networks another way (every coefficient,
-// the level network's too, over a0 and the terms taken from the lowest power of s up). The two give
-// the same filters and part only in their last bits; the design of the algorithm itself holds here:
-// these stages are classes of this library that the generated unit only drives, so their arithmetic
-// is the algorithm's, and the unit's golden output was taken with it.
-//
-// The bilinear transform of a third-order network, each z^-j coefficient summed from the highest
-// power of s down and divided through by a0:
-//   b0 = N3 k^3 + N2 k^2 + N1 k + N0,          a0 likewise from D0..D3,
-//   b1 = -3 N3 k^3 - N2 k^2 + N1 k + 3 N0,
-//   b2 = 3 N3 k^3 - N2 k^2 - N1 k + 3 N0,
-//   b3 = -N3 k^3 + N2 k^2 - N1 k + N0.
-struct ThirdOrder {
-    double c0, c1, c2, c3;
+// The denominator of a third-order network over A:
+//   A  = D0 + D1 k + D2 k^2 + D3 k^3,
+//   a1 = 3 D0 + D1 k - D2 k^2 - 3 D3 k^3,
+//   a2 = 3 D0 - D1 k - D2 k^2 + 3 D3 k^3,
+//   a3 = D0 - D1 k + D2 k^2 - D3 k^3.
+struct ThirdOrderDenominator {
+    double a, a1, a2, a3;
 };
 
-ThirdOrder bilinearHighestFirst(double p0, double p1, double p2, double p3, double k) {
+ThirdOrderDenominator denominatorOf(const std::array<double, 4>& d, double k) {
     const double k2 = k * k;
     const double k3 = k2 * k;
-    const double t3 = p3 * k3;
-    const double t2 = p2 * k2;
-    const double t1 = p1 * k;
-    // The threefold terms in this order: 3 N3, then times k^3; and 3 N0.
-    return {t3 + t2 + t1 + p0, -3.0 * p3 * k3 - t2 + t1 + 3.0 * p0, 3.0 * p3 * k3 - t2 - t1 + 3.0 * p0,
-            -t3 + t2 - t1 + p0};
+    return {d[0] + d[1] * k + d[2] * k2 + d[3] * k3, 3.0 * d[0] + d[1] * k - d[2] * k2 - 3.0 * d[3] * k3,
+            3.0 * d[0] - d[1] * k - d[2] * k2 + 3.0 * d[3] * k3, d[0] - d[1] * k + d[2] * k2 - d[3] * k3};
 }
 
 } // namespace
@@ -67,15 +56,17 @@ void SD1DriveStage::design(double p) {
     std::array<double, 4> num;
     std::array<double, 4> den;
     analogue(p, num, den);
-    const ThirdOrder n = bilinearHighestFirst(num[0], num[1], num[2], num[3], k);
-    const ThirdOrder d = bilinearHighestFirst(den[0], den[1], den[2], den[3], k);
-    b0 = n.c0 / d.c0;
-    b1 = n.c1 / d.c0;
-    b2 = n.c2 / d.c0;
-    b3 = n.c3 / d.c0;
-    a1 = d.c1 / d.c0;
-    a2 = d.c2 / d.c0;
-    a3 = d.c3 / d.c0;
+    const double k2 = k * k;
+    const double k3 = k2 * k;
+    const double n1 = num[1], n2 = num[2], n3 = num[3];
+    const ThirdOrderDenominator d = denominatorOf(den, k);
+    b0 = (n1 * k + n2 * k2 + n3 * k3) / d.a;
+    b1 = (n1 * k - n2 * k2 - 3.0 * n3 * k3) / d.a;
+    b2 = (-n1 * k - n2 * k2 + 3.0 * n3 * k3) / d.a;
+    b3 = (-n1 * k + n2 * k2 - n3 * k3) / d.a;
+    a1 = d.a1 / d.a;
+    a2 = d.a2 / d.a;
+    a3 = d.a3 / d.a;
 }
 
 void SD1DriveStage::run(float* buffer, int count, double gain) {
@@ -131,16 +122,17 @@ void SD1ToneStage::updateCoefficients(double t) {
     std::array<double, 3> num;
     std::array<double, 4> den;
     analogue(t, num, den);
-    const ThirdOrder n = bilinearHighestFirst(num[0], num[1], num[2], 0.0, k);
-    const ThirdOrder d = bilinearHighestFirst(den[0], den[1], den[2], den[3], k);
-    b0 = n.c0 / d.c0;
-    b1 = n.c1 / d.c0;
-    b2 = n.c2 / d.c0;
-    b3 = n.c3 / d.c0;
-    a0 = d.c0 / d.c0;
-    a1 = d.c1 / d.c0;
-    a2 = d.c2 / d.c0;
-    a3 = d.c3 / d.c0;
+    const double k2 = k * k;
+    const double n0 = num[0], n1 = num[1], n2 = num[2];
+    const ThirdOrderDenominator d = denominatorOf(den, k);
+    b0 = (n0 + n1 * k + n2 * k2) / d.a;
+    b1 = (3.0 * n0 + n1 * k - n2 * k2) / d.a;
+    b2 = (3.0 * n0 - n1 * k - n2 * k2) / d.a;
+    b3 = (n0 - n1 * k + n2 * k2) / d.a;
+    a0 = d.a / d.a;
+    a1 = d.a1 / d.a;
+    a2 = d.a2 / d.a;
+    a3 = d.a3 / d.a;
 }
 
 void SD1ToneStage::run(float* buffer, int count) {
@@ -183,7 +175,7 @@ void SD1LevelStage::setLevel(float knob, bool immediate) {
 }
 
 // N1 = 0.01 c, N2 = 0.00048034 c, D0 = 1, D1 = 0.060034 + 0.00047 c,
-// D2 = 5.76408e-4 + 5.64e-6 c - 4.7e-6 c^2; a0 kept and each output divided by it (see above).
+// D2 = 5.76408e-4 + 5.64e-6 c - 4.7e-6 c^2; every coefficient over A = D0 + D1 k + D2 k^2.
 void SD1LevelStage::design(double c) {
     const double k2 = k * k;
     std::array<double, 3> num;
@@ -191,21 +183,23 @@ void SD1LevelStage::design(double c) {
     analogue(c, num, den);
     const double n1 = num[1];
     const double n2 = num[2];
+    const double d0 = den[0];
     const double d1 = den[1];
     const double d2 = den[2];
-    b0 = n1 * k + n2 * k2;
-    b1 = -2.0 * (n2 * k2);
-    b2 = -(n1 * k) + n2 * k2;
-    a0 = 1.0 + d1 * k + d2 * k2;
-    a1 = 2.0 - 2.0 * (d2 * k2);
-    a2 = 1.0 - d1 * k + d2 * k2;
+    const double a = d0 + d1 * k + d2 * k2;
+    b0 = (n1 * k + n2 * k2) / a;
+    b1 = -2.0 * n2 * k2 / a;
+    b2 = (-n1 * k + n2 * k2) / a;
+    a0 = a / a;
+    a1 = (2.0 * d0 - 2.0 * d2 * k2) / a;
+    a2 = (d0 - d1 * k + d2 * k2) / a;
 }
 
 void SD1LevelStage::run(float* buffer, int count) {
     double h[4] = {x1, x2, y1, y2};
     for (int i = 0; i < count; ++i) {
         const double x = buffer[i];
-        const double y = (b0 * x + b1 * h[0] + b2 * h[1] - a1 * h[2] - a2 * h[3]) / a0;
+        const double y = b0 * x + b1 * h[0] + b2 * h[1] - a1 * h[2] - a2 * h[3];
         h[1] = h[0];
         h[0] = x;
         h[3] = h[2];

@@ -42,7 +42,7 @@ private:
     [[maybe_unused]] float rate;
     double k;
     double outputScale = kOutputGain;
-    // Divided through by a0.
+    // Divided through by A = D0 + D1 k + D2 k^2 + D3 k^3.
     double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0;
     double a1 = 0.0, a2 = 0.0, a3 = 0.0;
     double x1 = 0.0, x2 = 0.0, x3 = 0.0;
@@ -83,7 +83,7 @@ private:
     [[maybe_unused]] float rate;
     double k;
     double outputScale = 1.0;
-    // Divided through by a0; a0 itself is stored normalised (a0 / a0) and not read by the step.
+    // Divided through by A; a0 itself is stored normalised (A / A) and not read by the step.
     double b0 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0;
     [[maybe_unused]] double a0 = 1.0;
     double a1 = 0.0, a2 = 0.0, a3 = 0.0;
@@ -123,9 +123,10 @@ private:
     [[maybe_unused]] float rate;
     double k;
     double outputScale = kOutputGain;
-    // a0 kept: the step divides its sum by it.
+    // Divided through by A; a0 itself is stored normalised (A / A) and not read by the step.
     double b0 = 0.0, b1 = 0.0, b2 = 0.0;
-    double a0 = 1.0, a1 = 0.0, a2 = 0.0;
+    [[maybe_unused]] double a0 = 1.0;
+    double a1 = 0.0, a2 = 0.0;
     double x1 = 0.0, x2 = 0.0;
     double y1 = 0.0, y2 = 0.0;
     SmoothedValue levelSmoother;

@@ -95,7 +95,7 @@ TEST(SD1Stages, MidRunMovesMatchThePerSampleForm) {
     level.setLevel(0.3f, true);
     runChunks(60, 90);
     const std::uint64_t hash = floatRunHash(out);
-    EXPECT_EQ(hash, 0xaafb2f6d7bbe3aedull) << std::hex << hash;
+    EXPECT_EQ(hash, 0x0294273f6dab1679ull) << std::hex << hash;
 }
 
 // The tone network's prototype at the two ends of its position and at a quarter of it (where the
@@ -351,11 +351,12 @@ TEST(SD1, SetterFuzzStaysFinite) {
 // The pedal's block from its steps, bit for bit, with the three networks written out from their
 // prototypes: each sample held three times and the up cascade; the drive network (N1 = 3618,
 // N2 = 7.443378252 + 180.24876 m, N3 = 0.001217082672 + 0.03228336 m over 2010000, 4448.64954,
-// 1.579464612, 0.000151731792, taken through the bilinear map at k = 6 fs and divided by a0, then
-// the drive scale x 0.00453361628243487); the diode curve's lower piece below -0.009050966799187809,
-// its upper above 0.009050966799187809 and its middle between, times the make-up glide; x 10^-0.05;
-// the tone network (N0 = D0 = 294,000,000 and its quadratics in the position, divided by a0); the
-// output curve; the level network (y divided by its a0, x 0.925); x 10^0.05; the down cascade,
+// 1.579464612, 0.000151731792, taken through the bilinear map at k = 6 fs, each sum from the lowest
+// power of k up and over A = D0 + D1 k + D2 k^2 + D3 k^3, then the drive scale x 0.00453361628243487);
+// the diode curve's lower piece below -0.009050966799187809, its upper above 0.009050966799187809 and
+// its middle between, times the make-up glide; x 10^-0.05; the tone network (N0 = D0 = 294,000,000
+// and its quadratics in the position, likewise over A); the output curve; the level network (its
+// coefficients over A = D0 + D1 k + D2 k^2, no division of the output, x 0.925); x 10^0.05; the down cascade,
 // every third sample and x 10^-0.05. Every control glides at 49.73592 Hz, one step an oversampled
 // sample, from 0 as built, then to knobs set at once and then gliding.
 TEST(SD1, TheBlockIsItsStepsBitForBit) {
@@ -405,11 +406,11 @@ TEST(SD1, TheBlockIsItsStepsBitForBit) {
             const double m = drivePot.calc(u);
             const double n1 = 3618.0, n2 = 7.443378252 + 180.24876 * m, n3 = 0.001217082672 + 0.03228336 * m;
             const double d0 = 2010000.0, d1 = 4448.64954, d2 = 1.579464612, d3 = 0.000151731792;
-            const double a0 = d3 * k3 + d2 * k2 + d1 * k + d0;
-            const double b[4] = {(n3 * k3 + n2 * k2 + n1 * k + 0.0) / a0, (-3.0 * n3 * k3 - n2 * k2 + n1 * k + 0.0) / a0,
-                                 (3.0 * n3 * k3 - n2 * k2 - n1 * k + 0.0) / a0, (-n3 * k3 + n2 * k2 - n1 * k + 0.0) / a0};
-            const double a[3] = {(-3.0 * d3 * k3 - d2 * k2 + d1 * k + 3.0 * d0) / a0,
-                                 (3.0 * d3 * k3 - d2 * k2 - d1 * k + 3.0 * d0) / a0, (-d3 * k3 + d2 * k2 - d1 * k + d0) / a0};
+            const double a0 = d0 + d1 * k + d2 * k2 + d3 * k3;
+            const double b[4] = {(n1 * k + n2 * k2 + n3 * k3) / a0, (n1 * k - n2 * k2 - 3.0 * n3 * k3) / a0,
+                                 (-n1 * k - n2 * k2 + 3.0 * n3 * k3) / a0, (-n1 * k + n2 * k2 - n3 * k3) / a0};
+            const double a[3] = {(3.0 * d0 + d1 * k - d2 * k2 - 3.0 * d3 * k3) / a0,
+                                 (3.0 * d0 - d1 * k - d2 * k2 + 3.0 * d3 * k3) / a0, (d0 - d1 * k + d2 * k2 - d3 * k3) / a0};
             const double gain = static_cast<double>(driveScale.calc(u)) * 0.00453361628243487;
             x = static_cast<float>(gain * thirdOrder(b, a, x, dx, dy));
         }
@@ -429,11 +430,11 @@ TEST(SD1, TheBlockIsItsStepsBitForBit) {
                          n2 = 0.373086 + 15.876 * t - 15.876 * tt;
             const double d0 = 294000000.0, d1 = 165430.86 + 79380.0 * t - 158760.0 * tt,
                          d2 = 14.2746408 + 36.5148 * t - 44.4528 * tt, d3 = 0.00006715548 + 0.00285768 * t - 0.00285768 * tt;
-            const double a0 = d3 * k3 + d2 * k2 + d1 * k + d0;
-            const double b[4] = {(n2 * k2 + n1 * k + n0) / a0, (-n2 * k2 + n1 * k + 3.0 * n0) / a0,
-                                 (-n2 * k2 - n1 * k + 3.0 * n0) / a0, (n2 * k2 - n1 * k + n0) / a0};
-            const double a[3] = {(-3.0 * d3 * k3 - d2 * k2 + d1 * k + 3.0 * d0) / a0,
-                                 (3.0 * d3 * k3 - d2 * k2 - d1 * k + 3.0 * d0) / a0, (-d3 * k3 + d2 * k2 - d1 * k + d0) / a0};
+            const double a0 = d0 + d1 * k + d2 * k2 + d3 * k3;
+            const double b[4] = {(n0 + n1 * k + n2 * k2) / a0, (3.0 * n0 + n1 * k - n2 * k2) / a0,
+                                 (3.0 * n0 - n1 * k - n2 * k2) / a0, (n0 - n1 * k + n2 * k2) / a0};
+            const double a[3] = {(3.0 * d0 + d1 * k - d2 * k2 - 3.0 * d3 * k3) / a0,
+                                 (3.0 * d0 - d1 * k - d2 * k2 + 3.0 * d3 * k3) / a0, (d0 - d1 * k + d2 * k2 - d3 * k3) / a0};
             x = static_cast<float>(thirdOrder(b, a, x, tx, ty));
         }
         for (float& x : w) {
@@ -443,10 +444,11 @@ TEST(SD1, TheBlockIsItsStepsBitForBit) {
             const double c = level.process();
             const double n1 = 0.01 * c, n2 = 0.00048034 * c;
             const double d1 = 0.060034 + 0.00047 * c, d2 = 0.000576408 + 0.00000564 * c - 0.0000047 * (c * c);
-            const double b0 = n1 * k + n2 * k2, b1 = -2.0 * (n2 * k2), b2 = -(n1 * k) + n2 * k2;
-            const double a0 = 1.0 + d1 * k + d2 * k2, a1 = 2.0 - 2.0 * (d2 * k2), a2 = 1.0 - d1 * k + d2 * k2;
+            const double d0 = 1.0, a = d0 + d1 * k + d2 * k2;
+            const double b0 = (n1 * k + n2 * k2) / a, b1 = -2.0 * n2 * k2 / a, b2 = (-n1 * k + n2 * k2) / a;
+            const double a1 = (2.0 * d0 - 2.0 * d2 * k2) / a, a2 = (d0 - d1 * k + d2 * k2) / a;
             const double xn = x;
-            const double y = (b0 * xn + b1 * lx[0] + b2 * lx[1] - a1 * ly[0] - a2 * ly[1]) / a0;
+            const double y = b0 * xn + b1 * lx[0] + b2 * lx[1] - a1 * ly[0] - a2 * ly[1];
             lx[1] = lx[0], lx[0] = xn;
             ly[1] = ly[0], ly[0] = y;
             x = static_cast<float>(0.925 * y);

@@ -19,6 +19,11 @@
 // them as it comes, and one at or below 0 each of them takes as 1 with its "Invalid Q Argument"
 // record, on each re-tune that hands it over. One owner thread; process allocates and locks
 // nothing, and logs only those records.
+//
+// The class and its whole re-tune keep the names ParamEQBand and setParameters: the equaliser's
+// block process and its unit's account of the band call them so, and that account gives the
+// process that calls them. The band's own description calls the same class FiveBandParamEQBand and
+// the same re-tune setAll; nothing else differs between the two.
 class ParamEQBand {
 public:
     ParamEQBand(int blockSize, float sampleRate);
