@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "amp/common/PowerSupply2.h"
 #include "dsp4-math/BiQuad.h"
+#include "dsp4-math/BqHighShelf.h"
+#include "dsp4-math/BqHpf.h"
+#include "dsp4-math/BqLpf.h"
+#include "dsp4-math/BqPeak.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/ThreeBandTone.h"
 #include "dsp4-math/ThreeDli.h"
@@ -64,14 +71,15 @@ void processMean(const float* inL, const float* inR, std::vector<float>& mean, f
 // work buffer of the block's size: the first runs from the input into the buffer, the second from
 // the buffer back into the input range (which is overwritten), the third from there into the
 // buffer and the fourth from the buffer into out. out may be begin; each section keeps its state
-// across blocks. The sections are the amps' designed peaks, shelves and high-passes, held as the
-// sections they were designed into: the amps mix their kinds in different orders, and nothing
-// retunes a section once built, so only the coefficients and states are kept.
+// across blocks. Each section is held as the kind it was designed as (a peak, a high-pass, a high
+// shelf or a low-pass); the amps order the kinds as their voicings need.
 class FourBiquadCascade {
 public:
-    FourBiquadCascade(const BiQuad& first, const BiQuad& second, const BiQuad& third, const BiQuad& fourth,
-                      int blockSize)
-        : sections_{first, second, third, fourth}, work_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {}
+    using Section = std::variant<BqPeak, BqHpf, BqHighShelf, BqLpf>;
+
+    FourBiquadCascade(Section first, Section second, Section third, Section fourth, int blockSize)
+        : sections_{std::move(first), std::move(second), std::move(third), std::move(fourth)},
+          work_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {}
 
     // [begin, end) holds at most one block (the block size given at construction); a longer range
     // is cut to it, so that nothing is written past the work buffer or out.
@@ -82,19 +90,39 @@ public:
         }
         end = begin + n;
         float* w = work_.data();
-        sections_[0].process(begin, end, w);
-        sections_[1].process(w, w + n, begin);
-        sections_[2].process(begin, end, w);
-        sections_[3].process(w, w + n, out);
+        section(sections_[0]).process(begin, end, w);
+        section(sections_[1]).process(w, w + n, begin);
+        section(sections_[2]).process(begin, end, w);
+        section(sections_[3]).process(w, w + n, out);
     }
 
     void reset() {
-        for (BiQuad& s : sections_) {
-            s.reset();
+        for (Section& s : sections_) {
+            section(s).reset();
         }
     }
 
+    // Section 0 .. 3 in the order they run, as the kind it was built as (its gain, frequency and Q
+    // read back through the section's own getters).
+    const BiQuad& getSection(int index) const { return section(sections_[static_cast<std::size_t>(index)]); }
+
 private:
-    std::array<BiQuad, 4> sections_;
+    // The section's filter, whatever its kind: every kind runs BiQuad's own block step and reset.
+    template <typename Held> using BaseOf = std::conditional_t<std::is_const_v<Held>, const BiQuad, BiQuad>;
+    template <typename Held> static BaseOf<Held>& section(Held& s) {
+        using Base = BaseOf<Held>;
+        if (auto* peak = std::get_if<BqPeak>(&s)) {
+            return static_cast<Base&>(*peak);
+        }
+        if (auto* highPass = std::get_if<BqHpf>(&s)) {
+            return static_cast<Base&>(*highPass);
+        }
+        if (auto* shelf = std::get_if<BqHighShelf>(&s)) {
+            return static_cast<Base&>(*shelf);
+        }
+        return static_cast<Base&>(*std::get_if<BqLpf>(&s));
+    }
+
+    std::array<Section, 4> sections_;
     std::vector<float> work_;
 };

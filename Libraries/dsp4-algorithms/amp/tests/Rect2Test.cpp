@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,58 @@ TEST(FourBiquadCascade, EachAmpsOutputEqualiserHoldsItsSections) {
             c.built.process(x.data(), x.data() + kBlock, x.data());
             c.stated.process(y.data(), y.data() + kBlock, y.data());
             ASSERT_EQ(x, y) << c.amp << ", block " << b;
+        }
+    }
+}
+
+// Each amp's output equaliser holds its four sections as the kinds they were designed as, in
+// order, each at its gain (dB), frequency (Hz) and Q: the Rect2's peak, 10 Hz high-pass, high shelf
+// and peak, the Kelderan65's the same kinds at its own figures.
+TEST(FourBiquadCascade, EachAmpsSectionsAreTheirKindsAndFigures) {
+    enum class Kind { peak, highPass, highShelf };
+    struct Stated {
+        Kind kind;
+        float gainDb, hz, q;
+    };
+    const auto kindOf = [](const BiQuad& s) {
+        if (dynamic_cast<const BqPeak*>(&s) != nullptr) {
+            return 0;
+        }
+        if (dynamic_cast<const BqHpf*>(&s) != nullptr) {
+            return 1;
+        }
+        return dynamic_cast<const BqHighShelf*>(&s) != nullptr ? 2 : -1;
+    };
+    Rect2 rect2(kBlock, kRate, 1.0f);
+    Kelderan65 kelderan(kBlock, kRate, 1.0f);
+    const struct {
+        const char* amp;
+        const FourBiquadCascade& eq;
+        Stated sections[4];
+    } cases[] = {
+        {"Rect2",
+         rect2.outputEq(),
+         {{Kind::peak, -2.93f, 2150.0f, 0.21f},
+          {Kind::highPass, -0.01f, 10.0f, 1.4f},
+          {Kind::highShelf, 2.46f, 2700.0f, 0.74f},
+          {Kind::peak, 3.22f, 105.0f, 1.2f}}},
+        {"Kelderan65",
+         kelderan.outputEq(),
+         {{Kind::peak, -0.01f, 2150.0f, 0.19f},
+          {Kind::highPass, -0.01f, 30.0f, 0.7f},
+          {Kind::highShelf, -0.01f, 3690.0f, 0.71f},
+          {Kind::peak, 2.18f, 92.0f, 0.72f}}},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < 4; ++i) {
+            const BiQuad& section = c.eq.getSection(i);
+            const Stated& s = c.sections[i];
+            SCOPED_TRACE(std::string(c.amp) + " section " + std::to_string(i + 1));
+            ASSERT_EQ(kindOf(section), static_cast<int>(s.kind));
+            // Printed to two decimals (dB, Q) and to the hertz: half a unit of each.
+            EXPECT_NEAR(section.getGain(), s.gainDb, 5e-3f);
+            EXPECT_NEAR(section.getFreq(), s.hz, 0.5f);
+            EXPECT_NEAR(section.getQ(), s.q, 5e-3f);
         }
     }
 }
