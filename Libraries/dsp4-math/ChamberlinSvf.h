@@ -31,8 +31,9 @@ public:
 
     // process() over [first, last), the high-pass output written to out (out may be first); the
     // block step SvfHighPass::process below. The rotary drum response and the filter's other
-    // users call this one function; it keeps one name, processHighPass, spelled as the block
-    // high-passes of the other filters of this library (OnePoleLag::processHighPass) are.
+    // users (the octaver) call this one function. The rotary cabinet's account spells it
+    // processHighpass; the filter library's own account of the filter names it processHighPass,
+    // as the octaver's does, and that name holds (it matches OnePoleLag::processHighPass).
     inline void processHighPass(const float* first, const float* last, float* out);
 
     float getLowPass() const { return lp_; }
