@@ -61,14 +61,18 @@ public:
     // Sets the tape samples [from, to) (held to the tape) to value; the positions stay.
     void fillRange(std::size_t from, std::size_t to, float value);
     int getHeadCount() const { return headCount_; }
-    std::int64_t getSpeedIncrement() const { return speedIncrement_; }
+    std::uint32_t getSpeedIncrement() const { return speedIncrement_; }
     // The count of the slot the next step writes (it starts at 2; the slot is this count masked to
     // the tape) and the tape position a slot was written with (held to the tape; unsigned, as the
     // transport wraps it).
     std::int64_t getWriteIndex() const { return counter_; }
-    std::uint32_t getTapePosition(std::size_t slot) const {
-        return static_cast<std::uint32_t>(fixedPoint_[slot & mask_]);
-    }
+    std::uint32_t getTapePosition(std::size_t slot) const { return fixedPoint_[slot & mask_]; }
+    // The tape position the last step wrote, and where a head read in it: its position behind
+    // that one and its interpolation fraction between the two slots that bracket it (0 for an index
+    // outside the heads).
+    std::uint32_t getWritePosition() const { return writePosition_; }
+    std::uint32_t getHeadReadPosition(int head) const;
+    float getHeadFraction(int head) const;
     std::int64_t getHeadPosition(int head) const;
     float getHeadFeedback(int head) const;
     float getHeadGain(int head) const;
@@ -78,20 +82,23 @@ public:
 protected:
     bool validHead(int head) const { return head >= 0 && head < headCount_; }
 
+    // The tape's members in the transport's order: the time range, the ring, one position per slot,
+    // the speed, the write index and position, then per head its offset, gains, search and read.
+    // Positions are unsigned 32-bit fixed point (2^30 one delay length) and wrap as the tape turns.
     float maxDelaySec_;
     float minDelaySec_;
     ZeroedArray<float> tape_;
     std::uint32_t mask_;
-    int headCount_;
-    std::vector<float> headFeedbacks_;
-    std::vector<float> headGains_;
-    std::vector<std::int64_t> headWorkA_;
-    std::vector<std::int64_t> headWorkB_;
-    std::vector<float> headWorkFloat_;
-    std::vector<std::int64_t> headPositions_; // loop fraction·2^30
-    ZeroedArray<std::int32_t> fixedPoint_;    // one per tape sample; entry 0 is -1.0 (-2^30)
-    std::int64_t speedIncrement_ = 0;
+    ZeroedArray<std::uint32_t> fixedPoint_; // one per tape sample; entry 0 is -1.0 (-2^30 as it wraps)
+    std::uint32_t speedIncrement_ = 0;
     std::int64_t counter_ = 2;
-    float sampleRate_;
+    std::uint32_t writePosition_ = 0;
+    int headCount_;
+    std::vector<std::int64_t> headPositions_; // loop fraction·2^30
+    std::vector<float> headGains_;
+    std::vector<float> headFeedbacks_;
     std::vector<std::uint32_t> searchIndex_; // per head: the slot that last bracketed it
+    std::vector<std::uint32_t> readPositions_;
+    std::vector<float> fractions_;
+    float sampleRate_;
 };

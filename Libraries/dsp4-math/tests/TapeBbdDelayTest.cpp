@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "BitPattern.h"
@@ -59,6 +61,49 @@ TEST(TapeDelay, TapeLengthSpeedAndHeads) {
     EXPECT_EQ(tape.getHeadFeedback(3), 0.0f);
     EXPECT_EQ(tape.record(0.4f), 0.4f);
     EXPECT_EQ(tape.playback(0, -0.4f, 0u), -0.4f);
+}
+
+// Positions and the speed are unsigned 32-bit fixed point. Each step keeps the position it wrote
+// and, per head, where the head read (that position less the head's offset) and its fraction
+// between the two slots that bracket it, floor((r - p[i]) 2^30 / (p[i+1] - p[i])) 2^-30; the head
+// plays the slots' samples interpolated by that fraction. The time moves every 300 samples, so
+// the slots are spaced unevenly and the fractions are not whole.
+TEST(TapeDelay, EachStepKeepsTheWritePositionAndEachHeadsReadPositionAndFraction) {
+    static_assert(std::is_same_v<decltype(std::declval<TapeDelay>().getSpeedIncrement()), std::uint32_t>);
+    static_assert(std::is_same_v<decltype(std::declval<TapeDelay>().getTapePosition(0)), std::uint32_t>);
+    TapeDelay tape(0.05f, 0.005f, {0.5f, 1.0f}, kFs);
+    tape.setHeadGain(0, 1.0f);
+    const auto size = static_cast<std::size_t>(tape.getBufferSize());
+    std::vector<float> samples(size, 0.0f);
+    for (int n = 0; n < 4000; ++n) {
+        tape.setDelayTime(0.01f + 0.003f * static_cast<float>((n / 300) % 4));
+        const float x = std::sin(0.05f * static_cast<float>(n));
+        const std::int64_t slot = tape.getWriteIndex();
+        const float heard = tape.tick(x);
+        samples[static_cast<std::size_t>(slot) & (size - 1)] = x;
+        ASSERT_EQ(tape.getWritePosition(), tape.getTapePosition(static_cast<std::size_t>(slot))) << n;
+        for (int head = 0; head < 2; ++head) {
+            const std::uint32_t r =
+                tape.getWritePosition() - static_cast<std::uint32_t>(tape.getHeadPosition(head));
+            ASSERT_EQ(tape.getHeadReadPosition(head), r) << n << " head " << head;
+            // The bracket, searched from the newest slot back.
+            std::size_t i = static_cast<std::size_t>(slot) - 1;
+            while (!(r - tape.getTapePosition(i) < (1u << 30) && tape.getTapePosition(i + 1) - r < (1u << 30))) {
+                --i;
+            }
+            const std::uint32_t at = tape.getTapePosition(i);
+            const std::uint32_t span = tape.getTapePosition(i + 1) - at;
+            const float f =
+                static_cast<float>(static_cast<std::uint32_t>((std::uint64_t{r - at} << 30) / span)) * 0x1.0p-30f;
+            ASSERT_EQ(tape.getHeadFraction(head), f) << n << " head " << head;
+            if (head == 0 && n > 1000) {
+                const float a = samples[i & (size - 1)];
+                ASSERT_EQ(heard, a + (samples[(i + 1) & (size - 1)] - a) * f) << n;
+            }
+        }
+    }
+    EXPECT_EQ(tape.getHeadReadPosition(2), 0u);
+    EXPECT_EQ(tape.getHeadFraction(-1), 0.0f);
 }
 
 // reset silences the tape and nothing else: every slot keeps the position it was written with, and

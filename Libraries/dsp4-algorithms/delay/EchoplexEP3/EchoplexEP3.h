@@ -49,7 +49,7 @@ public:
     void process(const float* first, const float* last, float* out);
 
     float getHeadFeedback() const { return tape.getHeadFeedback(0); }
-    std::int64_t getTapeSpeedIncrement() const { return tape.getSpeedIncrement(); }
+    std::uint32_t getTapeSpeedIncrement() const { return tape.getSpeedIncrement(); }
     SeamlessTimeChange::Phase getSeamlessPhase() const { return static_cast<SeamlessTimeChange::Phase>(changeState); }
     int getBufferSize() const { return tape.getBufferSize(); }
     // The tape, the flutter event's and the splice's ramps and the splice's period in samples.

@@ -135,6 +135,31 @@ TEST(PingPong, ThePanFollowsTwiceTheDelayAndDepthOneSwingsPastBothSides) {
     }
 }
 
+// The pan's period is twice the delay, so each repeat of one sound meets the pan half a period
+// after the one before and lands mirrored about the centre: an impulse a quarter period in
+// (depth 1) echoes at 1.5 : -0.5 of the tap on the two sides, then -0.5 : 1.5, and so on, each
+// echo's share h = L / (L + R) swinging to the other side of 0.5 by the full depth.
+TEST(PingPong, ConsecutiveRepeatsLandOnMirroredSides) {
+    constexpr int kDelay = 4410; // 0.1 s; the pan at 5 Hz, a period of 8820 samples
+    constexpr int kStart = kDelay / 2;
+    BoilerPlatePingPong delay = echoesOnly(0.1f, 0.7f, 1.0f);
+    std::vector<float> in(static_cast<std::size_t>(kStart + 7 * kDelay), 0.0f);
+    in[kStart] = 1.0f;
+    const auto [left, right] = runAll(delay, in);
+    float before = 0.0f;
+    for (int k = 1; k <= 6; ++k) {
+        const int at = kStart + k * kDelay;
+        const float l = sum(left, at - 30, at + 30);
+        const float r = sum(right, at - 30, at + 30);
+        const float side = l / (l + r) - 0.5f;
+        EXPECT_NEAR(std::fabs(side), 1.0f, 0.01f) << "echo " << k;
+        if (k > 1) {
+            EXPECT_LT(side * before, 0.0f) << "echo " << k << " on the side of the one before";
+        }
+        before = side;
+    }
+}
+
 // The pan sine starts at 0 degrees: with depth 1 the left side of a DC echo is 0.5 (0.5 + sin) from
 // the first sample, and the phase read back is 0 (a start half a degree off moves the sine by
 // more than the parabolic form's error).
