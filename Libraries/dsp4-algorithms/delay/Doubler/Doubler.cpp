@@ -36,9 +36,10 @@ Doubler::Doubler(int blockSize, float sampleRate, float crossfadeTimeSec)
     // Set as targets only: every smoother starts at 0, so the levels, the layer weights, the base
     // delays and the spread rise to these over the first milliseconds (per-sample smoothers) or
     // blocks (block-rate ones). An owner that wants them at once sets them with the immediate flag,
-    // as the doubler unit does from its init handlers. The delay library's account of the engine
-    // sets them at once; the engine's own account (and the drive library's, where it is described
-    // among the engines that other families embed) sets targets, and that start is the one kept.
+    // as the doubler unit does from its init handlers, so its start does not hang on this. A start
+    // at these values without a glide would suit the unit as well, but the effects that embed the
+    // engine (the spectral delay, the synthesisers) set their own levels gliding from here and their
+    // stored sound starts with this rise from 0, so the engine keeps the rise.
     layerGain1.setTarget(1.0f);
     layerGain2.setTarget(0.0f);
     depthA.setTarget(kBaseDelaySec);
@@ -90,8 +91,9 @@ void Doubler::setVariation(float v, bool immediate) {
     depthA.setTarget(kBaseDelaySec + 0.01f * variation, immediate);
     // The left line's base delay rises by 0.00950000063 s per unit of variation, the float just
     // above 0.0095 (the float nearest 0.0095 is 0.00949999969), so that at variation 1 the left
-    // base delay is 19.5 ms as the engine's figure writes it. Every owner (the doubler unit, the
-    // spectral delay and reverb, the synthesisers) sets variation through this one setter.
+    // base delay is the float nearest 19.5 ms (with 0.0095f it would be 0.0194999985). Every
+    // owner (the doubler unit, the spectral delay and reverb, the synthesisers) sets variation
+    // through this one setter.
     depthB.setTarget(kBaseDelaySec + kLeftDepthPerVariation * variation, immediate);
 }
 
