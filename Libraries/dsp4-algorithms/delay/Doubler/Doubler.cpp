@@ -150,11 +150,10 @@ void Doubler::step(float inL, float inR, float dry, float wet, float spread, flo
 // An onset sets the idle pair of taps a fresh jitter from the bases and fades over to it.
 DSP4_ALWAYS_INLINE inline void Doubler::retap(float baseA, float baseB) {
     // The second draw is scaled by (variation + 1) first and then by 0.75, in that order (the
-    // pair's dry term in sing() likewise takes x d first, then 0.7079). The doubler's per-sample
-    // form, taken alone, groups them the other way round, (variation + 1) x 0.75 x draw and
-    // 0.7079 x d x input, which rounds otherwise; the voice engine under both process forms groups
-    // them as here, and the engine's arithmetic holds over the per-sample form's, so the block and
-    // per-sample forms share this one step and every owner places the same taps from the same draws.
+    // pair's dry term in sing() likewise takes x d first, then 0.7079). The other grouping,
+    // (variation + 1) x 0.75 x draw and 0.7079 x d x input, rounds otherwise; the block and the
+    // per-sample forms share this one step, so every owner places the same taps from the same
+    // draws, and the owners' stored sound is made with this grouping.
     lastOffsetA = jitter.next() * (variation + 1.0f);
     lastOffsetB = jitter.next() * (variation + 1.0f) * 0.75f;
     const float right = baseA + lastOffsetA;
