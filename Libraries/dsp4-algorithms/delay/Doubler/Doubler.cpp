@@ -36,9 +36,10 @@ Doubler::Doubler(int blockSize, float sampleRate, float crossfadeTimeSec)
     // Set as targets only: every smoother starts at 0, so the levels, the layer weights, the base
     // delays and the spread rise to these over the first milliseconds (per-sample smoothers) or
     // blocks (block-rate ones). An owner that wants them at once sets them with the immediate flag,
-    // as the doubler unit does from its init handlers. The delay library's account of the engine
-    // sets them at once; the engine's own account (and the drive library's, where it is described
-    // among the engines that other families embed) sets targets, and that start is the one kept.
+    // as the doubler unit does from its init handlers, so its start does not hang on this. A start
+    // at these values without a glide would suit the unit as well, but the effects that embed the
+    // engine (the spectral delay, the synthesisers) set their own levels gliding from here and their
+    // stored sound starts with this rise from 0, so the engine keeps the rise.
     layerGain1.setTarget(1.0f);
     layerGain2.setTarget(0.0f);
     depthA.setTarget(kBaseDelaySec);
@@ -90,8 +91,9 @@ void Doubler::setVariation(float v, bool immediate) {
     depthA.setTarget(kBaseDelaySec + 0.01f * variation, immediate);
     // The left line's base delay rises by 0.00950000063 s per unit of variation, the float just
     // above 0.0095 (the float nearest 0.0095 is 0.00949999969), so that at variation 1 the left
-    // base delay is 19.5 ms as the engine's figure writes it. Every owner (the doubler unit, the
-    // spectral delay and reverb, the synthesisers) sets variation through this one setter.
+    // base delay is the float nearest 19.5 ms (with 0.0095f it would be 0.0194999985). Every
+    // owner (the doubler unit, the spectral delay and reverb, the synthesisers) sets variation
+    // through this one setter.
     depthB.setTarget(kBaseDelaySec + kLeftDepthPerVariation * variation, immediate);
 }
 
@@ -148,11 +150,10 @@ void Doubler::step(float inL, float inR, float dry, float wet, float spread, flo
 // An onset sets the idle pair of taps a fresh jitter from the bases and fades over to it.
 DSP4_ALWAYS_INLINE inline void Doubler::retap(float baseA, float baseB) {
     // The second draw is scaled by (variation + 1) first and then by 0.75, in that order (the
-    // pair's dry term in sing() likewise takes x d first, then 0.7079). The doubler's per-sample
-    // form, taken alone, groups them the other way round, (variation + 1) x 0.75 x draw and
-    // 0.7079 x d x input, which rounds otherwise; the voice engine under both process forms groups
-    // them as here, and the engine's arithmetic holds over the per-sample form's, so the block and
-    // per-sample forms share this one step and every owner places the same taps from the same draws.
+    // pair's dry term in sing() likewise takes x d first, then 0.7079). The other grouping,
+    // (variation + 1) x 0.75 x draw and 0.7079 x d x input, rounds otherwise; the block and the
+    // per-sample forms share this one step, so every owner places the same taps from the same
+    // draws, and the owners' stored sound is made with this grouping.
     lastOffsetA = jitter.next() * (variation + 1.0f);
     lastOffsetB = jitter.next() * (variation + 1.0f) * 0.75f;
     const float right = baseA + lastOffsetA;
