@@ -464,6 +464,26 @@ TEST(GranularVoice, ARandomStepDrawsItsIndexThenItsSpeed) {
         edge.nextArpStep();
         EXPECT_EQ(edge.getRandomSpeedFactor(), 1.0f) << seed;
     }
+
+    // "None" and a scale outside 1 to 35 draw no step, even with the direction random: each step
+    // takes two values, the candidate and then the weight.
+    for (const int scale : {0, 36, -1}) {
+        GranularVoice none(kBlock, kRate, 0.1f, 777u);
+        std::uint32_t noneState = 777u;
+        const auto draw = [&noneState] {
+            noneState = noneState * 1103515245u + 12345u;
+            return static_cast<int>((noneState >> 16) & 0x7fffu);
+        };
+        none.setArpScale(scale);
+        none.setArpDirection(2);
+        none.setSpeedRandomization(1.0f);
+        for (int n = 0; n < 40; ++n) {
+            none.nextArpStep();
+            EXPECT_EQ(none.getStep(), 0) << "scale " << scale << " step " << n;
+            EXPECT_EQ(none.getRandomSpeedFactor(), factors[draw() % 3]) << "scale " << scale << " step " << n;
+            draw();
+        }
+    }
 }
 
 TEST(GranularVoice, StepRateCombinesTranspositionStepAndSpeed) {

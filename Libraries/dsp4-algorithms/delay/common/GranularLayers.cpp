@@ -24,8 +24,9 @@ std::uint32_t nextSeed(std::uint32_t& chain) {
 // repeat count stands and speak of a pending speed of 1, and the engine's own account gives four
 // repeats and speed code 1, which hold. Each voice draws from a generator of its own, seeded from the engine's fixed
 // chain (the reference generator's sequence from seed 1), rather than from the C library's
-// generator, which is shared by every unit and thread of the process and would make one voice's
-// draws depend on theirs.
+// generator: this platform's rand does not give the 0 to 32767 the draws are made for, and one
+// state for the whole process would be drawn from by every thread that runs units (GranularVoice
+// gives both reasons).
 GranularLayers::GranularLayers(int blockSize, float sampleRate, float bufferSeconds, int maxLayers)
     : blockSize_(blockSize), sampleRate_(sampleRate), width_(sampleRate), bufferSeconds_(bufferSeconds),
       maxLayers_(std::max(0, maxLayers)), activeLayers_(maxLayers_),

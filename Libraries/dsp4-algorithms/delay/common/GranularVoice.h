@@ -30,12 +30,14 @@
 // read slower is windowed over its own duration.
 //
 // Random draws (the arpeggio's random steps and speed factors) come from the voice's own
-// generator of values 0 to 32767, seeded at construction, so the same seeds and settings give the
-// same sequence. The draws are made for a C library generator of that range shared by the process
-// and reseeded by each voice as it is built; this platform's rand spans 0 to 2147483647 (the speed
-// draw, rand / 32767, would leave 0..1), and a shared one would make a voice's draws depend on every
-// other unit and thread that draws from it (see GranularLayers, which seeds each voice). A
-// zero-length window is silent.
+// generator of values 0 to 32767 (the classic C library rand: x = x 1103515245 + 12345, bits 16 to
+// 30), seeded at construction, so the same seeds and settings give the same sequence. The draws are
+// made for a C library rand of that range, one state for the whole process, reseeded by each voice
+// as it is built. This platform's rand has no such range: it spans 0 to 2147483647, so the speed
+// draw, rand / 32767, would lie far outside 0..1 and pick the random speed whatever its weight. Nor
+// can one state of our own stand in for it: every thread that runs units would draw from it, a data
+// race unguarded and a lock inside process guarded. So each voice keeps its own state (see
+// GranularLayers, which seeds each voice). A zero-length window is silent.
 // Construction allocates the four buffers and the delay line (a control thread); afterwards one
 // owner thread, and the setters and processes allocate, lock and log nothing.
 //
