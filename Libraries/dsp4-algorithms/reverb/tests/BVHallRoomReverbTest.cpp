@@ -1018,6 +1018,12 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
             {"hall Decay 1", [&] { hall.setDecay(1.0f); }, [&] { return hall.getEngine().getDecay(); }, 0.95f},
             {"small hall Decay 1", [&] { smallHall.setDecay(1.0f); }, [&] { return smallHall.getEngine().getDecay(); },
              0.95f},
+            // Past the knob's end the hall's law runs on: 1.2 gives a loop gain of 0.99, which the engine
+            // takes; 1.3 would give more than 1, which it ignores.
+            {"small hall Decay 1.2 (taken)", [&] { smallHall.setDecay(1.2f); },
+             [&] { return smallHall.getEngine().getDecay(); }, 0.99f},
+            {"small hall Decay 1.3 (past 1, ignored)", [&] { smallHall.setDecay(1.3f); },
+             [&] { return smallHall.getEngine().getDecay(); }, 0.99f},
             {"hall Damping 1", [&] { hall.setDamping(1.0f); }, [&] { return hall.getEngine().getDampingPole(); },
              0.999f},
             {"hall HallSize 100", [&] { hall.setHallSize(100.0f); }, [&] { return hall.getEngine().getTankSizeMs(); },
