@@ -4,6 +4,7 @@
 #include "reverb/common/BVReverbEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 // The BV hall and room reverbs: one BVReverbEngine built with a variant's voicing, run sample by
@@ -25,9 +26,12 @@ public:
     void stepLowShelf() { self().engine.setLowShelfGaindB(self().lowShelfGain.process()); }
 
     void setEarlyDispersion(bool enabled) { self().engine.setInputDiffusion(enabled); }
-    // The further setters take one float or bool each, but a tap mode is a whole number: it is taken
-    // as the engine takes it (a float passed here converts as it would there).
-    void setTapMode(int mode) { self().engine.setTapMode(mode); }
+    // The further setters take one float or bool each. The engine counts its tap mode as a whole
+    // number (0 for sixteen taps, any other for eight): the value goes to it truncated, and one that
+    // no int holds (no number, or past the int range) is some other mode than 0.
+    void setTapMode(float mode) {
+        self().engine.setTapMode(std::fabs(mode) < 2147483648.0f ? static_cast<int>(mode) : 1);
+    }
     void setOuterModEnabled(bool enabled) { self().engine.setOuterModEnabled(enabled); }
     void setInnerModEnabled(bool enabled) { self().engine.setInnerModEnabled(enabled); }
     void setOuterDampingEnabled(bool enabled) { self().engine.setOuterDampingEnabled(enabled); }

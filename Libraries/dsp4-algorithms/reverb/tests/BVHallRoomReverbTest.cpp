@@ -68,6 +68,12 @@ static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setDiffusion), void (
 static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setEarlyDispersion), void (BVSmallRoom::*)(bool)>);
 static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setMix), void (BVSmallRoom::*)(float)>);
 
+// The further forwarding setters take one float or bool each, the tap mode a float too.
+static_assert(std::is_convertible_v<decltype(&BVLargeHall::setTapMode), void (BVLargeHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallHall::setTapMode), void (BVSmallHall::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVLargeRoom::setTapMode), void (BVLargeRoom::*)(float)>);
+static_assert(std::is_convertible_v<decltype(&BVSmallRoom::setTapMode), void (BVSmallRoom::*)(float)>);
+
 // The sections' setters, in the forms their owners call them with.
 static_assert(std::is_same_v<decltype(&BVReverbEngine::setDamping), void (BVReverbEngine::*)(float)>);
 static_assert(std::is_same_v<decltype(&BVReverbEngine::setDampingFreq), void (BVReverbEngine::*)(float)>);
@@ -1012,6 +1018,12 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
             {"hall Decay 1", [&] { hall.setDecay(1.0f); }, [&] { return hall.getEngine().getDecay(); }, 0.95f},
             {"small hall Decay 1", [&] { smallHall.setDecay(1.0f); }, [&] { return smallHall.getEngine().getDecay(); },
              0.95f},
+            // Past the knob's end the hall's law runs on: 1.2 gives a loop gain of 0.99, which the engine
+            // takes; 1.3 would give more than 1, which it ignores.
+            {"small hall Decay 1.2 (taken)", [&] { smallHall.setDecay(1.2f); },
+             [&] { return smallHall.getEngine().getDecay(); }, 0.99f},
+            {"small hall Decay 1.3 (past 1, ignored)", [&] { smallHall.setDecay(1.3f); },
+             [&] { return smallHall.getEngine().getDecay(); }, 0.99f},
             {"hall Damping 1", [&] { hall.setDamping(1.0f); }, [&] { return hall.getEngine().getDampingPole(); },
              0.999f},
             {"hall HallSize 100", [&] { hall.setHallSize(100.0f); }, [&] { return hall.getEngine().getTankSizeMs(); },
@@ -1436,7 +1448,12 @@ template <typename Reverb> void expectForwardersReachTheEngine(const char* name,
         std::function<void(BVReverbEngine&)> sentToEngine = [](BVReverbEngine&) {};
     };
     const Case cases[] = {
-        {"tap mode 1", [](Reverb& r) { r.setTapMode(1); }, [](BVReverbVoicing& v) { v.tapMode = 1; }},
+        {"tap mode 1", [](Reverb& r) { r.setTapMode(1.0f); }, [](BVReverbVoicing& v) { v.tapMode = 1; }},
+        // A mode between whole numbers is truncated; one no int holds is a mode other than 0.
+        {"tap mode 1.75", [](Reverb& r) { r.setTapMode(1.75f); }, [](BVReverbVoicing& v) { v.tapMode = 1; }},
+        {"tap mode NaN", [](Reverb& r) { r.setTapMode(std::numeric_limits<float>::quiet_NaN()); },
+         [](BVReverbVoicing& v) { v.tapMode = 1; }},
+        {"tap mode 3e9", [](Reverb& r) { r.setTapMode(3.0e9f); }, [](BVReverbVoicing& v) { v.tapMode = 1; }},
         {"outer sweep switched", [&](Reverb& r) { r.setOuterModEnabled(!voicing.outerModEnabled); },
          [](BVReverbVoicing& v) { v.outerModEnabled = !v.outerModEnabled; }},
         {"inner sweep switched", [&](Reverb& r) { r.setInnerModEnabled(!voicing.innerModEnabled); },
@@ -1571,8 +1588,7 @@ void expectNoRecords(const char* name, const std::vector<std::function<void(Reve
 }
 
 template <typename Reverb> std::vector<std::function<void(Reverb&, float)>> furtherSetters() {
-    return {// The tap mode is a whole number: the far values give it as a mode no voicing has.
-            [](Reverb& r, float v) { r.setTapMode(std::fabs(v) < 10.0f ? static_cast<int>(v) : 7); },
+    return {[](Reverb& r, float v) { r.setTapMode(v); },
             [](Reverb& r, float v) { r.setOuterModEnabled(v > 0.5f); },
             [](Reverb& r, float v) { r.setInnerModEnabled(v > 0.5f); },
             [](Reverb& r, float v) { r.setOuterDampingEnabled(v > 0.5f); },
