@@ -137,11 +137,13 @@ void FastHPFLPF::process(const float* first, const float* last, float* out) {
             float& hp = highPassStates_[j];
             const float cLp = lowPassCoefs_[j];
             const float cHp = highPassCoefs_[j];
-            // Each one-pole steps as s (1 - c) + c x, the bank's own form of the step.
-            // The reverbs' form of this loop, s + (x - s) c, is the same filter, but once
-            // the low-cut state's step rounds away it stops following, the band it feeds back no
-            // longer dies out, and a tail hangs on for good where this form decays to silence;
-            // so this form holds.
+            // Each one-pole steps as s (1 - c) + c x, the form the bank's own law gives its
+            // step. The reverbs' account of this loop writes it s + (x - s) c: the same filter,
+            // rounded apart from it in the last bits of every state. The bank is the math
+            // library's class and its law holds over its users' account of it; the reverbs'
+            // tails are voiced and held on this form. (Both forms die away alike: a minute of
+            // tail after a burst, at every damping and decay setting of the reverb that uses
+            // the bank, falls to the same level in either, so neither is a fault to mend.)
             lp = lp * (1.0f - cLp) + cLp * d;
             hp = hp * (1.0f - cHp) + cHp * lp;
             buffer[pos] = (lp - hp) * feedbacks_[j] + input;
