@@ -657,7 +657,8 @@ TEST(DeepFreeze, AnAttackPastItsRangeSwellsMoreSlowly) {
 // Mode 2, armed, with an endless decay: each new note is captured a quarter second after its
 // attack and held over the silence that follows.
 // FreezePitch transposes the held sound by 2^(n / 12): a 220 Hz note captured at +12 holds at
-// 440 Hz, and an 880 Hz note captured at -24 (the unit's default) at 220 Hz. In the automatic mode
+// 440 Hz, and an 880 Hz note captured at -24 (the unit's default) at 220 Hz; a pitch with no finite
+// ratio leaves the transposition as it was. In the automatic mode
 // a disarmed freeze (1) lets onsets change nothing: a note played then is not held.
 TEST(DeepFreeze, TheFreezePitchTransposesTheHeldSoundAndADisarmedAutoModeHoldsNothing) {
     struct Transposition {
@@ -669,6 +670,8 @@ TEST(DeepFreeze, TheFreezePitchTransposesTheHeldSoundAndADisarmedAutoModeHoldsNo
         SCOPED_TRACE(t.semitones);
         DeepFreeze shifted = makeFreeze(0);
         shifted.setFreezePitch(t.semitones);
+        // A pitch whose ratio 2^(n / 12) is not finite is refused: the transposition stays.
+        shifted.setFreezePitch(4000);
         run(shifted, 22050, t.playedHz);
         shifted.setFreeze(1); // 0 -> 1: captured at the next sample
         const std::vector<float> held = run(shifted, 44100, 0.0);
