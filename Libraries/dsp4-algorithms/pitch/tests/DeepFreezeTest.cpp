@@ -455,6 +455,75 @@ TEST(DeepFreeze, TheLayerModeIsItsEngineCapturingDecayingAtEachTrigger) {
     }
 }
 
+// Below the knobs' bottom every time keeps the value its law gives at 0: an attack or decay under
+// 0 would give a negative ramp time (the gate or fade moving against its direction), a glide or an
+// attack under 0 a glide time under the floor's 0.01 s, down to 0 and below, where the held
+// sections' glide no longer settles. The standard mode's capture, fade out and fade in, and the
+// automatic mode's captures and fades over a run of notes, play under each such setting as under
+// 0, bit for bit.
+TEST(DeepFreeze, TimesBelowTheKnobsBottomActAsTheBottom) {
+    const auto play = [](int mode, float attack, float decay, float glide) {
+        DeepFreeze freeze = makeFreeze(mode);
+        freeze.setAttackTime(attack);
+        freeze.setDecayTime(decay);
+        freeze.setGlissTime(glide);
+        std::vector<float> out = run(freeze, 4410, 220.0);
+        if (mode == 2) {
+            // Notes with silences between: each note is captured a quarter second after its
+            // attack, and the held sound fades over the release.
+            for (int note = 0; note < 6; ++note) {
+                const std::vector<float> part = run(freeze, 8820, note % 2 == 0 ? 0.0 : 165.0 + 55.0 * note);
+                out.insert(out.end(), part.begin(), part.end());
+            }
+            return out;
+        }
+        for (const int value : {1, 2, 0, 2, 1}) {
+            freeze.setFreeze(value);
+            const std::vector<float> part = run(freeze, 4410, value == 2 ? 0.0 : 330.0);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        int mode;
+        float attack, decay, glide;
+        float bottomAttack, bottomGlide;
+    } cases[] = {{"attack", 0, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f},
+                 {"attack under a glide", 0, -0.5f, 0.0f, 0.5f, 0.0f, 0.5f},
+                 {"decay", 0, 0.0f, -0.5f, 0.0f, 0.0f, 0.0f},
+                 {"glide", 0, 0.0f, 0.0f, -2.0f, 0.0f, 0.0f},
+                 {"automatic release", 2, 0.0f, -0.5f, 0.0f, 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        const std::vector<float> atBottom = play(c.mode, c.bottomAttack, 0.0f, c.bottomGlide);
+        EXPECT_GT(*std::max_element(atBottom.begin(), atBottom.end()), 0.01f) << c.what;
+        EXPECT_EQ(play(c.mode, c.attack, c.decay, c.glide), atBottom) << c.what;
+    }
+}
+
+// The held levels' decay factor is the decay setting held to -1..1: past 1 each decaying capture
+// would lift the held sound by the factor without bound, past -1 flip and lift it. A layered sound
+// captured again and again under a decay past either end plays as under that end, bit for bit.
+TEST(DeepFreeze, ADecayPastItsRangeDecaysTheHeldSoundAsItsEndDoes) {
+    const auto play = [](float decay) {
+        DeepFreeze freeze = makeFreeze(1);
+        freeze.setDecayTime(decay);
+        std::vector<float> out;
+        for (int capture = 0; capture < 12; ++capture) {
+            freeze.setFreeze(capture % 2);
+            for (int n = 0; n < 2205; ++n) {
+                out.push_back(freeze.process(0.4f * sine(n, capture % 3 == 0 ? 220.0 : 330.0)));
+            }
+        }
+        return out;
+    };
+    for (const auto& [past, end] : {std::pair{4.0f, 1.0f}, std::pair{1.5f, 1.0f}, std::pair{-3.0f, -1.0f}}) {
+        const std::vector<float> atEnd = play(end);
+        EXPECT_GT(*std::max_element(atEnd.begin(), atEnd.end()), 0.01f) << end;
+        EXPECT_EQ(play(past), atEnd) << past;
+    }
+}
+
 // In the standard and layer modes any Freeze value up to 1 is a trigger: one below 0 plays as 0
 // does, after "Off" and after a trigger alike, where the unit given nothing plays otherwise; one
 // above 2 does nothing, the unit playing on as one never given it. In the automatic mode 0 arms,
@@ -588,7 +657,8 @@ TEST(DeepFreeze, AnAttackPastItsRangeSwellsMoreSlowly) {
 // Mode 2, armed, with an endless decay: each new note is captured a quarter second after its
 // attack and held over the silence that follows.
 // FreezePitch transposes the held sound by 2^(n / 12): a 220 Hz note captured at +12 holds at
-// 440 Hz, and an 880 Hz note captured at -24 (the unit's default) at 220 Hz. In the automatic mode
+// 440 Hz, and an 880 Hz note captured at -24 (the unit's default) at 220 Hz; a pitch with no finite
+// ratio leaves the transposition as it was. In the automatic mode
 // a disarmed freeze (1) lets onsets change nothing: a note played then is not held.
 TEST(DeepFreeze, TheFreezePitchTransposesTheHeldSoundAndADisarmedAutoModeHoldsNothing) {
     struct Transposition {
@@ -600,6 +670,8 @@ TEST(DeepFreeze, TheFreezePitchTransposesTheHeldSoundAndADisarmedAutoModeHoldsNo
         SCOPED_TRACE(t.semitones);
         DeepFreeze shifted = makeFreeze(0);
         shifted.setFreezePitch(t.semitones);
+        // A pitch whose ratio 2^(n / 12) is not finite is refused: the transposition stays.
+        shifted.setFreezePitch(4000);
         run(shifted, 22050, t.playedHz);
         shifted.setFreeze(1); // 0 -> 1: captured at the next sample
         const std::vector<float> held = run(shifted, 44100, 0.0);

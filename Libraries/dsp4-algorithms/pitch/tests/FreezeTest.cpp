@@ -90,6 +90,17 @@ template <class Effect> void expectDryAndWetGlides(const char* name) {
         EXPECT_EQ(freeze.stepDrySmoother(), level) << name;
         EXPECT_EQ(freeze.stepWetSmoother(), -level) << name;
     }
+    // A level that is not a number, or infinite, is ignored: it would stay in its smoother for good
+    // and make every later sample of the unit not a number. The glide goes on to the last level.
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+        freeze.setDry(0.25f, true);
+        freeze.setWet(0.75f, true);
+        freeze.setDry(bad, true);
+        freeze.setWet(bad, false);
+        EXPECT_EQ(freeze.stepDrySmoother(), 0.25f) << name << " " << bad;
+        EXPECT_EQ(freeze.stepWetSmoother(), 0.75f) << name << " " << bad;
+    }
 }
 
 TEST(Freeze, DryAndWetGlideWithAThreePointTwoMillisecondOnePole) {
