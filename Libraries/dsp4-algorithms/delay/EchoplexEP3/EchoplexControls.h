@@ -19,7 +19,7 @@
 //
 // The modulation, one step a sample: a slow random drift, a flutter sine of 2.3 Hz whose rate a
 // 0.1 Hz triangle swings by ±0.4 Hz, rare random glitch pulses (0.35 s) and a slow event every
-// 100 s. The time heard is t + wowFlutter·(drift + flutter·0.5·t - 0.05·slow event + 0.002·glitch),
+// 100 s. The time heard is t + wowFlutter·(drift + flutter·t·0.5 - 0.05·slow event + 0.002·glitch),
 // summed in that order.
 template <class Echo>
 class EchoplexControls {
@@ -75,11 +75,10 @@ public:
     // 200,000 samples.
     static constexpr float kFlutterEventAbove = 0.0099999f;
 
-    // The tape time of one sample. The flutter sine is halved, then scaled by the tape time, so its swing
-    // is a share of the delay (0.007 of it at full depth). A product by 0.5 is exact, so the other
-    // grouping, q·t·0.5, gives the same bits.
+    // The tape time of one sample. The flutter sine is scaled by the tape time, then halved, so its
+    // swing is a share of the delay (0.007 of it at full depth).
     static float timeFor(float t, float wowFlutter, const Step& s) {
-        return t + wowFlutter * (s.drift + s.flutter * 0.5f * t - 0.05f * s.slowEvent + 0.002f * s.glitch);
+        return t + wowFlutter * (s.drift + s.flutter * t * 0.5f - 0.05f * s.slowEvent + 0.002f * s.glitch);
     }
 
 protected:

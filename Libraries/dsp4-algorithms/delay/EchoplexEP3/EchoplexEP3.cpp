@@ -50,10 +50,6 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
         work[static_cast<std::size_t>(i)] = first[i] * inputGain;
     }
     preamp.process(work.data(), work.data() + count, work.data());
-    // The output undoes the input gain as a product by its reciprocal, worked once a block. The input
-    // gain is fixed at 1, whose reciprocal is exact, so the product is the same
-    // bits as dividing each sample by the input gain.
-    const float outputGain = 1.0f / inputGain;
 
     for (int i = 0; i < count; ++i) {
         currentDelaySec = delayTime.process();
@@ -63,11 +59,10 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
         if (changeState == 0) {
             wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x);
         } else if (changeState == 1) {
-            // The fade scales the tape gain: (10^0.15 x g) x played, the delay's own grouping,
-            // which holds for its process; fading the gained sum instead, (10^0.15 x played) x g,
-            // rounds apart in the last bit.
+            // The fade scales the gained playback: (10^0.15 x played) x g, the fade a factor of its
+            // own, taken last.
             const float g = 1.0f - fadePosition;
-            wet = EchoplexTapeDelay::kTapeGain * g * tape.tick(block.recordLevel * x * g);
+            wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
             fadePosition += fadeStep;
             if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
                 fadePosition = 0.0f;
@@ -87,7 +82,7 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
         } else {
             const float squared = fadePosition * fadePosition;
             const float g = squared * squared;
-            wet = EchoplexTapeDelay::kTapeGain * g * tape.tick(block.recordLevel * x * g);
+            wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
             fadePosition += fadeStep;
             if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
                 fadePosition = 0.0f;
@@ -95,6 +90,7 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
             }
         }
         wetBuffer[static_cast<std::size_t>(i)] = wet;
-        out[i] = (block.wet * wetBuffer[static_cast<std::size_t>(i)] + block.dry * x) * outputGain;
+        // The input gain is undone by a division, sample by sample.
+        out[i] = (block.wet * wetBuffer[static_cast<std::size_t>(i)] + block.dry * x) / inputGain;
     }
 }

@@ -77,11 +77,10 @@ public:
 private:
     friend class EchoplexControls<EchoplexEP3>;
 
-    // The members in the delay's own order, which holds for them (no 1/g is kept beside the
-    // input gain: the output is scaled by 1/g, computed where it is used).
+    // The members in the delay's own order, which holds for them.
     [[maybe_unused]] float sampleRate;
     int blockSize;
-    float inputGain = 1.0f; // the output is scaled by its inverse
+    float inputGain = 1.0f; // the output is divided by it
     float minDelaySec = kMinDelaySec;
     float maxDelaySec = kMaxDelaySec;
     std::vector<float> work;

@@ -95,10 +95,9 @@ float EchoplexTapeDelay::finishRecord(float v) {
     const float h = v - recordHighPass.process(v);
     const float s = hissLowPass.process(hiss.next());
     const float b = s - hissHighPass.process(s);
-    // The hiss: the built scale, times the level, times the gate, times the band-passed noise, in
-    // that order, the delay's own record stage (taking the gate first, the level and the scale after
-    // it, gives the same product but while the gate glides).
-    return (h + hissScale * hissGain * hissGate * b) * kTapeGain;
+    // The hiss: the gate, times the level, times the built scale, times the band-passed noise, in
+    // that order.
+    return (h + hissGate * hissGain * hissScale * b) * kTapeGain;
 }
 
 void EchoplexTapeDelay::recordPair(EchoplexTapeDelay& left, float xLeft, EchoplexTapeDelay& right, float xRight,

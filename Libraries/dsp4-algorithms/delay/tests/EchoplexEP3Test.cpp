@@ -329,15 +329,18 @@ TEST(EchoplexTapeDelay, TheRecordCurveIsTanhOfAPowerSetByTheBias) {
 // the level the tape is built with (-50 dB in the EP-3; -30 dB is ten times louder), times 10^0.15
 // again.
 TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
-    // 2000 samples of silence recorded: the bare hiss of fresh filters from `draws` on, at `scale`.
-    const auto expectBareHiss = [](EchoplexTapeDelay& tape, RandomUniform& draws, float scale, const char* what) {
+    // 2000 samples of silence recorded: the bare hiss of fresh filters from `draws` on, at `scale`,
+    // the gate and the level (1 unless given): gate times level times scale times the band-passed
+    // noise, taken left to right, then the tape gain.
+    const auto expectBareHiss = [](EchoplexTapeDelay& tape, RandomUniform& draws, float scale, const char* what,
+                                   float gate = 1.0f, float level = 1.0f) {
         OnePoleLpf lowPass(8000.0f, kRate);
         OnePoleLag highPass(100.0f, kRate, 0.0f);
         for (int n = 0; n < 2000; ++n) {
             const float s = lowPass.process(draws.next());
             float b = 0.0f;
             highPass.processHighPass(&s, &s + 1, &b);
-            const float expected = scale * b * kTapeGainFigure;
+            const float expected = gate * level * scale * b * kTapeGainFigure;
             ASSERT_EQ(tape.record(0.0f), expected) << what << ", sample " << n;
         }
     };
@@ -348,6 +351,16 @@ TEST(EchoplexTapeDelay, PlaybackAndRecordGainsAndTheHiss) {
         EXPECT_EQ(tape.playback(0, 1.0f, 0u), kTapeGainFigure);
         RandomUniform draws(-1.0f, 1.0f);
         expectBareHiss(tape, draws, scale, "as built");
+    }
+    // A gliding gate and a level between the ends: each factor in its place (the scale taken first
+    // rounds the product apart in the last bit for the first and the last pair).
+    for (const auto& [gate, level] : {std::pair{0.3f, 0.7f}, std::pair{0.55f, 0.9f}, std::pair{0.123f, 0.456f}}) {
+        SCOPED_TRACE(gate);
+        EchoplexTapeDelay tape(1.5f, 0.03f, kRate, -50.0f);
+        tape.setNoiseEnable(gate);
+        tape.setNoiseLevel(level);
+        RandomUniform draws(-1.0f, 1.0f);
+        expectBareHiss(tape, draws, kHissFigure, "gated", gate, level);
     }
 
     // resetFilters clears the 250 Hz lag, both oversampling filters and the hiss's 8000 Hz low-pass
@@ -590,7 +603,7 @@ TEST(EchoplexEP3, TapeHeadHearsTheDelayAndBendsAfterASpeedChange) {
     EXPECT_NEAR(after, 500.0f, 10.0f);
 }
 
-// Wow and flutter 1 at 1 s: the flutter term q·0.5·t (q the 0.014 sine) swings the tape time by
+// Wow and flutter 1 at 1 s: the flutter term q·t·0.5 (q the 0.014 sine) swings the tape time by
 // about ±0.007 s, read from the tape's speed increment floor(2^30/(t·fs)); the slow drift adds a
 // little, well under a tenth of that.
 TEST(EchoplexEP3, FullWowAndFlutterSwingTheTapeTimeBySevenMilliseconds) {
@@ -853,6 +866,64 @@ TEST(EchoplexEP3, EachStereoSidePlaysAsTheMonoFormOnItsInputAndTime) {
     }
 }
 
+// While the tapes clear, every side plays the wet gain times its silent wet sample plus the dry
+// gain times its input, the stereo form as the mono one. At full mix the dry gain is 0, so a
+// negative preamp output gives a negative zero, and the sum with the silent echo makes it positive.
+TEST(EchoplexEP3, TheClearPlaysTheSilentEchoPlusTheDryOnEverySide) {
+    float dry = 1.0f;
+    float wet = 0.0f;
+    MNTaper("t35", 0.5f).calc(1.0f, dry, wet);
+    ASSERT_EQ(dry, 0.0f);
+    EchoplexEP3 mono(1, kRate);
+    EchoplexEP3Stereo stereo(1, kRate);
+    const auto apply = [](auto& e) {
+        e.setRecordLevel(1.0f, true);
+        e.setMix(1.0f, true);
+        e.setWowFlutter(0.0f, true);
+    };
+    apply(mono);
+    apply(stereo);
+    mono.setDelayTime(0.05f, true);
+    stereo.setDelayTimeLeft(0.05f, true);
+    stereo.setDelayTimeRight(0.05f, true);
+    mono.setDelayTimeSeamless(0.08f);
+    stereo.setDelayTimeSeamless(0.08f, 0.08f);
+    // Silence is a small negative number after the inverting preamp: its dry product is a negative
+    // zero.
+    {
+        EchoplexPreamp preamp(1, kRate);
+        const float silence = 0.0f;
+        float x = 0.0f;
+        preamp.process(&silence, &silence + 1, &x);
+        ASSERT_TRUE(std::signbit(dry * x));
+    }
+    int cleared[2] = {0, 0};
+    for (int n = 0; n < 1500; ++n) {
+        const bool monoClearing = mono.getSeamlessPhase() == SeamlessTimeChange::Phase::clearing;
+        const bool stereoClearing = stereo.getSeamlessPhase() == SeamlessTimeChange::Phase::clearing;
+        const float silence = 0.0f;
+        float out = 1.0f;
+        mono.process(&silence, &silence + 1, &out);
+        float l = 0.0f;
+        float r = 0.0f;
+        stereo.process(&l, &r, &l, &r);
+        if (monoClearing) {
+            ++cleared[0];
+            ASSERT_EQ(out, 0.0f) << "sample " << n;
+            ASSERT_FALSE(std::signbit(out)) << "mono, sample " << n;
+        }
+        if (stereoClearing) {
+            ++cleared[1];
+            ASSERT_FALSE(std::signbit(l)) << "left, sample " << n;
+            ASSERT_FALSE(std::signbit(r)) << "right, sample " << n;
+            ASSERT_EQ(l, 0.0f) << "sample " << n;
+            ASSERT_EQ(r, 0.0f) << "sample " << n;
+        }
+    }
+    EXPECT_EQ(cleared[0], 131072 / 1024);
+    EXPECT_EQ(cleared[1], 131072 / 512);
+}
+
 TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     EchoplexEP3 echo(1, kRate);
     echo.setDelayTime(0.5f, true);
@@ -1050,7 +1121,7 @@ TEST(EchoplexEP3, TheSeamlessChangeFadesTheTapesFeedAndPlaybackByItsLaws) {
                         const unsigned size = static_cast<unsigned>(s.tape.getBufferSize());
                         s.tape.fillRange(clear, std::min(size, clear + chunk), 0.0f);
                     } else {
-                        played[c] = EchoplexTapeDelay::kTapeGain * g * s.tape.tick(s.x[i] * g);
+                        played[c] = EchoplexTapeDelay::kTapeGain * s.tape.tick(s.x[i] * g) * g;
                     }
                 }
                 for (std::size_t c = 0; c < sides.size(); ++c) {
@@ -1135,6 +1206,11 @@ TEST(EchoplexEP3, TheTapeTimeTakesItsModulationTerms) {
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(EchoplexEP3::timeFor(0.5f, c.depth, c.step), c.time);
     }
+    // A time in the subnormal range shows the flutter term's grouping, (q·t)·0.5: q·t is 2.625 of the
+    // smallest steps, rounded to 3, halved to 1.5, rounded to 2, so the time is 3 + 2 steps (the sine
+    // halved first would give 1.3125 steps, rounded to 1).
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    EXPECT_EQ(EchoplexEP3::timeFor(3.0f * tiny, 1.0f, {0.0f, 0.875f, 0.0f, 0.0f}), 5.0f * tiny);
     for (const auto& [a, bump] : {std::pair{0.0f, 0.0f}, std::pair{0.25f, 0.5625f}, std::pair{0.5f, 1.0f},
                                   std::pair{1.0f, 0.0f}}) {
         EXPECT_FLOAT_EQ(delaylevel::pulseExpanded(a), bump) << a;
