@@ -1394,6 +1394,29 @@ TEST(AmpControlTables, JC120ArchivesRestoreAcrossTheKvAndRwUnits) {
     expectArchivesRestoreAcross(ids, off, ArchivedControl{"bright", "Bright", true, "1"});
 }
 
+// A preset whose "bright" holds a number rather than a boolean: the number is not taken as a
+// switch, so the unit keeps its own bright setting and sends that again, in either direction.
+TEST(AmpControlTables, JC120BrightHeldAsANumberKeepsTheStoredSwitch) {
+    for (const char* id : {"ACD_JC120KV", "ACD_JC120RW"}) {
+        for (const bool stored : {true, false}) {
+            SCOPED_TRACE(std::string(id) + (stored ? ", stored on" : ", stored off"));
+            std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
+            ASSERT_TRUE(unitrig::applyTo(*unit->getParameter("bright"), wireOf(Value(stored)), false));
+            vlx::testing::LogCapture capture;
+            DspArchive read{stored ? R"({"bright":0})" : R"({"bright":1})"};
+            unit->setArchive(read);
+            EXPECT_EQ(valueOf(*unit->getParameter("bright")), Value(stored));
+            std::vector<std::string> brightInits;
+            for (const vlx::testing::LogRecord& record : capture.records()) {
+                if (record.level == "Debug" && record.source == id && record.text.rfind("Bright ", 0) == 0) {
+                    brightInits.push_back(record.text);
+                }
+            }
+            EXPECT_EQ(brightInits, std::vector<std::string>{stored ? "Bright init, 1" : "Bright init, 0"});
+        }
+    }
+}
+
 // The bass amp: the knob-position mid frequency and the compressor on the plain and cabinet
 // units, the mid frequency in hertz and the bias on the KV unit, which has no panel.
 TEST(AmpControlTables, OchrelUnits) {
