@@ -94,24 +94,27 @@ public:
     }
 
 protected:
-    // The block's control values, advanced once per block; the heads' feedback becomes the sustain
-    // (shared among the heads that sound), the hiss its level and gate.
+    // The block's control values, advanced once per block (sustain, record level, noise level, wow
+    // and flutter, hiss gate, dry, wet); then the heads' feedback becomes the sustain (shared among
+    // the heads that sound) and the hiss takes its level and gate.
     struct Block {
         float record, dry, wet, wow;
     };
     Block beginBlock() {
         Echo& e = echo();
         Block b{};
+        const float s = e.sustain.process();
         b.record = e.recordLevel.process();
+        const float noise = e.noiseLevel.process();
+        b.wow = e.wowFlutter.process();
+        const float gate = e.hissGate.process();
         b.dry = e.dry.process();
         b.wet = e.wet.process();
-        e.tape.setNoiseLevel(e.noiseLevel.process());
-        b.wow = e.wowFlutter.process();
-        e.tape.setNoiseEnable(e.hissGate.process());
-        const float s = e.sustain.process();
         for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
             e.tape.setHeadFeedback(j, s);
         }
+        e.tape.setNoiseLevel(noise);
+        e.tape.setNoiseEnable(gate);
         return b;
     }
 
