@@ -56,20 +56,19 @@ void SpaceEcho::process(const float* in, float* out) {
     }
     float heads[kHeads] = {};
     for (int i = 0; i < count; ++i) {
-        const float g = tapeStep(b.record, work[static_cast<std::size_t>(i)], b.wow, heads);
-        const float o = dropOutShare(b.wow);
-        const float y = (heads[0] + heads[1] + heads[2]) * g;
-        float coloured = y;
-        dropOutBell.process(&coloured, &coloured + 1, &coloured);
-        wetBuffer[static_cast<std::size_t>(i)] = o * coloured + (1.0f - o) * y;
+        float sum = 0.0f;
+        const float g = tapeStep(b.record, work[static_cast<std::size_t>(i)], b.wow, heads, sum);
+        const float y = sum * g;
+        // The drop-out colour: the bell's share of the echo is bell x envelope x wow and flutter,
+        // the echo's own 1 - envelope x wow and flutter.
+        const float e = dropOutEnvelope();
+        float bell = y;
+        dropOutBell.process(&bell, &bell + 1, &bell);
+        wetBuffer[static_cast<std::size_t>(i)] = bell * e * b.wow + (1.0f - e * b.wow) * y;
     }
     toneStack.process(wetBuffer.data(), wetBuffer.data());
-    // The input gain undone by a product with its reciprocal, worked once a block: the input gain
-    // is fixed at 1, whose reciprocal is exact, so this is the same bits as a
-    // division of each sample.
-    const float outputGain = 1.0f / inputGain;
     for (int i = 0; i < count; ++i) {
-        out[i] = (b.wet * wetBuffer[static_cast<std::size_t>(i)] + b.dry * work[static_cast<std::size_t>(i)]) *
-                 outputGain;
+        out[i] = (b.wet * wetBuffer[static_cast<std::size_t>(i)] + b.dry * work[static_cast<std::size_t>(i)]) /
+                 inputGain;
     }
 }

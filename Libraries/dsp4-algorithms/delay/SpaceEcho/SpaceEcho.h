@@ -28,8 +28,10 @@
 // the shortest), the mode to 0..6; the mode and sustain setters log what they set under
 // "SpaceEcho".
 //
-// A seamless time change fades the echoes out over 10 ms, empties the tape 1024 samples a sample
-// (the positions stay) and fades the new time in.
+// A seamless time change fades the echoes out, empties the tape 1024 samples a sample (the
+// positions stay) and fades the new time in; each fade steps by 1/floor(0.01 fs) until its sum
+// reaches 1 (10 ms: 441 samples at 44.1 kHz, 480 at 48 kHz, one more than floor(0.01 fs) where
+// that many steps stop a rounding short of 1, as at 22.05 kHz and 96 kHz).
 //
 // The tape (1.5 s) is allocated by the constructor, on the owning unit's worker thread; process
 // runs on one owner thread and allocates, locks and logs nothing (the mode and sustain setters
@@ -62,6 +64,11 @@ private:
 
     // The tone stacks and drop-out bells, cleared when a seamless change has faded out.
     void resetColour();
+    // What the tape records of an input sample: the record level times the input already faded by
+    // the seamless change's gain (1 while running).
+    static float tapeInput(float record, float x, float g) { return record * (x * g); }
+    // A fade is over once the sum of its steps has reached 1.
+    static bool fadeEnds(float position, float /*step*/) { return position >= 1.0f; }
 
     [[maybe_unused]] float sampleRate;
     int blockSize;

@@ -13,8 +13,9 @@
 // smoothers, hissGate, noiseTaper, mixTaper, minDelaySec and maxDelaySec, currentDelaySec, tape,
 // flutter, random, wander, dropOutRamp, dropOutUp, pulse, and the seamless-change fields
 // changeState, fadePosition, fadeStep, pendingSec, clearPosition, bufferSize and clearChunk), which
-// name this class a friend. Each form gives its log tag as kTag and resets its own tone stacks and
-// drop-out bells in resetColour.
+// name this class a friend. Each form gives its log tag as kTag, resets its own tone stacks and
+// drop-out bells in resetColour, forms what its tape records in tapeInput(record, x, g) and says in
+// fadeEnds(position, step) when a fade is over.
 //
 // The controls are held to 0..1 (a NaN is 0), the delay time to 30 ms..1.5 s (a NaN is the
 // shortest), the mode to 0..6; the mode and sustain setters log what they set.
@@ -93,31 +94,35 @@ public:
     }
 
 protected:
-    // The block's control values, advanced once per block; the heads' feedback becomes the sustain
-    // (shared among the heads that sound), the hiss its level and gate.
+    // The block's control values, advanced once per block (sustain, record level, noise level, wow
+    // and flutter, hiss gate, dry, wet); then the heads' feedback becomes the sustain (shared among
+    // the heads that sound) and the hiss takes its level and gate.
     struct Block {
         float record, dry, wet, wow;
     };
     Block beginBlock() {
         Echo& e = echo();
         Block b{};
+        const float s = e.sustain.process();
         b.record = e.recordLevel.process();
+        const float noise = e.noiseLevel.process();
+        b.wow = e.wowFlutter.process();
+        const float gate = e.hissGate.process();
         b.dry = e.dry.process();
         b.wet = e.wet.process();
-        e.tape.setNoiseLevel(e.noiseLevel.process());
-        b.wow = e.wowFlutter.process();
-        e.tape.setNoiseEnable(e.hissGate.process());
-        const float s = e.sustain.process();
         for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
             e.tape.setHeadFeedback(j, s);
         }
+        e.tape.setNoiseLevel(noise);
+        e.tape.setNoiseEnable(gate);
         return b;
     }
 
     // One sample of the tape: the drop-out trigger, the flutter and the tape time, then the tape
-    // step with the seamless change, writing each head's contribution to heads. Returns the
-    // echoes' gain (0 while the tape is cleared).
-    float tapeStep(float record, float x, float wow, float* heads) {
+    // step with the seamless change, writing each head's contribution to heads and the heads' sum
+    // (the sum the tape step forms, 0 while the tape is cleared) to sum. Returns the echoes' gain
+    // (0 while the tape is cleared).
+    float tapeStep(float record, float x, float wow, float* heads, float& sum) {
         Echo& e = echo();
         const float t = e.delayTime.process();
         e.currentDelaySec = t;
@@ -148,24 +153,23 @@ protected:
             const float squared = e.fadePosition * e.fadePosition;
             g = squared * squared;
             e.fadePosition += e.fadeStep;
-            if (SeamlessTimeChange::fadeEnds(e.fadePosition, e.fadeStep)) {
+            if (Echo::fadeEnds(e.fadePosition, e.fadeStep)) {
                 e.fadePosition = 0.0f;
                 e.changeState = 0;
             }
         }
-        // The tape input is (record level x input) x fade: the fade belongs to the delay's seamless
-        // change and scales what the record level puts on the tape, while the unit only feeds the
-        // input, so the delay's grouping holds (fading the input first rounds apart in the last
-        // bit); the fade gain goes on the heads' sum, not head by head.
+        // The fade gain goes on the heads' sum, not head by head; the form says how the fade and
+        // the record level meet on what the tape records.
         if (clearing) {
             std::fill(heads, heads + SpaceEchoTapeDelay::kHeads, 0.0f);
+            sum = 0.0f;
             g = 0.0f;
         } else {
-            e.tape.tickHeads(record * x * g, heads);
+            sum = e.tape.tickHeads(Echo::tapeInput(record, x, g), heads);
         }
         if (e.changeState == 1) {
             e.fadePosition += e.fadeStep;
-            if (SeamlessTimeChange::fadeEnds(e.fadePosition, e.fadeStep)) {
+            if (Echo::fadeEnds(e.fadePosition, e.fadeStep)) {
                 e.fadePosition = 0.0f;
                 e.changeState = 2;
                 e.tape.resetFilters();
@@ -179,19 +183,15 @@ protected:
         return g;
     }
 
-    // The drop-out share of this sample, (envelope x wow and flutter), taken once for both terms of
-    // the colour mix; the envelope falls back once it passes 0.98.
-    // The share o = p·wow the drop-out bell gets, mixed as o·bell + (1 - o)·wet: the colour mix
-    // belongs to the delay and the unit only forwards the wow and flutter knob, so the delay's
-    // grouping holds ((bell·p)·wow rounds apart in the last bit).
-    float dropOutShare(float wow) {
+    // The drop-out envelope of this sample, one step of its smoother; it falls back once its value
+    // passes 0.98.
+    float dropOutEnvelope() {
         Echo& e = echo();
         const float p = e.pulse.process();
-        const float o = p * wow;
         if (p > 0.98f) {
             e.pulse.setTarget(0.0f);
         }
-        return o;
+        return p;
     }
 
 private:

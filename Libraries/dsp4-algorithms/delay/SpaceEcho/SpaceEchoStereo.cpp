@@ -13,6 +13,8 @@ constexpr float kSmoothingSec = 0.1f;
 constexpr float kGateSec = 0.01f;
 constexpr float kDelaySmoothingSec = 0.8f;
 
+// One side through the drop-out colour: the share o = envelope x wow and flutter, taken once for
+// both sides, mixed as o x bell + (1 - o) x side.
 float coloured(SVBell& bell, float y, float share) {
     float c = y;
     bell.process(&c, &c + 1, &c);
@@ -93,8 +95,9 @@ void SpaceEchoStereo::process(const float* in, float* outL, float* outR) {
     float heads[kHeads] = {};
     for (int i = 0; i < blockSize; ++i) {
         // The fade gain goes on each side's sum of the heads.
-        const float g = tapeStep(b.record, work[static_cast<std::size_t>(i)], b.wow, heads);
-        const float o = dropOutShare(b.wow);
+        float sum = 0.0f;
+        const float g = tapeStep(b.record, work[static_cast<std::size_t>(i)], b.wow, heads, sum);
+        const float o = dropOutEnvelope() * b.wow;
         float left = 0.0f;
         float right = 0.0f;
         for (int j = 0; j < kHeads; ++j) {

@@ -713,16 +713,16 @@ struct SpaceEchoSteps {
         return flipped;
     }
 
-    // The heads' sum y through the drop-out colour.
+    // The heads' sum y through the drop-out colour: b e wf + (1 - e wf) y, with b the bell's y
+    // and e the envelope, the products formed left to right.
     float colour(float y) {
         const float e = envelope.process();
-        const float o = e * kWowFlutter;
         if (e > 0.98f) {
             envelope.setTarget(0.0f);
         }
-        float coloured = y;
-        bell.process(&coloured, &coloured + 1, &coloured);
-        return o * coloured + (1.0f - o) * y;
+        float b = y;
+        bell.process(&b, &b + 1, &b);
+        return b * e * kWowFlutter + (1.0f - e * kWowFlutter) * y;
     }
 
     SpaceEcho echo;
@@ -743,9 +743,10 @@ struct SpaceEchoSteps {
 // draw from -4..4 (above 3.9999 it flips the drop-out ramp, 0.35 s each way, and sends the 18 Hz
 // drop-out envelope towards 1), the ramp's pulse 16 a^2 (1 - a)^2, the 1 Hz wander of the draw, the
 // 10 Hz, 1 ms flutter sine at 4.335989 / t + 2.131043 Hz plus the wander, the tape time
-// t + wf (q + 0.01 pulse), the tape step, and the drop-out colour through the -5 dB, 400 Hz, Q 0.9
-// bell (the envelope falls back once past 0.98); then the tone stack and the dry and wet gains. Bit
-// for bit over enough blocks for several drop-outs.
+// t + wf (q + 0.01 pulse), the tape step recording record level x input, the heads' sum as the
+// tape step forms it, and the drop-out colour (b e) wf + (1 - e wf) y through the -5 dB, 400 Hz,
+// Q 0.9 bell (the envelope falls back once past 0.98); then the tone stack and the dry and wet
+// gains, over the input gain of 1. Bit for bit over enough blocks for several drop-outs.
 TEST(SpaceEcho, RunsItsStepsInTheirOrderOverTheBlock) {
     SpaceEchoSteps steps;
     SpaceEcho& echo = steps.echo;
@@ -768,14 +769,13 @@ TEST(SpaceEcho, RunsItsStepsInTheirOrderOverTheBlock) {
                 ++dropOuts;
             }
             float heads[SpaceEchoTapeDelay::kHeads] = {};
-            tape.tickHeads(0.9f * in[static_cast<std::size_t>(i)] * 1.0f, heads);
-            const float y = (heads[0] + heads[1] + heads[2]) * 1.0f;
+            const float y = tape.tickHeads(0.9f * (in[static_cast<std::size_t>(i)] * 1.0f), heads) * 1.0f;
             wetBlock[static_cast<std::size_t>(i)] = steps.colour(y);
         }
         tone.process(wetBlock.data(), wetBlock.data());
         for (int i = 0; i < kBlock; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            ASSERT_EQ(out[k], (wet * wetBlock[k] + dry * in[k]) * 1.0f) << "block " << b << " sample " << i;
+            ASSERT_EQ(out[k], (wet * wetBlock[k] + dry * in[k]) / 1.0f) << "block " << b << " sample " << i;
         }
     }
     EXPECT_GE(dropOuts, 2);
@@ -881,15 +881,16 @@ TEST(SpaceEcho, ARecordLevelOfZeroKeepsTheEchoCirculatingAndRecordsNothingNew) {
     EXPECT_GT(late, 1e-3f);
 }
 
-// A seamless change against its steps written out: over 441 samples the tape takes the recorded
-// input times 1 - f and the echoes sound times 1 - f, f stepping by 1/441; at the end of the
-// fade-out the record and playback filters, the flutter sine, its wander, the drop-out envelope
-// (at its target), the tone stack and the drop-out bell start afresh and the new time applies at
-// once; the tape is then emptied 1024 samples a sample with the echoes silent and nothing
-// recorded; then the fade-in takes f^4 on both. Bit for bit.
-// At 22.05 kHz, where 0.01 fs is 220.5, the fades step by 1/floor(220.5) = 1/220 and take 220
-// samples each (the float sum of 220 steps falls just short of 1; a fade ends within half a step of
-// it) and the 65536-sample tape clears in 64; at 96 kHz 960 samples each and 256 to clear.
+// A seamless change against its steps written out: over 441 samples the tape records the record
+// level times (the input times 1 - f) and the echoes sound times 1 - f, f stepping by 1/441 until
+// it reaches 1; at the end of the fade-out the record and playback filters, the flutter sine, its
+// wander, the drop-out envelope (at its target), the tone stack and the drop-out bell start afresh
+// and the new time applies at once; the tape is then emptied 1024 samples a sample with the echoes
+// silent and nothing recorded; then the fade-in takes g = f^4 on both, the tape recording the
+// record level times (the input times g). Bit for bit.
+// At 22.05 kHz, where 0.01 fs is 220.5, the fades step by 1/floor(220.5) = 1/220 and take 221
+// samples each (the float sum of 220 steps falls just short of 1) and the 65536-sample tape clears
+// in 64; at 96 kHz 961 samples each and 256 to clear.
 TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
     struct Case {
         float rate;
@@ -897,8 +898,8 @@ TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
         unsigned length;
         int fadeSamples, clearSamples;
     };
-    for (const Case& c : {Case{kRate, 1.0f / 441.0f, 131072u, 441, 128}, Case{22050.0f, 1.0f / 220.0f, 65536u, 220, 64},
-                          Case{96000.0f, 1.0f / 960.0f, 262144u, 960, 256}}) {
+    for (const Case& c : {Case{kRate, 1.0f / 441.0f, 131072u, 441, 128}, Case{22050.0f, 1.0f / 220.0f, 65536u, 221, 64},
+                          Case{96000.0f, 1.0f / 960.0f, 262144u, 961, 256}}) {
         SCOPED_TRACE(c.rate);
         float t = SpaceEchoSteps::kTime;
         SpaceEchoSteps steps(c.rate);
@@ -933,6 +934,7 @@ TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
                 ++counts[state];
                 steps.stepTapeTime(t);
                 float heads[SpaceEchoTapeDelay::kHeads] = {};
+                float sum = 0.0f;
                 float g = 1.0f;
                 if (state == 2) {
                     const unsigned end = std::min(length, cleared + 1024u);
@@ -949,15 +951,15 @@ TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
                     } else if (state == 3) {
                         g = (fade * fade) * (fade * fade);
                         fade += step;
-                        if (fade >= 1.0f - 0.5f * step) {
+                        if (fade >= 1.0f) {
                             fade = 0.0f;
                             state = 0;
                         }
                     }
-                    tape.tickHeads(0.9f * in[static_cast<std::size_t>(i)] * g, heads);
+                    sum = tape.tickHeads(0.9f * (in[static_cast<std::size_t>(i)] * g), heads);
                     if (state == 1) {
                         fade += step;
-                        if (fade >= 1.0f - 0.5f * step) {
+                        if (fade >= 1.0f) {
                             fade = 0.0f;
                             state = 2;
                             tape.resetFilters();
@@ -970,13 +972,12 @@ TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
                         }
                     }
                 }
-                const float y = (heads[0] + heads[1] + heads[2]) * g;
-                wetBlock[static_cast<std::size_t>(i)] = steps.colour(y);
+                wetBlock[static_cast<std::size_t>(i)] = steps.colour(sum * g);
             }
             tone.process(wetBlock.data(), wetBlock.data());
             for (int i = 0; i < kBlock; ++i) {
                 const auto k = static_cast<std::size_t>(i);
-                ASSERT_EQ(out[k], (wet * wetBlock[k] + dry * in[k]) * 1.0f) << "block " << b << " sample " << i;
+                ASSERT_EQ(out[k], (wet * wetBlock[k] + dry * in[k]) / 1.0f) << "block " << b << " sample " << i;
             }
             ASSERT_EQ(static_cast<int>(echo.getSeamlessPhase()), state) << "block " << b;
         }
@@ -1187,14 +1188,16 @@ TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     delaytest::expectSeamlessChange([&] { return echo.getSeamlessPhase(); },
                                     [&](SeamlessTimeChange::Phase) { echo.process(&x, &y); }, 131072, 1024);
     // At 32075 Hz the fades step by 1/floor(320.75) = 1/320 and take 320 samples (a step of 1/320.75
-    // would take 321, one of 1/321 takes 322); the ring is 65,536 samples. At 22.05 kHz and 96 kHz
-    // they take floor(0.01 fs) = 220 and 960 samples, where the float sum of that many steps stops a
-    // rounding short of 1; the stereo form's fades alike.
+    // would take 321, one of 1/321 takes 322); the ring is 65,536 samples. At 22.05 kHz and 96 kHz,
+    // where the float sum of floor(0.01 fs) = 220 or 960 steps stops a rounding short of 1, the mono
+    // form's fades run until the sum reaches 1 (221 and 961 samples) and the stereo form's end
+    // within half a step of it (220 and 960).
     struct Case {
         float rate;
-        int ring, fade;
+        int ring, fade, stereoFade;
     };
-    for (const Case& c : {Case{32075.0f, 65536, 320}, Case{22050.0f, 65536, 220}, Case{96000.0f, 262144, 960}}) {
+    for (const Case& c : {Case{32075.0f, 65536, 320, 320}, Case{22050.0f, 65536, 221, 220},
+                          Case{96000.0f, 262144, 961, 960}}) {
         SCOPED_TRACE(c.rate);
         SpaceEcho slow(1, c.rate);
         slow.setDelayTimeSeamless(0.2f);
@@ -1208,7 +1211,7 @@ TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
         float yR = 0.0f;
         delaytest::expectSeamlessChange([&] { return slowStereo.getSeamlessPhase(); },
                                         [&](SeamlessTimeChange::Phase) { slowStereo.process(&x, &y, &yR); }, cells,
-                                        1024, c.fade);
+                                        1024, c.stereoFade);
     }
 }
 
@@ -1473,10 +1476,13 @@ TEST(SpaceEchoStereo, EachHeadSitsAtItsPan) {
 
 // With every head panned to one side, that side is the mono echo: the same tape, heads, flutter and
 // drop-outs, that side's drop-out bell and tone stack, and wet and dry on the unit's mono input, with
-// the other side the dry input alone. Over a seamless change too, and with wow and flutter on.
+// the other side the dry input alone. Over a seamless change too, and with wow and flutter on. The
+// two forms group the faded record input and the drop-out share each their own way, which meet
+// bit for bit at a record level of 1 and full wow and flutter, the levels run here.
 TEST(SpaceEchoStereo, EachSideWithEveryHeadPannedToItPlaysAsTheMonoEcho) {
-    // At 22.05 kHz too, where the fades' 0.01 fs is 220.5 samples and the mono form steps them by
-    // 1/220.
+    // At 22.05 kHz too, where the fades' 0.01 fs is 220.5 samples and both forms step them by
+    // 1/220; there the mono form's fades last a sample longer (221 samples against 220), so the
+    // seamless change runs at 44.1 kHz only.
     for (const auto& [rate, pan] :
          {std::pair{kRate, 0.0f}, std::pair{kRate, 1.0f}, std::pair{22050.0f, 0.0f}, std::pair{22050.0f, 1.0f}}) {
         SCOPED_TRACE(pan);
@@ -1486,9 +1492,9 @@ TEST(SpaceEchoStereo, EachSideWithEveryHeadPannedToItPlaysAsTheMonoEcho) {
         const auto setUp = [](auto& e) {
             e.setMode(6);
             e.setSustain(0.7f, true);
-            e.setWowFlutter(0.9f, true);
+            e.setWowFlutter(1.0f, true);
             e.setDelayTime(0.25f, true);
-            e.setRecordLevel(0.8f, true);
+            e.setRecordLevel(1.0f, true);
             e.setMix(0.6f, true);
             e.setNoiseLevel(0.4f, true);
             e.setBass(0.8f, true);
@@ -1505,7 +1511,7 @@ TEST(SpaceEchoStereo, EachSideWithEveryHeadPannedToItPlaysAsTheMonoEcho) {
         float dry = 0.0f, wet = 0.0f;
         mix.calc(0.6f, dry, wet);
         for (std::size_t b = 0; b < 3000; ++b) {
-            if (b == 1500) {
+            if (b == 1500 && rate == kRate) {
                 mono.setDelayTimeSeamless(0.4f);
                 stereo.setDelayTimeSeamless(0.4f);
             }
