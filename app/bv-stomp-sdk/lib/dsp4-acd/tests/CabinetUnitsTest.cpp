@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -755,6 +756,86 @@ TEST(DualCabinet, TheHandlersDriveTheSimulator) {
     parameter<bool>(*unit, "cabsim2enabled").set(false);
     EXPECT_FALSE(simulator.isCab2Active());
     EXPECT_EQ(ObjPoolManager::instance().size(), 1u);
+}
+
+// Each of the eighteen handlers, init and set alike, logs its own record and then calls its own
+// simulator operation once with the value as given (and the flag where the operation takes one:
+// true from the init, false from the set), told by the simulator's trace of the call. No other
+// simulator operation runs, so a handler wired to its neighbour's operation (the first cabinet's
+// microphone for the second's, say) is seen.
+TEST(DualCabinet, EachHandlerLogsThenCallsItsOwnSimulatorOperation) {
+    struct Row {
+        const char* id;
+        const char* name;      // the unit's record label
+        const char* operation; // the simulator operation the handler calls
+        Value value;
+        bool flagged; // whether the operation's trace shows the init flag
+    };
+    const Row rows[] = {
+        {"cabsimid", "CabSimID", "setCabSimID", std::string("probe cab"), false},
+        {"cabsim2enabled", "CabSim2Enabled", "setCabSim2Enabled", true, false},
+        {"cab2simid", "Cab2SimID", "setCab2SimID", std::string("probe cab 2"), false},
+        {"mic", "Mic", "setMic", std::string("probe mic"), false},
+        {"miccab2", "MicCab2", "setMicCab2", std::string("probe mic 2"), false},
+        {"micposition", "MicPosition", "setMicPosition", std::string("probe position"), false},
+        {"micpositioncab2", "MicPositionCab2", "setMicPositionCab2", std::string("probe position 2"), false},
+        {"micdistance", "MicDistance", "setMicDistance", std::string("probe distance"), false},
+        {"micdistancecab2", "MicDistanceCab2", "setMicDistanceCab2", std::string("probe distance 2"), false},
+        {"micaxis", "MicAxis", "setMicAxis", std::string("probe axis"), false},
+        {"micaxiscab2", "MicAxisCab2", "setMicAxisCab2", std::string("probe axis 2"), false},
+        {"hpf", "HPF", "setHPF", 1000.0f, true},
+        {"hpfcab2", "HPFCab2", "setHPFCab2", 5.0f, true},
+        {"lpf", "LPF", "setLPF", 500.0f, true},
+        {"lpfcab2", "LPFCab2", "setLPFCab2", 30000.0f, true},
+        {"pancab1", "PanCab1", "setPanCab1", -0.25f, false},
+        {"pancab2", "PanCab2", "setPanCab2", 1.25f, false},
+        {"dualcabblend", "DualCabBlend", "setDualCabBlend", 0.75f, false},
+    };
+    const auto printed = [](const Value& value) {
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            return *text;
+        }
+        if (const auto* flag = std::get_if<bool>(&value)) {
+            return std::string(*flag ? "1" : "0");
+        }
+        char number[64];
+        std::snprintf(number, sizeof number, "%f", static_cast<double>(std::get<float>(value)));
+        return std::string(number);
+    };
+    for (const Row& row : rows) {
+        for (const bool byInit : {true, false}) {
+            SCOPED_TRACE(std::string(row.id) + (byInit ? " init" : " set"));
+            const std::unique_ptr<IDspUnit> unit = createCabinet();
+            vlx::testing::LogCapture capture;
+            std::visit(
+                [&](const auto& v) {
+                    auto& control = parameter<std::decay_t<decltype(v)>>(*unit, row.id);
+                    byInit ? control.init(v) : control.set(v);
+                },
+                row.value);
+            std::string argument = std::holds_alternative<bool>(row.value)
+                                       ? std::string(std::get<bool>(row.value) ? "true" : "false")
+                                       : printed(row.value);
+            if (row.flagged) {
+                argument += byInit ? ", true" : ", false";
+            }
+            // The unit's record and the simulator's traces of its set operations, in the order logged.
+            std::vector<std::string> heard;
+            for (const vlx::testing::LogRecord& record : capture.records()) {
+                if (record.level != "Debug") {
+                    continue;
+                }
+                if (record.source == "ACD_CabSimBVS") {
+                    heard.push_back(record.text);
+                } else if (record.source == "CabSimBVS" && record.text.rfind("set", 0) == 0) {
+                    heard.push_back(record.text);
+                }
+            }
+            EXPECT_EQ(heard, (std::vector<std::string>{std::string(row.name) + (byInit ? " init, " : " set, ") +
+                                                           printed(row.value),
+                                                       std::string(row.operation) + "(" + argument + ")"}));
+        }
+    }
 }
 
 // A load with the second cabinet on hands the simulator the stored second cabinet: the switch's
