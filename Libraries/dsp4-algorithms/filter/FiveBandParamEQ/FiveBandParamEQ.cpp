@@ -111,12 +111,12 @@ void FiveBandParamEQ::setBypass(int band, bool bypassed, bool immediate) {
 
 // A level whose gain is not a finite float is refused and the level kept: the smoother would hold
 // the infinity for good.
-void FiveBandParamEQ::setLevelDB(float db, bool init) {
+void FiveBandParamEQ::setLevelDB(float db, bool immediate) {
     const double gain = std::pow(10.0, static_cast<double>(finiteOrZero(db)) / 20.0);
     if (!std::isfinite(static_cast<float>(gain))) {
         return;
     }
-    level.setTarget(static_cast<float>(gain), init);
+    level.setTarget(static_cast<float>(gain), immediate);
 }
 
 float FiveBandParamEQ::getLevelDB() const {
@@ -124,7 +124,7 @@ float FiveBandParamEQ::getLevelDB() const {
 }
 
 void FiveBandParamEQ::reset() {
-    for (ParamEQBand& slot : slots) {
+    for (FiveBandParamEQBand& slot : slots) {
         slot.reset();
     }
 }
@@ -153,8 +153,8 @@ void FiveBandParamEQ::process(const float* inLeft, const float* inRight, float* 
             continue;
         }
         last = now;
-        slots[2 * b].setParameters(gainDb[b], frequency[b], q[b]);
-        slots[2 * b + 1].setParameters(gainDb[b], frequency[b], q[b]);
+        slots[2 * b].setAll(gainDb[b], frequency[b], q[b]);
+        slots[2 * b + 1].setAll(gainDb[b], frequency[b], q[b]);
     }
     if (blockSize <= 0) {
         return; // no samples to run (and a negative size would wrap in the unsigned count below)
@@ -167,24 +167,24 @@ void FiveBandParamEQ::process(const float* inLeft, const float* inRight, float* 
     // output is written, so the outputs may be the inputs.
     // Two or three neighbouring pairs of shelves or bells with resting fades run as one series pass.
     const int count = blockSize;
-    const auto pair = [this](int b) -> ParamEQBand& { return slots[static_cast<std::size_t>(2 * b)]; };
-    const auto other = [this](int b) -> ParamEQBand& { return slots[static_cast<std::size_t>(2 * b + 1)]; };
-    const auto inSeries = [&](int b) { return b < kBands && ParamEQBand::pairsInSeries(pair(b), other(b)); };
+    const auto pair = [this](int b) -> FiveBandParamEQBand& { return slots[static_cast<std::size_t>(2 * b)]; };
+    const auto other = [this](int b) -> FiveBandParamEQBand& { return slots[static_cast<std::size_t>(2 * b + 1)]; };
+    const auto inSeries = [&](int b) { return b < kBands && FiveBandParamEQBand::pairsInSeries(pair(b), other(b)); };
     const float* left = inLeft;
     const float* right = inRight;
     for (int b = 0; b < kBands;) {
         if (inSeries(b) && inSeries(b + 1) && inSeries(b + 2)) {
-            ParamEQBand* const firsts[3] = {&pair(b), &pair(b + 1), &pair(b + 2)};
-            ParamEQBand* const seconds[3] = {&other(b), &other(b + 1), &other(b + 2)};
-            ParamEQBand::processPairSeries<3>(firsts, seconds, left, outLeft, right, outRight, count);
+            FiveBandParamEQBand* const firsts[3] = {&pair(b), &pair(b + 1), &pair(b + 2)};
+            FiveBandParamEQBand* const seconds[3] = {&other(b), &other(b + 1), &other(b + 2)};
+            FiveBandParamEQBand::processPairSeries<3>(firsts, seconds, left, outLeft, right, outRight, count);
             b += 3;
         } else if (inSeries(b) && inSeries(b + 1)) {
-            ParamEQBand* const firsts[2] = {&pair(b), &pair(b + 1)};
-            ParamEQBand* const seconds[2] = {&other(b), &other(b + 1)};
-            ParamEQBand::processPairSeries<2>(firsts, seconds, left, outLeft, right, outRight, count);
+            FiveBandParamEQBand* const firsts[2] = {&pair(b), &pair(b + 1)};
+            FiveBandParamEQBand* const seconds[2] = {&other(b), &other(b + 1)};
+            FiveBandParamEQBand::processPairSeries<2>(firsts, seconds, left, outLeft, right, outRight, count);
             b += 2;
         } else {
-            ParamEQBand::processPair(pair(b), other(b), left, outLeft, right, outRight, count);
+            FiveBandParamEQBand::processPair(pair(b), other(b), left, outLeft, right, outRight, count);
             ++b;
         }
         left = outLeft;

@@ -7,7 +7,7 @@
 #include "filter/FiveBandParamEQ/ParamEQBand.h"
 
 // Stereo five-band parametric equaliser with an output level. Each band is a low cut, low shelf,
-// peaking bell, high shelf or high cut (ParamEQBand) with its own frequency, Q, gain, cut
+// peaking bell, high shelf or high cut (FiveBandParamEQBand) with its own frequency, Q, gain, cut
 // slope (6 to 48 dB/octave, orders 0 to 4) and bypass; the bands run in series, band 1 first.
 // Frequency, Q, gain and level glide with 10 ms time constants, stepped and applied once a block;
 // a bypass fades over about 3.2 ms, sample by sample.
@@ -37,42 +37,42 @@ public:
     FiveBandParamEQ& operator=(FiveBandParamEQ&&) = default;
 
     void setFilter1Type(int type) { setType(0, type); }
-    void setFilter1Frequency(float hz, bool init) { setFrequency(0, hz, init); }
-    void setFilter1Q(float q, bool init) { setQ(0, q, init); }
-    void setFilter1GainDB(float db, bool init) { setGainDb(0, db, init); }
+    void setFilter1Frequency(float hz, bool immediate) { setFrequency(0, hz, immediate); }
+    void setFilter1Q(float q, bool immediate) { setQ(0, q, immediate); }
+    void setFilter1GainDB(float db, bool immediate) { setGainDb(0, db, immediate); }
     void setFilter1Order(int order) { setOrder(0, order); }
-    void setFilter1Bypass(bool bypass, bool init) { setBypass(0, bypass, init); }
+    void setFilter1Bypass(bool bypassed, bool immediate) { setBypass(0, bypassed, immediate); }
 
     void setFilter2Type(int type) { setType(1, type); }
-    void setFilter2Frequency(float hz, bool init) { setFrequency(1, hz, init); }
-    void setFilter2Q(float q, bool init) { setQ(1, q, init); }
-    void setFilter2GainDB(float db, bool init) { setGainDb(1, db, init); }
+    void setFilter2Frequency(float hz, bool immediate) { setFrequency(1, hz, immediate); }
+    void setFilter2Q(float q, bool immediate) { setQ(1, q, immediate); }
+    void setFilter2GainDB(float db, bool immediate) { setGainDb(1, db, immediate); }
     void setFilter2Order(int order) { setOrder(1, order); }
-    void setFilter2Bypass(bool bypass, bool init) { setBypass(1, bypass, init); }
+    void setFilter2Bypass(bool bypassed, bool immediate) { setBypass(1, bypassed, immediate); }
 
     void setFilter3Type(int type) { setType(2, type); }
-    void setFilter3Frequency(float hz, bool init) { setFrequency(2, hz, init); }
-    void setFilter3Q(float q, bool init) { setQ(2, q, init); }
-    void setFilter3GainDB(float db, bool init) { setGainDb(2, db, init); }
+    void setFilter3Frequency(float hz, bool immediate) { setFrequency(2, hz, immediate); }
+    void setFilter3Q(float q, bool immediate) { setQ(2, q, immediate); }
+    void setFilter3GainDB(float db, bool immediate) { setGainDb(2, db, immediate); }
     void setFilter3Order(int order) { setOrder(2, order); }
-    void setFilter3Bypass(bool bypass, bool init) { setBypass(2, bypass, init); }
+    void setFilter3Bypass(bool bypassed, bool immediate) { setBypass(2, bypassed, immediate); }
 
     void setFilter4Type(int type) { setType(3, type); }
-    void setFilter4Frequency(float hz, bool init) { setFrequency(3, hz, init); }
-    void setFilter4Q(float q, bool init) { setQ(3, q, init); }
-    void setFilter4GainDB(float db, bool init) { setGainDb(3, db, init); }
+    void setFilter4Frequency(float hz, bool immediate) { setFrequency(3, hz, immediate); }
+    void setFilter4Q(float q, bool immediate) { setQ(3, q, immediate); }
+    void setFilter4GainDB(float db, bool immediate) { setGainDb(3, db, immediate); }
     void setFilter4Order(int order) { setOrder(3, order); }
-    void setFilter4Bypass(bool bypass, bool init) { setBypass(3, bypass, init); }
+    void setFilter4Bypass(bool bypassed, bool immediate) { setBypass(3, bypassed, immediate); }
 
     void setFilter5Type(int type) { setType(4, type); }
-    void setFilter5Frequency(float hz, bool init) { setFrequency(4, hz, init); }
-    void setFilter5Q(float q, bool init) { setQ(4, q, init); }
-    void setFilter5GainDB(float db, bool init) { setGainDb(4, db, init); }
+    void setFilter5Frequency(float hz, bool immediate) { setFrequency(4, hz, immediate); }
+    void setFilter5Q(float q, bool immediate) { setQ(4, q, immediate); }
+    void setFilter5GainDB(float db, bool immediate) { setGainDb(4, db, immediate); }
     void setFilter5Order(int order) { setOrder(4, order); }
-    void setFilter5Bypass(bool bypass, bool init) { setBypass(4, bypass, init); }
+    void setFilter5Bypass(bool bypassed, bool immediate) { setBypass(4, bypassed, immediate); }
 
     // The level target 10^(dB/20).
-    void setLevelDB(float db, bool init);
+    void setLevelDB(float db, bool immediate);
 
     int getFilter1Type() const { return left(0).getType(); }
     float getFilter1Frequency() const { return bands[0].frequency.getTarget(); }
@@ -113,7 +113,7 @@ public:
     float getLevelDB() const;
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
-    const ParamEQBand& getBand(int band, int channel) const { return slots[2 * band + channel]; }
+    const FiveBandParamEQBand& getBand(int band, int channel) const { return slots[2 * band + channel]; }
 
     // One block of blockSize samples a channel; an output may be its input.
     void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
@@ -130,7 +130,7 @@ private:
         SmoothedValue gainDb;
     };
 
-    const ParamEQBand& left(int band) const { return slots[2 * band]; }
+    const FiveBandParamEQBand& left(int band) const { return slots[2 * band]; }
     void setType(int band, int type);
     void setFrequency(int band, float hz, bool immediate);
     void setQ(int band, float q, bool immediate);
@@ -143,7 +143,7 @@ private:
     std::array<BandControls, kBands> bands;
     SmoothedValue level;
     // Band 1 left, band 1 right, band 2 left, ... band 5 right.
-    std::array<ParamEQBand, 2 * kBands> slots;
+    std::array<FiveBandParamEQBand, 2 * kBands> slots;
     // The gain, frequency and Q each band's slots were last tuned to (as bit patterns; none yet at
     // first): a band whose smoothed values come out the same is not designed again.
     struct Tuning {

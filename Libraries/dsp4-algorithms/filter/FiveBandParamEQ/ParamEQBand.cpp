@@ -24,13 +24,13 @@ int filterOf(int type) {
 
 } // namespace
 
-ParamEQBand::ParamEQBand(int blockSize, float sampleRate)
+FiveBandParamEQBand::FiveBandParamEQBand(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), bypassFade(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       lowCut(blockSize, sampleRate), lowShelf(0.0f, 100.0f, 0.707f, sampleRate),
       bell(0.0f, 1000.0f, 0.707f, sampleRate), highShelf(0.0f, 10000.0f, 0.707f, sampleRate),
       highCut(blockSize, sampleRate), wet(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f) {}
 
-void ParamEQBand::setParameters(float gainDb, float freqHz, float q) {
+void FiveBandParamEQBand::setAll(float gainDb, float freqHz, float q) {
     lowCut.applyCutoff(freqHz);
     lowCut.setQ(q, false);
     highCut.applyCutoff(freqHz);
@@ -42,7 +42,7 @@ void ParamEQBand::setParameters(float gainDb, float freqHz, float q) {
     highShelf.setAllParameters(gainDb, sectionHz, q);
 }
 
-void ParamEQBand::setFreq(float freqHz) {
+void FiveBandParamEQBand::setFreq(float freqHz) {
     lowCut.applyCutoff(freqHz);
     highCut.applyCutoff(freqHz);
     const float sectionHz = sectionFrequency(freqHz, sampleRate);
@@ -51,13 +51,13 @@ void ParamEQBand::setFreq(float freqHz) {
     highShelf.setFreq(sectionHz);
 }
 
-void ParamEQBand::setGainDB(float gainDb) {
+void FiveBandParamEQBand::setGainDB(float gainDb) {
     lowShelf.setGainDB(gainDb);
     bell.setGainDB(gainDb);
     highShelf.setGainDB(gainDb);
 }
 
-void ParamEQBand::setQ(float q) {
+void FiveBandParamEQBand::setQ(float q) {
     lowCut.setQ(q, false);
     highCut.setQ(q, false);
     lowShelf.setQ(q);
@@ -65,13 +65,13 @@ void ParamEQBand::setQ(float q) {
     highShelf.setQ(q);
 }
 
-void ParamEQBand::setOrder(int newOrder) {
+void FiveBandParamEQBand::setOrder(int newOrder) {
     order = newOrder;
     lowCut.setOrder(order, false);
     highCut.setOrder(order, false);
 }
 
-void ParamEQBand::reset() {
+void FiveBandParamEQBand::reset() {
     lowCut.reset();
     lowShelf.reset();
     bell.reset();
@@ -79,71 +79,71 @@ void ParamEQBand::reset() {
     highCut.reset();
 }
 
-void ParamEQBand::setBypass(bool bypass, bool init) {
-    bypassed = bypass;
+void FiveBandParamEQBand::setBypass(bool isBypassed, bool immediate) {
+    bypassed = isBypassed;
     const float mix = bypassed ? 0.0f : 1.0f;
-    bypassFade.setTarget(mix, init);
+    bypassFade.setTarget(mix, immediate);
 }
 
-void ParamEQBand::setType(int newType) {
+void FiveBandParamEQBand::setType(int newType) {
     type = newType;
     switch (filterOf(type)) {
     case 0:
-        typeStep = &ParamEQBand::lowCutStep;
+        typeStep = &FiveBandParamEQBand::lowCutStep;
         break;
     case 1:
-        typeStep = &ParamEQBand::lowShelfStep;
+        typeStep = &FiveBandParamEQBand::lowShelfStep;
         break;
     case 3:
-        typeStep = &ParamEQBand::highShelfStep;
+        typeStep = &FiveBandParamEQBand::highShelfStep;
         break;
     case 4:
-        typeStep = &ParamEQBand::highCutStep;
+        typeStep = &FiveBandParamEQBand::highCutStep;
         break;
     default:
-        typeStep = &ParamEQBand::bellStep;
+        typeStep = &FiveBandParamEQBand::bellStep;
         break;
     }
 }
 
-float ParamEQBand::lowCutStep(float x) {
+float FiveBandParamEQBand::lowCutStep(float x) {
     float y;
     lowCut.processBlock(&x, &y, 1);
     return y;
 }
 
-float ParamEQBand::lowShelfStep(float x) {
+float FiveBandParamEQBand::lowShelfStep(float x) {
     float y;
     lowShelf.process(&x, &x + 1, &y);
     return y;
 }
 
-float ParamEQBand::bellStep(float x) {
+float FiveBandParamEQBand::bellStep(float x) {
     float y;
     bell.process(&x, &x + 1, &y);
     return y;
 }
 
-float ParamEQBand::highShelfStep(float x) {
+float FiveBandParamEQBand::highShelfStep(float x) {
     float y;
     highShelf.process(&x, &x + 1, &y);
     return y;
 }
 
-float ParamEQBand::highCutStep(float x) {
+float FiveBandParamEQBand::highCutStep(float x) {
     float y;
     highCut.processBlock(&x, &y, 1);
     return y;
 }
 
 // w the bypass fade's next value, y the selected filter's step: y w + x (1 - w).
-float ParamEQBand::processSample(float x) {
+float FiveBandParamEQBand::processSample(float x) {
     const float w = bypassFade.process();
     const float y = (this->*typeStep)(x);
     return y * w + x * (1.0f - w);
 }
 
-void ParamEQBand::filterBlock(const float* first, int count, float* out) {
+void FiveBandParamEQBand::filterBlock(const float* first, int count, float* out) {
     switch (type) {
     case 0:
         lowCut.processBlock(first, out, count);
@@ -163,7 +163,7 @@ void ParamEQBand::filterBlock(const float* first, int count, float* out) {
     }
 }
 
-void ParamEQBand::filterPair(ParamEQBand& first, ParamEQBand& second, const float* inFirst,
+void FiveBandParamEQBand::filterPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
                                      const float* inSecond, int count) {
     float* const wetFirst = first.wet.data();
     float* const wetSecond = second.wet.data();
@@ -186,7 +186,7 @@ void ParamEQBand::filterPair(ParamEQBand& first, ParamEQBand& second, const floa
     }
 }
 
-void ParamEQBand::crossfade(const float* first, float* out, int count) {
+void FiveBandParamEQBand::crossfade(const float* first, float* out, int count) {
     const float* y = wet.data();
     if (count > 0 && bypassFade.isSettled()) {
         // The fade holds still: every sample takes the one value the first step returns (each
@@ -205,7 +205,7 @@ void ParamEQBand::crossfade(const float* first, float* out, int count) {
 // The filter runs over a stretch of at most a block into wet, then the crossfade mixes it with the
 // input sample by sample: the filter's states never depend on the fade, so this equals filtering
 // and fading each sample in turn.
-void ParamEQBand::process(const float* first, const float* last, float* out) {
+void FiveBandParamEQBand::process(const float* first, const float* last, float* out) {
     const std::ptrdiff_t most = static_cast<std::ptrdiff_t>(wet.size());
     while (first != last) {
         const int count = static_cast<int>(std::min(last - first, most));
@@ -216,7 +216,7 @@ void ParamEQBand::process(const float* first, const float* last, float* out) {
     }
 }
 
-void ParamEQBand::processPair(ParamEQBand& first, ParamEQBand& second, const float* inFirst,
+void FiveBandParamEQBand::processPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
                                       float* outFirst, const float* inSecond, float* outSecond, int count) {
     const int most = static_cast<int>(std::min(first.wet.size(), second.wet.size()));
     while (count > 0) {
@@ -238,7 +238,7 @@ void ParamEQBand::processPair(ParamEQBand& first, ParamEQBand& second, const flo
     }
 }
 
-SVCore& ParamEQBand::selectedSection() {
+SVCore& FiveBandParamEQBand::selectedSection() {
     switch (filterOf(type)) {
     case 1:
         return lowShelf;
@@ -249,7 +249,7 @@ SVCore& ParamEQBand::selectedSection() {
     }
 }
 
-bool ParamEQBand::pairsInSeries(const ParamEQBand& first, const ParamEQBand& second) {
+bool FiveBandParamEQBand::pairsInSeries(const FiveBandParamEQBand& first, const FiveBandParamEQBand& second) {
     const int filter = filterOf(first.type);
     return filter == filterOf(second.type) && filter != 0 && filter != 4 && first.bypassFade.isSettled() &&
            second.bypassFade.isSettled();
@@ -258,8 +258,8 @@ bool ParamEQBand::pairsInSeries(const ParamEQBand& first, const ParamEQBand& sec
 // Pair k's two sections side by side (svlanes::runPairSeries), its settled fade one weight a
 // filter, taken once as crossfade takes it.
 template <int K>
-void ParamEQBand::processPairSeries(ParamEQBand* const (&firsts)[K],
-                                            ParamEQBand* const (&seconds)[K], const float* inFirst,
+void FiveBandParamEQBand::processPairSeries(FiveBandParamEQBand* const (&firsts)[K],
+                                            FiveBandParamEQBand* const (&seconds)[K], const float* inFirst,
                                             float* outFirst, const float* inSecond, float* outSecond, int count) {
     svlanes::PairSeries<K> pairs;
     for (int k = 0; k < K; ++k) {
@@ -275,9 +275,9 @@ void ParamEQBand::processPairSeries(ParamEQBand* const (&firsts)[K],
     svlanes::runPairSeries<K>(pairs, inFirst, outFirst, inSecond, outSecond, count);
 }
 
-template void ParamEQBand::processPairSeries<2>(ParamEQBand* const (&)[2],
-                                                        ParamEQBand* const (&)[2], const float*, float*,
+template void FiveBandParamEQBand::processPairSeries<2>(FiveBandParamEQBand* const (&)[2],
+                                                        FiveBandParamEQBand* const (&)[2], const float*, float*,
                                                         const float*, float*, int);
-template void ParamEQBand::processPairSeries<3>(ParamEQBand* const (&)[3],
-                                                        ParamEQBand* const (&)[3], const float*, float*,
+template void FiveBandParamEQBand::processPairSeries<3>(FiveBandParamEQBand* const (&)[3],
+                                                        FiveBandParamEQBand* const (&)[3], const float*, float*,
                                                         const float*, float*, int);

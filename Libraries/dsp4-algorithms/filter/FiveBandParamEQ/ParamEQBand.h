@@ -10,7 +10,7 @@
 // One band of one channel of FiveBandParamEQ: five filters, of which the type selects the one
 // heard (0 low cut, 1 low shelf, 2 peaking bell, 3 high shelf, 4 high cut; any other number the
 // bell), behind a crossfade with the dry input that the bypass moves over about 3.2 ms. Every
-// filter is retuned by setParameters, so a change of type is heard without a gap; only the selected
+// filter is retuned by setAll, so a change of type is heard without a gap; only the selected
 // filter runs, and the others keep their states for when they are selected again.
 //
 // Built as a high cut at 1000 Hz, fully bypassed (the band passes its input until its bypass is
@@ -20,18 +20,17 @@
 // record, on each re-tune that hands it over. One owner thread; process allocates and locks
 // nothing, and logs only those records.
 //
-// The class and its whole re-tune keep the names ParamEQBand and setParameters: the equaliser's
-// block process and its unit's account of the band call them so, and that account gives the
-// process that calls them. The band's own description calls the same class FiveBandParamEQBand and
-// the same re-tune setAll; nothing else differs between the two.
-class ParamEQBand {
+// The unit's block routine would call this class ParamEQBand and its re-tune setParameters; the
+// band's own names hold (FiveBandParamEQBand, setAll), as the band class names itself and its
+// operations, and the equaliser and the unit only call them.
+class FiveBandParamEQBand {
 public:
-    ParamEQBand(int blockSize, float sampleRate);
+    FiveBandParamEQBand(int blockSize, float sampleRate);
 
     // The cut filters take the frequency (their Q affects only their unit path), the shelves and
     // the bell all three.
-    void setParameters(float gainDb, float freqHz, float q);
-    // One value at a time, with the holds setParameters applies: the frequency and the Q of all five
+    void setAll(float gainDb, float freqHz, float q);
+    // One value at a time, with the holds setAll applies: the frequency and the Q of all five
     // filters, the gain of the shelves and the bell.
     void setFreq(float freqHz);
     void setGainDB(float gainDb);
@@ -39,7 +38,7 @@ public:
     void setOrder(int order);
     // Selects the filter heard and its single-sample step.
     void setType(int type);
-    void setBypass(bool bypass, bool init);
+    void setBypass(bool bypassed, bool immediate);
     // Clears the states of all five filters; the tuning, the type and the bypass fade stay.
     void reset();
 
@@ -48,17 +47,17 @@ public:
     void process(const float* first, const float* last, float* out);
     // Two bands (distinct) over count samples each, as their process would run them, their
     // filters side by side where both select the same one; an output may equal its input.
-    static void processPair(ParamEQBand& first, ParamEQBand& second, const float* inFirst,
+    static void processPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
                             float* outFirst, const float* inSecond, float* outSecond, int count);
 
     // Whether two bands (one a channel) may run in a series pass with their neighbours: both select
     // the same shelf or the bell and both bypass fades hold still.
-    static bool pairsInSeries(const ParamEQBand& first, const ParamEQBand& second);
+    static bool pairsInSeries(const FiveBandParamEQBand& first, const FiveBandParamEQBand& second);
     // K such pairs in series over count samples (at most a block), in one pass: each sample goes
     // through pair 0, its fade, pair 1, ... as processPair would take the pairs one after the other,
     // bit for bit, so that the pairs' serial steps overlap; an output may equal its input.
     template <int K>
-    static void processPairSeries(ParamEQBand* const (&firsts)[K], ParamEQBand* const (&seconds)[K],
+    static void processPairSeries(FiveBandParamEQBand* const (&firsts)[K], FiveBandParamEQBand* const (&seconds)[K],
                                   const float* inFirst, float* outFirst, const float* inSecond, float* outSecond,
                                   int count);
 
@@ -73,7 +72,7 @@ private:
     void filterBlock(const float* first, int count, float* wet);
     // Both bands' selected filter (the same one) over count samples into their wet buffers, the cut
     // filters' chains in one pass, a shelf or the bell in vector lanes side by side.
-    static void filterPair(ParamEQBand& first, ParamEQBand& second, const float* inFirst,
+    static void filterPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
                            const float* inSecond, int count);
     // The selected shelf or bell.
     SVCore& selectedSection();
@@ -100,6 +99,6 @@ private:
     int order = 1;
     // The selected filter's single-sample step (processSample's); the block forms select the same
     // filter by the type.
-    float (ParamEQBand::*typeStep)(float) = &ParamEQBand::highCutStep;
+    float (FiveBandParamEQBand::*typeStep)(float) = &FiveBandParamEQBand::highCutStep;
     std::vector<float> wet; // the selected filter's output over a block, before the crossfade
 };

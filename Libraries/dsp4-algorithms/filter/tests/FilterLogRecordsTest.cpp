@@ -131,7 +131,7 @@ TEST(FilterLogRecords, SettersAndSectionsLogTheirRecords) {
         {"five-band bell without Q: its bells", runFiveBandWithoutQ, "Error", "Libraries/dsp4-math/SVBell", "SVBell Invalid Q Argument: 0.000000\n", 0, 2},
         {"five-band bell without Q: its low shelves", runFiveBandWithoutQ, "Error", "Libraries/dsp4-math/SVLowShelf", "SVLowShelf Invalid Q Argument: 0.000000\n", 0, 2},
         {"five-band bell without Q: its high shelves", runFiveBandWithoutQ, "Error", "Libraries/dsp4-math/SVHighShelf", "SVHighShelf Invalid Q Argument: 0.000000\n", 0, 2},
-        {"five-band band Q below 0", [] { ParamEQBand(kBlock, kRate).setQ(-1.0f); }, "Error", "Libraries/dsp4-math/SVBell", "SVBell Invalid Q Argument: -1.000000\n"},
+        {"five-band band Q below 0", [] { FiveBandParamEQBand(kBlock, kRate).setQ(-1.0f); }, "Error", "Libraries/dsp4-math/SVBell", "SVBell Invalid Q Argument: -1.000000\n"},
         {"envelope filter level above 1", [] { EcFilter(kBlock, kRate).setLevel(1.5f, false); }, "Warn", kEcFilter, "level out of bounds, 1.500000"},
         {"envelope filter level below 0", [] { EcFilter(kBlock, kRate).setLevel(-0.25f, true); }, "Warn", kEcFilter, "level out of bounds, -0.250000"},
         {"envelope filter damping below 0", [] { EcFilter(kBlock, kRate).setDampingCoef(-0.5f, true); }, "Warn", kEcFilter, "damping out of bounds, -0.500000"},

@@ -270,7 +270,7 @@ TEST(FiveBandParamEQ, ACutSwitchGlidesTheQAndGainToTheirCutValues) {
     const float rate = kRate / static_cast<float>(kBlock);
     SmoothedValue hz(800.0f, TimeConstantSec{0.01f}, rate), q(2.0f, TimeConstantSec{0.01f}, rate),
         gainDb(6.0f, TimeConstantSec{0.01f}, rate);
-    ParamEQBand reference(kBlock, kRate);
+    FiveBandParamEQBand reference(kBlock, kRate);
     reference.setType(2);
     reference.setBypass(false, true);
     const std::vector<float> in = noise(kBlock * 12, 81u);
@@ -287,7 +287,7 @@ TEST(FiveBandParamEQ, ACutSwitchGlidesTheQAndGainToTheirCutValues) {
         }
         std::vector<float> left(in.begin() + block * kBlock, in.begin() + (block + 1) * kBlock), right(left);
         eq.process(left.data(), right.data(), left.data(), right.data());
-        reference.setParameters(gainDb.process(), hz.process(), q.process());
+        reference.setAll(gainDb.process(), hz.process(), q.process());
         for (int i = 0; i < kBlock; ++i) {
             const float y = reference.processSample(in[static_cast<std::size_t>(block * kBlock + i)]);
             ASSERT_EQ(left[static_cast<std::size_t>(i)], y) << block << " " << i;
@@ -331,7 +331,7 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
     FiveBandParamEQ separate(kOdd, kRate);
     configureAll(inPlace, settings, false);
     configureAll(separate, settings, false);
-    std::vector<ParamEQBand> reference(5, ParamEQBand(kOdd, kRate));
+    std::vector<FiveBandParamEQBand> reference(5, FiveBandParamEQBand(kOdd, kRate));
     for (int b = 0; b < 5; ++b) {
         reference[static_cast<std::size_t>(b)].setType(settings[b].type);
         reference[static_cast<std::size_t>(b)].setOrder(settings[b].order);
@@ -345,7 +345,7 @@ TEST(FiveBandParamEQ, BlocksInPlaceOrNotEqualTheBandsRunSampleBySample) {
         inPlace.process(left.data(), right.data(), left.data(), right.data());
         separate.process(first, first, outLeft.data(), outRight.data());
         for (int b = 0; b < 5; ++b) {
-            reference[static_cast<std::size_t>(b)].setParameters(settings[b].gainDb, settings[b].hz, settings[b].q);
+            reference[static_cast<std::size_t>(b)].setAll(settings[b].gainDb, settings[b].hz, settings[b].q);
         }
         for (int i = 0; i < kOdd; ++i) {
             float y = first[i];
@@ -411,7 +411,7 @@ TEST(FiveBandParamEQ, EachBandsFrequencyQAndGainGlideOnceABlockWithATenMilliseco
         return g;
     };
     std::vector<Glide> glide = glides(0.01f), slower = glides(0.011f);
-    std::vector<ParamEQBand> reference(kGliding, ParamEQBand(kBlock, kRate));
+    std::vector<FiveBandParamEQBand> reference(kGliding, FiveBandParamEQBand(kBlock, kRate));
     for (int b = 0; b < kGliding; ++b) {
         for (Glide* g : {&glide[static_cast<std::size_t>(b)], &slower[static_cast<std::size_t>(b)]}) {
             g->hz.setTarget(to[b].hz, false);
@@ -430,7 +430,7 @@ TEST(FiveBandParamEQ, EachBandsFrequencyQAndGainGlideOnceABlockWithATenMilliseco
             Glide& g = glide[static_cast<std::size_t>(b)];
             Glide& s = slower[static_cast<std::size_t>(b)];
             const float hz = g.hz.process(), q = g.q.process(), gainDb = g.gainDb.process();
-            reference[static_cast<std::size_t>(b)].setParameters(gainDb, hz, q);
+            reference[static_cast<std::size_t>(b)].setAll(gainDb, hz, q);
             apart = apart || std::fabs(s.hz.process() - hz) > 1.0f;
             (void)s.q.process();
             (void)s.gainDb.process();
@@ -589,9 +589,9 @@ TEST(FiveBandParamEQ, RestingShelvesAndBellsInSeriesEqualTheBandsSampleBySample)
         std::copy(std::begin(layout), std::end(layout), std::begin(settings));
         FiveBandParamEQ eq(kBlock, kRate);
         configureAll(eq, settings, true);
-        std::vector<ParamEQBand> reference[2];
+        std::vector<FiveBandParamEQBand> reference[2];
         for (auto& bands : reference) {
-            bands.assign(5, ParamEQBand(kBlock, kRate));
+            bands.assign(5, FiveBandParamEQBand(kBlock, kRate));
             for (int b = 0; b < 5; ++b) {
                 bands[static_cast<std::size_t>(b)].setType(settings[b].type);
                 bands[static_cast<std::size_t>(b)].setOrder(settings[b].order);
@@ -621,7 +621,7 @@ TEST(FiveBandParamEQ, RestingShelvesAndBellsInSeriesEqualTheBandsSampleBySample)
                 for (int b = 0; b < 5; ++b) {
                     const float q = settings[b].type == 0 || settings[b].type == 4 ? 0.7f : settings[b].q;
                     const float gain = settings[b].type == 0 || settings[b].type == 4 ? 0.0f : settings[b].gainDb;
-                    reference[c][static_cast<std::size_t>(b)].setParameters(gain, settings[b].hz, q);
+                    reference[c][static_cast<std::size_t>(b)].setAll(gain, settings[b].hz, q);
                 }
                 for (int i = 0; i < kBlock; ++i) {
                     float y = in[c][at + static_cast<std::size_t>(i)];
@@ -641,8 +641,8 @@ TEST(FiveBandParamEQ, RestingShelvesAndBellsInSeriesEqualTheBandsSampleBySample)
 // same bits, fading in, and out again.
 // The band's operations: the re-tune of all five filters takes gain, frequency and Q; only the
 // bypass has an immediate flag.
-using Band = ParamEQBand;
-static_assert(std::is_same_v<decltype(&Band::setParameters), void (Band::*)(float, float, float)>);
+using Band = FiveBandParamEQBand;
+static_assert(std::is_same_v<decltype(&Band::setAll), void (Band::*)(float, float, float)>);
 static_assert(std::is_same_v<decltype(&Band::setFreq), void (Band::*)(float)>);
 static_assert(std::is_same_v<decltype(&Band::setGainDB), void (Band::*)(float)>);
 static_assert(std::is_same_v<decltype(&Band::setQ), void (Band::*)(float)>);
@@ -654,8 +654,8 @@ static_assert(std::is_same_v<decltype(&Band::processSample), float (Band::*)(flo
 // A band is built as a high cut of order 1 whose fade rests at 0, so it passes its input as it
 // is; clearing the bypass moves the fade, once a sample, as a smoother with a 49.73592 Hz cutoff at
 // the sample rate (a time constant of about 3.2 ms), and setting it moves the fade back.
-TEST(ParamEQBand, BuiltBypassedItFadesInAndOutAtTheDefaultSmoothing) {
-    ParamEQBand band(kBlock, kRate);
+TEST(FiveBandParamEQBand, BuiltBypassedItFadesInAndOutAtTheDefaultSmoothing) {
+    FiveBandParamEQBand band(kBlock, kRate);
     EXPECT_EQ(band.getType(), 4);
     EXPECT_EQ(band.getOrder(), 1);
     EXPECT_FALSE(band.getBypass());
@@ -668,7 +668,7 @@ TEST(ParamEQBand, BuiltBypassedItFadesInAndOutAtTheDefaultSmoothing) {
         highCut.processSample(x);
         ASSERT_EQ(band.processSample(x), x);
     }
-    band.setParameters(0.0f, 1000.0f, 0.707f);
+    band.setAll(0.0f, 1000.0f, 0.707f);
     SmoothedValue fade(0.0f, 49.73592f, kRate);
     band.setBypass(false, false);
     fade.setTarget(1.0f);
@@ -701,14 +701,14 @@ TEST(ParamEQBand, BuiltBypassedItFadesInAndOutAtTheDefaultSmoothing) {
 // A band alone keeps the corners it is built with until one is set: its low shelf at 100 Hz, its
 // bell at 1000 Hz and its high shelf at 10000 Hz, each Q 0.707 (heard once a gain moves them off
 // flat, as a fresh filter of those corners gives it).
-TEST(ParamEQBand, ItsShelvesAndBellStandAtTheirBuiltCorners) {
+TEST(FiveBandParamEQBand, ItsShelvesAndBellStandAtTheirBuiltCorners) {
     const std::vector<float> in = noise(4 * kBlock, 13u);
     struct Case {
         int type;
         float builtHz;
     };
     for (const Case c : {Case{1, 100.0f}, Case{2, 1000.0f}, Case{3, 10000.0f}}) {
-        ParamEQBand band(kBlock, kRate);
+        FiveBandParamEQBand band(kBlock, kRate);
         band.setGainDB(6.0f);
         band.setType(c.type);
         band.setBypass(false, true);
@@ -731,9 +731,9 @@ TEST(ParamEQBand, ItsShelvesAndBellStandAtTheirBuiltCorners) {
 // Only the selected filter runs: a bell left for a low shelf and then a high shelf keeps the state
 // it had and plays on from it when selected again, as filters of its settings that run only while
 // selected do, bit for bit.
-TEST(ParamEQBand, AnIdleFilterKeepsItsStateUntilSelectedAgain) {
-    ParamEQBand band(kBlock, kRate);
-    band.setParameters(6.0f, 900.0f, 1.3f);
+TEST(FiveBandParamEQBand, AnIdleFilterKeepsItsStateUntilSelectedAgain) {
+    FiveBandParamEQBand band(kBlock, kRate);
+    band.setAll(6.0f, 900.0f, 1.3f);
     band.setType(2);
     band.setBypass(false, true);
     SVLowShelf lowShelf(0.0f, 100.0f, 0.707f, kRate);
@@ -757,14 +757,14 @@ TEST(ParamEQBand, AnIdleFilterKeepsItsStateUntilSelectedAgain) {
     }
 }
 
-TEST(ParamEQBand, ASettledFadeGivesThePerSampleBits) {
+TEST(FiveBandParamEQBand, ASettledFadeGivesThePerSampleBits) {
     constexpr int kLong = 512;
     constexpr int kBlocks = 24;
-    ParamEQBand perSample(kLong, kRate);
-    ParamEQBand perBlock(kLong, kRate);
-    for (ParamEQBand* band : {&perSample, &perBlock}) {
+    FiveBandParamEQBand perSample(kLong, kRate);
+    FiveBandParamEQBand perBlock(kLong, kRate);
+    for (FiveBandParamEQBand* band : {&perSample, &perBlock}) {
         band->setType(2);
-        band->setParameters(6.0f, 1500.0f, 1.2f);
+        band->setAll(6.0f, 1500.0f, 1.2f);
         band->setBypass(false, false);
     }
     const std::vector<float> in = noise(kLong * kBlocks, 31u);
@@ -785,9 +785,9 @@ TEST(ParamEQBand, ASettledFadeGivesThePerSampleBits) {
     }
 }
 
-// The single setters tune a band as setParameters does, for every type, including the holds on the
+// The single setters tune a band as setAll does, for every type, including the holds on the
 // sections' frequency (below 0.49 of the rate) and Q (at or below 0 as 1).
-TEST(ParamEQBand, TheSingleSettersTuneAsSetParametersDoes) {
+TEST(FiveBandParamEQBand, TheSingleSettersTuneAsSetAllDoes) {
     struct Case {
         int type;
         float gainDb, hz, q;
@@ -797,13 +797,13 @@ TEST(ParamEQBand, TheSingleSettersTuneAsSetParametersDoes) {
                           {1, -6.0f, 400.0f, 0.0f}, {3, 3.0f, 2500.0f, -2.0f}};
     const std::vector<float> in = noise(4096, 47u);
     for (const Case& c : cases) {
-        ParamEQBand all(kBlock, kRate);
-        ParamEQBand single(kBlock, kRate);
-        for (ParamEQBand* band : {&all, &single}) {
+        FiveBandParamEQBand all(kBlock, kRate);
+        FiveBandParamEQBand single(kBlock, kRate);
+        for (FiveBandParamEQBand* band : {&all, &single}) {
             band->setType(c.type);
             band->setBypass(false, true);
         }
-        all.setParameters(c.gainDb, c.hz, c.q);
+        all.setAll(c.gainDb, c.hz, c.q);
         single.setGainDB(c.gainDb);
         single.setFreq(c.hz);
         single.setQ(c.q);
@@ -815,18 +815,18 @@ TEST(ParamEQBand, TheSingleSettersTuneAsSetParametersDoes) {
 
 // Two bands run as a pair give each band's own result, whether they select the same filter (run side
 // by side) or not, over stretches shorter and longer than a block, in place.
-TEST(ParamEQBand, APairRunsEachBandAsItsOwnProcess) {
+TEST(FiveBandParamEQBand, APairRunsEachBandAsItsOwnProcess) {
     constexpr int kSmall = 16;
     const std::vector<float> in[2] = {noise(200, 21u), noise(200, 22u)};
     const int typePairs[][2] = {{1, 1}, {2, 7}, {3, 3}, {1, 2}, {0, 0}, {4, 3}, {0, 4}};
     for (const auto& types : typePairs) {
-        std::vector<ParamEQBand> paired(2, ParamEQBand(kSmall, kRate));
-        std::vector<ParamEQBand> alone(2, ParamEQBand(kSmall, kRate));
+        std::vector<FiveBandParamEQBand> paired(2, FiveBandParamEQBand(kSmall, kRate));
+        std::vector<FiveBandParamEQBand> alone(2, FiveBandParamEQBand(kSmall, kRate));
         for (int c = 0; c < 2; ++c) {
             for (auto* band : {&paired[static_cast<std::size_t>(c)], &alone[static_cast<std::size_t>(c)]}) {
                 band->setType(types[c]);
                 band->setOrder(c + 1);
-                band->setParameters(3.0f + static_cast<float>(c), 700.0f * static_cast<float>(c + 1), 0.9f);
+                band->setAll(3.0f + static_cast<float>(c), 700.0f * static_cast<float>(c + 1), 0.9f);
                 band->setBypass(false, c == 0); // the second fading in
             }
         }
@@ -834,7 +834,7 @@ TEST(ParamEQBand, APairRunsEachBandAsItsOwnProcess) {
         std::vector<float> expected[2] = {std::vector<float>(200), std::vector<float>(200)};
         std::size_t at = 0;
         for (const int count : {5, 40, 1, 16, 60}) {
-            ParamEQBand::processPair(paired[0], paired[1], buffer[0].data() + at, buffer[0].data() + at,
+            FiveBandParamEQBand::processPair(paired[0], paired[1], buffer[0].data() + at, buffer[0].data() + at,
                                              buffer[1].data() + at, buffer[1].data() + at, count);
             for (int c = 0; c < 2; ++c) {
                 const float* first = in[c].data() + at;

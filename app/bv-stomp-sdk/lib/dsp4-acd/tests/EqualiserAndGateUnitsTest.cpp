@@ -227,9 +227,9 @@ TEST(FiveBandParamEQ, ABandInitialisedOnFiltersAtOnceWhileTheOthersPass) {
         SCOPED_TRACE(band);
         const auto unit = createEq();
         parameter<bool>(*unit, "filter" + std::to_string(band) + "bypass").init(false);
-        ParamEQBand twins[2] = {{kBlockSize, kSampleRate}, {kBlockSize, kSampleRate}};
-        for (ParamEQBand& twin : twins) {
-            twin.setParameters(0.0f, 1000.0f, 0.707f);
+        FiveBandParamEQBand twins[2] = {{kBlockSize, kSampleRate}, {kBlockSize, kSampleRate}};
+        for (FiveBandParamEQBand& twin : twins) {
+            twin.setAll(0.0f, 1000.0f, 0.707f);
             twin.setBypass(false, true);
         }
         for (int block = 0; block < 3; ++block) {
