@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "dsp4-math/SmoothedValue.h"
-#include "filter/FiveBandParamEQ/ParamEQBand.h"
+#include "filter/FiveBandParamEQ/FiveBandParamEQBand.h"
 
 // Stereo five-band parametric equaliser with an output level. Each band is a low cut, low shelf,
 // peaking bell, high shelf or high cut (FiveBandParamEQBand) with its own frequency, Q, gain, cut

@@ -13,7 +13,7 @@
 #include "filter/CryBaby/CryBabyV847.h"
 #include "filter/EcFilter/EcFilter.h"
 #include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
-#include "filter/FiveBandParamEQ/ParamEQBand.h"
+#include "filter/FiveBandParamEQ/FiveBandParamEQBand.h"
 #include "filter/HighLowPass/HighLowPass.h"
 #include "filter/HighPass/HighPass.h"
 #include "filter/KestrilPEQ/KestrilPEQ.h"

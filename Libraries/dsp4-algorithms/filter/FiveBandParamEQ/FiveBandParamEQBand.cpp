@@ -1,4 +1,4 @@
-#include "filter/FiveBandParamEQ/ParamEQBand.h"
+#include "filter/FiveBandParamEQ/FiveBandParamEQBand.h"
 
 #include <algorithm>
 #include <cstddef>
