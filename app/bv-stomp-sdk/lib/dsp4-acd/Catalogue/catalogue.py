@@ -283,7 +283,7 @@ class _Checker:
         value per entry of the order; a rate entry holds a rate in Hz or a division name)."""
         presets = unit["presets"]
         if not self.keys(f"{where} presets", presets, ("order", "links", "snapshot", "snapshotDivisionFlag", "sounds"),
-                         ("note",)):
+                         ("note", "snapshotAfterTempo")):
             return
         controls = {c.get("id"): c for c in unit["controls"] if isinstance(c, dict)}
         if "tempo" not in unit or unit["descriptor"].get("tapTempo") != "frequency":
@@ -307,6 +307,8 @@ class _Checker:
             self.fail(where, "presets snapshot holds numbers for the sound controls and names for the divisions")
         if not isinstance(presets["snapshotDivisionFlag"], bool):
             self.fail(where, "presets snapshotDivisionFlag must be true or false")
+        if "snapshotAfterTempo" in presets and presets["snapshotAfterTempo"] is not True:
+            self.fail(where, "presets snapshotAfterTempo is true where it is given")
         if "note" in presets and not isinstance(presets["note"], str):
             self.fail(where, "presets note must be a text")
         sounds = presets["sounds"]

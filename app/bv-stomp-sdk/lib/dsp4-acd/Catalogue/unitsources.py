@@ -314,6 +314,7 @@ class PresetPart:
                       if c["id"] not in ("preset", "tapTime") and c not in self.divisions]
         self.snapshot = entry["snapshot"]
         self.division_flag = "true" if entry["snapshotDivisionFlag"] else "false"
+        self.after_tempo = entry.get("snapshotAfterTempo", False)
         self.sounds = entry["sounds"]
         self.note = entry.get("note")
 
@@ -535,15 +536,24 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     else:
         last = []
     lines += values
+    snapshot = []
     if presets:
-        lines += ["    // The custom snapshot: the sound the last archive read left. It stands before the tempo",
-                  "    // objects, where every synth unit's member order places it, so the tempo object is",
-                  "    // destroyed before the snapshot's division name. The wave-morph synth keeps that order",
-                  "    // too: neither release touches the other, so the two orders cannot be told apart."]
+        if presets.after_tempo:
+            snapshot += ["    // The custom snapshot: the sound the last archive read left. It stands after the tempo",
+                         "    // object, where the unit's member order places it, so the snapshot's division name is",
+                         "    // destroyed after the algorithm and before the tempo object."]
+        else:
+            snapshot += ["    // The custom snapshot: the sound the last archive read left. It stands before the tempo",
+                         "    // objects, where the unit's member order places it, so the tempo objects are destroyed",
+                         "    // before the snapshot's division names."]
         for control in presets.sound + presets.divisions:
-            lines.append(f"    {CPP_TYPES[control['type']]} {presets.member(control)};")
+            snapshot.append(f"    {CPP_TYPES[control['type']]} {presets.member(control)};")
+    if not (presets and presets.after_tempo):
+        lines += snapshot
     for side in sides:
         lines.append(f"    {'NoteDivisionAndBpmHz' if side.rate else 'NoteDivisionAndBPM'} {side.member};")
+    if presets and presets.after_tempo:
+        lines += snapshot
     if algorithm is not None:
         lines.append(f"    {algorithm_class} {algorithm_member(unit)};")
     lines += last

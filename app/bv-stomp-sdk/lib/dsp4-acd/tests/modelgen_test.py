@@ -376,6 +376,23 @@ class TempoFields(unittest.TestCase):
                 if expected:
                     self.assertEqual(stored[:2], [tempo_field, "float secondaryRtValue;"])
 
+    def test_each_synth_declares_its_snapshot_where_its_member_list_places_it(self):
+        # The wave-morph synth's snapshot follows its tempo object (so its division name is destroyed
+        # after the algorithm and before the tempo object); the guitar synths' comes before theirs.
+        by_id = {u["id"]: u for u in catalogue.load()}
+        for unit_id, tempo, after in (("ACD_WaveMorphSynth", "NoteDivisionAndBpmHz tempo;", True),
+                                      ("ACD_GuitarSynthLite", "NoteDivisionAndBpmHz tempo;", False),
+                                      ("ACD_GuitarSynth", "NoteDivisionAndBpmHz tempo1;", False)):
+            with self.subTest(unit_id):
+                unit = by_id[unit_id]
+                lines = [line.strip() for line in
+                         unitsources.member_class_declaration(unit, unit_id, unit["algorithm"]["class"])]
+                division = next(i for i, line in enumerate(lines)
+                                if line.startswith("std::string noteDivision") and line.endswith("Snapshot;"))
+                algorithm = lines.index(f"{unit['algorithm']['class']} algorithm;")
+                self.assertLess(division, algorithm)
+                self.assertEqual(division > lines.index(tempo), after)
+
 
 class Catalogue(unittest.TestCase):
     """The whole model catalogue, with the fallback unit RUVO_Unknown (a utility of the bypass stereo
@@ -414,11 +431,15 @@ class Catalogue(unittest.TestCase):
         def snapshot_without_division(p):
             del p["snapshot"]["noteDivision"]
 
+        def snapshot_place_false(p):
+            p["snapshotAfterTempo"] = False
+
         cases = [
             (drop_order_entry, "presets order must hold every sound control once"),
             (short_sound, "'Sword Walker' needs one value per entry of the order"),
             (division_for_cutoff, "lpffc takes a number"),
             (snapshot_without_division, "snapshot needs a value for every sound control and every division"),
+            (snapshot_place_false, "snapshotAfterTempo is true where it is given"),
         ]
         for change, text in cases:
             with self.subTest(text), tempfile.TemporaryDirectory() as root:
