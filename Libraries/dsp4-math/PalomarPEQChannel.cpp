@@ -55,10 +55,15 @@ void PalomarPEQChannel::setMidFreq(float freqHz, bool immediate) {
 
 void PalomarPEQChannel::setMidQ(float control, bool immediate) {
     // The law as it comes; where it gives no Q above 0 (a control below about -0.0345, or a NaN) the
-    // control is taken as 0: the peak's design divides by the Q and turns unstable below it.
+    // control is taken as 0: the peak's design divides by the Q and turns unstable below it. A control
+    // whose Q is not a finite number (an infinity, or one beyond about 5.9e37) is refused and the last
+    // Q kept: an infinite Q would stay in the smoother for good, every later setting gliding from
+    // infinity and staying there, and leave the middle band flat.
     float q = control * 5.8f + 0.2f;
     if (!(q > 0.0f)) {
         q = 0.2f;
+    } else if (!std::isfinite(q)) {
+        return;
     }
     vlx::VelmarLogger::log(kTag, "Mid Q internal, %f", q);
     midQ_.setTarget(q, immediate);

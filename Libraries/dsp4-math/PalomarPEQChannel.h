@@ -27,7 +27,8 @@ public:
     void setMidFreq(float freqHz, bool immediate);
     // Q = 5.8 × control + 0.2, the control taken as it comes while the law gives a Q above 0.
     // Further below 0 it is taken as 0 (and a NaN too): a Q at or below 0 makes the peak's design
-    // divide by zero or turn unstable.
+    // divide by zero or turn unstable. A control whose Q is not finite is refused (the Q it would
+    // leave in the smoother could never glide away).
     void setMidQ(float control, bool immediate);
 
     // [first, last) into out (in place allowed); one block of the owner's block size.

@@ -524,6 +524,27 @@ TEST(PalomarPEQChannel, BandsClampAndTheMidQControlSetsTheBandwidth) {
         }
     }
 
+    // A control whose Q is not finite is refused: the band keeps its Q, and a later control still
+    // glides the band where it sends it (an infinite Q in the smoother would hold the band flat for
+    // good).
+    for (float refused : {std::numeric_limits<float>::infinity(), 1e38f}) {
+        PalomarPEQChannel mid = makeChannel();
+        mid.setMid(12.0f, true);
+        mid.setMidFreq(2000.0f, true);
+        mid.setMidQ(1.0f, true);
+        mid.reset();
+        mid.setMidQ(refused, false);
+        EXPECT_NEAR(channelGainDb(mid, 2000.0), 12.0, 0.3) << "refused control " << refused;
+        mid.setMidQ(0.0f, false);
+        BqPeak reference(12.0f, 2000.0f, 0.2f, kFs);
+        float c[5];
+        reference.getCoefficients(c);
+        for (double hz : {2000.0, 1000.0}) {
+            EXPECT_NEAR(channelGainDb(mid, hz), filtertest::magnitudeDb(c, hz), 0.3)
+                << "after refused control " << refused << " at " << hz;
+        }
+    }
+
     // Left alone, the smoothers glide in from 0 to the flat setting.
     PalomarPEQChannel fresh = makeChannel();
     std::vector<float> silence(kBlock, 0.0f);

@@ -68,9 +68,9 @@ void SD1::processBlock(const float* in, float* out, int count) {
         const float g = clipGainSmoother.process();
         const float v = up[i];
         const double wide = v;
-        const float c = wide < -kClipLimit  ? clipLower.evaluate(v)
-                        : wide > kClipLimit ? clipUpper.evaluate(v)
-                                            : clipMiddle.evaluate(v);
+        const float c = wide < -clipLimit  ? clipLower.evaluate(v)
+                        : wide > clipLimit ? clipUpper.evaluate(v)
+                                           : clipMiddle.evaluate(v);
         up[i] = c * g;
     }
     drive_controls::scaleBlock(up, length, kMinusOneDb);

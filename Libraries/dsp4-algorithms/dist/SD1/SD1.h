@@ -38,10 +38,8 @@ public:
     const SD1LevelStage& getLevelStage() const { return levelStage; }
     const SmoothedValue& getClipGainSmoother() const { return clipGainSmoother; }
 
-    // Where the diode curve's middle piece ends on either side, compared in double: as a float it
-    // rounds up, which would hand the one sample value at the float limit to the middle piece rather
-    // than the outer one.
-    static constexpr double kClipLimit = 0.009050966799187809;
+    // Where the diode curve's middle piece ends on either side.
+    double getClipLimit() const { return clipLimit; }
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
@@ -75,6 +73,10 @@ private:
     CurveStage<CubicSpline<25, float>> clipMiddle;
     CurveStage<CubicSpline<120, float>> clipUpper;
     CurveStage<CubicSpline<43, float>> outputCurve;
+    // Where the diode curve's middle piece ends on either side, compared in double: as a float it
+    // rounds up, which would hand the one sample value at the float limit to the middle piece rather
+    // than the outer one.
+    double clipLimit = 0.009050966799187809;
     // The up and down filter sets, five biquad sections each, each run over the whole oversampled
     // block in place (processSosCascade5).
     UpDownSampler::UpSampleFilter310 upFilter;

@@ -187,7 +187,7 @@ TEST(SD1Stages, DriveAndLevelPrototypesAtTheEndsOfTheirPots) {
     }
     EXPECT_EQ(SD1LevelStage::kOutputGain, 0.925);
     // The diode curve's middle piece between -0.009050966799187809 and its mirror.
-    EXPECT_EQ(SD1::kClipLimit, 0.009050966799187809);
+    EXPECT_EQ(SD1(kBlock, kRate).getClipLimit(), 0.009050966799187809);
 }
 
 // The pedal's trims, 10^-0.05 ahead of the tone network and on the output and 10^0.05 behind the

@@ -20,7 +20,8 @@ public:
     void setTreb(float db);
     // Held within 200..2000 Hz.
     void setMidFreq(float hz);
-    // Q = 5.8·x + 0.2; an x whose Q would not be above 0 is taken as 0 (see the channel).
+    // Q = 5.8·x + 0.2; an x whose Q would not be above 0 is taken as 0, one whose Q would not be
+    // finite is refused (see the channel).
     void setMidQ(float x);
     void setGain(float db);
 
