@@ -117,8 +117,6 @@ TEST(BVSpring63Conv, TheKnobTapersGiveTheirWorkedValues) {
     EXPECT_FLOAT_EQ(reverb.getVolumeValue(), 1.0f);
 }
 
-// Each knob network's setter hands back the panel figure knob x 9 + 1, and reset leaves nothing of
-// what the network has heard.
 // The tone networks' knob values glide per sample at fs: the wet network's volume and treble with
 // 30 ms, the dry network's treble with 20 ms.
 TEST(BVSpring63Conv, TheToneNetworksGlideWithTheirTimeConstants) {
@@ -142,6 +140,8 @@ TEST(BVSpring63Conv, TheToneNetworksGlideWithTheirTimeConstants) {
     EXPECT_LE(dwell.getSmoother().getInputWeight(), weightAt(49.735925) + 1e-7);
 }
 
+// Each knob network's setter hands back the panel figure knob x 9 + 1, and reset leaves nothing of
+// what the network has heard.
 TEST(BVSpring63Conv, TheKnobNetworksReturnThePanelFigureAndResetClearsTheirHistory) {
     BVSpring63ConvStage1Dwell dwell(4 * kBlock, 4.0f * kRate);
     BVSpring63ConvToneMixer tone(kBlock, kRate);
