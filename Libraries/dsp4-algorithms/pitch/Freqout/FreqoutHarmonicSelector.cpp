@@ -14,16 +14,19 @@ float FreqoutHarmonicSelector::select(int type, float frequency, float magnitude
         const bool low = feedbackType == 5;
         const auto& strong = low ? tables::kFreqoutLowStrong : tables::kFreqoutHighStrong;
         const auto& weak = low ? tables::kFreqoutLowWeak : tables::kFreqoutHighWeak;
+        // The magnitude edges are the decimal figures themselves: the float nearest 0.004 lies just
+        // above it, so it is inside the hand-over band (0.004, 0.005], not its lower edge.
+        const double m = magnitude;
         if (!lastActive && active) {
             const auto i = static_cast<std::size_t>(step);
             ++step;
             strongIndex = static_cast<float>(strong[i]);
-            weakIndex = static_cast<float>(magnitude >= 0.025f ? weak[i] : strong[i]);
+            weakIndex = static_cast<float>(m >= 0.025 ? weak[i] : strong[i]);
         }
-        if (magnitude > 0.004f && magnitude <= 0.005f && strongIndex != weakIndex && direction > 0.0f) {
+        if (m > 0.004 && m <= 0.005 && strongIndex != weakIndex && direction > 0.0f) {
             direction = -1.0f;
         }
-        const float index = magnitude >= 0.004f ? strongIndex : weakIndex;
+        const float index = m >= 0.004 ? strongIndex : weakIndex;
         multiplier = tables::kFreqoutMultipliers[static_cast<std::size_t>(index)];
     }
     if (step == tables::kFreqoutSequenceSteps) {

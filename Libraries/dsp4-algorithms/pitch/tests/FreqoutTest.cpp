@@ -1230,7 +1230,8 @@ TEST(FreqoutHarmonicSelector, EachNoteTakesTheNextEntryOfItsSequence) {
 
 // The selector's magnitude edges under "high" (first entry: strong 5, weak 1): a note starting at
 // 0.025 or more gets the weak alternative, one below it none; 0.004 and more sounds the strong
-// multiple; the envelope is sent down for 0.004 < m <= 0.005 only.
+// multiple; the envelope is sent down for 0.004 < m <= 0.005 only, the edges taken as the decimal
+// figures: the float nearest 0.004 lies above it (inside the band), the float nearest 0.005 below it.
 TEST(FreqoutHarmonicSelector, TheMagnitudeEdges) {
     const auto afterLoudStart = [](float onsetMagnitude) {
         FreqoutHarmonicSelector selector(kRate);
@@ -1251,8 +1252,8 @@ TEST(FreqoutHarmonicSelector, TheMagnitudeEdges) {
         float direction = -1.0f;
         EXPECT_EQ(selector.select(6, 100.0f, c.m, true, direction), c.expected) << c.onset << " " << c.m;
     }
-    for (const auto& [m, down] : {std::pair<float, bool>{0.004f, false},
-                                  {std::nextafter(0.004f, 1.0f), true},
+    for (const auto& [m, down] : {std::pair<float, bool>{std::nextafter(0.004f, 0.0f), false},
+                                  {0.004f, true},
                                   {0.005f, true},
                                   {std::nextafter(0.005f, 1.0f), false}}) {
         FreqoutHarmonicSelector selector = afterLoudStart(0.03f);
