@@ -42,15 +42,19 @@ void StudioPreamp::setTreb(float value, bool /*immediate*/) {
     toneStack_.setControl3(value);
 }
 
-void StudioPreamp::process(const float* first, const float* last, float* out) {
+void StudioPreamp::processMono(const float* first, const float* last, float* out) {
     // A range longer than the block is cut to it: the work buffer holds one block, and copying
     // more would write past it.
     const int n = std::min(blockSize_, static_cast<int>(last - first));
     std::copy(first, first + n, work_.begin());
-    // Each sample: the smoothed gain times the level times the sample, then the boost (one pass:
-    // each sample's products are rounded in the same order as in two).
+    // Each sample: one step of the gain glide, then the sample times the smoothed gain and the level.
     for (int i = 0; i < n; ++i) {
-        work_[i] = gainSmoother_.process() * inputLevel_ * work_[i] * kBoost;
+        work_[i] = work_[i] * gainSmoother_.process() * inputLevel_;
+    }
+    // The fixed boost, formed by the single-precision power on each block.
+    const float boost = std::pow(10.0f, kBoostExponent);
+    for (int i = 0; i < n; ++i) {
+        work_[i] *= boost;
     }
     dcBlocker_.processHighPass(work_.data(), work_.data() + n, work_.data());
     for (int i = 0; i < n; ++i) {

@@ -16,8 +16,8 @@
 // unit it builds (the preset's value, or the stored default where the preset has none). Gain, bass,
 // mid and treble come through the amp interface; the rest of it logs "<setter> not implemented".
 //
-// Its units mix the stereo input to mono into getMixBuffer() and run process on it. Setters on
-// the unit's control path; process() on its audio thread, on at most blockSize samples. Nothing
+// Its units mix the stereo input to mono into getMixBuffer() and run processMono on it. Setters on
+// the unit's control path; processMono() on its audio thread, on at most blockSize samples. Nothing
 // is allocated after construction.
 class StudioPreamp : public StandardAmpAlgorithmInterface {
 public:
@@ -40,17 +40,16 @@ public:
     // silent until then).
     float getGain() const { return gain_; }
 
-    // blockSize samples the unit writes before process.
+    // blockSize samples the unit writes before processMono.
     float* getMixBuffer() { return mix_.data(); }
-    // One block [first, last) into out; out may be the input.
-    void process(const float* first, const float* last, float* out);
+    // One mono block [first, last) into out; out may be the input.
+    void processMono(const float* first, const float* last, float* out);
 
     static constexpr float kLevelForUnitScale = 4.2426f;
-    // 10^1.2 (+24 dB): 15.848932, the float nearest 10^1.2, held as a constant. powf(10, 1.2f)
-    // per call would give the float one step above (15.848933, since 1.2f lies above 1.2); the
-    // preamp owns its boost and its law is the exact 10^1.2, so the units' chain takes the
-    // preamp's figure rather than the power function's rounding.
-    static constexpr float kBoost = 15.848932f;
+    // The fixed boost is 10^1.2 (+24 dB), formed as powf(10, 1.2f) on each block: 15.848933, the
+    // float the single-precision power gives (1.2f lies just above 1.2). The design holds that
+    // figure, one step above the float nearest the exact 10^1.2.
+    static constexpr float kBoostExponent = 1.2f;
     static constexpr float kOutputGain = 2.12f;
     // The DC blocker's corner: a one-pole lag at 10 Hz, its difference from the input the output.
     static constexpr float kDcBlockerHz = 10.0f;

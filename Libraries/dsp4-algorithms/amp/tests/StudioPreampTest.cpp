@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -21,12 +23,21 @@ using stereoamp::kBlock;
 using stereoamp::kRate;
 
 constexpr float kTwoPi = 6.2831853f;
-// The block operation takes the mono range [first, last) and the output.
-static_assert(std::is_same_v<decltype(&StudioPreamp::process),
-                             void (StudioPreamp::*)(const float*, const float*, float*)>);
+// The block operation, processMono, takes the mono range [first, last) and the output.
+static_assert(
+    std::is_same_v<decltype(&StudioPreamp::processMono), void (StudioPreamp::*)(const float*, const float*, float*)>);
+
+// The fixed boost's bits: powf(10, 1.2f), 15.848933 (0x417D953B), one step above the float nearest
+// the exact 10^1.2 (15.848932, 0x417D953A).
+constexpr std::uint32_t kBoostBits = 0x417D953Bu;
+float boostFromBits() {
+    float boost;
+    std::memcpy(&boost, &kBoostBits, sizeof boost);
+    return boost;
+}
 
 // +24 dB x the centred stack's band weight x the output trim.
-constexpr float kFlatGain = 15.848932f * 0.2361836f * 2.12f;
+constexpr float kFlatGain = 15.848933f * 0.2361836f * 2.12f;
 
 // The preamp as its units drive it: the inputs' mean into its mix buffer, process into the
 // left output, copied right. The level argument of the shared checks is not used: the units build
@@ -39,7 +50,7 @@ struct StudioPreampUnit {
         for (int i = 0; i < size; ++i) {
             mix[i] = (inL[i] + inR[i]) * 0.5f;
         }
-        amp.process(mix, mix + size, outL);
+        amp.processMono(mix, mix + size, outL);
         std::copy(outL, outL + size, outR);
     }
     void setGain(float v, bool immediate) { amp.setGain(v, immediate); }
@@ -80,9 +91,10 @@ Steady steady(StudioPreampUnit& unit, float hz, float a) {
 }
 
 // Bit for bit against its steps on copies of its stages, built and set as the preamp builds and sets
-// them: per sample the gain glide (3.2 ms) times the input level times the sample times the boost,
-// the 10 Hz DC blocker, the tone table per sample and x 2.12; the gain rises from 0 and moves again
-// with the tone knobs from block 10 on.
+// them: per sample the sample times the gain glide (3.2 ms) times the input level, then every sample
+// times the boost (15.848933), the 10 Hz DC blocker, the tone table per sample and x 2.12; the gain
+// rises from 0 and moves again with the tone knobs from block 10 on. The level is not 1 here, so the
+// order of the first step's products shows.
 TEST(StudioPreamp, TheMonoBlockIsItsStepsBitForBit) {
     const float level = 2.0f;
     StudioPreamp amp(kBlock, kRate, level);
@@ -108,9 +120,12 @@ TEST(StudioPreamp, TheMonoBlockIsItsStepsBitForBit) {
                                               0.1f * std::sin(0.41f * static_cast<float>(b * kBlock + i));
         }
         std::vector<float> out(kBlock), w = in;
-        amp.process(in.data(), in.data() + kBlock, out.data());
+        amp.processMono(in.data(), in.data() + kBlock, out.data());
         for (float& v : w) {
-            v = gain.process() * (level / 4.2426f) * v * 15.848932f;
+            v = v * gain.process() * (level / 4.2426f);
+        }
+        for (float& v : w) {
+            v *= boostFromBits();
         }
         dcBlocker.processHighPass(w.data(), w.data() + kBlock, w.data());
         for (float& v : w) {
@@ -235,7 +250,7 @@ TEST(StudioPreamp, ConstantInputDecaysThroughTheDcBlocker) {
     ThreeDli nearby = tone;
     const auto coefficientAt = [](double hz) { return 1.0 - std::exp(-2.0 * 3.141592653589793 * hz / kRate); };
     const double c = coefficientAt(10.0), cNearby = coefficientAt(10.1);
-    const double x = 0.5 * static_cast<double>(StudioPreamp::kBoost);
+    const double x = 0.5 * static_cast<double>(boostFromBits());
     double state = 0.0, stateNearby = 0.0;
     float peak = 0.0f, worst = 0.0f, worstNearby = 0.0f;
     const std::vector<float> dc(kBlock, 0.5f);
@@ -311,11 +326,12 @@ TEST(StudioPreamp, ToneKnobsShapeTheResponseAsTheirNetworkDoes) {
         amptest::Stereo{}, kBlock, kRate, 0.01);
 }
 
-TEST(StudioPreamp, FixedBoostIsTheFloatNearestTenToThePowerOnePointTwo) {
-    // 15.848932: the nearest float to 10^1.2, one step below what powf(10, 1.2f) gives.
-    EXPECT_EQ(StudioPreamp::kBoost, static_cast<float>(std::pow(10.0, 1.2)));
-    EXPECT_EQ(StudioPreamp::kBoost, 15.848932f);
-    EXPECT_EQ(std::nextafter(StudioPreamp::kBoost, 16.0f), std::pow(10.0f, 1.2f));
+TEST(StudioPreamp, FixedBoostIsTheSinglePrecisionPowerOfTenToOnePointTwo) {
+    // powf(10, 1.2f) to its bits, one step above the float nearest 10^1.2 (the block applies it:
+    // TheMonoBlockIsItsStepsBitForBit).
+    EXPECT_EQ(StudioPreamp::kBoostExponent, 1.2f);
+    EXPECT_EQ(boostFromBits(), std::pow(10.0f, 1.2f));
+    EXPECT_EQ(std::nextafter(static_cast<float>(std::pow(10.0, 1.2)), 16.0f), boostFromBits());
 }
 
 // The output trim and the DC blocker's corner, each to its last digit.
@@ -360,7 +376,7 @@ struct StudioPreampAtLevel {
         for (int i = 0; i < size; ++i) {
             mix[i] = (inL[i] + inR[i]) * 0.5f;
         }
-        amp.process(mix, mix + size, outL);
+        amp.processMono(mix, mix + size, outL);
         std::copy(outL, outL + size, outR);
     }
 

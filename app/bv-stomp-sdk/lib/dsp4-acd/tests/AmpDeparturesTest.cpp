@@ -104,11 +104,11 @@ template <typename Unit> void expectMonoHook(const char* name) {
     EXPECT_EQ(b.outR, std::vector<float>(kFrames, 0.0f));
 }
 
-// The studio preamp units run the inputs' average through the algorithm's process into both outputs: silent
-// until the gain first reaches the algorithm (the stored default does not), then the same mix in
-// gives the same shaped block out whichever way it was made, that block is the algorithm's own
-// processMono over (inL + inR) x 0.5, and a right input that is the negated
-// left one feeds the algorithm silence.
+// The studio preamp units run the inputs' average through the algorithm's processMono into both
+// outputs: silent until the gain first reaches the algorithm (the stored default does not), then
+// the same mix in gives the same shaped block out whichever way it was made, that block is the
+// algorithm's own processMono over (inL + inR) x 0.5, and a right input that is the negated left
+// one feeds the algorithm silence.
 template <typename Unit> void expectProcessMonoHook(const char* name) {
     SCOPED_TRACE(name);
     Probe<Unit> fresh, unit, sameMix, direct, cancelled;
@@ -129,7 +129,7 @@ template <typename Unit> void expectProcessMonoHook(const char* name) {
     // The algorithm's own run over (inL + inR) x 0.5, the mix handed to it directly: a hook that
     // summed the inputs, or weighted them unevenly, leaves otherwise.
     std::vector<float> played(kFrames);
-    direct.getAlgorithm().process(kAverage.data(), kAverage.data() + kFrames, played.data());
+    direct.getAlgorithm().processMono(kAverage.data(), kAverage.data() + kFrames, played.data());
     EXPECT_EQ(played, b.outL) << "the algorithm's processMono over the inputs' average";
     std::vector<float> negated(kFrames);
     for (int i = 0; i < kFrames; ++i) {

@@ -1,7 +1,6 @@
-// The block hook of the studio preamp units (declared by their generated classes): the mono mix
-// goes through the algorithm's process into the left output, copied right. The hook runs the
-// preamp's block operation under the name the preamp class gives it, process (the one mono block
-// form it has); the algorithm owns its interface, so the hook takes its name.
+// The block hook of the studio preamp units (declared by their generated classes): the inputs'
+// mono mix, (inL + inR) x 0.5 into the preamp's mix buffer, goes through the preamp's block
+// operation processMono into the left output, which is copied to the right.
 #include <algorithm>
 
 #include "dsp4-acd/Catalogue/amps/studiopreamp.h"
@@ -12,7 +11,7 @@ namespace {
 void runStudioPreamp(StudioPreamp& preamp, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     float* mix = preamp.getMixBuffer();
     averageToMono(mix, inLeft, inRight, frames);
-    preamp.process(mix, mix + frames, outLeft);
+    preamp.processMono(mix, mix + frames, outLeft);
     std::copy(outLeft, outLeft + frames, outRight);
 }
 
