@@ -2620,6 +2620,86 @@ TEST(AmpControlTables, TheHandlersOfTheSecondAndThirdRangesAllocateNothing) {
     EXPECT_EQ(tank, tankKnobs.size());
 }
 
+// The effect units of the drive, filter, dynamics and utility families and of the chorus, flanger
+// and reverb families keep their number and switch handlers to a record, a store and one call: an
+// init and a set of each such own control, at its start, thrown the other way or past either end
+// of its range, cost exactly what the parameter's own notification of its observers costs. Only a
+// text is copied when it is stored. Left out: the few knobs whose algorithm operation builds its
+// taper by name on each call (the handler itself allocates nothing there either).
+TEST(AmpControlTables, TheEffectUnitsNumberAndSwitchHandlersAllocateNothing) {
+    const std::set<std::string> families{
+        "BigFuzz",         "Fuzz",          "Boost",           "Overdrive",        "VoicedOverdrive",
+        "MultiOverdrive",  "ColouredBox",   "Distortion",      "PreampDrive",      "FiveBandParamEQ",
+        "PalomarEQ",       "GraphicEQ",     "CryBaby",         "EnvelopeFilter",   "StepFilter",
+        "LoFi",            "PassFilter",    "Compressor",      "GateVolume",       "ExternalCab",
+        "BbdChorus",       "ChorusCE5",     "DimensionChorus", "LfoChorusFlanger", "Flanger2p0",
+        "PedalFlanger",    "HallReverb",    "HallRoomReverb",  "CloudReverb",      "HarwickDriveConv"};
+    const std::set<std::string> namedTapers{"ACD_Orangebox.gain", "ACD_Ranger.gain", "ACD_Ranger.hightrim",
+                                            "ACD_Ranger.lowtrim", "ACD_VariFuzz.gain", "ACD_VariFuzz.level"};
+    std::size_t units = 0, controls = 0, tapers = 0;
+    std::set<std::string> seen;
+    for (const json& family : catalogueFamilies()) {
+        if (families.count(family.at("family").get<std::string>()) == 0) {
+            continue;
+        }
+        seen.insert(family.at("family").get<std::string>());
+        for (const json& entry : family.at("units")) {
+            const std::string id = entry.at("id").get<std::string>();
+            SCOPED_TRACE(id);
+            const acd::ModelDefinition* model = acd::findModelDefinition(id);
+            ASSERT_NE(model, nullptr);
+            std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
+            ASSERT_NE(unit, nullptr);
+            ASSERT_EQ(unit->getName(), id);
+            ++units;
+            for (const acd::ControlDefinition& control : model->controls) {
+                if (control.ownedByBase || control.controlType == "list" || control.controlType == "string") {
+                    continue;
+                }
+                if (namedTapers.count(id + "." + control.controlId) != 0) {
+                    ++tapers;
+                    continue;
+                }
+                IParameter* parameter = unit->getParameter(control.controlId);
+                ASSERT_NE(parameter, nullptr) << control.controlId;
+                std::size_t notification = 0;
+                {
+                    const AllocationCounter allocations;
+                    parameter->notify();
+                    notification = allocations.count();
+                }
+                std::vector<vlx::WireValueVariant> values{control.defaultValue};
+                if (const bool* on = std::get_if<bool>(&control.defaultValue)) {
+                    values.emplace_back(!*on);
+                }
+                if (control.min && control.max) {
+                    const double below = *control.min - 1.0, above = *control.max + 1.0;
+                    if (control.controlType == "discrete") {
+                        values.emplace_back(static_cast<int>(below));
+                        values.emplace_back(static_cast<int>(above));
+                    } else {
+                        values.emplace_back(static_cast<float>(below));
+                        values.emplace_back(static_cast<float>(above));
+                    }
+                }
+                for (const vlx::WireValueVariant& value : values) {
+                    for (const bool init : {true, false}) {
+                        const AllocationCounter allocations;
+                        ASSERT_TRUE(unitrig::applyTo(*parameter, value, init)) << control.controlId;
+                        EXPECT_EQ(allocations.count(), notification)
+                            << control.controlId << (init ? " init " : " set ") << unitrig::text(value);
+                    }
+                }
+                ++controls;
+            }
+        }
+    }
+    EXPECT_EQ(seen, families);
+    EXPECT_EQ(units, 107u);
+    EXPECT_EQ(tapers, namedTapers.size());
+    EXPECT_GT(controls, 300u);
+}
+
 // The shown forms of the base entries on a panel: names, display types, the cut knobs' maps and
 // the second cabinet's switch; the bypass type, clip and mute controls are never shown.
 TEST(AmpControlTables, BaseEntriesOfThePanels) {
