@@ -8,9 +8,10 @@
 
 // Polyphonic chord: the filter-bank engine (bands 0.8 ERB apart up to 5.5 kHz) resynthesises
 // every band at up to three fixed intervals (-24 to +12 semitones each; 0 switches a voice
-// off), and the chord is blended with the dry signal. "Attack" sets the bands' envelope time and
-// lifts the chord by up to 1 + 1.2; "LoFi" drops int(15 x LoFi) of the top bands and lifts it by
-// 1 + 0.67 x LoFi, both unlimited (the knob gives 0..1). Blend, attack gain and lo-fi gain glide (3.2 ms, per sample).
+// off), and the chord is blended with the dry signal. "Attack", held to 0..1, sets the bands'
+// envelope time through "t20" and lifts the chord by 1 + 1.2 x attack (up to 2.2); "LoFi" drops
+// int(15 x LoFi) of the top bands and lifts it by 1 + 0.67 x LoFi, both of these unlimited (the knob
+// gives 0..1), and so is Blend. Blend, attack gain and lo-fi gain glide (3.2 ms, per sample).
 //
 // One mono sample per call. The engine is allocated by the constructor (a control thread); one
 // owner thread afterwards, and process allocates, locks and logs nothing.
