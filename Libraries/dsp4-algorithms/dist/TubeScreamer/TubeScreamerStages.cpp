@@ -99,7 +99,10 @@ TubeScreamerToneStage::TubeScreamerToneStage(int blockSize, float sampleRate)
     toneTaper.init(tables::endpoints(tables::kTubeScreamerToneTaper));
     tone.setImmediate(toneTaper.calc(0.5f));
     volume.setImmediate(0.5f);
-    design(tone.getCurrent(), volume.getCurrent());
+    // The first coefficients are worked out for tone and volume positions of 0.5, not for the tone
+    // glide's 0.6: no sample runs through them, since every block works the coefficients out again
+    // from the two glides before its first sample.
+    design(0.5, 0.5);
 }
 
 void TubeScreamerToneStage::setTone(float knob, bool immediate) {
