@@ -94,8 +94,6 @@ void StereoPanner::setRamp(float knob, bool) {
 void StereoPanner::setSensitivity(float knob, bool) {
     const float s = guardedControl(knob, 0.0f, 1.0f);
     enableDynamics = s > 0.001f;
-    // The panner's own grouping: the input gain times the whole range. Written out as
-    // g x 0.015 + (g x 0.21 - g x 0.015)(1 - s), with the fixed input gain of 1 both give the
-    // same bits, and the panner's form is followed.
-    threshold = inputGain * (0.015f + (0.21f - 0.015f) * (1.0f - s));
+    // Each end scaled by the input gain: 0.21 at sensitivity 0 down to 0.015 at 1.
+    threshold = inputGain * 0.015f + (inputGain * 0.21f - inputGain * 0.015f) * (1.0f - s);
 }
