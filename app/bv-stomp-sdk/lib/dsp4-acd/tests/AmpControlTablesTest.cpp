@@ -1417,6 +1417,54 @@ TEST(AmpControlTables, JC120BrightHeldAsANumberKeepsTheStoredSwitch) {
     }
 }
 
+// A unit stored straight after it is built: its own controls close the archive after the base's,
+// in registration order, each holding the start the unit reads back (not the algorithm's own
+// settings: a new DR103 runs its master at 0 and its supply on the middle row), each as the JSON
+// kind of its value type, so a whole-number sag stays a whole number and a switch a boolean.
+TEST(AmpControlTables, AFreshUnitStoresItsStartsAfterTheBasesControls) {
+    const json dr103 = json::parse(R"([["gain",0.5],["mastervolume",0.5],["bass",0.5],["mid",0.5],["treb",0.5],)"
+                                   R"(["bias",0.5],["sag",0],["presence",0.5]])");
+    const json jc120 = json::parse(R"([["gain",0.5],["bright",false],["treb",0.5],["mid",0.5],["bass",0.5]])");
+    const json gk800rbkv = json::parse(R"([["gain",0.5],["bass",0.5],["mid",0.5],["midfreq",1575.0],["treb",0.5],)"
+                                       R"(["bias",0.5],["boost",0.5],["locut",false],["midcontour",false],)"
+                                       R"(["hiboost",0.5]])");
+    const json dorrickTv = json::parse(R"([["gain",0.5],["bass",0.5],["mid",0.5],["treb",0.5],["deep",false],)"
+                                       R"(["bright",false],["bias",0.5],["sag",0]])");
+    const std::vector<std::string> plainBase{"bypass", "bypassType", "outputLevel", "gatePreset"};
+    const std::vector<std::string> kvBase{"volume", "gatePreset", "cabsimType"};
+    const struct {
+        const char* id;
+        const std::vector<std::string>& base;
+        const json& own;
+    } cases[] = {{"ACD_DR103", plainBase, dr103},        {"ACD_DR103KV", kvBase, dr103},
+                 {"ACD_DR103RW", kvBase, dr103},         {"ACD_JC120KV", kvBase, jc120},
+                 {"ACD_JC120RW", kvBase, jc120},         {"ACD_GK800RBKV", kvBase, gk800rbkv},
+                 {"ACD_DorrickTVKV", kvBase, dorrickTv}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::unique_ptr<IDspUnit> unit(database().create(c.id, kBlockSize, kSampleRate));
+        DspArchive written;
+        unit->getArchive(written);
+        const json archived = json::parse(written.toString());
+        const nlohmann::ordered_json inOrder = nlohmann::ordered_json::parse(written.toString());
+        std::vector<std::string> keys;
+        for (const auto& entry : inOrder.items()) {
+            keys.push_back(entry.key());
+        }
+        ASSERT_EQ(keys.size(), c.base.size() + c.own.size()) << written.toString();
+        EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(c.base.size())),
+                  c.base);
+        for (std::size_t i = 0; i < c.own.size(); ++i) {
+            const std::string id = c.own[i][0].get<std::string>();
+            const json& start = c.own[i][1];
+            ASSERT_EQ(keys[c.base.size() + i], id) << written.toString();
+            // json's == takes 0 and 0.0 as one number: the kind is checked on its own.
+            EXPECT_EQ(archived.at(id).type(), start.type()) << id << " in " << written.toString();
+            EXPECT_EQ(archived.at(id), start) << id;
+        }
+    }
+}
+
 // The bass amp: the knob-position mid frequency and the compressor on the plain and cabinet
 // units, the mid frequency in hertz and the bias on the KV unit, which has no panel.
 TEST(AmpControlTables, OchrelUnits) {
