@@ -197,6 +197,10 @@ private:
     SmoothedValue wetGain_;
     SmoothedValue grainLength_;
     SmoothedValue inputDelay_;
+    // The four buffers, bufferLength_ zeroes each, held as ZeroedArrays rather than std::vectors:
+    // the same owned floats, zero until written and read and written alike, so the same bits; only
+    // their pages come from the system's zero pages as they are first written, so the seconds of
+    // buffer cost no clearing pass when the voice is built (see ZeroedArray.h).
     ZeroedArray<float> recordBuffer_;
     ZeroedArray<float> windowedBuffer_;
     ZeroedArray<float> overdubRaw_;
