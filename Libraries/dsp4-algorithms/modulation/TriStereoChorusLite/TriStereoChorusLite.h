@@ -13,7 +13,9 @@
 // 105..35 kHz, both 118..20 kHz; with neither sweep 0 samples), and each voice goes through a
 // -2 dB low shelf at 3 kHz, a 13 kHz low-pass and a clock filter at a quarter of that clock
 // (TriStereoChorusVoices tells the controls and the output). One sample per process call; built
-// for one sample rate; one owner thread; process allocates, locks and logs nothing.
+// for one sample rate; one owner thread; process allocates and locks nothing and logs only what
+// its lines log: where a sweep's delay passes their 1200 samples (the both sweep's longest from
+// 48 kHz on, every sweep's at 96 kHz) each line holds it there and logs it, as FractionalDelay does.
 class TriStereoChorusLite : public TriStereoChorusVoices {
 public:
     static constexpr int kMaxDelaySamples = 1200;
