@@ -110,10 +110,9 @@ public:
     void setRate(float hz, bool immediate);
     void setDepth(float knob, bool immediate);
     void setRiseTime(float seconds, bool immediate);
-    // Called by the unit before its own bypass operation, so the fade starts on the same block. It
-    // takes the init flag as every setter does and ignores it: the fade runs from the state, whether
-    // the bypass was set or loaded. The unit passes the state alone, so the flag may be left out.
-    void setBypass(bool value, bool /*immediate*/ = false) { bypassed = value; }
+    // Called by the unit before its own bypass operation, so the fade starts on the same block. The
+    // state alone: the fade runs from it, whether the bypass was set or loaded.
+    void setBypass(bool value) { bypassed = value; }
     bool getBypass() const { return bypassed; }
 
     float getEngage() const { return engage.getValue(); }

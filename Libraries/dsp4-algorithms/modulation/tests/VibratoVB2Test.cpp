@@ -27,13 +27,11 @@
 #include "modulation/VibratoVB2/VibratoVB2.h"
 #include "tables/ModulationTables.h"
 
-// Every setter takes the value and the init flag; the bypass may also be called with its state
-// alone, as the unit calls it.
+// The three knob setters take the value and the init flag; the bypass takes its state alone.
 static_assert(std::is_same_v<decltype(&VibratoVB2::setRate), void (VibratoVB2::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&VibratoVB2::setDepth), void (VibratoVB2::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&VibratoVB2::setRiseTime), void (VibratoVB2::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&VibratoVB2::setBypass), void (VibratoVB2::*)(bool, bool)>);
-static_assert(std::is_void_v<decltype(std::declval<VibratoVB2&>().setBypass(true))>);
+static_assert(std::is_same_v<decltype(&VibratoVB2::setBypass), void (VibratoVB2::*)(bool)>);
 
 // The bucket clock at rest (no deviation) is 119846.0390625 Hz exactly, and the line's output gain
 // 1.3620725, both in single precision.
@@ -467,7 +465,7 @@ TEST(VibratoVB2, AtAnotherRateTheOutputFilterRefusesToBeBuilt) {
 // Rate and depth, each moved after a warm-up on a tone: with the flag the new value is heard in the
 // next block, without it the knob is still on its way, and the depth's glide arrives (the rate's
 // leaves the sweep's phase behind).
-TEST(VibratoVB2, ItsRateAndDepthJumpWithTheFlagAndGlideWithoutAndTheBypassIgnoresIt) {
+TEST(VibratoVB2, ItsRateAndDepthJumpWithTheFlagAndGlideWithout) {
     struct Row {
         const char* name;
         void (VibratoVB2::*set)(float, bool);
@@ -496,19 +494,5 @@ TEST(VibratoVB2, ItsRateAndDepthJumpWithTheFlagAndGlideWithoutAndTheBypassIgnore
         initflag::expectJumpsAndGlideArrives(
             row.name, make, [&row](VibratoVB2& v, bool immediate) { (v.*row.set)(row.to, immediate); }, run, 20,
             400, row.arrived);
-    }
-    // The bypass ignores its flag: given either flag, the vibrato fades out as a twin given the state
-    // alone does, sample for sample.
-    for (const bool immediate : {true, false}) {
-        initflag::expectFlagIgnored(
-            immediate ? "bypass, flag set" : "bypass, flag clear", make,
-            [immediate](VibratoVB2& v, bool flagged) {
-                if (flagged) {
-                    v.setBypass(true, immediate);
-                } else {
-                    v.setBypass(true);
-                }
-            },
-            run, 20, 20);
     }
 }
