@@ -185,6 +185,8 @@ BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverb
     tapLanes = fourlinetaps::lanesExact(lines);
     runsFit =
         std::all_of(lines.begin(), lines.end(), [](const FractionalDelay& line) { return linear_tap_run::fits(line); });
+    // The stages' inner sweep windows start where the tank settings put them: the window a stage
+    // is built with is overwritten at once, so nothing glides from it. A later range change glides.
     applyTankSettings(true);
     const float m = std::clamp(v.mix, 0.0f, 1.0f);
     setMix(m);
