@@ -185,6 +185,8 @@ BVReverbEngine::BVReverbEngine(float sampleRate, float blockSize, const BVReverb
     tapLanes = fourlinetaps::lanesExact(lines);
     runsFit =
         std::all_of(lines.begin(), lines.end(), [](const FractionalDelay& line) { return linear_tap_run::fits(line); });
+    // The stages' inner sweep windows start where the tank settings put them: the window a stage
+    // is built with is overwritten at once, so nothing glides from it. A later range change glides.
     applyTankSettings(true);
     const float m = std::clamp(v.mix, 0.0f, 1.0f);
     setMix(m);
@@ -216,6 +218,15 @@ void BVReverbEngine::applyLineLengths() {
     }
     for (std::size_t k = 0; k < tapPosition.size(); ++k) {
         tapPosition[k] = lineLength[k % 4] * tapFactor[k];
+    }
+    // Whether every read the sample step takes at these lengths lies within its line: the last
+    // line's length and the sixteen taps.
+    const auto inside = [](const FractionalDelay& line, float delay) {
+        return delay >= 0.0f && delay <= static_cast<float>(line.getMaxDelay());
+    };
+    readsInsideLines = inside(lines[3], lineLength[3]);
+    for (std::size_t k = 0; k < tapPosition.size(); ++k) {
+        readsInsideLines = readsInsideLines && inside(lines[k % 4], tapPosition[k]);
     }
 }
 
@@ -269,10 +280,15 @@ float BVReverbEngine::tankStep(float x) {
         if (i < 3) {
             s = decay * lines[i].process(v, lineLength[i]) + x;
         } else {
-            // The fourth line only takes the stage's output here: a process call would write the
-            // same sample and read one nothing uses (the loop reads it at the next sample's start,
-            // where a length past its end is reported).
-            lines[3].write(v);
+            // The fourth line takes the stage's output as a process call at its length: the sample
+            // that call reads is the one the loop reads at the next sample's start, so within the
+            // line it is left unread (a linear read changes nothing), and a length past either end
+            // goes through the call, which reports it as every read of that length does.
+            if (readsInsideLines) {
+                lines[3].write(v);
+            } else {
+                lines[3].process(v, lineLength[3]);
+            }
         }
     }
     return x;
@@ -290,7 +306,9 @@ float BVReverbEngine::tankStep(float x) {
 void BVReverbEngine::outputTaps(float& left, float& right) {
     fourlinetaps::Taps tap;
     const std::size_t groups = tapMode == 0 ? 4 : 2;
-    if (tapLanes) {
+    // The lanes take the lines' reads bit for bit but leave out the line's clamp records: a tap
+    // outside its line is read by the line itself, which reports it.
+    if (tapLanes && readsInsideLines) {
         fourlinetaps::read(lines, tapPosition, groups, tap);
     } else {
         fourlinetaps::readPlain(lines, tapPosition, groups, tap);
@@ -411,6 +429,8 @@ void BVReverbEngine::runTankStretch(const float* x, const LineWrites& firstWrite
                 s[k] = decay * staged[k] + x[k];
             }
         } else {
+            // A stretch runs only with the last line's length inside the line (stretchLength), where
+            // the sample step's process call is a write alone.
             for (int k = 0; k < count; ++k) {
                 lines[3].write(staged[k]);
             }

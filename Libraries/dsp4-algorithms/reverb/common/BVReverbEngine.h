@@ -70,7 +70,8 @@ struct BVReverbVoicing {
 // loop gain a setter gives is held at 0.999 at most (a voicing's own is taken as built; every
 // voicing's is below 1) and the all-pass coefficients inside ±0.999, so the loop always dies
 // away; the output shelves sit outside the loop. Built on a control thread (it allocates); one
-// owner thread afterwards; the sample steps allocate, lock and log nothing.
+// owner thread afterwards; the sample steps allocate, lock and log nothing of their own (a line
+// reports a read past either of its ends, at every use of that length).
 class BVReverbEngine {
 public:
     BVReverbEngine(float sampleRate, float blockSize, const BVReverbVoicing& voicing);
@@ -288,7 +289,10 @@ private:
     std::array<float, 4> stageOuterDelay{};
     std::array<float, 4> stageInnerDelay{};
     bool tapLanes = false; // the output taps read in vector lanes (fourlinetaps)
-    bool runsFit = false;  // every line takes linear_tap_run reads
+    // The last line's length and every tap position within their lines: the sample step's last
+    // write and its taps then take no read the line would report (the lanes report none).
+    bool readsInsideLines = true;
+    bool runsFit = false; // every line takes linear_tap_run reads
     // The block forms' stretch buffers: the tank inputs, the stage signal, the shelved sides.
     static constexpr int kChunk = 128;
     std::array<float, kChunk> chunkIn{};

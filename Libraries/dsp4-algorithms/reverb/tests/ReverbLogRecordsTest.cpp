@@ -344,6 +344,33 @@ TEST(ReverbLogRecords, AHallsNegativePreDelayIsReportedByItsLine) {
     });
 }
 
+// A last line longer than the line holds (ten times the line size, 810 ms of 500) or below 0: each
+// sample reports it at the loop's read, at the write that closes the loop (a process call at that
+// length) and at each of the line's output taps, four in tap mode 0 and two in tap mode 1.
+TEST(ReverbLogRecords, TheBVEnginesLastLinePastItsEndsIsReportedAtEveryUseOfItsLength) {
+    const std::string line = "Libraries/dsp4-math/FractionalDelay";
+    const std::string above = "Delay out of bounds, increase the size of the delay buffer";
+    const std::string below = "Attempted to use a delay less than 0 samples";
+    const auto oneSample = [](float lastRatio, int tapMode, bool mono) {
+        return [=] {
+            BVReverbEngine e(kRate, static_cast<float>(kBlock), bvvoicing::largeHall());
+            e.setTapMode(tapMode);
+            e.setLineRatios({1.0f, 0.873f, 0.707f, lastRatio});
+            float out[2];
+            if (mono) {
+                e.processMono(0.5f, out);
+            } else {
+                e.processStereo(0.5f, -0.25f, out);
+            }
+        };
+    };
+    vlx::testing::expectRecords({
+        {"stereo, tap mode 0, too long", oneSample(10.0f, 0, false), "Error", line, above, 0, 6},
+        {"mono, tap mode 1, too long", oneSample(10.0f, 1, true), "Error", line, above, 0, 4},
+        {"stereo, tap mode 0, below 0", oneSample(-1.0f, 0, false), "Error", line, below, 0, 6},
+    });
+}
+
 // The tube spring's knob networks trace each knob, its tapered value and its panel figure under
 // the network's name.
 TEST(ReverbLogRecords, TubeSpringNetworksTraceTheirKnobs) {
