@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <utility>
 
-#include "dsp4-math/StandardTaper.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
 // The send's drive curve.
@@ -54,7 +53,7 @@ AmpReverbTank::AmpReverbTank(int blockSize, float sampleRate, std::shared_ptr<BV
       returnShaper_(oversampledSize_, 10.0f, 70.13475f, 207.2241f, kSpringReturnCurve.rows,
                     kSpringReturnCurve.breakpoints, 1.0f),
       level_(sampleRate), onOff_(sampleRate), work_(static_cast<std::size_t>(oversampledSize_), 0.0f),
-      return_(static_cast<std::size_t>(blockSize_), 0.0f) {
+      return_(static_cast<std::size_t>(blockSize_), 0.0f), levelTaper_("t20") {
     onOff_.setImmediate(1.0f);
     if (convolver_) {
         convolver_->setImpulseResponse(impulseResponseName());
@@ -98,11 +97,7 @@ void AmpReverbTank::process(const float* input, float* output) {
 
 void AmpReverbTank::setLevel(float value, bool immediate) {
     const float position = value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; // NaN to 0
-    // The taper is built for this call and dropped with it, as the tank keeps no taper among its
-    // fields; its curve is a small heap object, so the amps' reverb knob is the one amp control
-    // whose change allocates.
-    const StandardTaper taper("t20");
-    level_.setTarget(taper.calc(position), immediate);
+    level_.setTarget(levelTaper_.calc(position), immediate);
 }
 
 void AmpReverbTank::setBypass(bool off, bool immediate) {

@@ -8,6 +8,7 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
 
 class BVReverbConvolver;
@@ -35,8 +36,8 @@ extern const SplineDistortionCurve kSpringReturnCurve;
 // full path). Until the first setLevel the level is 0 and the tank is silent.
 //
 // One owner thread calls everything; the convolver does part of its work on a thread of its own.
-// The constructor allocates every buffer; process allocates, locks and logs nothing (setLevel
-// builds and discards its taper).
+// The constructor allocates every buffer and the level's taper; process, setLevel and setBypass
+// allocate, lock and log nothing.
 class AmpReverbTank {
 public:
     // Asks a present convolver to switch to the spring response and ignores the result.
@@ -71,4 +72,6 @@ private:
     SmoothedValue onOff_;
     std::vector<float> work_;
     std::vector<float> return_;
+    // The level's "t20" taper, built once so that setLevel allocates nothing.
+    StandardTaper levelTaper_;
 };

@@ -30,16 +30,17 @@ Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
       clipCount(oversampledLength), clipPreGain(kClipPreGain), clipPostGain(kClipPostGain),
       upBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
       monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f),
-      toneTable(tables::kOrangeboxToneRows), tone(toneTable, this->blockSize, sampleRate), sampleRate(sampleRate) {}
+      toneTable(tables::kOrangeboxToneRows), tone(toneTable, this->blockSize, sampleRate), sampleRate(sampleRate),
+      gainTaper("t10"), highPassTaper("t20") {}
 
 // A NaN knob is passed on: the taper gives NaN, and std::min with 1 first returns 1 (NaN < 1 is
 // false), so the smoother and the high-pass get full gain's figures, never a NaN. The order of
 // std::min's arguments carries this.
 void Orangebox::setGain(float knob, bool immediate) {
     const float checked = drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH);
-    const float g = std::min(1.0f, StandardTaper("t10").calc(checked) + std::pow(10.0f, -1.5f));
+    const float g = std::min(1.0f, gainTaper.calc(checked) + std::pow(10.0f, -1.5f));
     gainSmoother.setTarget(g, immediate);
-    inputHighPass.setFreq(300.0f + 350.0f * StandardTaper("t20").calc(g));
+    inputHighPass.setFreq(300.0f + 350.0f * highPassTaper.calc(g));
 }
 
 void Orangebox::setOutputLevel(float db, bool immediate) {

@@ -21,8 +21,8 @@
 // full gain (the input high-pass at 650 Hz), and the tone network logs a NaN tone knob
 // ("ctrl has invalid value = nan") and sits at position 0 (row 0); nothing is left NaN. A NaN
 // level acts as 0 dB, as its gain would stay in the level smoother for good; the level is taken as
-// it comes (one whose gain is not finite is ignored). setGain builds its two tapers ("t10" and
-// "t20") for the call and frees them after it. One owner thread; process allocates nothing.
+// it comes (one whose gain is not finite is ignored). setGain reads its two tapers ("t10" and
+// "t20"), built once by the constructor, so neither it nor process allocates. One owner thread.
 class Orangebox {
 public:
     Orangebox(int blockSize, float sampleRate, float inputLevel);
@@ -73,4 +73,7 @@ private:
     OneDli tone;
     // The rate each tone change hands the tone network's calc.
     float sampleRate;
+    // The gain's tapers, built once so that setGain allocates nothing.
+    StandardTaper gainTaper;
+    StandardTaper highPassTaper;
 };

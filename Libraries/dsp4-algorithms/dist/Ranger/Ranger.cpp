@@ -37,20 +37,19 @@ Ranger::Ranger(int blockSize, float sampleRate, float inputScale)
       highTrim2(15000.0f, static_cast<float>(this->sampleRate)),
       inputCoupling(2136.0f, static_cast<float>(this->sampleRate * kFactor), 0.0f),
       outputCoupling(30.0f, static_cast<float>(this->sampleRate), 0.0f), curveOffset(tables::kRangerCurveOffset),
-      oversampledCount(oversampledLength), curve(curveRows, curveBreakpoints, kCurveScale, -1.0f, 1.0f) {
+      oversampledCount(oversampledLength), curve(curveRows, curveBreakpoints, kCurveScale, -1.0f, 1.0f),
+      gainTaper("t30"), highTrimTaper("t10"), lowTrimTaper("t20") {
     std::copy(std::begin(tables::kRangerCurveBreakpoints), std::end(tables::kRangerCurveBreakpoints), curveBreakpoints);
     for (int r = 0; r < PiecewiseCubic::kSegments; ++r) {
         std::copy(std::begin(tables::kRangerCurveRows[r]), std::end(tables::kRangerCurveRows[r]), curveRows[r]);
     }
 }
 
-// Each knob setter builds its taper at the call.
-
 // A NaN knob is passed on: the taper gives NaN, and std::min with 1 first returns 1 (NaN < 1 is
 // false), so the smoother gets full gain, never a NaN. The order of std::min's arguments carries this.
 void Ranger::setGain(float knob, bool immediate) {
     gain.setTarget(
-        std::min(1.0f, StandardTaper("t30").calc(drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH)) + kGainFloor),
+        std::min(1.0f, gainTaper.calc(drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH)) + kGainFloor),
         immediate);
 }
 
@@ -61,7 +60,7 @@ void Ranger::setHighTrim(float knob) {
     // step high at 48000 and 96000 Hz (22857.1445 Hz, not 22857.1426).
     const float top = static_cast<float>(static_cast<double>(sampleRate) / 2.1);
     const float checked = drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH);
-    const float cutoff = StandardTaper("t10").calc(checked) * (top - 500.0f) + 500.0f;
+    const float cutoff = highTrimTaper.calc(checked) * (top - 500.0f) + 500.0f;
     highTrim1.setFreqFast(cutoff);
     highTrim2.setFreqFast(cutoff);
 }
@@ -70,7 +69,7 @@ void Ranger::setHighTrim(float knob) {
 // would stay NaN for good.
 void Ranger::setLowTrim(float knob) {
     const float cutoff =
-        StandardTaper("t20").calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) * 180.0f + 20.0f;
+        lowTrimTaper.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) * 180.0f + 20.0f;
     lowTrim1.setFreq(cutoff);
     lowTrim2.setFreq(cutoff);
 }

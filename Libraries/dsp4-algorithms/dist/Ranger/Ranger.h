@@ -22,7 +22,8 @@
 // exact pole of a NaN cutoff is NaN and would stay in both high-passes for good. The level is taken
 // as it comes; one whose gain is not a
 // finite number (a NaN, +infinity, above about 770 dB) is refused, and -infinity dB is a gain of 0.
-// One owner thread; process allocates nothing.
+// The three knob tapers are built once by the constructor, so no setter allocates. One owner
+// thread; process allocates nothing.
 class Ranger {
 public:
     Ranger(int blockSize, float sampleRate, float inputScale);
@@ -79,4 +80,9 @@ private:
     float curveRows[PiecewiseCubic::kSegments][4];
     int oversampledCount;
     PiecewiseCubic curve;
+    // The knobs' tapers ("t30" gain, "t10" high trim, "t20" low trim), built once so that a setter
+    // allocates nothing.
+    StandardTaper gainTaper;
+    StandardTaper highTrimTaper;
+    StandardTaper lowTrimTaper;
 };

@@ -54,7 +54,7 @@ VariFuzz::VariFuzz(int blockSize, float sampleRate, float inputLevel)
       levelSmoother(drive_controls::blockRate(blockSize, sampleRate)),
       baseBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       upBuffer(drive_controls::lengthOf(blockOf(blockSize) * kFactor), 0.0f),
-      monoBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
+      monoBuffer(drive_controls::lengthOf(blockSize), 0.0f), gainTaper("t10"), levelTaper("t30") {
     vlx::VelmarLogger::log(kTag, "made it constructor....");
     setSourceImpedance(0.1f);
     gainSmoother.setImmediate(0.3f);
@@ -64,13 +64,13 @@ VariFuzz::VariFuzz(int blockSize, float sampleRate, float inputLevel)
 // Gain and level take a NaN knob as 0: the hold to 0..1 lets it through, the "t10" and "t30"
 // tapers give NaN for it, and that would stay in the gain or level smoother for good.
 void VariFuzz::setGain(float knob, bool immediate) {
-    const float value = StandardTaper("t10").calc(drive_controls::cleanKnob(knob));
+    const float value = gainTaper.calc(drive_controls::cleanKnob(knob));
     vlx::VelmarLogger::log(kTag, "gain is = %f", static_cast<double>(value));
     gainSmoother.setTarget(value, immediate);
 }
 
 void VariFuzz::setLevel(float knob, bool immediate) {
-    levelSmoother.setTarget(StandardTaper("t30").calc(drive_controls::cleanKnob(knob)), immediate);
+    levelSmoother.setTarget(levelTaper.calc(drive_controls::cleanKnob(knob)), immediate);
 }
 
 void VariFuzz::setInputFilterMode(int mode) {

@@ -20,7 +20,7 @@
 //
 // Built at gain and level 0.3 with the 10 Hz input filter. Gain and level glide in block steps. A
 // setter holds the knob to 0..1 and takes a NaN as 0 (its taper would give NaN, which would stay in
-// the smoother for good); each builds the taper it reads for the call.
+// the smoother for good); each reads its taper, built once by the constructor, and allocates nothing.
 // Logs under "RUVO_VariFuzz" from the constructor and the setters.
 //
 // The class follows its own design, step by step: the input is scaled by the input trim and then by
@@ -123,4 +123,7 @@ private:
     float stage2Bias = 2.103511f;
     float sourceImpedanceGain = 1.0f;
     float envelope = 0.0f;
+    // The gain's "t10" and the level's "t30" taper, built once so that a setter allocates nothing.
+    StandardTaper gainTaper;
+    StandardTaper levelTaper;
 };

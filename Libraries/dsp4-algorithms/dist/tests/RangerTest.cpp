@@ -491,7 +491,7 @@ TEST(Ranger, ANaNKnobGoesWhereItsLawTakesIt) {
     EXPECT_TRUE(dspmeasure::allFinite(run(open, drivetest::noise(kBlock * 8, 64u))));
 }
 
-// The knob setters build their tapers at the call (a setter may allocate); the block process does not.
+// The block process allocates nothing.
 TEST(Ranger, ProcessAllocatesNothing) {
     Ranger pedal(kBlock, kRate, 1.0f);
     apply(pedal, Settings{});

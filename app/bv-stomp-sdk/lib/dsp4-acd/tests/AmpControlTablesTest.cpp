@@ -2595,8 +2595,8 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
 // the Rect2 RW: 134 units, the JC120 KV in both) keep their handlers to a record, a store and one
 // call: an init and a set of each own control, past either end of its range as well, cost exactly
 // what the parameter's own notification of its observers costs, so the handler and the algorithm
-// operation it reaches allocate nothing. The reverb knobs of the five amps with the built-in spring
-// tank are left out: the tank builds its "t20" taper for each call and drops it again.
+// operation it reaches allocate nothing, the reverb knobs of the five amps with the built-in spring
+// tank among them (the tank builds its "t20" taper once).
 TEST(AmpControlTables, TheHandlersOfTheSecondAndThirdRangesAllocateNothing) {
     const char* const families[] = {
         "HarwickDrive", "PellumIV",    "SeprenSablin61", "Wrennet57",      "DR103",     "Sablin57",
@@ -2605,12 +2605,7 @@ TEST(AmpControlTables, TheHandlersOfTheSecondAndThirdRangesAllocateNothing) {
         "JC120",        "JCM800BVS",    "JTM45",         "Jcm800",         "Jubilee",   "LinearGain",
         "MarkIIC",      "MarshallPlexi", "MonsterLite",  "Or120",          "OrangeRockerverb50MKIII", "Plexi87",
         "Kelderan65",   "Kelderan7W3",  "KelderanReverb", "Rect2"};
-    const std::set<std::string> tankKnobs{"ACD_SablinReverb65VibratoCabIRConvRvb.reverb",
-                                          "ACD_SablinReverb65IvrelVibratoCabIRConvRvb.reverb",
-                                          "ACD_SablinReverb68CustomCabIRConvRvb.reverb",
-                                          "ACD_KelderanReverb65CabIRConvRvb.reverb",
-                                          "ACD_KelderanReverb68CabIRConvRvb.reverb"};
-    std::size_t units = 0, tank = 0;
+    std::size_t units = 0;
     for (const acd::ModelDefinition* model : acd::builtInModelDefinitions()) {
         const std::string& id = model->modelId;
         const bool inRange = model->acdCategory.rfind("DspUnitACDAmp", 0) == 0 &&
@@ -2634,11 +2629,6 @@ TEST(AmpControlTables, TheHandlersOfTheSecondAndThirdRangesAllocateNothing) {
                 const AllocationCounter allocations;
                 parameter.notify();
                 notification = allocations.count();
-            }
-            const bool tankKnob = tankKnobs.count(id + "." + control.controlId) != 0;
-            if (tankKnob) {
-                ++tank;
-                continue;
             }
             std::vector<vlx::WireValueVariant> values{control.defaultValue};
             if (const bool* on = std::get_if<bool>(&control.defaultValue)) {
@@ -2665,15 +2655,15 @@ TEST(AmpControlTables, TheHandlersOfTheSecondAndThirdRangesAllocateNothing) {
         }
     }
     EXPECT_EQ(units, 134u);
-    EXPECT_EQ(tank, tankKnobs.size());
 }
 
 // The effect units of the drive, filter, dynamics and utility families and of the chorus, flanger
 // and reverb families keep their number and switch handlers to a record, a store and one call: an
 // init and a set of each such own control, at its start, thrown the other way or past either end
-// of its range, cost exactly what the parameter's own notification of its observers costs. Only a
-// text is copied when it is stored. Left out: the few knobs whose algorithm operation builds its
-// taper by name on each call (the handler itself allocates nothing there either).
+// of its range, cost exactly what the parameter's own notification of its observers costs, knobs
+// read through a taper included (each algorithm builds its tapers once). Only a text is copied when
+// it is stored. The convolution reverbs are held too: the spring one's reverb knob reads the amps'
+// spring tank.
 TEST(AmpControlTables, TheEffectUnitsNumberAndSwitchHandlersAllocateNothing) {
     const std::set<std::string> families{
         "BigFuzz",         "Fuzz",          "Boost",           "Overdrive",        "VoicedOverdrive",
@@ -2681,10 +2671,9 @@ TEST(AmpControlTables, TheEffectUnitsNumberAndSwitchHandlersAllocateNothing) {
         "PalomarEQ",       "GraphicEQ",     "CryBaby",         "EnvelopeFilter",   "StepFilter",
         "LoFi",            "PassFilter",    "Compressor",      "GateVolume",       "ExternalCab",
         "BbdChorus",       "ChorusCE5",     "DimensionChorus", "LfoChorusFlanger", "Flanger2p0",
-        "PedalFlanger",    "HallReverb",    "HallRoomReverb",  "CloudReverb",      "HarwickDriveConv"};
-    const std::set<std::string> namedTapers{"ACD_Orangebox.gain", "ACD_Ranger.gain", "ACD_Ranger.hightrim",
-                                            "ACD_Ranger.lowtrim", "ACD_VariFuzz.gain", "ACD_VariFuzz.level"};
-    std::size_t units = 0, controls = 0, tapers = 0;
+        "PedalFlanger",    "HallReverb",    "HallRoomReverb",  "CloudReverb",      "HarwickDriveConv",
+        "ConvolutionReverb"};
+    std::size_t units = 0, controls = 0;
     std::set<std::string> seen;
     for (const json& family : catalogueFamilies()) {
         if (families.count(family.at("family").get<std::string>()) == 0) {
@@ -2702,10 +2691,6 @@ TEST(AmpControlTables, TheEffectUnitsNumberAndSwitchHandlersAllocateNothing) {
             ++units;
             for (const acd::ControlDefinition& control : model->controls) {
                 if (control.ownedByBase || control.controlType == "list" || control.controlType == "string") {
-                    continue;
-                }
-                if (namedTapers.count(id + "." + control.controlId) != 0) {
-                    ++tapers;
                     continue;
                 }
                 IParameter* parameter = unit->getParameter(control.controlId);
@@ -2743,8 +2728,7 @@ TEST(AmpControlTables, TheEffectUnitsNumberAndSwitchHandlersAllocateNothing) {
         }
     }
     EXPECT_EQ(seen, families);
-    EXPECT_EQ(units, 107u);
-    EXPECT_EQ(tapers, namedTapers.size());
+    EXPECT_EQ(units, 117u);
     EXPECT_GT(controls, 300u);
 }
 

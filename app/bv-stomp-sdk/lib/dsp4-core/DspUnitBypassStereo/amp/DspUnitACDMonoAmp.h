@@ -50,10 +50,8 @@ public:
     // the value the archive keeps.
     void getArchiveHook(DspArchive& archive) override;
 
-    // The amp: fills the left output from the inputs. The KV and RW models implement the same
-    // three hooks by the same names as the plain amps, one set of names for every amp model. The
-    // model families' own accounts name them processAmpKV / setAmpKVArchive / getAmpKVArchive (and
-    // the RW forms); the names of the two bases, which declare the hooks, hold, so one override
+    // The amp: fills the left output from the inputs. The KV and RW bases declare the same three
+    // hook names as every amp base (no KV or RW forms of their own), so one override of each
     // serves every amp family.
     virtual void processAmp(float* inLeft, float* inRight, float* outLeft, float* outRight) = 0;
     virtual void setAmpArchive(DspArchive& archive) = 0;
