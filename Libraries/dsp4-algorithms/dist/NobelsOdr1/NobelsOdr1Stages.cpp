@@ -52,6 +52,11 @@ NobelsOdr1ClipStage::NobelsOdr1ClipStage(int blockSize, float sampleRate)
       knobSmoother(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
       bassCutSmoother(0.5f, TimeConstantSec{kGlide}, blockRate(blockSize, sampleRate)),
       shelf(-5.0f, 45.0f, 2.5f, sampleRate), dcBlocker(5.0f, sampleRate, blockSize) {
+    // The attack coefficient is 1 - exp(-1 / (0.05 x 5 fs)): 0.05 x 5 is a quarter exactly, so the
+    // attack is handed over as one second at a quarter of the rate and its sample count is exact.
+    // Built from 0.05f s at 5 fs it stood one float step off at 88200 and 96000 Hz. The follower's
+    // rate stays 5 fs.
+    envelopeFollower.setAttack(1.0f, 0.05f * kFactor * sampleRate);
     initTaper(driveTaper, tables::kDrivePotTaper);
     initTaper(compensationTaper, kCompensation);
     initTaper(shelfGainTaper, kShelfGainDb);

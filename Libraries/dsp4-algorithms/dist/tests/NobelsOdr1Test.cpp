@@ -467,10 +467,20 @@ TEST(NobelsOdr1, TheClipStagesGainFilterSpansItsDecibels) {
 // 0.95 x the compensation and the 5 Hz DC blocker.
 TEST(NobelsOdr1, ClipStageRunsItsStepsInTheirOrderOverTheBlock) {
     const int n = kBlock;
-    // A rate with a fraction: the gain filter's design takes its whole hertz only.
-    const float rate = kRate + 0.75f;
-    // The last run starts from the stage as built: drive, knob and bass cut glide from 0.5.
-    for (const auto& [bassCut, fresh] : {std::pair{0.0f, false}, std::pair{1.0f, false}, std::pair{1.0f, true}}) {
+    // A rate with a fraction: the gain filter's design takes its whole hertz only. The third run
+    // starts from the stage as built: drive, knob and bass cut glide from 0.5. At 88200 and 96000 Hz
+    // an envelope attack formed from 0.05f s stands a float step off its coefficient.
+    struct Run {
+        float bassCut;
+        bool fresh;
+        float rate;
+    };
+    for (const Run& run : {Run{0.0f, false, kRate + 0.75f}, Run{1.0f, false, kRate + 0.75f}, Run{1.0f, true, kRate + 0.75f},
+                           Run{1.0f, false, 96000.0f}, Run{0.0f, false, 88200.0f}}) {
+        const float bassCut = run.bassCut;
+        const bool fresh = run.fresh;
+        const float rate = run.rate;
+        SCOPED_TRACE(testing::Message() << rate << " Hz");
         NobelsOdr1ClipStage stage(n, rate);
         if (fresh) {
             stage.setBassCut(bassCut, false);
@@ -508,7 +518,10 @@ TEST(NobelsOdr1, ClipStageRunsItsStepsInTheirOrderOverTheBlock) {
             widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>();
         CubicSpline<512, double> upper = widened_spline::splineOf<512, tables::kJRockettDudeDriveUpperPiece>();
         CubicSpline<100, double> limit = widened_spline::splineOf<100, tables::kNobelsOdr1OutputCurve>();
-        AttackReleaseGain envelope(0.05f, 0.22f, 5.0f * rate);
+        // The envelope follower as its rule and coefficients read: 1 - exp(-1 / (t x 5 fs)), in double.
+        const float attack = static_cast<float>(-std::expm1(-1.0 / (0.05 * 5.0 * static_cast<double>(rate))));
+        const float release = static_cast<float>(-std::expm1(-1.0 / (0.22 * 5.0 * static_cast<double>(rate))));
+        float envelope = 0.0f;
         BqLowShelf shelf(-5.0f, 45.0f, 2.5f, rate);
         OnePoleHpf dcBlocker(5.0f, rate, n);
 
@@ -551,7 +564,10 @@ TEST(NobelsOdr1, ClipStageRunsItsStepsInTheirOrderOverTheBlock) {
                 shaped[i] = clean[i] - static_cast<float>(curve);
             }
             for (float& v : shaped) {
-                v = v - 0.4f * envelope.process(v);
+                const float o = std::fabs(v);
+                const float a = envelope + (o - envelope) * attack;
+                envelope = o > a ? a : envelope + (o - envelope) * release;
+                v = v - 0.4f * envelope;
             }
             for (float& v : shaped) {
                 v = static_cast<float>(limit.calc(v));
