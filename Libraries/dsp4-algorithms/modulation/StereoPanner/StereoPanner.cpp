@@ -94,6 +94,7 @@ void StereoPanner::setRamp(float knob, bool) {
 void StereoPanner::setSensitivity(float knob, bool) {
     const float s = guardedControl(knob, 0.0f, 1.0f);
     enableDynamics = s > 0.001f;
-    // Each end scaled by the input gain: 0.21 at sensitivity 0 down to 0.015 at 1.
-    threshold = inputGain * 0.015f + (inputGain * 0.21f - inputGain * 0.015f) * (1.0f - s);
+    // The input gain scales the whole span: 0.21 at sensitivity 0 down to 0.015 at 1. With the gain
+    // at 1 (no setter moves it) this is bit for bit the form that scales each end.
+    threshold = inputGain * (0.015f + (0.21f - 0.015f) * (1.0f - s));
 }

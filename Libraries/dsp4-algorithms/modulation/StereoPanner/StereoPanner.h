@@ -35,7 +35,8 @@ public:
     void processChannel(float* in, float* out, int channel);
 
     // The rate, secondary rate, depth, ramp and sensitivity setters take the value and the init
-    // flag; only the depth uses the flag. The mode and the two switches take the value alone.
+    // flag; only the depth uses the flag. The mode and the two switches take the value alone: the
+    // unit's handlers call them with the value alone, and a flag would have nothing to choose.
     void setRate(float hz, bool immediate);
     void setSecondaryRt(float hz, bool immediate);
     void setDepth(float knob, bool immediate);
