@@ -300,7 +300,7 @@ TEST(StereoPanner, EachChannelRunsItsStepsInTheirOrderOverTheBlock) {
             depth.setTarget(0.9f * 0.5f);
         } else if (b == 600) {
             panner.setSensitivity(0.6f, true);
-            threshold = 1.0f * 0.015f + (1.0f * 0.21f - 1.0f * 0.015f) * (1.0f - 0.6f);
+            threshold = 1.0f * (0.015f + (0.21f - 0.015f) * (1.0f - 0.6f));
             dynamics = true;
         } else if (b == 2500) {
             panner.setRtOneOrTwo(true);
