@@ -7,7 +7,8 @@
 // One diffusion element of a reverb: the library's DiffusionDelay (y = g_in·x + d,
 // line <- d·g_fb + x) under the name and setters the reverbs use. Built with no line, input
 // gain 1 and feedback gain 0; process (one sample or a block, in place allowed) and clear are
-// the delay's own.
+// the delay's own. Its record is the delay's too, a signed position among them: one element
+// with one step, rather than a twin of DiffusionDelay that differs in its index's sign.
 class AllpassDiffuser : public DiffusionDelay {
 public:
     AllpassDiffuser() = default;
