@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-AllpassDiffuserChain::AllpassDiffuserChain(const Element* table, int count, float sampleRate)
-    : elementCount(static_cast<unsigned>(std::max(count, 0))), sampleRate(sampleRate) {
-    elements.reserve(static_cast<std::size_t>(std::max(count, 0)));
-    for (int i = 0; i < count; ++i) {
-        DiffusionDelay element(table[i].inputGain, table[i].feedbackGain);
+AllpassDiffuserChain::AllpassDiffuserChain(const Element* table, int elementCount, float sampleRate)
+    : count(static_cast<unsigned>(std::max(elementCount, 0))), sampleRate(sampleRate) {
+    elements.reserve(count);
+    for (int i = 0; i < elementCount; ++i) {
+        AllpassDiffuser element(table[i].inputGain, table[i].feedbackGain);
         const float samples = table[i].delayMs * 0.001f * sampleRate;
-        element.resize(samples > 0.0f ? static_cast<int>(samples) : 0);
+        element.setLength(samples > 0.0f ? static_cast<int>(samples) : 0);
         elements.push_back(std::move(element));
     }
 }
@@ -25,20 +25,26 @@ void AllpassDiffuserChain::processElementRun(int n, const float* in, float* out,
     }
 }
 
+void AllpassDiffuserChain::setLength(int n, int samples) {
+    if (valid(n)) {
+        elements[static_cast<std::size_t>(n)].setLength(samples);
+    }
+}
+
 void AllpassDiffuserChain::setInputGain(int n, float gain) {
     if (valid(n)) {
-        elements[static_cast<std::size_t>(n)].setFf(gain);
+        elements[static_cast<std::size_t>(n)].setInputGain(gain);
     }
 }
 
 void AllpassDiffuserChain::setFeedbackGain(int n, float gain) {
     if (valid(n)) {
-        elements[static_cast<std::size_t>(n)].setFb(gain);
+        elements[static_cast<std::size_t>(n)].setFeedbackGain(gain);
     }
 }
 
 void AllpassDiffuserChain::clear() {
-    for (DiffusionDelay& element : elements) {
+    for (AllpassDiffuser& element : elements) {
         element.clear();
     }
 }

@@ -4,13 +4,31 @@
 
 #include "dsp4-math/DiffusionDelay.h"
 
-// The diffusion elements of a reverb in one list, each a DiffusionDelay (y = g_in·x + d,
-// line <- d·g_fb + x) whose line is ms·fs/1000 samples long (truncated). The reverbs call the
-// element AllpassDiffuser; it keeps the name the math library defines it under. The owner runs
-// them one element at a time, in whatever order its network needs.
+// One diffusion element of a reverb: the library's DiffusionDelay (y = g_in·x + d,
+// line <- d·g_fb + x) under the name and setters the reverbs use. Built with no line, input
+// gain 1 and feedback gain 0; process (one sample or a block, in place allowed) and clear are
+// the delay's own. Its record is the delay's too, a signed position among them: one element
+// with one step, rather than a twin of DiffusionDelay that differs in its index's sign.
+class AllpassDiffuser : public DiffusionDelay {
+public:
+    AllpassDiffuser() = default;
+    AllpassDiffuser(float inputGain, float feedbackGain) : DiffusionDelay(inputGain, feedbackGain) {}
+
+    // The line becomes samples zeros. The position stays, taken back to the start only when it
+    // would lie past the end of a shorter line.
+    void setLength(int samples) { resize(samples); }
+    void setInputGain(float gain) { setFf(gain); }
+    void setFeedbackGain(float gain) { setFb(gain); }
+    float getInputGain() const { return getFf(); }
+    float getFeedbackGain() const { return getFb(); }
+};
+
+// The diffusion elements of a reverb in one list, each an AllpassDiffuser whose line is
+// ms·fs/1000 samples long (truncated). The owner runs them one element at a time, in whatever
+// order its network needs.
 //
-// Lines are allocated by the constructor; processElement allocates, locks and logs nothing.
-// An element number outside the chain does nothing (the output is left as it was).
+// Lines are allocated by the constructor and by setLength; processElement allocates, locks and
+// logs nothing. An element number outside the chain does nothing (the output is left as it was).
 class AllpassDiffuserChain {
 public:
     struct Element {
@@ -19,7 +37,7 @@ public:
         float feedbackGain;
     };
 
-    AllpassDiffuserChain(const Element* elements, int count, float sampleRate);
+    AllpassDiffuserChain(const Element* elements, int elementCount, float sampleRate);
 
     // Element n over [first, last) into out; out may be first.
     void processElement(int n, const float* first, const float* last, float* out);
@@ -29,8 +47,12 @@ public:
     }
     // The same through DiffusionDelay::processRun (the same bits).
     void processElementRun(int n, const float* in, float* out, int count);
+    // Element n's line becomes samples zeros; its position and gains stay (see
+    // AllpassDiffuser::setLength).
+    void setLength(int n, int samples);
     void setInputGain(int n, float gain);
     void setFeedbackGain(int n, float gain);
+    // Zeroes every element's line; positions and gains stay.
     void clear();
 
     int size() const { return static_cast<int>(elements.size()); }
@@ -39,7 +61,7 @@ public:
 private:
     bool valid(int n) const { return n >= 0 && n < size(); }
 
-    std::vector<DiffusionDelay> elements;
-    [[maybe_unused]] unsigned elementCount = 0;
+    std::vector<AllpassDiffuser> elements;
+    [[maybe_unused]] unsigned count = 0;
     [[maybe_unused]] float sampleRate = 0.0f;
 };

@@ -107,4 +107,47 @@ TEST(AllpassDiffuserChain, AnElementEchoesItsInputOneLineLengthApart) {
     EXPECT_EQ(out, (std::vector<float>{0, 0, 1, 0, 0, 0}));
 }
 
+TEST(AllpassDiffuser, AnElementIsBuiltFlatAndTakesItsLengthAndGains) {
+    // Built with no line, input gain 1 and feedback gain 0: the input passes as it comes.
+    AllpassDiffuser element;
+    EXPECT_EQ(element.getLength(), 0);
+    EXPECT_EQ(element.getInputGain(), 1.0f);
+    EXPECT_EQ(element.getFeedbackGain(), 0.0f);
+    EXPECT_EQ(element.process(0.75f), 0.75f);
+
+    // Length 3, input gain -1, feedback gain 0.5: -1 at 0, then 1, 0.5, 0.25 three samples apart.
+    element.setLength(3);
+    element.setInputGain(-1.0f);
+    element.setFeedbackGain(0.5f);
+    std::vector<float> x(12, 0.0f);
+    x[0] = 1.0f;
+    element.process(x.data(), x.data() + 12, x.data());
+    EXPECT_EQ(x, (std::vector<float>{-1, 0, 0, 1, 0, 0, 0.5f, 0, 0, 0.25f, 0, 0}));
+
+    // A new length empties the line: nothing of the last tail comes back.
+    element.setLength(2);
+    EXPECT_EQ(element.getLength(), 2);
+    std::vector<float> silence(6, 0.0f);
+    element.process(silence.data(), silence.data() + 6, silence.data());
+    EXPECT_EQ(silence, std::vector<float>(6, 0.0f));
+}
+
+TEST(AllpassDiffuserChain, SetLengthGivesOneElementANewEmptyLine) {
+    const AllpassDiffuserChain::Element table[] = {{3.0f, 1.0f, 0.5f}, {2.0f, 1.0f, 0.0f}};
+    AllpassDiffuserChain chain(table, 2, 1000.0f);
+    std::vector<float> x(3, 0.0f);
+    x[0] = 1.0f;
+    chain.processElement(0, x.data(), x.data() + 3, x.data());
+
+    chain.setLength(0, 5);
+    chain.setLength(7, 9); // outside the chain: nothing changes
+    EXPECT_EQ(chain.getLength(0), 5);
+    EXPECT_EQ(chain.getLength(1), 2);
+    // The impulse written before is gone; a new one comes back five samples on, at the gains kept.
+    std::vector<float> y(11, 0.0f);
+    y[0] = 1.0f;
+    chain.processElement(0, y.data(), y.data() + 11, y.data());
+    EXPECT_EQ(y, (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f}));
+}
+
 } // namespace
