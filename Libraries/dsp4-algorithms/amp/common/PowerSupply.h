@@ -54,6 +54,8 @@ public:
         const float ratio = envelope_ > threshold_ ? threshold_ / envelope_ : 1.0f;
         return (ratio + knee_) * normaliser_;
     }
+    // The gain applied, x times gain times the output gain: like process, named as the supply class
+    // names it, for every amp's block forms too.
     float apply(float x, float gain) const { return x * gain * outputGain_; }
     void processBlock(const float* first, const float* last, float* gains);
     void applyBlock(const float* gains, const float* first, const float* last, float* out) const;
