@@ -49,21 +49,16 @@ inline int blockFrames(int blockSize) { return std::max(blockSize, 0); }
 // unit's source and the given line (0: this check's own).
 void refuseTap(const char* source, int line);
 
-// Which mix a mono-form unit builds its algorithm's input with: its base's (byBase), or the block
-// hooks' mixToMono, which the CorlanSablin units' block code runs although they are amps.
-enum class MonoMixing { byBase, mixToMono };
-
 // The mono mix of the inputs, (inL + inR) x 0.5: an amp unit (on `Base`) builds its algorithm's
-// input with the amp kernels' averageToMono, every other unit, and a unit that names it, with the
-// block hooks' mixToMono (the same sums). The mix of the Uberschall and Halvard units
-// forms the sum in float, halves it in double and rounds the half to float; halving it in float gives
-// the same bits (the half of a float is exact in double, and both round that one value once,
-// subnormal halves and overflowed sums alike), so those units take this one mix too.
-template <typename Base, MonoMixing Mix = MonoMixing::byBase>
-void mixInputs(float* mono, const float* inLeft, const float* inRight, int frames) {
-    if constexpr (Mix == MonoMixing::mixToMono) {
-        mixToMono(mono, inLeft, inRight, frames);
-    } else if constexpr (std::is_base_of_v<DspUnitACDAmp, Base> || std::is_base_of_v<DspUnitACDMonoAmp, Base>) {
+// input with the amp kernels' averageToMono, every other unit with the block hooks' mixToMono (the
+// same sums). A family whose hooks mix the inputs themselves ("mix" in its family file, the
+// CorlanSablin amps) has a static mixToMono of its own in its generated file, which its hooks
+// call. The mix of the Uberschall and Halvard units forms the sum in float, halves it in double
+// and rounds the half to float; halving it in float gives the same bits (the half of a float is
+// exact in double, and both round that one value once, subnormal halves and overflowed sums
+// alike), so those units take this one mix too.
+template <typename Base> void mixInputs(float* mono, const float* inLeft, const float* inRight, int frames) {
+    if constexpr (std::is_base_of_v<DspUnitACDAmp, Base> || std::is_base_of_v<DspUnitACDMonoAmp, Base>) {
         averageToMono(mono, inLeft, inRight, frames);
     } else {
         mixToMono(mono, inLeft, inRight, frames);
@@ -82,8 +77,8 @@ inline void passThrough(int frames, const float* inLeft, const float* inRight, f
 }
 
 // Runs `algorithm` over one block of `frames` samples in the form `Form` (any but custom) for a
-// unit on `Base`, the mono form building its input with the mix `Mix`. An output may be its input.
-template <AlgorithmForm Form, typename Base, MonoMixing Mix = MonoMixing::byBase, typename Algorithm>
+// unit on `Base`. An output may be its input.
+template <AlgorithmForm Form, typename Base, typename Algorithm>
 void runBlock(Algorithm& algorithm, int frames, float* inLeft, float* inRight, float* outLeft, float* outRight) {
     static_assert(Form != AlgorithmForm::custom, "the custom form's unit runs its own block hook");
     if constexpr (Form == AlgorithmForm::mono) {
@@ -91,7 +86,7 @@ void runBlock(Algorithm& algorithm, int frames, float* inLeft, float* inRight, f
         // process(first, last, out); a unit whose call is the one-block process(input, out) has the
         // monoInto form below.
         float* input = algorithm.getInputBuffer();
-        mixInputs<Base, Mix>(input, inLeft, inRight, frames);
+        mixInputs<Base>(input, inLeft, inRight, frames);
         algorithm.process(input, input + frames, outLeft);
         std::copy(outLeft, outLeft + frames, outRight);
     } else if constexpr (Form == AlgorithmForm::monoInto) {

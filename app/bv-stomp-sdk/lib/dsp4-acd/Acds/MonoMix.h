@@ -10,7 +10,8 @@
 // four-lane sums over whole blocks of 16 from 16 samples on when dst overlaps neither input, with
 // the scalar loop's bits. The unit classes are written from the catalogue by modelgen.py and have no
 // hand-written file to hold a copy each, and copies of one stage would only be kept in step by hand,
-// so they all call this one.
+// so they all call this one (a family whose hooks mix their own inputs gets a static mixToMono in
+// its generated file, over sumToMono below).
 namespace acd {
 
 namespace monomix {

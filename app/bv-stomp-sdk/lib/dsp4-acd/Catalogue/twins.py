@@ -5,7 +5,7 @@ import pathlib
 
 from algorithmrecords import DEFINED_ELSEWHERE, category_folder, family_files, family_paths, literal
 from facades import facade_text
-from unitsources import member_class_declaration, member_class_definition
+from unitsources import member_class_declaration, member_class_definition, mono_mix_function
 
 
 # ---------------------------------------------------------------------------------------------
@@ -53,6 +53,7 @@ def twin_family_source(file, units, records):
         "#include <utility>",
         "#include <vector>",
         "",
+        *mono_mix_function(twinned),
         "namespace {",
         "",
         "using namespace acd;",

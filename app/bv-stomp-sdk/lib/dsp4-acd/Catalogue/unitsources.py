@@ -707,9 +707,16 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
         block = ["    (void)inLeft, (void)inRight, (void)outLeft, (void)outRight; // a twin runs no hand-written hook"]
     elif algorithm["form"] == "custom":
         block = ["    processModel(inLeft, inRight, outLeft, outRight);"]
+    elif algorithm.get("mix") == "mixToMono":
+        # The hook's own steps: the file's mixToMono into the algorithm's input buffer, the
+        # algorithm over it into the left output, the left copied to the right.
+        block = ["    const int frames = acd::blockFrames(blockSize);",
+                 f"    float* input = {member}.getInputBuffer();",
+                 "    ::mixToMono(input, inLeft, inRight, frames);",
+                 f"    {member}.process(input, input + frames, outLeft);",
+                 "    std::copy(outLeft, outLeft + frames, outRight);"]
     else:
-        mix = ", acd::MonoMixing::mixToMono" if algorithm.get("mix") == "mixToMono" else ""
-        block = [f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}{mix}>({member}, "
+        block = [f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>({member}, "
                  "acd::blockFrames(blockSize), inLeft, inRight, outLeft, outRight);"]
     lines += [f"void {cls}::reset() {{}}", ""]
     if twin:
@@ -940,6 +947,21 @@ def family_header(file, units, algorithm_records):
     return "\n".join(lines)
 
 
+def mono_mix_function(units):
+    """The block function of a family file whose hooks mix their inputs themselves ("mix":
+    "mixToMono"): a static function of the file, over the library's four-lane mono sum."""
+    if not any((u["algorithm"] or {}).get("mix") == "mixToMono" for u in units):
+        return []
+    return [
+        "// The hooks' mono mix: mono[i] = (inLeft[i] + inRight[i]) * 0.5 for i < frames (nothing for 0),",
+        "// four samples a vector from 16 on where mono overlaps neither input, the plain loop's bits.",
+        "static void mixToMono(float* mono, const float* inLeft, const float* inRight, int frames) {",
+        "    acd::sumToMono(mono, inLeft, inRight, frames);",
+        "}",
+        "",
+    ]
+
+
 def family_source(file, units):
     folder, stem, function = family_paths(file)
     lines = [
@@ -956,6 +978,7 @@ def family_source(file, units):
         "#include <utility>",
         "#include <vector>",
         "",
+        *mono_mix_function([u for u in units if u["id"] not in DEFINED_ELSEWHERE]),
         "namespace {",
         "",
         "using namespace acd;",

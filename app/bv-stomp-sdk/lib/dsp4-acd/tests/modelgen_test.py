@@ -147,6 +147,23 @@ class Placement(unittest.TestCase):
         twin = "\n".join(unitsources.member_class_definition(selecting, "Twin", "twin::Probe", twin=True))
         self.assertNotIn("setCabSimID", twin)
 
+    def test_a_family_that_mixes_its_own_inputs_has_its_static_mix_and_its_hooks_call_it(self):
+        mixing = unit(algorithm=algorithm(status="finished", mix="mixToMono"))
+        plain = unit(algorithm=algorithm(status="finished"))
+        hook = "\n".join(unitsources.member_class_definition(mixing, "ACD_Probe", "Probe")).split(
+            "void ACD_Probe::processAmp(")[1].split("\n}\n")[0]
+        self.assertIn("    ::mixToMono(input, inLeft, inRight, frames);\n"
+                      "    algorithm.process(input, input + frames, outLeft);\n"
+                      "    std::copy(outLeft, outLeft + frames, outRight);", hook)
+        self.assertNotIn("runBlock", hook)
+        static = "static void mixToMono(float* mono, const float* inLeft, const float* inRight, int frames) {"
+        for units, holds in (([mixing], True), ([plain], False), ([plain, dict(mixing, id="ACD_ProbeMix")], True)):
+            with self.subTest([u["id"] for u in units]):
+                self.assertEqual(static in "\n".join(unitsources.mono_mix_function(units)), holds)
+                twin = twins.twin_family_source("amps/probe.json", units, algorithmrecords.algorithms(units))
+                self.assertEqual(twin.count(static), 1 if holds else 0)
+                self.assertEqual("::mixToMono(input" in twin, holds)
+
     def test_refuses_a_control_whose_handlers_would_replace_the_bases(self):
         for name in ("Bypass", "TapTimeBPM", "Mid Freq"):
             with self.subTest(name):
