@@ -15,7 +15,6 @@ namespace {
 constexpr const char* kTag = "RUVO_VariFuzz";
 constexpr int kFactor = 3;
 constexpr float kInputReference = 4.2426f;
-using varifuzz::kOutputPad;
 using varifuzz::kOutputScale;
 constexpr float kInputCorners[] = {3948.0f, 1874.0f, 567.0f, 274.0f, 154.5f};
 constexpr float kFallbackCorner = 10.0f;
@@ -98,8 +97,8 @@ void VariFuzz::reset() {
 
 // A range longer than the construction block runs in pieces of that size: the buffers hold one
 // block, and a longer range would run past them.
-void VariFuzz::process(const float* begin, const float* end, float* out) {
-    drive_controls::inPieces(begin, end, out, blockSize,
+void VariFuzz::process(const float* first, const float* last, float* out) {
+    drive_controls::inPieces(first, last, out, blockSize,
                              [this](const float* in, float* o, int count) { processBlock(in, o, count); });
 }
 
@@ -113,10 +112,8 @@ void VariFuzz::processBlock(const float* in, float* out, int count) {
     const float q = std::exp(-1.0f / (VariFuzz::kBiasReleaseSeconds * sampleRate));
     float* base = baseBuffer.data();
     inputFilter.processHighPass(in, in + n, base);
-    // The trim, then the source gain: two multiplies a sample, left to right.
-    for (int i = 0; i < n; ++i) {
-        base[i] = base[i] * inputScale * sourceImpedanceGain;
-    }
+    // The trim times the source gain, formed first, then one multiply a sample (see VariFuzz.h).
+    drive_controls::scaleBlock(base, n, inputScale * sourceImpedanceGain);
     float* up = upBuffer.data();
     upsample3x(base, base + n, up);
     // The follower, the curves and the treble cut treat their samples one after another, so they run
@@ -125,8 +122,8 @@ void VariFuzz::processBlock(const float* in, float* out, int count) {
     // cost 12 % more instructions a block: 156,000 against 139,700 at 512 samples, callgrind).
     const float bias1 = stage1Bias;
     const float bias2 = stage2Bias;
-    // Each stage runs over the whole chunk in turn, the curves through their own work buffers, so
-    // they may run in place.
+    // Each stage runs over the whole chunk in turn, the curves through their own scratch blocks
+    // (processCopy), so they may run in place.
     const auto stages = [this, gain, p, q, bias1, bias2](float* chunk, int samples) {
         float* const end = chunk + samples;
         float e = envelope;
@@ -136,24 +133,24 @@ void VariFuzz::processBlock(const float* in, float* out, int count) {
             const float e1 = e * (1.0f - p) + magnitude * p;
             const float e2 = e * (1.0f - q) + magnitude * q;
             e = std::max(e1, e2);
-            chunk[i] = bias1 + x - VariFuzz::kBiasDepth * e;
+            chunk[i] = x + bias1 - e * VariFuzz::kBiasDepth;
         }
         envelope = e;
-        stage1.process(chunk, end, chunk);
+        stage1.processCopy(chunk, end, chunk);
         trebleCut.processBlock(chunk, end, chunk);
         for (int i = 0; i < samples; ++i) {
             chunk[i] *= gain;
         }
         for (int i = 0; i < samples; ++i) {
-            chunk[i] = bias2 + chunk[i];
+            chunk[i] += bias2;
         }
-        stage2.process(chunk, end, chunk);
+        stage2.processCopy(chunk, end, chunk);
     };
     UpDownSampler::filterAround(upFilter, downFilter, up, length, stages);
     downsample3x(up, up + length, base);
     outputHighPass.processHighPass(base, base + n, base);
     for (int i = 0; i < n; ++i) {
-        base[i] = base[i] * kOutputPad * kOutputScale;
+        base[i] *= kOutputScale;
     }
     outputLowPass.processBlock(base, base + n, base);
     for (int i = 0; i < n; ++i) {

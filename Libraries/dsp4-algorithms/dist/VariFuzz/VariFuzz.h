@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "dist/common/SegmentCurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -23,14 +23,13 @@
 // the smoother for good); each reads its taper, built once by the constructor, and allocates nothing.
 // Logs under "RUVO_VariFuzz" from the constructor and the setters.
 //
-// The class follows its own design, step by step: the input is scaled by the input trim and then by
-// the source-impedance gain, and the output by 10^-0.3 and then by 0.054209918, each a multiply of
-// its own in that order (two roundings a sample). The two transistor curves are SegmentCurveStage
-// objects, each with its work buffer of one oversampled block. The fuzz units' account of the
-// oversampled fuzzes gives them all the double-row shaper as the stage and each scale as one
-// product formed first; this class does not follow it. The first curve is VariFuzz's own
-// (tables/fitted/VariFuzz.curves: flat at +1.059 up to 0.8 and at -1.046 from 1.1 to the end of the
-// range); the second is the silicon fuzzes' shared second curve on VariFuzz's own range.
+// The block is the silicon fuzzes' block (RoundFuzz's, with VariFuzz's input filter, trim and
+// depth): it scales the input by one factor, the input trim times the source-impedance gain, and the
+// output by the one constant 10^-0.3 x 0.054209918, each product formed first and multiplied once a
+// sample (multiplied left to right, a sample would round apart in the last bits). Its two shaping
+// stages are PiecewiseCubicShaper<double>, each run through its scratch block (processCopy). The first
+// is VariFuzz's own (tables/fitted/VariFuzz.curves: flat at +1.059 up to 0.8 and at -1.046 from 1.1
+// to the end of the range); the second is the silicon fuzzes' shared second curve.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
 // owner thread; process allocates nothing. A call longer than the construction block size runs in
@@ -43,10 +42,10 @@ constexpr float kStage2Lower = 2.4650868e-2f;
 constexpr float kStage2Upper = 2.1558979f;
 // The treble roll-off between the two stages, at three times the sample rate.
 constexpr float kTrebleCutHz = 1810.0f;
-// The line-level scale after the output high-pass, about 0.027169: the block multiplies by 10^-0.3
-// (the float nearest it) and then by 5.4209918e-2, one after the other.
-constexpr float kOutputPad = static_cast<float>(0.50118723362727224);
-constexpr float kOutputScale = 5.4209918e-2f;
+// The line-level scale after the output high-pass: 10^-0.3 x 5.4209918e-2, about 0.027169, the
+// product taken in double and rounded once (the two factors rounded to float first would give a
+// product one step below it).
+constexpr float kOutputScale = static_cast<float>(0.50118723362727224 * 0.054209918);
 } // namespace varifuzz
 
 class VariFuzz {
@@ -92,10 +91,10 @@ public:
     const UpDownSampler::UpSampleFilter36& getUpFilter() const { return upFilter; }
     const UpDownSampler::UpSampleFilter36& getDownFilter() const { return downFilter; }
     // The two transistor curve stages.
-    const SegmentCurveStage& getStage1() const { return stage1; }
-    const SegmentCurveStage& getStage2() const { return stage2; }
-    // [begin, end) into out; out may equal begin.
-    void process(const float* begin, const float* end, float* out);
+    const PiecewiseCubicShaper<double>& getStage1() const { return stage1; }
+    const PiecewiseCubicShaper<double>& getStage2() const { return stage2; }
+    // [first, last) into out; out may equal first.
+    void process(const float* first, const float* last, float* out);
 
 private:
     // One block of at most blockSize samples.
@@ -108,10 +107,10 @@ private:
     OnePoleLpf trebleCut;
     OnePoleLag outputHighPass;
     OnePoleLpf outputLowPass;
-    // Each with its work buffer of one oversampled block, run over each chunk of the cascades'
-    // shared pass.
-    SegmentCurveStage stage1;
-    SegmentCurveStage stage2;
+    // Each with its scratch block of one oversampled block for processCopy, which the block runs
+    // over each chunk of the cascades' shared pass.
+    PiecewiseCubicShaper<double> stage1;
+    PiecewiseCubicShaper<double> stage2;
     UpDownSampler::UpSampleFilter36 upFilter;
     UpDownSampler::UpSampleFilter36 downFilter;
     SmoothedValue gainSmoother;

@@ -16,7 +16,7 @@
 #include "DriveTestSignals.h"
 
 #include "dist/VariFuzz/VariFuzz.h"
-#include "dist/common/SegmentCurveStage.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -35,13 +35,11 @@ static_assert(std::is_constructible_v<VariFuzz, int, float> && std::is_construct
 static_assert(std::is_same_v<decltype(&VariFuzz::setSourceImpedance), void (VariFuzz::*)(float)>);
 static_assert(std::is_same_v<decltype(&VariFuzz::reset), void (VariFuzz::*)()>);
 static_assert(std::is_same_v<decltype(&VariFuzz::process), void (VariFuzz::*)(const float*, const float*, float*)>);
-// The two transistor stages are segment curve stages (double rows), each mapping a block through its
-// own work buffer.
-static_assert(std::is_same_v<decltype(std::declval<const VariFuzz&>().getStage1()), const SegmentCurveStage&>);
-static_assert(std::is_same_v<decltype(std::declval<const VariFuzz&>().getStage2()), const SegmentCurveStage&>);
-static_assert(std::is_same_v<SegmentCurveStage::Row, std::array<double, 4>>);
-static_assert(std::is_same_v<decltype(&SegmentCurveStage::process),
-                             void (SegmentCurveStage::*)(const float*, const float*, float*)>);
+// The two transistor stages are double-row shapers, each run through its scratch block.
+static_assert(std::is_same_v<decltype(std::declval<const VariFuzz&>().getStage1()), const PiecewiseCubicShaper<double>&>);
+static_assert(std::is_same_v<decltype(std::declval<const VariFuzz&>().getStage2()), const PiecewiseCubicShaper<double>&>);
+static_assert(std::is_same_v<decltype(&PiecewiseCubicShaper<double>::processCopy),
+                             void (PiecewiseCubicShaper<double>::*)(const float*, const float*, float*)>);
 
 namespace {
 
@@ -66,15 +64,28 @@ float gainAt(float gain, int mode, float hz) {
     return toneAmplitude(out, hz, out.size() / 2) / kAmplitude;
 }
 
+// The first transistor curve as VariFuzz builds its stage.
+PiecewiseCubicShaper<double> firstStage() {
+    const auto& curve = tables::kVariFuzzStage1Curve;
+    std::array<float, 7> breakpoints{};
+    std::copy(curve.breakpoints, curve.breakpoints + 7, breakpoints.begin());
+    std::array<PiecewiseCubicShaper<double>::Row, 8> rows{};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::copy(curve.rows[r], curve.rows[r] + 4, rows[r].begin());
+    }
+    return PiecewiseCubicShaper<double>(curve.lo, curve.hi, breakpoints, rows, curve.scale, 0);
+}
+
 // The two transistor curves between their knots, each value to its given digits (half a unit in the
 // last one), and both held at their ends beyond their ranges: the first flat at +1.059 from the bottom
 // of its range to about 0.81 and at -1.046 from 1.11 to the top.
 TEST(VariFuzz, TransistorCurvesPassTheValuesBetweenTheirKnots) {
-    const VariFuzz fuzz(kBlock, kRate);
-    const SegmentCurveStage& stage1 = fuzz.getStage1();
-    const SegmentCurveStage& stage2 = fuzz.getStage2();
+    const PiecewiseCubicShaper<double> stage1 = firstStage();
+    const PiecewiseCubicShaper<double> stage2(varifuzz::kStage2Lower, varifuzz::kStage2Upper,
+                                              tables::kTransistorFuzzStage2Breakpoints,
+                                              tables::kTransistorFuzzStage2Rows, 1.0f, 0);
     const struct {
-        const SegmentCurveStage& stage;
+        const PiecewiseCubicShaper<double>& stage;
         float x;
         double y, within;
     } cases[] = {
@@ -92,15 +103,14 @@ TEST(VariFuzz, TransistorCurvesPassTheValuesBetweenTheirKnots) {
 }
 
 // Between the stages the treble rolls off at 1810 Hz, a one-pole built for three times the sample
-// rate; after the output high-pass the signal is scaled to line level by 10^-0.3, then by
-// 5.4209918e-2 (together about 0.027169).
+// rate; after the output high-pass the signal is scaled to line level by 10^-0.3 x 5.4209918e-2.
 TEST(VariFuzz, TheTrebleCutAndTheOutputScale) {
     const VariFuzz fuzz(kBlock, kRate);
     const double pole = std::exp(-2.0 * 3.141592653589793 * 1810.0 / (3.0 * kRate));
     EXPECT_NEAR(fuzz.getTrebleCut().getFeedbackWeight(), pole, 1e-6);
-    EXPECT_EQ(varifuzz::kOutputPad, static_cast<float>(std::pow(10.0, -0.3)));
-    EXPECT_EQ(varifuzz::kOutputScale, 5.4209918e-2f);
-    EXPECT_NEAR(static_cast<double>(varifuzz::kOutputPad) * varifuzz::kOutputScale, 0.027169, 5e-7);
+    // The nearest float of the product, bit for bit (not the product of the two rounded factors).
+    EXPECT_EQ(varifuzz::kOutputScale, static_cast<float>(std::pow(10.0, -0.3) * 5.4209918e-2));
+    EXPECT_NEAR(varifuzz::kOutputScale, 0.027169, 5e-7);
 }
 
 // The bias follower: attack 0.002 s and release 0.0021 s at the sample rate, depth 0.16.
@@ -172,14 +182,14 @@ TEST(VariFuzz, TheTrimTheSmoothersAndTheBreakpoints) {
     EXPECT_NEAR(varifuzz::kStage2Upper, 2.1558979, 5e-8);
 }
 
-// Block for block, against the chain built from its figures, step by step: the input filter of the
-// chosen mode (567 Hz for mode 2), the input trim and then the source gain (two multiplies), three
-// times oversampled, the level follower (2 ms and 2.1 ms at the base rate) pulling the first
-// operating point 0.938069 down by 0.16 of the level it follows, VariFuzz's own first curve, the
-// 1810 Hz low-pass, the gain, the second operating point 2.103511 and the shared second curve on its
-// own range; back at the rate the 83 Hz high-pass, 10^-0.3 and then 0.054209918 (two multiplies), the
-// 15 kHz low-pass and the level (gain and level after their tapers), bit for bit; half-way the gain
-// and the level glide to new knobs, a step a block.
+// Block for block, against the chain built from its figures: the input filter of the chosen mode
+// (567 Hz for mode 2), the input trim times the source gain, three times oversampled, the level
+// follower (2 ms and 2.1 ms at the base rate) pulling the first operating point 0.938069 down by
+// 0.16 of the level it follows, VariFuzz's own first curve, the 1810 Hz low-pass, the gain, the second operating
+// point 2.103511 and the shared second curve on its own range; back at the rate the 83 Hz high-pass,
+// the line-level scale 10^-0.3 x 0.054209918, the 15 kHz low-pass and the level (gain and level
+// after their tapers), bit for bit; half-way the gain and the level glide to new knobs, a step a
+// block.
 template <int kFrames> void expectTheChain(float rate) {
     SCOPED_TRACE(std::to_string(kFrames) + " samples a block at " + std::to_string(rate) + " Hz");
     const float gain = 0.6f;
@@ -198,21 +208,21 @@ template <int kFrames> void expectTheChain(float rate) {
     UpDownSampler::UpSampleFilter36 up;
     UpDownSampler::UpSampleFilter36 down;
     const auto& c1 = tables::kVariFuzzStage1Curve;
-    std::array<SegmentCurveStage::Row, 8> rows1{};
+    std::array<PiecewiseCubicShaper<double>::Row, 8> rows1{};
     for (std::size_t r = 0; r < rows1.size(); ++r) {
         std::copy(std::begin(c1.rows[r]), std::end(c1.rows[r]), rows1[r].begin());
     }
-    ASSERT_EQ(c1.scale, 1.0f);
-    SegmentCurveStage stage1(-1.67f, 1.67f,
-                             {c1.breakpoints[0], c1.breakpoints[1], c1.breakpoints[2], c1.breakpoints[3],
-                              c1.breakpoints[4], c1.breakpoints[5], c1.breakpoints[6]},
-                             rows1, 1.0f, 3 * kFrames);
-    SegmentCurveStage stage2(2.4650868e-2f, 2.1558979f, tables::kTransistorFuzzStage2Breakpoints,
-                             tables::kTransistorFuzzStage2Rows, 1.0f, 3 * kFrames);
+    PiecewiseCubicShaper<double> stage1(
+        c1.lo, c1.hi,
+        {c1.breakpoints[0], c1.breakpoints[1], c1.breakpoints[2], c1.breakpoints[3], c1.breakpoints[4],
+         c1.breakpoints[5], c1.breakpoints[6]},
+        rows1, c1.scale, 3 * kFrames);
+    PiecewiseCubicShaper<double> stage2(2.4650868e-2f, 2.1558979f, tables::kTransistorFuzzStage2Breakpoints,
+                                        tables::kTransistorFuzzStage2Rows, 1.0f, 3 * kFrames);
     const float sourceGain = 1.0f / (std::pow(0.1f, 0.8293268f) * 2.0572581f + 0.9062141f);
     const float attack = std::exp(-1.0f / (rate * 0.002f));
     const float release = std::exp(-1.0f / (rate * 0.0021f));
-    const float pad = static_cast<float>(std::pow(10.0, -0.3));
+    const float lineLevel = static_cast<float>(std::pow(10.0, -0.3) * 0.054209918);
     float envelope = 0.0f;
     const std::vector<float> in = sine(440.0f, 0.5f, kFrames * 200);
     std::vector<float> w(kFrames), os(3 * kFrames), out(kFrames);
@@ -230,7 +240,7 @@ template <int kFrames> void expectTheChain(float rate) {
 
         inputFilter.processHighPass(in.data() + first, in.data() + first + kFrames, w.data());
         for (float& x : w) {
-            x = x * (1.0f / 4.2426f) * sourceGain;
+            x *= (1.0f / 4.2426f) * sourceGain;
         }
         upsample3x(w.data(), w.data() + kFrames, os.data());
         up.process(os.data(), os.data() + os.size(), os.data());
@@ -238,20 +248,19 @@ template <int kFrames> void expectTheChain(float rate) {
             const float magnitude = std::fabs(x);
             envelope = std::max(envelope * (1.0f - attack) + magnitude * attack,
                                 envelope * (1.0f - release) + magnitude * release);
-            x = 0.938069f + x - 0.16f * envelope;
+            x = x + 0.938069f - envelope * 0.16f;
         }
-        stage1.process(os.data(), os.data() + os.size(), os.data());
+        stage1.processCopy(os.data(), os.data() + os.size(), os.data());
         interStageLowPass.processBlock(os.data(), os.data() + os.size(), os.data());
         for (float& x : os) {
-            x = x * drive;
-            x = 2.103511f + x;
+            x = x * drive + 2.103511f;
         }
-        stage2.process(os.data(), os.data() + os.size(), os.data());
+        stage2.processCopy(os.data(), os.data() + os.size(), os.data());
         down.process(os.data(), os.data() + os.size(), os.data());
         downsample3x(os.data(), os.data() + os.size(), w.data());
         outputHighPass.processHighPass(w.data(), w.data() + kFrames, w.data());
         for (float& x : w) {
-            x = x * pad * 5.4209918e-2f;
+            x *= lineLevel;
         }
         outputLowPass.processBlock(w.data(), w.data() + kFrames, w.data());
         for (int i = 0; i < kFrames; ++i) {
