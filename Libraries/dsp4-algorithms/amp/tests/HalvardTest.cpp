@@ -404,6 +404,33 @@ TEST(HalvardTonestack, AtRestIsTheNetworkByTheBilinearTransformAtTwiceTheRate) {
     EXPECT_GT(worstAgainst(twice * 0.9995), 1e-5 * peak);
 }
 
+// The tone stack worked out afresh at every sample, as its law is written: the network's coefficients
+// from the three positions (bilinear transform at 2 fs), then y = (b0 x + b1 x1 + b2 x2 + b3 x3 -
+// (a1 y1 + a2 y2 + a3 y3)) x (1 / a0) in double, rounded to a float on the way out.
+struct PerSampleToneStack {
+    double c = 2.0 * static_cast<double>(kRate);
+    double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
+
+    float step(float b, float m, float t, float in) {
+        std::array<double, 3> n;
+        std::array<double, 4> d;
+        halvardToneAnalogue(kHalvardToneComponents, b, m, t, n, d);
+        const std::array<double, 4> num = CircuitSection<3>::bilinear({0.0, n[0], n[1], n[2]}, c);
+        const std::array<double, 4> den = CircuitSection<3>::bilinear({d[0], d[1], d[2], d[3]}, c);
+        const double x = in;
+        const double y =
+            (num[0] * x + num[1] * x1 + num[2] * x2 + num[3] * x3 - (den[1] * y1 + den[2] * y2 + den[3] * y3)) *
+            (1.0 / den[0]);
+        x3 = x2;
+        x2 = x1;
+        x1 = x;
+        y3 = y2;
+        y2 = y1;
+        y1 = y;
+        return static_cast<float>(y);
+    }
+};
+
 // While its knobs glide the tone stack is its steps, sample by sample and bit for bit: the bass, mid
 // and treble smoothers step once each, the network's coefficients are worked out from those three
 // positions (bilinear transform at 2 fs), and y = (b0 x + b1 x1 + b2 x2 + b3 x3 - (a1 y1 + a2 y2 +
@@ -415,8 +442,7 @@ TEST(HalvardTonestack, WhileGlidingIsItsStepsPerSampleBitForBit) {
     tonestack.setMid(0.1f, false);
     tonestack.setTreble(0.8f, false);
     SmoothedValue bass = tonestack.bassPosition(), mid = tonestack.midPosition(), treble = tonestack.treblePosition();
-    const double c = 2.0 * static_cast<double>(kRate);
-    double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
+    PerSampleToneStack reference;
     std::vector<float> out(kBlock), expected(kBlock);
     for (int block = 0; block < 6; ++block) {
         const std::vector<float> in = noiseBlock(block);
@@ -424,22 +450,7 @@ TEST(HalvardTonestack, WhileGlidingIsItsStepsPerSampleBitForBit) {
             const float b = bass.process();
             const float m = mid.process();
             const float t = treble.process();
-            std::array<double, 3> n;
-            std::array<double, 4> d;
-            halvardToneAnalogue(kHalvardToneComponents, b, m, t, n, d);
-            const std::array<double, 4> num = CircuitSection<3>::bilinear({0.0, n[0], n[1], n[2]}, c);
-            const std::array<double, 4> den = CircuitSection<3>::bilinear({d[0], d[1], d[2], d[3]}, c);
-            const double x = in[i];
-            const double y = (num[0] * x + num[1] * x1 + num[2] * x2 + num[3] * x3 -
-                              (den[1] * y1 + den[2] * y2 + den[3] * y3)) *
-                             (1.0 / den[0]);
-            x3 = x2;
-            x2 = x1;
-            x1 = x;
-            y3 = y2;
-            y2 = y1;
-            y1 = y;
-            expected[i] = static_cast<float>(y);
+            expected[i] = reference.step(b, m, t, in[i]);
         }
         tonestack.process(in.data(), in.data() + kBlock, out.data());
         ASSERT_EQ(out, expected) << "block " << block;
@@ -457,7 +468,6 @@ TEST(HalvardTonestack, WhileGlidingIsItsStepsPerSampleBitForBit) {
 // last designed for; one that went on with them while the mid or the treble still moved, or that
 // kept the design of a sample before the glide came to rest, leaves these bits.
 TEST(HalvardTonestack, EachKnobsGlideToRestIsThePerSampleDesign) {
-    const double c = 2.0 * static_cast<double>(kRate);
     const std::function<void(HalvardTonestack&)> moves[] = {
         [](HalvardTonestack& s) { s.setBass(0.9f, false); },
         [](HalvardTonestack& s) { s.setMid(0.1f, false); },
@@ -469,28 +479,13 @@ TEST(HalvardTonestack, EachKnobsGlideToRestIsThePerSampleDesign) {
         moves[which](tonestack);
         SmoothedValue bass = tonestack.bassPosition(), mid = tonestack.midPosition(),
                       treble = tonestack.treblePosition();
-        double x1 = 0.0, x2 = 0.0, x3 = 0.0, y1 = 0.0, y2 = 0.0, y3 = 0.0;
+        PerSampleToneStack reference;
         std::vector<float> out(kBlock), expected(kBlock);
         for (int block = 0; block < 120; ++block) {
             const std::vector<float> in = noiseBlock(block);
             for (std::size_t i = 0; i < in.size(); ++i) {
                 const float b = bass.process(), m = mid.process(), t = treble.process();
-                std::array<double, 3> n;
-                std::array<double, 4> d;
-                halvardToneAnalogue(kHalvardToneComponents, b, m, t, n, d);
-                const std::array<double, 4> num = CircuitSection<3>::bilinear({0.0, n[0], n[1], n[2]}, c);
-                const std::array<double, 4> den = CircuitSection<3>::bilinear({d[0], d[1], d[2], d[3]}, c);
-                const double x = in[i];
-                const double y =
-                    (num[0] * x + num[1] * x1 + num[2] * x2 + num[3] * x3 - (den[1] * y1 + den[2] * y2 + den[3] * y3)) *
-                    (1.0 / den[0]);
-                x3 = x2;
-                x2 = x1;
-                x1 = x;
-                y3 = y2;
-                y2 = y1;
-                y1 = y;
-                expected[i] = static_cast<float>(y);
+                expected[i] = reference.step(b, m, t, in[i]);
             }
             tonestack.process(in.data(), in.data() + kBlock, out.data());
             ASSERT_EQ(out, expected) << "block " << block;
