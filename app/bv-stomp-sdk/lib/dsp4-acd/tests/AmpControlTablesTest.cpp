@@ -2591,6 +2591,40 @@ TEST(AmpControlTables, OwnControlsReachImplementedSetters) {
     EXPECT_EQ(reached, 468u + 3u * 8u + 3u * 8u + 3u * 7u + 2u * 11u + 10u + 8u + 4u * (7u + 8u + 8u) + 4u * (17u + 18u));
 }
 
+// An init and a set of a number or switch control, at its start, thrown the other way (a switch) or
+// past either end of its range, cost exactly what the parameter's own notification of its observers
+// costs.
+void expectHandlersCostOnlyTheNotification(IParameter& parameter, const acd::ControlDefinition& control) {
+    std::size_t notification = 0;
+    {
+        const AllocationCounter allocations;
+        parameter.notify();
+        notification = allocations.count();
+    }
+    std::vector<vlx::WireValueVariant> values{control.defaultValue};
+    if (const bool* on = std::get_if<bool>(&control.defaultValue)) {
+        values.emplace_back(!*on);
+    }
+    if (control.min && control.max) {
+        const double below = *control.min - 1.0, above = *control.max + 1.0;
+        if (control.controlType == "discrete") {
+            values.emplace_back(static_cast<int>(below));
+            values.emplace_back(static_cast<int>(above));
+        } else {
+            values.emplace_back(static_cast<float>(below));
+            values.emplace_back(static_cast<float>(above));
+        }
+    }
+    for (const vlx::WireValueVariant& value : values) {
+        for (const bool init : {true, false}) {
+            const AllocationCounter allocations;
+            ASSERT_TRUE(unitrig::applyTo(parameter, value, init)) << control.controlId;
+            EXPECT_EQ(allocations.count(), notification)
+                << control.controlId << (init ? " init " : " set ") << unitrig::text(value);
+        }
+    }
+}
+
 // The amp units of the second and third amp ranges (the Harwick Drive to the JC120, the JC120 KV to
 // the Rect2 RW: 134 units, the JC120 KV in both) keep their handlers to a record, a store and one
 // call: an init and a set of each own control, past either end of its range as well, cost exactly
@@ -2623,35 +2657,7 @@ TEST(AmpControlTables, TheHandlersOfTheSecondAndThirdRangesAllocateNothing) {
             if (control.ownedByBase) {
                 continue;
             }
-            IParameter& parameter = *unit->getParameter(control.controlId);
-            std::size_t notification = 0;
-            {
-                const AllocationCounter allocations;
-                parameter.notify();
-                notification = allocations.count();
-            }
-            std::vector<vlx::WireValueVariant> values{control.defaultValue};
-            if (const bool* on = std::get_if<bool>(&control.defaultValue)) {
-                values.emplace_back(!*on);
-            }
-            if (control.min && control.max) {
-                const double below = *control.min - 1.0, above = *control.max + 1.0;
-                if (control.controlType == "discrete") {
-                    values.emplace_back(static_cast<int>(below));
-                    values.emplace_back(static_cast<int>(above));
-                } else {
-                    values.emplace_back(static_cast<float>(below));
-                    values.emplace_back(static_cast<float>(above));
-                }
-            }
-            for (const vlx::WireValueVariant& value : values) {
-                for (const bool init : {true, false}) {
-                    const AllocationCounter allocations;
-                    ASSERT_TRUE(unitrig::applyTo(parameter, value, init)) << control.controlId;
-                    EXPECT_EQ(allocations.count(), notification)
-                        << control.controlId << (init ? " init " : " set ") << unitrig::text(value);
-                }
-            }
+            expectHandlersCostOnlyTheNotification(*unit->getParameter(control.controlId), control);
         }
     }
     EXPECT_EQ(units, 134u);
@@ -2695,34 +2701,7 @@ TEST(AmpControlTables, TheEffectUnitsNumberAndSwitchHandlersAllocateNothing) {
                 }
                 IParameter* parameter = unit->getParameter(control.controlId);
                 ASSERT_NE(parameter, nullptr) << control.controlId;
-                std::size_t notification = 0;
-                {
-                    const AllocationCounter allocations;
-                    parameter->notify();
-                    notification = allocations.count();
-                }
-                std::vector<vlx::WireValueVariant> values{control.defaultValue};
-                if (const bool* on = std::get_if<bool>(&control.defaultValue)) {
-                    values.emplace_back(!*on);
-                }
-                if (control.min && control.max) {
-                    const double below = *control.min - 1.0, above = *control.max + 1.0;
-                    if (control.controlType == "discrete") {
-                        values.emplace_back(static_cast<int>(below));
-                        values.emplace_back(static_cast<int>(above));
-                    } else {
-                        values.emplace_back(static_cast<float>(below));
-                        values.emplace_back(static_cast<float>(above));
-                    }
-                }
-                for (const vlx::WireValueVariant& value : values) {
-                    for (const bool init : {true, false}) {
-                        const AllocationCounter allocations;
-                        ASSERT_TRUE(unitrig::applyTo(*parameter, value, init)) << control.controlId;
-                        EXPECT_EQ(allocations.count(), notification)
-                            << control.controlId << (init ? " init " : " set ") << unitrig::text(value);
-                    }
-                }
+                expectHandlersCostOnlyTheNotification(*parameter, control);
                 ++controls;
             }
         }
