@@ -16,8 +16,8 @@ float stepOf(SmoothedValue& glide, bool& settled) {
     return value;
 }
 
-// The pedal's owner gives these networks' arithmetic along with the rest of its block, and that
-// account holds for them. The bilinear sums are taken from the lowest power of k up, each term written as the
+// These networks' arithmetic is part of the pedal unit's block design, which holds for them. The
+// bilinear sums are taken from the lowest power of k up, each term written as the
 // circuit's polynomial gives it (3 D0, then D1 k, then D2 k^2, then 3 D3 k^3), and every coefficient,
 // the stored a0 included, is divided by A = D0 + D1 k + D2 k^2 (+ D3 k^3). The level network's step
 // then runs on normalised coefficients like the others: no division per output sample. The order
