@@ -110,17 +110,7 @@ private:
     // The section's filter, whatever its kind: every kind runs BiQuad's own block step and reset.
     template <typename Held> using BaseOf = std::conditional_t<std::is_const_v<Held>, const BiQuad, BiQuad>;
     template <typename Held> static BaseOf<Held>& section(Held& s) {
-        using Base = BaseOf<Held>;
-        if (auto* peak = std::get_if<BqPeak>(&s)) {
-            return static_cast<Base&>(*peak);
-        }
-        if (auto* highPass = std::get_if<BqHpf>(&s)) {
-            return static_cast<Base&>(*highPass);
-        }
-        if (auto* shelf = std::get_if<BqHighShelf>(&s)) {
-            return static_cast<Base&>(*shelf);
-        }
-        return static_cast<Base&>(*std::get_if<BqLpf>(&s));
+        return std::visit([](auto& kind) -> BaseOf<Held>& { return kind; }, s);
     }
 
     std::array<Section, 4> sections_;
