@@ -4,14 +4,13 @@
 #include <functional>
 
 // The block hooks' shared steps: the average of the two inputs, and one mono block copied to
-// both outputs. Every unit whose hook sums to mono (the SD1, KlonCentaur and ZenDrive drives, the
-// Lightspeed, the ten-band mono equaliser and the tape echoes among them) runs the one same stage:
-// dst[i] = (left[i] + right[i]) * 0.5 in order over the count, nothing for a count of 0, and
-// four-lane sums over whole blocks of 16 from 16 samples on when dst overlaps neither input, with
-// the scalar loop's bits. The unit classes are written from the catalogue by modelgen.py and have no
-// hand-written file to hold a copy each, and copies of one stage would only be kept in step by hand,
-// so they all call this one (a family whose hooks mix their own inputs gets a static mixToMono in
-// its generated file, over sumToMono below).
+// both outputs. Every unit whose hook sums to mono (the Lightspeed and the tape echoes among them)
+// runs the one same stage: dst[i] = (left[i] + right[i]) * 0.5 in order over the count, nothing for
+// a count of 0, and four-lane sums over whole blocks of 16 from 16 samples on when dst overlaps
+// neither input, with the scalar loop's bits. The unit classes are written from the catalogue by
+// modelgen.py; a unit whose hook mixes its own inputs ("mix" in its family file: the CorlanSablin
+// amps, the SD1, KlonCentaur and ZenDrive drives, the ten-band mono equaliser) gets a static
+// mixToMono in its generated file, over sumToMono below, so each copy runs these same sums.
 namespace acd {
 
 namespace monomix {

@@ -20,9 +20,11 @@ CONTROL_TYPES = {"continuous", "discrete", "bool", "list", "string"}
 FLAGS = {"initTrue", "false", "true", "none"}
 # How a unit runs its algorithm each block (README.md, "algorithm").
 FORMS = {"mono", "monoInto", "stereo", "inPlaceMono", "bufferedMono", "perSampleMono", "perSampleHalves", "bufferedPerSample", "keyedGate", "custom"}
-# The mix a mono-form unit builds its algorithm's input with, where it is not its base's (absent):
+# The mix a mono or in-place unit builds its algorithm's input with, where it is not its base's (absent):
 # "mixToMono", the block hooks' mix.
 MIXES = {"mixToMono"}
+# The forms whose hooks can mix their own inputs.
+MIX_FORMS = {"mono", "inPlaceMono"}
 # Whether an algorithm class is still generated as a stand-in or written in its category folder.
 STATUSES = {"standIn", "finished"}
 # "derived": the unit has a control layout that the generator derives from its controls.
@@ -169,8 +171,9 @@ class _Checker:
                                                ("extendedStandIn", "initialCall", "mix")):
             if algorithm["form"] not in FORMS:
                 self.fail(where, f"algorithm form {algorithm['form']!r} is not one of {sorted(FORMS)}")
-            if "mix" in algorithm and (algorithm["mix"] not in MIXES or algorithm["form"] != "mono"):
-                self.fail(where, f"algorithm mix {algorithm['mix']!r} is not one of {sorted(MIXES)} on the mono form")
+            if "mix" in algorithm and (algorithm["mix"] not in MIXES or algorithm["form"] not in MIX_FORMS):
+                self.fail(where, f"algorithm mix {algorithm['mix']!r} is not one of {sorted(MIXES)} on the "
+                                 f"{' or '.join(sorted(MIX_FORMS))} form")
             if algorithm["status"] not in STATUSES:
                 self.fail(where, f"algorithm status {algorithm['status']!r} is not one of {sorted(STATUSES)}")
             extended = algorithm.get("extendedStandIn", False)

@@ -707,7 +707,7 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
         block = ["    (void)inLeft, (void)inRight, (void)outLeft, (void)outRight; // a twin runs no hand-written hook"]
     elif algorithm["form"] == "custom":
         block = ["    processModel(inLeft, inRight, outLeft, outRight);"]
-    elif algorithm.get("mix") == "mixToMono":
+    elif algorithm.get("mix") == "mixToMono" and algorithm["form"] == "mono":
         # The hook's own steps: the file's mixToMono into the algorithm's input buffer, the
         # algorithm over it into the left output, the left copied to the right.
         block = ["    const int frames = acd::blockFrames(blockSize);",
@@ -715,6 +715,14 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
                  "    ::mixToMono(input, inLeft, inRight, frames);",
                  f"    {member}.process(input, input + frames, outLeft);",
                  "    std::copy(outLeft, outLeft + frames, outRight);"]
+    elif algorithm.get("mix") == "mixToMono":
+        # The in-place form: the file's mixToMono into the algorithm's mono buffer, the algorithm
+        # over it in place, the buffer copied to both outputs.
+        block = ["    const int frames = acd::blockFrames(blockSize);",
+                 f"    float* mono = {member}.getMonoBuffer();",
+                 "    ::mixToMono(mono, inLeft, inRight, frames);",
+                 f"    {member}.process(mono);",
+                 "    acd::copyToBoth(mono, outLeft, outRight, frames);"]
     else:
         block = [f"    acd::runBlock<acd::AlgorithmForm::{algorithm['form']}, {base}>({member}, "
                  "acd::blockFrames(blockSize), inLeft, inRight, outLeft, outRight);"]
