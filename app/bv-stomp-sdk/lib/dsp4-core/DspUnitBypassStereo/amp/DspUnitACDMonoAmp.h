@@ -14,7 +14,9 @@
 // bypass. After the model's amp hook the left output passes the gate (keyed by the mono sum of
 // the inputs), the volume, the cabinet list and the base's insert, and is then copied to the
 // right output; whatever the hook wrote to the right output is discarded. The bases differ in
-// their Form (the volume's law and default) and in the insert (KV's effects loop).
+// their Form (the volume's law and default) and in the insert (KV's effects loop). Each base is
+// a DspUnitStereo with no bypass parameter and no cross-fade, as if it derived from it directly;
+// the one chain both run is written once here rather than twice.
 //
 //   "volume" (float): the form's law and default, unchecked but for a value whose gain is not a
 //       finite number, which is refused with a warning (the volume kept); set glides one smoothing step
