@@ -9,7 +9,7 @@ constexpr const char* kLogName = "RUVO_Jubilee";
 }
 
 Jubilee::Jubilee(int blockSize, float sampleRate, float level)
-    : JubileeChannel(blockSize, sampleRate, level, 0.0059460355f, 0.0f) {
+    : JubileeChannel(blockSize, sampleRate, level, kOutputScale, 0.0f) {
     vlx::VelmarLogger::log(kLogName, "Gain = %f", 0.5);
 }
 
@@ -19,7 +19,7 @@ void Jubilee::setGain(float value, bool immediate) {
 }
 
 JubileeClip::JubileeClip(int blockSize, float sampleRate, float level)
-    : JubileeChannel(blockSize, sampleRate, level, 0.033134792f, 0.0f) {
+    : JubileeChannel(blockSize, sampleRate, level, kOutputScale, 0.0f) {
     vlx::VelmarLogger::log(kLogName, "Gain = %f", 0.5);
 }
 
@@ -29,4 +29,4 @@ void JubileeClip::setGain(float value, bool immediate) {
 }
 
 JubileeLead::JubileeLead(int blockSize, float sampleRate, float level)
-    : JubileeChannel(blockSize, sampleRate, level, 0.015370634f, 0.001f) {}
+    : JubileeChannel(blockSize, sampleRate, level, kOutputScale, 0.001f) {}

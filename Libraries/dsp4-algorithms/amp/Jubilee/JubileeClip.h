@@ -7,6 +7,8 @@
 class JubileeClip : public JubileeChannel<JubileeClipPreamp> {
 public:
     JubileeClip(int blockSize, float sampleRate, float level);
+    // The channel's output scale, -29.6 dB.
+    static constexpr float kOutputScale = 0.033134792f;
     // Logs the position under the channel's name.
     void setGain(float value, bool immediate) override;
     void setRhythmClip(bool on) { preamp_.setRhythmClip(on); }

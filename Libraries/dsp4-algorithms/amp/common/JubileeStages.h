@@ -292,8 +292,9 @@ private:
     std::vector<float> work_;
     std::vector<float> input_;
     // The channel's own constants, which each of the three classes hands to this shared base: its
-    // output gain and the floor of its master-volume position. They are fields, set once by the
-    // class's constructor and never changed, because the three classes run one shared process.
+    // output scale (the class's kOutputScale) and the floor of its master-volume position. They are
+    // fields here, set once by the class's constructor and never changed, because the three classes
+    // run one shared process.
     float outputGain_;
     float masterFloor_;
 };

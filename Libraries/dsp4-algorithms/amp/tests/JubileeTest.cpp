@@ -542,8 +542,10 @@ template <> struct ChannelFacts<JubileeLead> {
     static constexpr double kOutputDb = -36.3;
 };
 
-// Each channel's output scale is its decibel figure to the tenth of a decibel.
+// Each channel's output scale is a constant of its class, the stated figure bit for bit, and its
+// decibel figure to the tenth of a decibel.
 TYPED_TEST(JubileeChannels, TheOutputScalesAreTheirDecibelFigures) {
+    EXPECT_EQ(bitsOf(TypeParam::kOutputScale), bitsOf(ChannelFacts<TypeParam>::kOutputScale));
     EXPECT_NEAR(20.0 * std::log10(static_cast<double>(ChannelFacts<TypeParam>::kOutputScale)),
                 ChannelFacts<TypeParam>::kOutputDb, 0.05);
 }
