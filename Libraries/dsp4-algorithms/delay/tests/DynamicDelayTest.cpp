@@ -268,8 +268,8 @@ TEST(DynamicDelay, TheDuckingRunsOnThroughASeamlessChangeAsWithout) {
     EXPECT_LT(lowest, -20.0f); // the bursts duck even the quieter side
 }
 
-// The three ducking controls reach both duckers at once: the threshold as -9 - 51 x dB, the knob held
-// to 0..1 first (past 1 it stays at -60 dB, below 0 at -9 dB), the attenuation as its decibels (a
+// The three ducking controls reach both duckers at once: the threshold as -9 - 51 x dB for any x (past
+// 1 below -60 dB, below 0 above -9 dB), the attenuation as its decibels (a
 // level that is no finite number is refused), and the release as the coefficient
 // 1 - exp(-1 / (x fs)) (a time below 0 taken as 0, so the gain follows at once).
 TEST(DynamicDelay, TheDuckingControlsReachBothDuckersByTheirLaws) {
@@ -279,8 +279,8 @@ TEST(DynamicDelay, TheDuckingControlsReachBothDuckersByTheirLaws) {
         EXPECT_EQ(left, (delay.getRightDucker().*read)());
         return left;
     };
-    for (const auto& [x, db] : {std::pair{0.5f, -34.5f}, std::pair{0.25f, -21.75f}, std::pair{1.5f, -60.0f},
-                                std::pair{-0.5f, -9.0f}, std::pair{1.0f, -60.0f}, std::pair{0.0f, -9.0f}}) {
+    for (const auto& [x, db] : {std::pair{0.5f, -34.5f}, std::pair{0.25f, -21.75f}, std::pair{1.5f, -85.5f},
+                                std::pair{-0.5f, 16.5f}, std::pair{1.0f, -60.0f}, std::pair{0.0f, -9.0f}}) {
         delay.setThreshold(x);
         EXPECT_NEAR(both(&EnvelopeDucker::getThresholdDb), db, 5e-6f) << x;
     }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "reverb/common/ReverbParts.h"
 
 NebulaReverse::NebulaReverse(int blockSize, float sampleRate, float gain, float sizeFactor, int activeVoices,
                              int capacity)
@@ -12,12 +11,13 @@ NebulaReverse::NebulaReverse(int blockSize, float sampleRate, float gain, float 
 }
 
 void NebulaReverse::setResponse(float value, bool /*immediate*/) {
-    // Held to the knob's 0..1: a response below it would ask for fewer voices than the core holds,
-    // and as the core ignores the counts above its capacity that every knob position above 0 asks
-    // for, the reverb would keep those few voices until the knob came back to exactly 0, the one
-    // position whose count the core takes.
-    const float v = reverb_parts::unitOrZero(value);
-    // Counts above the core's capacity are ignored by the core.
-    const float count = std::fmin(std::fmax(50.0f * v + 50.0f, 0.0f), 1000.0f);
-    core.setVoiceCount(static_cast<int>(count), false);
+    // The request is trunc(50 v + 50) voices for any value, not only the knob's 0..1: below 1 the
+    // core takes one voice, above its capacity it keeps its count. The request is held to the range
+    // an int holds before it is truncated (the core treats every count past those ends alike), and
+    // a NaN, which asks for no count at all, changes nothing.
+    const float count = 50.0f * value + 50.0f;
+    if (std::isnan(count)) {
+        return;
+    }
+    core.setVoiceCount(static_cast<int>(std::fmin(std::fmax(count, 0.0f), 1.0e9f)), false);
 }

@@ -3,8 +3,9 @@
 #include "reverb/NebulaReverb/NebulaReverb.h"
 
 // NebulaReverse: the Nebula core with Diffusion 0..1 as an all-pass gain of 0.4..0.82, Size as
-// 0.03..1 of the longest delay, ModulationDepth and ModulationSpeed passed on. Response (held to
-// 0..1) asks for 50 + 50 v voices; the core holds 50, so only Response 0 is taken. The units'
+// 0.03..1 of the longest delay, ModulationDepth and ModulationSpeed passed on. Response asks for
+// trunc(50 v + 50) voices; the core holds 50, so of the knob's 0..1 only 0 is
+// taken, and a value below 0 asks for fewer voices. The units'
 // immediate flag is not used: every change glides.
 class NebulaReverse {
 public:

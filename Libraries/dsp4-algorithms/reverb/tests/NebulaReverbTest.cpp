@@ -182,6 +182,19 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
                  reverse.setResponse(0.03f, true);
              },
              [&] { return float(core.getActiveVoices()); }, 1.0f},
+            // Not held to the knob's 0..1: -0.5 asks for 25 voices and -3 for fewer than one, which
+            // the core takes as one; a NaN asks for nothing and leaves the count.
+            {"Response -0.5 (25 voices)", [&] { reverse.setResponse(-0.5f, true); },
+             [&] { return float(core.getActiveVoices()); }, 25.0f},
+            {"Response NaN changes nothing", [&] { reverse.setResponse(std::nanf(""), true); },
+             [&] { return float(core.getActiveVoices()); }, 25.0f},
+            {"Response -3 (one voice)", [&] { reverse.setResponse(-3.0f, true); },
+             [&] { return float(core.getActiveVoices()); }, 1.0f},
+            {"Response -1e30 (one voice)", [&] {
+                 reverse.setResponse(0.0f, true);
+                 reverse.setResponse(-1.0e30f, true);
+             },
+             [&] { return float(core.getActiveVoices()); }, 1.0f},
             {"Response 0 again", [&] { reverse.setResponse(0.0f, true); }, [&] { return float(core.getActiveVoices()); },
              50.0f},
             {"Mix 0.25, wet", [&] { reverse.setMix(0.25f, true); }, [&] { return core.getWetTarget(); },
