@@ -59,8 +59,10 @@ void PalomarPEQ::setGain(float db) {
     outputGain.setTarget(std::pow(10.0f, std::clamp(finiteOrZero(db), -12.0f, 12.0f) / 20.0f));
 }
 
-void PalomarPEQ::process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
-    const std::ptrdiff_t count = std::max(blockSize, 0);
+void PalomarPEQ::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
+                         float* outRight) {
+    // A reversed range is taken as empty: the channels walk first to last and would never meet it.
+    const std::ptrdiff_t count = std::max<std::ptrdiff_t>(inLeftEnd - inLeft, 0);
     left.process(inLeft, inLeft + count, outLeft);
     right.process(inRight, inRight + count, outRight);
     for (std::ptrdiff_t i = 0; i < count; ++i) {

@@ -25,11 +25,9 @@ public:
     void setMidQ(float x);
     void setGain(float db);
 
-    // One block of blockSize samples a channel; an output may be its input. The unit's block code
-    // would hand a five-argument form (left input as a range with its end, right input, outputs);
-    // the equaliser's own four-buffer form holds, as the class sets its own block form and a call
-    // here is always one whole block, so an end pointer would carry nothing the block size does not.
-    void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
+    // The left input as a range, the right side the same number of samples from inRight; an output
+    // may be its input. Both channels run, then the shared output gain steps once a sample over both.
+    void process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft, float* outRight);
     void reset();
 
     int getBlockSize() const { return blockSize; }

@@ -387,7 +387,7 @@ TEST(FilterLogRecords, TheModellingLineEqualisersHoldTheirRangesWithoutARecord) 
         }
         five.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
         seven.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
-        parametric.process(left.data(), right.data(), left.data(), right.data());
+        parametric.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
     }
     parametric.setMidQ(0.6f);
     parametric.setMidQ(1.0f);

@@ -47,7 +47,7 @@ static_assert(std::is_same_v<decltype(&PalomarFiveBandEq1::process),
 static_assert(std::is_same_v<decltype(&PalomarSevenBandEq::process),
                              void (PalomarSevenBandEq::*)(const float*, const float*, const float*, float*, float*)>);
 static_assert(std::is_same_v<decltype(&PalomarPEQ::process),
-                             void (PalomarPEQ::*)(const float*, const float*, float*, float*)>);
+                             void (PalomarPEQ::*)(const float*, const float*, const float*, float*, float*)>);
 
 namespace {
 
@@ -55,14 +55,14 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// The graphic equalisers take the left input as a range of the block, the parametric one four buffers.
+// The equalisers take the left input as a range of the block.
 template <typename Eq> float gainDb(Eq& eq, float hz) {
     return filtertest::sineGainDb(
         [&eq](float* left, float* right) { eq.process(left, left + kBlock, right, left, right); }, hz, kBlock, kRate);
 }
 
 float gainDb(PalomarPEQ& eq, float hz) {
-    return filtertest::sineGainDb([&eq](float* left, float* right) { eq.process(left, right, left, right); }, hz,
+    return filtertest::sineGainDb([&eq](float* left, float* right) { eq.process(left, left + kBlock, right, left, right); }, hz,
                                   kBlock, kRate);
 }
 
@@ -129,7 +129,7 @@ TEST(PalomarEqualisers, EveryDecibelControlIsHeldWithinTwelve) {
         eq.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
     };
     const auto parametric = [](PalomarPEQ& eq, std::vector<float>& left, std::vector<float>& right) {
-        eq.process(left.data(), right.data(), left.data(), right.data());
+        eq.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
     };
     using Five = PalomarFiveBandEq1;
     using Seven = PalomarSevenBandEq;
@@ -183,12 +183,12 @@ TEST(PalomarGraphicEq, AFreshFiveBandGlidesInFromSilenceTheSevenBandStartsAtUnit
     PalomarPEQ parametric(kBlock, kRate);
     std::vector<float> peqOut(kBlock);
     for (int b = 0; b < 100; ++b) {
-        parametric.process(in.data(), in.data(), peqOut.data(), right.data());
+        parametric.process(in.data(), in.data() + kBlock, in.data(), peqOut.data(), right.data());
     }
     EXPECT_EQ(peqOut.back(), 0.0f);
     parametric.setGain(0.0f);
     for (int b = 0; b < 100; ++b) {
-        parametric.process(in.data(), in.data(), peqOut.data(), right.data());
+        parametric.process(in.data(), in.data() + kBlock, in.data(), peqOut.data(), right.data());
     }
     EXPECT_NEAR(peqOut.back(), 1.0f, 1e-3f);
 }
@@ -207,8 +207,8 @@ TEST(PalomarPEQ, TheOutputGainFadesInWithAnEightMillisecondTimeConstant) {
         for (float& x : in) {
             x = 0.5f * std::sin(0.05f * static_cast<float>(n++));
         }
-        fading.process(in.data(), in.data(), left.data(), right.data());
-        twin.process(in.data(), in.data(), twinLeft.data(), twinRight.data());
+        fading.process(in.data(), in.data() + kBlock, in.data(), left.data(), right.data());
+        twin.process(in.data(), in.data() + kBlock, in.data(), twinLeft.data(), twinRight.data());
     };
     for (int b = 0; b < 200; ++b) { // the twin's gain settles at 1; the fading one stays silent
         nextBlock();
@@ -255,6 +255,38 @@ template <typename Eq> void expectTheRightSideRunsAWholeBlock(const char* name) 
 TEST(PalomarGraphicEq, TheRightSideRunsOneWholeBlockWhateverTheLeftRange) {
     expectTheRightSideRunsAWholeBlock<PalomarFiveBandEq1>("PalomarFiveBandEq1");
     expectTheRightSideRunsAWholeBlock<PalomarSevenBandEq>("PalomarSevenBandEq");
+}
+
+// The parametric equaliser takes the left input as a range and runs the right side over the same
+// number of samples: a half-block call gives both sides the first half of a whole call and writes
+// nothing past it; a reversed range writes nothing.
+TEST(PalomarPEQ, BothSidesRunTheLengthOfTheLeftRange) {
+    std::vector<float> in(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        in[static_cast<std::size_t>(i)] = std::sin(0.3f * static_cast<float>(i));
+    }
+    PalomarPEQ whole(kBlock, kRate);
+    PalomarPEQ half(kBlock, kRate);
+    for (PalomarPEQ* eq : {&whole, &half}) {
+        eq->setBass(6.0f);
+        eq->setGain(3.0f);
+        eq->reset();
+    }
+    std::vector<float> wholeL(kBlock), wholeR(kBlock), halfL(kBlock, 99.0f), halfR(kBlock, 99.0f);
+    whole.process(in.data(), in.data() + kBlock, in.data(), wholeL.data(), wholeR.data());
+    half.process(in.data(), in.data() + kBlock / 2, in.data(), halfL.data(), halfR.data());
+    const auto firstHalf = [](const std::vector<float>& v) { return std::vector<float>(v.begin(), v.begin() + kBlock / 2); };
+    EXPECT_EQ(firstHalf(halfL), firstHalf(wholeL));
+    EXPECT_EQ(firstHalf(halfR), firstHalf(wholeR));
+    EXPECT_NE(wholeL[kBlock / 2], 99.0f);
+    EXPECT_EQ(halfL.back(), 99.0f);
+    EXPECT_EQ(halfR.back(), 99.0f);
+
+    PalomarPEQ reversed(kBlock, kRate);
+    std::vector<float> untouchedL(kBlock, 99.0f), untouchedR(kBlock, 99.0f);
+    reversed.process(in.data() + kBlock, in.data(), in.data(), untouchedL.data(), untouchedR.data());
+    EXPECT_EQ(untouchedL, std::vector<float>(kBlock, 99.0f));
+    EXPECT_EQ(untouchedR, std::vector<float>(kBlock, 99.0f));
 }
 
 TEST(PalomarPEQ, TheOutputGainIsHeldWithinTwelveDecibels) {
@@ -349,8 +381,8 @@ TEST(PalomarPEQ, EveryControlReachesBothSides) {
                 seed = seed * 1664525u + 1013904223u;
                 x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
             }
-            eq.process(in.data(), in.data(), outL.data(), outR.data());
-            plain.process(in.data(), in.data(), plainL.data(), plainR.data());
+            eq.process(in.data(), in.data() + kBlock, in.data(), outL.data(), outR.data());
+            plain.process(in.data(), in.data() + kBlock, in.data(), plainL.data(), plainR.data());
             ASSERT_EQ(outL, outR) << c.name << ", block " << b;
             changed = changed || outL != plainL;
         }
@@ -594,7 +626,7 @@ TEST(PalomarPEQ, TheOutputGainGlidesWithItsEightMillisecondSmoother) {
     for (int b = 0; b < 8; ++b) {
         std::fill(left.begin(), left.end(), 0.5f);
         std::fill(right.begin(), right.end(), 0.5f);
-        eq.process(left.data(), right.data(), left.data(), right.data());
+        eq.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
         for (int i = 0; i < kBlock; ++i) {
             const float g = expected.process();
             // The flat bands hand on 0.5 only to rounding, so the product is near, not exact.
@@ -643,7 +675,7 @@ TEST(PalomarPEQ, AFreshEqualiserGlidesEveryBandInFromZero) {
             inL[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.07f * static_cast<float>(b * kBlock + i));
             inR[static_cast<std::size_t>(i)] = 0.3f * std::cos(0.23f * static_cast<float>(b * kBlock + i));
         }
-        eq.process(inL.data(), inR.data(), left.data(), right.data());
+        eq.process(inL.data(), inL.data() + kBlock, inR.data(), left.data(), right.data());
         leftSide.stepBlock();
         rightSide.stepBlock();
         for (int i = 0; i < kBlock; ++i) {
@@ -732,7 +764,7 @@ TEST(PalomarEqualisers, AResetClearsEveryBandOnEachSide) {
             eq.setMidQ(0.5f);
             eq.setGain(0.0f);
         },
-        [](PalomarPEQ& eq, float* inL, float* inR, float* outL, float* outR) { eq.process(inL, inR, outL, outR); });
+        [](PalomarPEQ& eq, float* inL, float* inR, float* outL, float* outR) { eq.process(inL, inL + kBlock, inR, outL, outR); });
 }
 
 TEST(PalomarEqualisers, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
@@ -772,7 +804,7 @@ TEST(PalomarEqualisers, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocatin
                 } else if (which == 1) {
                     seven.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
                 } else {
-                    peq.process(left.data(), right.data(), left.data(), right.data());
+                    peq.process(left.data(), left.data() + kBlock, right.data(), left.data(), right.data());
                 }
                 const float scale = which == 2 ? peqGain : 1.0f;
                 for (float y : left) {

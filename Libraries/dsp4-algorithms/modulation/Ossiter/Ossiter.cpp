@@ -100,7 +100,10 @@ void Ossiter::setDepth(float knob, bool immediate) {
 // The amount is taken as given (a negative knob feeds back in phase), but held where the loop
 // reaches unity either way. The hold is a mend: the feedback law, -0.7 x the knob unclamped, lets a
 // knob past 1/0.7 carry the feedback past 1, and the filtered taps return to the line at the
-// feedback times their sum over two, so the output would then grow without bound.
+// feedback times their sum over two, so the output would then grow without bound. Held at 1 in
+// size the loop no longer grows by itself; at +1 (a knob at or below -1/0.7, feeding back in phase)
+// its gain at DC is unity, and a steady input still builds up without bound (linearly, a step each
+// trip round the loop).
 void Ossiter::setFdbkLvl(float knob, bool immediate) {
     feedback.setTarget(std::clamp(-0.7f * finiteOrZero(knob), -1.0f, 1.0f), immediate);
 }

@@ -3107,13 +3107,13 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         // The step filter's step time: 120 bpm, 1 s, held within 0.02..2 s.
         {"ACD_StepFilter", "StepFilter custom", "120 1 0.02 2"},
         // The equalisers and the wahs take only the block size and the sample rate: the five-band
-        // parametric and the Palomar parametric hand the four buffers on, the mono ten-band runs its
-        // own buffer in place, the graphic ones run a channel a side in hooks of their own, and the
-        // wahs run their core from its own input block into its output block.
+        // parametric hands the four buffers on, the mono ten-band runs its own buffer in place, the
+        // graphic ones and the Palomar parametric run in hooks of their own (the left input as a
+        // range), and the wahs run their core from its own input block into its output block.
         {"ACD_FiveBandParamEQ", "FiveBandParamEQ stereo", ""},
         {"ACD_PalomarFiveBandEq1", "PalomarFiveBandEq1 custom", ""},
         {"ACD_PalomarSevenBandEq", "PalomarSevenBandEq custom", ""},
-        {"ACD_PalomarPEQ", "PalomarPEQ stereo", ""},
+        {"ACD_PalomarPEQ", "PalomarPEQ custom", ""},
         {"ACD_BVBassGraphicEQ7", "BVBassGraphicEQ7 custom", ""},
         {"ACD_BVGraphicEQ7Wide", "BVGraphicEQ7Wide custom", ""},
         {"ACD_TenBandEQMono", "TenBandEQMono inPlaceMono", ""},
