@@ -94,7 +94,7 @@ void BluesBreakerGainStage::clearState() {
 BluesBreakerClipper::BluesBreakerClipper(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate),
       gain(0.0001f, SmoothedValue::kDefaultCutoffHz, blockRate(this->blockSize, this->sampleRate)),
-      dcBlocker(kClipperDcHz, this->sampleRate, 0.0f), dcBlockerHz(kClipperDcHz), oversampling(kOversampling), filterOrder(kFilterOrder),
+      dcBlocker(kClipperDcHz, this->sampleRate, 0.0f), oversampling(kOversampling), filterOrder(kFilterOrder),
       oversampledSize(static_cast<int>(oversampledLength(this->blockSize))),
       sampler(this->blockSize, oversampling, filterOrder), oversampled(static_cast<std::size_t>(oversampledSize)) {
     curves.reserve(11);
@@ -111,10 +111,13 @@ void BluesBreakerClipper::setGain(float wiper, bool immediate) {
     gain.setTarget(std::clamp(wiper, 0.0001f, 0.9999f), immediate);
 }
 
+float BluesBreakerClipper::getDcBlockerHz() const {
+    return kClipperDcPerGainHz * gain.getCurrent() + kClipperDcHz;
+}
+
 void BluesBreakerClipper::process(float* block, int count) {
     const float a = gain.process();
-    dcBlockerHz = kClipperDcPerGainHz * a + kClipperDcHz;
-    dcBlocker.setFreqFast(dcBlockerHz);
+    dcBlocker.setFreqFast(kClipperDcPerGainHz * a + kClipperDcHz);
     dcBlocker.processHighPass(block, block + count, block);
     // The owner keeps a within 0.0001..0.9999, so h + 1 is at most 10. The index is held to the list
     // all the same: a position of 1 or more set by another caller would read past the last curve.

@@ -89,8 +89,9 @@ public:
     void setGain(float wiper, bool immediate);
     void process(float* block, int count);
 
-    // The corner the DC blocker was last tuned to, 142.8 a + 13.2 Hz of the block's gain a.
-    float getDcBlockerHz() const { return dcBlockerHz; }
+    // 142.8 a + 13.2 Hz of the gain smoother's current value a: once a block has run, the corner the
+    // DC blocker was last tuned to (before the first block it stands at 13.2 Hz, as built).
+    float getDcBlockerHz() const;
     // The curves' oversampler, as built.
     UpDownSampler& getOversampler() { return sampler; }
 
@@ -99,7 +100,6 @@ private:
     float sampleRate;
     SmoothedValue gain;
     OnePoleLag dcBlocker;
-    float dcBlockerHz;
     int oversampling;
     int filterOrder;
     int oversampledSize;

@@ -20,8 +20,6 @@ constexpr float kDryGain = 1.414f;
 
 } // namespace
 
-GreenRussianBmp::GreenRussianBmp(int blockSize, float sampleRate) : GreenRussianBmp(blockSize, sampleRate, 1.0f) {}
-
 GreenRussianBmp::GreenRussianBmp(int blockSize, float sampleRate, float inputScale)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledSize(this->blockSize * kOversampling), inputScale(inputScale),
       inverseInputScale(1.0f / inputScale), gain(0.5f, TimeConstantSec{0.02f}, blockRate(blockSize, this->sampleRate)),

@@ -21,7 +21,7 @@
 // One owner thread.
 class GreenRussianBmp {
 public:
-    GreenRussianBmp(int blockSize, float sampleRate);
+    // The input scale multiplies the pre-gain and its inverse the output; the unit passes 1.
     GreenRussianBmp(int blockSize, float sampleRate, float inputScale);
     GreenRussianBmp(const GreenRussianBmp&) = delete;
     GreenRussianBmp& operator=(const GreenRussianBmp&) = delete;

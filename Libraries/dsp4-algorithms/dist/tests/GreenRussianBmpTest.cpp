@@ -12,6 +12,9 @@
 #include "dist/GreenRussianBmp/GreenRussianBmp.h"
 #include "dsp4-math/SmoothedValue.h"
 
+// The fuzz is built with its input scale, which the unit gives as 1: there is no form without it.
+static_assert(std::is_constructible_v<GreenRussianBmp, int, float, float>);
+static_assert(!std::is_constructible_v<GreenRussianBmp, int, float>);
 // The knobs take the init flag; the mids knob the value alone (it moves both tone corners at once).
 static_assert(std::is_same_v<decltype(&GreenRussianBmp::setGain), void (GreenRussianBmp::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&GreenRussianBmp::setOutputLevel), void (GreenRussianBmp::*)(float, bool)>);
@@ -46,7 +49,11 @@ BlockRun runOf(std::shared_ptr<GreenRussianBmp> fuzz, int blockSize) {
 }
 
 Factory factoryOf(const Knobs& k) {
-    return knobbedFactory(k, apply, runOf);
+    return [k](int blockSize) {
+        auto fuzz = std::make_shared<GreenRussianBmp>(blockSize, kRate, 1.0f);
+        apply(*fuzz, k, true);
+        return runOf(fuzz, blockSize);
+    };
 }
 
 // The wet path at blend 1 against its stages built from their figures: the 30 Hz high-pass, the
@@ -164,7 +171,7 @@ TEST(GreenRussianBmp, BlendZeroIsTheScaledDryInputAndBlendOneIgnoresIt) {
         ASSERT_NEAR(dry[i], in[i] * 1.414f * 3.5481339f, 1e-5f) << i;
     }
     // The one-block form takes a whole block from in.
-    GreenRussianBmp whole(kBlock, kRate);
+    GreenRussianBmp whole(kBlock, kRate, 1.0f);
     apply(whole, {0.7f, 1.0f, 0.0f, 0.5f, 0.5f}, true);
     std::vector<float> block(kBlock);
     whole.process(in.data(), block.data());
@@ -250,7 +257,7 @@ TEST(GreenRussianBmp, PreGainEndsAndMidsCornersInTheSmallSignalPath) {
 
 // Gliding settings reach what immediate ones give; NaN and infinite settings leave the output finite.
 TEST(GreenRussianBmp, GlidesSettleAndSetterFuzzStaysFinite) {
-    auto gliding = std::make_shared<GreenRussianBmp>(kBlock, kRate);
+    auto gliding = std::make_shared<GreenRussianBmp>(kBlock, kRate, 1.0f);
     apply(*gliding, {0.0f, 0.0f, 0.0f, 0.0f, 0.5f}, true);
     apply(*gliding, {0.8f, 0.7f, 0.6f, 0.4f, 0.5f}, false);
     const std::vector<float> in = noise(kBlock * 400, 3, 0.2f);
@@ -261,7 +268,7 @@ TEST(GreenRussianBmp, GlidesSettleAndSetterFuzzStaysFinite) {
         ASSERT_NEAR(glided[i], direct[i], 2e-3f) << i;
     }
 
-    auto fuzz = std::make_shared<GreenRussianBmp>(kBlock, kRate);
+    auto fuzz = std::make_shared<GreenRussianBmp>(kBlock, kRate, 1.0f);
     expectSetterFuzzStaysFinite(
         runOf(fuzz, kBlock),
         [&](float a, float b, int step) {
@@ -274,7 +281,7 @@ TEST(GreenRussianBmp, GlidesSettleAndSetterFuzzStaysFinite) {
 // 0.5. The pre-gain glides with 0.02 s and the blend with 0.1 s at the block rate, the level and the
 // tone's knob with 0.02 s at the sample rate; half a unit of each time's last digit is told apart.
 TEST(GreenRussianBmp, StartsAndGlideTimes) {
-    const GreenRussianBmp fuzz(kBlock, kRate);
+    const GreenRussianBmp fuzz(kBlock, kRate, 1.0f);
     const struct {
         const char* name;
         const SmoothedValue& smoother;
@@ -302,15 +309,15 @@ TEST(GreenRussianBmp, StartsAndGlideTimes) {
 // over the whole block would write past a short output).
 TEST(GreenRussianBmp, AShortRangeWritesItsOwnSamplesOnly) {
     const std::vector<float> in = noise(kBlock, 6, 0.3f);
-    GreenRussianBmp whole(kBlock, kRate);
-    GreenRussianBmp part(kBlock, kRate);
+    GreenRussianBmp whole(kBlock, kRate, 1.0f);
+    GreenRussianBmp part(kBlock, kRate, 1.0f);
     for (GreenRussianBmp* fuzz : {&whole, &part}) {
         apply(*fuzz, {0.7f, 0.8f, 0.6f, 0.3f, 0.4f}, true);
     }
     std::vector<float> full(kBlock);
     whole.process(in.data(), full.data());
     for (const int count : {1, 17, kBlock - 1}) {
-        GreenRussianBmp shortRun(kBlock, kRate);
+        GreenRussianBmp shortRun(kBlock, kRate, 1.0f);
         apply(shortRun, {0.7f, 0.8f, 0.6f, 0.3f, 0.4f}, true);
         std::vector<float> out(kBlock, 123.0f);
         shortRun.process(in.data(), in.data() + count, out.data());
@@ -331,7 +338,7 @@ TEST(GreenRussianBmp, AShortRangeWritesItsOwnSamplesOnly) {
 TEST(GreenRussianBmp, ResetClearsEveryFilterAndJumpsTheSmoothersToTheirTargets) {
     const Knobs before{0.9f, 0.8f, 0.3f, 0.1f, 0.7f};
     const Knobs after{0.2f, 0.4f, 0.9f, 0.8f, 0.7f};
-    GreenRussianBmp used(kBlock, kRate);
+    GreenRussianBmp used(kBlock, kRate, 1.0f);
     apply(used, before, true);
     const std::vector<float> loud = noise(kBlock * 20, 8, 0.9f);
     std::vector<float> out(kBlock);
@@ -340,7 +347,7 @@ TEST(GreenRussianBmp, ResetClearsEveryFilterAndJumpsTheSmoothersToTheirTargets) 
     }
     apply(used, after, false);
     used.process(loud.data(), out.data());
-    GreenRussianBmp unreset(kBlock, kRate);
+    GreenRussianBmp unreset(kBlock, kRate, 1.0f);
     apply(unreset, before, true);
     for (int b = 0; b < 20; ++b) {
         unreset.process(loud.data() + b * kBlock, out.data());
@@ -349,7 +356,7 @@ TEST(GreenRussianBmp, ResetClearsEveryFilterAndJumpsTheSmoothersToTheirTargets) 
     unreset.process(loud.data(), out.data());
     used.reset();
 
-    GreenRussianBmp fresh(kBlock, kRate);
+    GreenRussianBmp fresh(kBlock, kRate, 1.0f);
     apply(fresh, after, true);
     const std::vector<float> in = noise(kBlock * 8, 9, 0.4f);
     std::vector<float> expected(kBlock), without(kBlock);
@@ -369,7 +376,7 @@ TEST(GreenRussianBmp, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
     expectEachFlagJumpsOrGlides<GreenRussianBmp>(
         "GreenRussianBmp",
         [](int blockSize) {
-            auto d = std::make_shared<GreenRussianBmp>(blockSize, kRate);
+            auto d = std::make_shared<GreenRussianBmp>(blockSize, kRate, 1.0f);
             d->setGain(0.4f, true);
             d->setOutputLevel(0.4f, true);
             d->setBlend(0.4f, true);

@@ -199,10 +199,6 @@ struct UnitCorlanSablin : CorlanSablin {
 struct UnitRockerverb : OrangeRockerverb50MKIII {
     UnitRockerverb(int frames, float rate, float) : OrangeRockerverb50MKIII(frames, rate) {}
 };
-// The Green Russian fuzz likewise.
-struct UnitGreenRussian : GreenRussianBmp {
-    UnitGreenRussian(int frames, float rate, float) : GreenRussianBmp(frames, rate) {}
-};
 
 // The AC30 channels likewise, built as their units build them: with the block size and the rate alone.
 struct UnitAC30Brilliant : AC30Brilliant {
@@ -349,8 +345,8 @@ TEST(AmpBlockHooks, AveragingHooksRunTheMixIntoTheLeftOutputAndCopyIt) {
         a.setTone(0.7f, true);
         a.setBlend(0.7f, true);
     };
-    expectAverageIntoLeftHook<ACD_GreenRussianBmp, UnitGreenRussian>("ACD_GreenRussianBmp", fuzzKnobs,
-                                                                     [&](UnitGreenRussian& a) { fuzz(a); });
+    expectAverageIntoLeftHook<ACD_GreenRussianBmp, GreenRussianBmp>("ACD_GreenRussianBmp", fuzzKnobs,
+                                                                    [&](GreenRussianBmp& a) { fuzz(a); });
     expectAverageIntoLeftHook<ACD_RamsHeadBmp, RamsHeadBmp>("ACD_RamsHeadBmp", fuzzKnobs,
                                                             [&](RamsHeadBmp& a) { fuzz(a); });
 }

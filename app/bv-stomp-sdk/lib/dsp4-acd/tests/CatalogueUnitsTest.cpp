@@ -3053,11 +3053,11 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_GuitarSynthLite", "GuitarSynthLite stereo", "120 1 0.01 20 Hz"},
         // The boosts, fuzzes, overdrives and coloured boxes: the mono hooks sum into the algorithm's
         // own buffer (then into the left output, or in place), the others forward the four buffers;
-        // the fuzz with octave, the ram's head, the Ranger, the tube driver and four of the boxes take
-        // an input scale of 1.
+        // the fuzz with octave, the green Russian fuzz, the ram's head, the Ranger, the tube driver and
+        // four of the boxes take an input scale of 1.
         {"ACD_BigFuzz", "BigFuzz stereo", ""},
         {"ACD_BigFuzzKV", "BigFuzzKV stereo", ""},
-        {"ACD_GreenRussianBmp", "GreenRussianBmp monoInto", ""},
+        {"ACD_GreenRussianBmp", "GreenRussianBmp monoInto 1.0f", ""},
         {"ACD_RamsHeadBmp", "RamsHeadBmp monoInto 1.0f", ""},
         {"ACD_Fuzz", "Fuzz stereo 1.0f", ""},
         {"ACD_GeFuzzFace", "GeFuzzFace custom", ""},
