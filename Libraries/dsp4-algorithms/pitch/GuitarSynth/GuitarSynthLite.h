@@ -14,6 +14,10 @@ public:
     void setMasterVolume(float value, bool immediate) { engine_.setMasterVolume(value, immediate); }
     void setMix(float value, bool immediate) { engine_.setMix(value, immediate); }
     void setSpread(float value, bool immediate) { engine_.setSpread(value, immediate); }
+    // No immediate flag, as the full synth's: the synths' own setter list gives this one none, where
+    // the unit's control list names a flag that would have no effect (every voice takes the attack
+    // at once and the attack make-up always glides). The synths' list holds for their operations,
+    // so the unit calls it with the value alone.
     void setAttack(float value) { engine_.setAttack(value); }
     void setLpfFc(float value) { engine_.setLpfFc(value); }
     void setLpfQ(float value) { engine_.setLpfQ(value); }
@@ -33,7 +37,7 @@ public:
 
     // The form the model unit's tempo operations call: the LFO rate by its control's name, RateHz,
     // with the unit's init flag, which the rate does not take (it applies at once). It forwards to
-    // setLfoRate. The attack takes the knob alone: every voice's attack changes at once.
+    // setLfoRate.
     void setRateHz(float hz, bool /*immediate*/) { setLfoRate(hz); }
 
     int getPreset() const { return preset_; }

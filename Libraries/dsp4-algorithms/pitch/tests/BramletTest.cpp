@@ -431,6 +431,22 @@ TEST(Bramlet, TheLevelsStartAtZeroAndGlideOnceABlockAt3Point2Ms) {
     }
 }
 
+// All three levels set to 0 are silence, whatever the octaver holds: after a low note at every
+// level (its sub octave, the dry low band under it and its upper octave all ringing), the three
+// knobs at 0 leave not a sample of any path, the dry low band included.
+TEST(Bramlet, AllThreeLevelsAtZeroAreSilence) {
+    Bramlet octaver(kBlock, kRate);
+    octaver.setLevel(1.0f, true);
+    octaver.setOctdown(1.0f, true);
+    octaver.setOctup(1.0f, true);
+    const std::vector<float> ringing = runSine(octaver, 82.4);
+    ASSERT_GT(*std::max_element(ringing.begin(), ringing.end()), 0.1f);
+    octaver.setLevel(0.0f, true);
+    octaver.setOctdown(0.0f, true);
+    octaver.setOctup(0.0f, true);
+    EXPECT_EQ(runSine(octaver, 82.4), std::vector<float>(ringing.size(), 0.0f));
+}
+
 // Both ways up: a rising start first steps the comparator from its rest of 0 to +1, a falling start
 // to -1, which is no step from +1 and so leaves the flip-flop at +1.
 TEST(Bramlet, TheBlockFollowsItsCornersSampleForSample) {
