@@ -163,13 +163,10 @@ void PlumesClipper::process(float* buffer, const float* dry, float blend) {
         // product in double, kept as a float.
         const float share = blend * dry[i];
         const float sum = static_cast<float>(pieces[piece].curve().evaluate(wide) + static_cast<double>(share));
-        float y = static_cast<float>(static_cast<double>(sum) * v.postGain);
-        if (y > kUpperLimit) {
-            y = kUpperLimit;
-        } else if (y < kLowerLimit) {
-            y = kLowerLimit;
-        }
-        buffer[i] = y;
+        const auto y = static_cast<float>(static_cast<double>(sum) * v.postGain);
+        // Above 8.37 gives 8.37, else below -8.06 gives -8.06 (a NaN stays as it is): the two
+        // limits as one min and one max.
+        buffer[i] = std::min(std::max(y, kLowerLimit), kUpperLimit);
     }
 }
 
