@@ -57,16 +57,18 @@ constexpr ThirdOrderNetwork kPlumesToneNetwork{
 // the pieces' own ranges begin at (widened), so a sample on a break takes the piece whose range
 // starts there: as a double literal, a start that rounds down to its float would hand that float to
 // the piece below.
+// The gains and breaks of the three voicings, in double: the pre-gain product, the break test and
+// the post-gain product are formed in double.
 struct Voicing {
-    float preGain;
+    double preGain;
     double upperStart;
     double middleStart;
     double postGain;
 };
 constexpr Voicing kVoicings[3] = {
-    {0.6f, double{3.6913702f}, double{-3.4086463f}, 1.41},
-    {0.86f, double{3.638938f}, double{-3.7780492f}, 1.085},
-    {1.0f, double{3.6913702f}, double{-3.4410908f}, 0.9},
+    {0.6, 3.6913702, -3.4086463, 1.41},
+    {0.86, 3.638938, -3.7780492, 1.085},
+    {1.0, 3.6913702, -3.4410908, 0.9},
 };
 
 // One clipper piece: a curve stage over the table's rows in double, its work buffer one oversampled
@@ -152,18 +154,19 @@ void PlumesClipper::process(float* buffer, const float* dry, float blend) {
     // Each piece is read through its spline's calc body (evaluate), called directly: through the
     // array the virtual calc cost a dispatch check per sample.
     Stage* pieces = &stages[3 * m];
-    const double share = blend;
     for (int i = 0; i < length; ++i) {
-        const float x = buffer[i] * v.preGain;
+        // x: the pre-gain product in double, kept as a float sample.
+        const float x = static_cast<float>(static_cast<double>(buffer[i]) * v.preGain);
         const double wide = x;
         const int piece = wide >= v.upperStart ? 2 : (wide >= v.middleStart ? 1 : 0);
-        float y = static_cast<float>((pieces[piece].curve().evaluate(wide) + share * dry[i]) * v.postGain);
-        if (y > kUpperLimit) {
-            y = kUpperLimit;
-        } else if (y < kLowerLimit) {
-            y = kLowerLimit;
-        }
-        buffer[i] = y;
+        // The dry share in float; the curve plus that share in double, kept as a float; the post-gain
+        // product in double, kept as a float.
+        const float share = blend * dry[i];
+        const float sum = static_cast<float>(pieces[piece].curve().evaluate(wide) + static_cast<double>(share));
+        const auto y = static_cast<float>(static_cast<double>(sum) * v.postGain);
+        // Above 8.37 gives 8.37, else below -8.06 gives -8.06 (a NaN stays as it is): the two
+        // limits as one min and one max.
+        buffer[i] = std::min(std::max(y, kLowerLimit), kUpperLimit);
     }
 }
 

@@ -12,13 +12,8 @@
 //
 // The unit's block code runs these stages as a mode curve clipper, pre- and post-clip filters and a
 // smoothed gain stage; the classes below own the behaviour, with their members, and their own
-// names hold over the unit's (the mode curve clipper is PlumesClipper). The clipper owns its
-// arithmetic too (the unit's block code only drives it): it forms the pre-gain product x times the
-// voicing's gain in float, and its whole sum and the post-gain product run in double and round once
-// (see PlumesClipper), where the unit's block code would form the pre-gain product in double and
-// round it to float (a last-bit difference on about half the samples at the LED voicing's 0.6), and
-// round the dry share and the post-gain product to float on the way.
-// The steps run in the same order either way.
+// names hold over the unit's (the mode curve clipper is PlumesClipper). Its per-sample arithmetic is
+// the unit's block code's (see PlumesClipper).
 
 // An analog third-order network H(s) = (N3·s³ + N2·s² + N1·s + N0) / (D3·s³ + D2·s² + D1·s + D0)
 // whose coefficients are quadratics c0 + c1·u + c2·u² in a control position u.
@@ -98,10 +93,11 @@ public:
 
 // The clipping switch, the mode curve clipper both pedals share: three voicings (0 LEDs, 1 op-amp,
 // 2 silicon diodes), each a transfer curve in three pieces chosen by two breaks. Per sample: x times
-// the voicing's pre-gain (in float), the curve at x, plus blend times the dry (pre-network) sample,
-// times the post-gain, limited to [-8.06, 8.37]. The curves, the dry share and the sum run in double:
-// the op-amp pieces' rows hold large terms that cancel near the identity, and in float they left
-// steps of about 0.004 in its output; the dry share in double keeps the sum at that precision.
+// the voicing's pre-gain (in double, kept as a float), the piece chosen by comparing x with the
+// breaks in double, the curve at x plus blend times the dry (pre-network) sample (that product in
+// float, the sum in double, kept as a float), times the post-gain (in double, kept as a float),
+// limited to [-8.06, 8.37]. The curves run in double: the op-amp pieces' rows hold large terms that
+// cancel near the identity, and in float they left steps of about 0.004 in its output.
 // Each piece is a curve stage over a CubicSpline<128, double> with a work buffer of one oversampled
 // block; the clipper reads each sample's piece through the spline's calc.
 //

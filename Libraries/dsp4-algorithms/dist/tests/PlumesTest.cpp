@@ -70,6 +70,18 @@ float clip(PlumesClipper& clipper, float x, float dry, float blend) {
     return block[0];
 }
 
+// The clipper's pre-gain step: the product in double, kept as a float.
+float preGained(float x, double preGain) {
+    return static_cast<float>(static_cast<double>(x) * preGain);
+}
+
+// The clipper's output before its limits: the curve plus the dry share in double, kept as a float,
+// times the post-gain in double, kept as a float.
+float clipped(double curve, float share, double postGain) {
+    const auto sum = static_cast<float>(curve + static_cast<double>(share));
+    return static_cast<float>(static_cast<double>(sum) * postGain);
+}
+
 // Per voicing: where the curve meets its breaks and how far it swings, after the pre- and post-gains.
 TEST(PlumesClipper, VoicingsShapeAndLimitTheirInput) {
     struct Case {
@@ -114,10 +126,11 @@ TEST(PlumesClipper, VoicingsShapeAndLimitTheirInput) {
         EXPECT_EQ(clip(clipper, 1e6f, 1e6f, 1.0f), 8.37f) << mode;
         EXPECT_EQ(clip(clipper, -1e6f, -1e6f, 1.0f), -8.06f) << mode;
     }
-    // The dry share is added to the curve before the post-gain, all in double, and rounded to float once.
+    // The dry share (a float product) is added to the curve in double and kept as a float, then the
+    // post-gain product is formed in double and kept as a float.
     struct DryCase {
         unsigned mode;
-        float preGain;
+        double preGain;
         float x;
         float dry;
         float blend;
@@ -125,17 +138,37 @@ TEST(PlumesClipper, VoicingsShapeAndLimitTheirInput) {
         double postGain;
     };
     DryCase dryCases[] = {
-        {0, 0.6f, 1.3f, 0.37f, 0.3f, widened_spline::splineOf<128, tables::kPlumesLedMiddleCurve>(), 1.41},
-        {1, 0.86f, 1.0f, 0.5f, 0.4f, widened_spline::splineOf<128, tables::kPlumesOpAmpMiddleCurve>(), 1.085},
-        {1, 0.86f, -2.7f, 0.913f, 0.71f, widened_spline::splineOf<128, tables::kPlumesOpAmpMiddleCurve>(), 1.085},
-        {2, 1.0f, 0.77f, -0.29f, 1.0f, widened_spline::splineOf<128, tables::kPlumesSiliconMiddleCurve>(), 0.9},
+        {0, 0.6, 1.3f, 0.37f, 0.3f, widened_spline::splineOf<128, tables::kPlumesLedMiddleCurve>(), 1.41},
+        {1, 0.86, 1.0f, 0.5f, 0.4f, widened_spline::splineOf<128, tables::kPlumesOpAmpMiddleCurve>(), 1.085},
+        {1, 0.86, -2.7f, 0.913f, 0.71f, widened_spline::splineOf<128, tables::kPlumesOpAmpMiddleCurve>(), 1.085},
+        {2, 1.0, 0.77f, -0.29f, 1.0f, widened_spline::splineOf<128, tables::kPlumesSiliconMiddleCurve>(), 0.9},
     };
     for (DryCase& c : dryCases) {
         clipper.setMode(c.mode);
-        const double curve = c.piece.evaluate(static_cast<double>(c.x * c.preGain));
-        const auto expected =
-            static_cast<float>((curve + static_cast<double>(c.blend) * static_cast<double>(c.dry)) * c.postGain);
-        EXPECT_EQ(clip(clipper, c.x, c.dry, c.blend), expected) << c.mode << " " << c.x;
+        const double curve = c.piece.evaluate(static_cast<double>(preGained(c.x, c.preGain)));
+        EXPECT_EQ(clip(clipper, c.x, c.dry, c.blend), clipped(curve, c.blend * c.dry, c.postGain)) << c.mode << " " << c.x;
+    }
+    // Across a sweep of inputs, dry samples and blends, every output is the one those steps give:
+    // the pre-gain product, the sum and the post-gain product each kept as a float on the way.
+    const double sweepPreGain[] = {0.6, 0.86, 1.0};
+    const double sweepPostGain[] = {1.41, 1.085, 0.9};
+    const CubicSpline<128, double> sweepPieces[] = {
+        widened_spline::splineOf<128, tables::kPlumesLedMiddleCurve>(),
+        widened_spline::splineOf<128, tables::kPlumesOpAmpMiddleCurve>(),
+        widened_spline::splineOf<128, tables::kPlumesSiliconMiddleCurve>(),
+    };
+    for (unsigned mode : {0u, 1u, 2u}) {
+        clipper.setMode(mode);
+        int mismatches = 0;
+        for (float x = -2.9f; x < 2.9f; x += 0.0137f) {
+            const float dry = 0.731f * x - 0.113f;
+            const float blend = 0.377f;
+            const float curveInput = preGained(x, sweepPreGain[mode]);
+            const float expected = clipped(sweepPieces[mode].evaluate(static_cast<double>(curveInput)), blend * dry,
+                                           sweepPostGain[mode]);
+            mismatches += clip(clipper, x, dry, blend) != expected ? 1 : 0;
+        }
+        EXPECT_EQ(mismatches, 0) << "mode " << mode;
     }
     for (unsigned mode : {3u, 7u, static_cast<unsigned>(-1)}) {
         clipper.setMode(mode);
@@ -165,102 +198,105 @@ TEST(PlumesClipper, TheCurvesPassTheirFiguresAtTheBreaks) {
     }
 }
 
-// A sample that lands on a break after the pre-gain is read by the piece whose range starts there: the
-// middle piece at the lower break, the upper piece at the upper one. Each case's input is a float whose
-// pre-gain product is the break's float exactly (no float reaches the op-amp's lower break through its
-// 0.86); the expected output is that piece's cubic there.
+// The breaks are compared in double: a sample whose pre-gain product is the first float at or above
+// a break is read by the piece whose range starts there, the middle piece at the lower break, the upper
+// piece at the upper one. Each case's input is a float whose pre-gain product is that float exactly
+// (no float reaches either of the op-amp's breaks through its 0.86); the expected output is that
+// piece's cubic there.
 TEST(PlumesClipper, ASampleOnABreakTakesThePieceStartingThere) {
     struct Case {
         const char* name;
         unsigned mode;
-        float preGain;
-        float breakAt;
+        double preGain;
+        double breakAt;
         CubicSpline<128, double> piece;
         double postGain;
     };
     Case cases[] = {
-        {"LEDs, middle from the lower break", 0, 0.6f, -3.4086463f,
+        {"LEDs, middle from the lower break", 0, 0.6, -3.4086463,
          widened_spline::splineOf<128, tables::kPlumesLedMiddleCurve>(), 1.41},
-        {"LEDs, upper from the upper break", 0, 0.6f, 3.6913702f,
+        {"LEDs, upper from the upper break", 0, 0.6, 3.6913702,
          widened_spline::splineOf<128, tables::kPlumesLedUpperCurve>(), 1.41},
-        {"op-amp, upper from the upper break", 1, 0.86f, 3.638938f,
-         widened_spline::splineOf<128, tables::kPlumesOpAmpUpperCurve>(), 1.085},
-        {"silicon, middle from the lower break", 2, 1.0f, -3.4410908f,
+        {"silicon, middle from the lower break", 2, 1.0, -3.4410908,
          widened_spline::splineOf<128, tables::kPlumesSiliconMiddleCurve>(), 0.9},
-        {"silicon, upper from the upper break", 2, 1.0f, 3.6913702f,
+        {"silicon, upper from the upper break", 2, 1.0, 3.6913702,
          widened_spline::splineOf<128, tables::kPlumesSiliconUpperCurve>(), 0.9},
     };
     PlumesClipper clipper(64, 48000.0f, 4);
     for (Case& c : cases) {
-        // A float near breakAt / preGain whose product with the pre-gain is the break.
-        float x = c.breakAt / c.preGain;
+        // The first float at or above the break.
+        auto target = static_cast<float>(c.breakAt);
+        if (static_cast<double>(target) < c.breakAt) {
+            target = std::nextafter(target, 1e9f);
+        }
+        // A float near target / preGain whose pre-gain product is target.
+        auto x = static_cast<float>(static_cast<double>(target) / c.preGain);
         float below = x;
         float above = x;
-        for (int step = 0; step < 8 && x * c.preGain != c.breakAt; ++step) {
+        for (int step = 0; step < 8 && preGained(x, c.preGain) != target; ++step) {
             below = std::nextafter(below, -1e9f);
             above = std::nextafter(above, 1e9f);
-            x = below * c.preGain == c.breakAt ? below : (above * c.preGain == c.breakAt ? above : x);
+            x = preGained(below, c.preGain) == target ? below : (preGained(above, c.preGain) == target ? above : x);
         }
-        ASSERT_EQ(x * c.preGain, c.breakAt) << c.name;
+        ASSERT_EQ(preGained(x, c.preGain), target) << c.name;
         clipper.setMode(c.mode);
-        const auto expected = static_cast<float>(c.piece.evaluate(static_cast<double>(c.breakAt)) * c.postGain);
-        EXPECT_EQ(clip(clipper, x, 0.0f, 0.0f), expected) << c.name;
+        EXPECT_EQ(clip(clipper, x, 0.0f, 0.0f), clipped(c.piece.evaluate(static_cast<double>(target)), 0.0f, c.postGain))
+            << c.name;
     }
 }
 
 // Either side of each of the six breaks: of the two neighbouring inputs whose products with the
 // pre-gain straddle the break, the one landing at or above it is read by the piece above and the one
-// landing below by the piece below. This also places the op-amp's lower break, which no float input
+// landing below by the piece below. This also places the op-amp's two breaks, which no float input
 // reaches exactly through its 0.86.
 TEST(PlumesClipper, EachSideOfABreakTakesItsOwnPiece) {
     using Spline = CubicSpline<128, double>;
     struct Case {
         const char* name;
         unsigned mode;
-        float preGain;
-        float breakAt;
+        double preGain;
+        double breakAt;
         Spline below;
         Spline above;
         double postGain;
     };
     Case cases[] = {
-        {"LEDs, lower break", 0, 0.6f, -3.4086463f, widened_spline::splineOf<128, tables::kPlumesLedLowerCurve>(),
+        {"LEDs, lower break", 0, 0.6, -3.4086463, widened_spline::splineOf<128, tables::kPlumesLedLowerCurve>(),
          widened_spline::splineOf<128, tables::kPlumesLedMiddleCurve>(), 1.41},
-        {"LEDs, upper break", 0, 0.6f, 3.6913702f, widened_spline::splineOf<128, tables::kPlumesLedMiddleCurve>(),
+        {"LEDs, upper break", 0, 0.6, 3.6913702, widened_spline::splineOf<128, tables::kPlumesLedMiddleCurve>(),
          widened_spline::splineOf<128, tables::kPlumesLedUpperCurve>(), 1.41},
-        {"op-amp, lower break", 1, 0.86f, -3.7780492f,
+        {"op-amp, lower break", 1, 0.86, -3.7780492,
          widened_spline::splineOf<128, tables::kPlumesOpAmpLowerCurve>(),
          widened_spline::splineOf<128, tables::kPlumesOpAmpMiddleCurve>(), 1.085},
-        {"op-amp, upper break", 1, 0.86f, 3.638938f, widened_spline::splineOf<128, tables::kPlumesOpAmpMiddleCurve>(),
+        {"op-amp, upper break", 1, 0.86, 3.638938, widened_spline::splineOf<128, tables::kPlumesOpAmpMiddleCurve>(),
          widened_spline::splineOf<128, tables::kPlumesOpAmpUpperCurve>(), 1.085},
-        {"silicon, lower break", 2, 1.0f, -3.4410908f,
+        {"silicon, lower break", 2, 1.0, -3.4410908,
          widened_spline::splineOf<128, tables::kPlumesSiliconLowerCurve>(),
          widened_spline::splineOf<128, tables::kPlumesSiliconMiddleCurve>(), 0.9},
-        {"silicon, upper break", 2, 1.0f, 3.6913702f,
+        {"silicon, upper break", 2, 1.0, 3.6913702,
          widened_spline::splineOf<128, tables::kPlumesSiliconMiddleCurve>(),
          widened_spline::splineOf<128, tables::kPlumesSiliconUpperCurve>(), 0.9},
     };
     PlumesClipper clipper(64, 48000.0f, 4);
     for (Case& c : cases) {
-        // The smallest input whose product is at or above the break, and the float below it.
-        float high = c.breakAt / c.preGain;
-        while (high * c.preGain < c.breakAt) {
+        // The smallest input whose product is at or above the break (compared in double), and the float
+        // below it.
+        auto high = static_cast<float>(c.breakAt / c.preGain);
+        while (static_cast<double>(preGained(high, c.preGain)) < c.breakAt) {
             high = std::nextafter(high, 1e9f);
         }
-        while (std::nextafter(high, -1e9f) * c.preGain >= c.breakAt) {
+        while (static_cast<double>(preGained(std::nextafter(high, -1e9f), c.preGain)) >= c.breakAt) {
             high = std::nextafter(high, -1e9f);
         }
         const float low = std::nextafter(high, -1e9f);
-        const float atHigh = high * c.preGain;
-        const float atLow = low * c.preGain;
-        ASSERT_GE(atHigh, c.breakAt) << c.name;
-        ASSERT_LT(atLow, c.breakAt) << c.name;
+        const float atHigh = preGained(high, c.preGain);
+        const float atLow = preGained(low, c.preGain);
+        ASSERT_GE(static_cast<double>(atHigh), c.breakAt) << c.name;
+        ASSERT_LT(static_cast<double>(atLow), c.breakAt) << c.name;
         clipper.setMode(c.mode);
-        EXPECT_EQ(clip(clipper, high, 0.0f, 0.0f),
-                  static_cast<float>(c.above.evaluate(static_cast<double>(atHigh)) * c.postGain))
+        EXPECT_EQ(clip(clipper, high, 0.0f, 0.0f), clipped(c.above.evaluate(static_cast<double>(atHigh)), 0.0f, c.postGain))
             << c.name << ", above";
-        EXPECT_EQ(clip(clipper, low, 0.0f, 0.0f),
-                  static_cast<float>(c.below.evaluate(static_cast<double>(atLow)) * c.postGain))
+        EXPECT_EQ(clip(clipper, low, 0.0f, 0.0f), clipped(c.below.evaluate(static_cast<double>(atLow)), 0.0f, c.postGain))
             << c.name << ", below";
     }
 }
