@@ -82,12 +82,18 @@ void ModernBassOverdrive::setLevel(float knob, bool immediate) {
 }
 
 // Drive and blend: a non-finite knob would stay in the smoother for good and make every later block
-// NaN; the last setting stays. The presence knob goes to its interpolator as it comes, which holds it
-// to 0..1 with a record (a NaN reads as 0), so no NaN reaches its gains.
+// NaN; the last setting stays. So would a finite drive knob past about 20, whose gain overflows to
+// infinity (81^knob does): a drive whose gain is no finite number is refused alike. The presence
+// knob goes to its interpolator as it comes, which holds it to 0..1 with a record (a NaN reads as 0),
+// so no NaN reaches its gains.
 void ModernBassOverdrive::setDrive(float knob, bool immediate) {
     vlx::VelmarLogger::log(kTag, "setDrive(%2.2f, %d)", static_cast<double>(knob), immediate ? 1 : 0);
-    if (std::isfinite(knob)) {
-        drive.setTarget(clipper.driveGain(knob), immediate);
+    if (!std::isfinite(knob)) {
+        return;
+    }
+    const float gain = clipper.driveGain(knob);
+    if (std::isfinite(gain)) {
+        drive.setTarget(gain, immediate);
     }
 }
 

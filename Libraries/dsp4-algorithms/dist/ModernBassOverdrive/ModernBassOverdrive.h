@@ -63,8 +63,8 @@ public:
     ModernBassOverdrive& operator=(const ModernBassOverdrive&) = delete;
 
     // Level -12..+12 dB over 0..1, drive and blend as given (a value that is not finite, or a level
-    // whose gain is not, is ignored; a level knob of -infinity is a gain of 0); bass, treble and
-    // presence 0..1, clamped.
+    // or drive whose gain is not, is ignored; a level knob of -infinity is a gain of 0); bass,
+    // treble and presence 0..1, clamped.
     void setLevel(float knob, bool immediate);
     void setDrive(float knob, bool immediate);
     void setBlend(float knob, bool immediate);

@@ -183,6 +183,33 @@ TEST(ModernBassOverdrive, DriveGainsAtTheKnobsEndsAndMiddle) {
     }
 }
 
+// A drive knob whose gain is no finite number is refused and the last setting kept: one that is not a
+// number or infinite, and a finite one past about 20, where 81^knob, and so the gain, overflows to
+// infinity (a later gliding setting would leave the smoother no number for good, and the driven path
+// silent). The pedal plays sample for sample as its twin that never saw the value; a large knob
+// whose gain is still finite is taken.
+TEST(ModernBassOverdrive, ADriveKnobWhoseGainIsNoFiniteNumberIsRefused) {
+    const std::vector<float> in = noise(kBlock * 40, 13, 0.3f);
+    const auto play = [&](const std::vector<float>& hostile) {
+        auto drive = std::make_shared<ModernBassOverdrive>(kBlock, kRate, 1.0f);
+        apply(*drive, {0.5f, 0.4f, 0.7f, 0.5f, 0.5f, 0.5f}, true);
+        for (const float knob : hostile) {
+            drive->setDrive(knob, true);
+            drive->setDrive(knob, false);
+        }
+        drive->setDrive(0.8f, false); // a later change, gliding from where the drive stands
+        return runBlocks(runOf(drive, kBlock), in, kBlock);
+    };
+    const std::vector<float> twin = play({});
+    const float kInf = std::numeric_limits<float>::infinity();
+    for (const float knob : {21.0f, 1e9f, kInf, -kInf, std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_EQ(play({knob}), twin) << "drive " << knob;
+    }
+    const ModernBassOverdriveClipper clipper(kBlock);
+    EXPECT_TRUE(std::isfinite(clipper.driveGain(20.0f)));
+    EXPECT_NE(play({20.0f}), twin) << "a finite gain is taken";
+}
+
 // Blend 0 still lets 1 % of the driven path through: the output is 0.99 of the dry path (the scaled
 // input, 0.944 of it, through the last 34 Hz DC blocker) plus 0.01 of the blend-1 output, the driven
 // path alone. The share is fitted sample by sample over the run.
