@@ -122,7 +122,9 @@ private:
     float stage2Bias = 2.103511f;
     float sourceImpedanceGain = 1.0f;
     float envelope = 0.0f;
-    // The gain's "t10" and the level's "t30" taper, built once so that a setter allocates nothing.
+    // The gain's "t10" and the level's "t30" taper, built once rather than for each call: the unit's
+    // handlers, which call these setters, allocate nothing but their string values, and a taper built
+    // from its name is a heap allocation. The same names give the same values.
     StandardTaper gainTaper;
     StandardTaper levelTaper;
 };
