@@ -57,7 +57,9 @@ template <typename Kind> float CutFilter<Kind>::resonanceFor(int forOrder) const
 }
 
 // Inside 0..0.49 of the rate: past half the rate the sections' design folds back and their states
-// grow without bound.
+// grow without bound, and below 0 Hz their prewarped gain tan(π·f/fs) is negative, which puts the
+// poles outside the unit circle just the same (a negative cutoff can reach the unit path, which
+// passes the control on unlimited).
 template <typename Kind> float CutFilter<Kind>::sectionHz(float hz) const {
     return std::clamp(hz, 0.0f, kMaxSectionFraction * sampleRate);
 }

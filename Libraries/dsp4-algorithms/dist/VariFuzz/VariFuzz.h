@@ -4,7 +4,7 @@
 
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dist/common/SegmentCurveStage.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -27,7 +27,8 @@
 // depth): it scales the input by one factor, the input trim times the source-impedance gain, and the
 // output by the one constant 10^-0.3 x 0.054209918, each product formed first and multiplied once a
 // sample (multiplied left to right, a sample would round apart in the last bits). Its two shaping
-// stages are PiecewiseCubicShaper<double>, each run through its scratch block (processCopy). The first
+// stages are SegmentCurveStage objects, the double-row shaper under the stage's name, each run through
+// its scratch block (processCopy) as the block runs every silicon fuzz's stages. The first
 // is VariFuzz's own (tables/fitted/VariFuzz.curves: flat at +1.059 up to 0.8 and at -1.046 from 1.1
 // to the end of the range); the second is the silicon fuzzes' shared second curve.
 //
@@ -91,8 +92,8 @@ public:
     const UpDownSampler::UpSampleFilter36& getUpFilter() const { return upFilter; }
     const UpDownSampler::UpSampleFilter36& getDownFilter() const { return downFilter; }
     // The two transistor curve stages.
-    const PiecewiseCubicShaper<double>& getStage1() const { return stage1; }
-    const PiecewiseCubicShaper<double>& getStage2() const { return stage2; }
+    const SegmentCurveStage& getStage1() const { return stage1; }
+    const SegmentCurveStage& getStage2() const { return stage2; }
     // [first, last) into out; out may equal first.
     void process(const float* first, const float* last, float* out);
 
@@ -109,8 +110,8 @@ private:
     OnePoleLpf outputLowPass;
     // Each with its scratch block of one oversampled block for processCopy, which the block runs
     // over each chunk of the cascades' shared pass.
-    PiecewiseCubicShaper<double> stage1;
-    PiecewiseCubicShaper<double> stage2;
+    SegmentCurveStage stage1;
+    SegmentCurveStage stage2;
     UpDownSampler::UpSampleFilter36 upFilter;
     UpDownSampler::UpSampleFilter36 downFilter;
     SmoothedValue gainSmoother;
@@ -122,7 +123,9 @@ private:
     float stage2Bias = 2.103511f;
     float sourceImpedanceGain = 1.0f;
     float envelope = 0.0f;
-    // The gain's "t10" and the level's "t30" taper, built once so that a setter allocates nothing.
+    // The gain's "t10" and the level's "t30" taper, built once rather than for each call: the unit's
+    // handlers, which call these setters, allocate nothing but their string values, and a taper built
+    // from its name is a heap allocation. The same names give the same values.
     StandardTaper gainTaper;
     StandardTaper levelTaper;
 };

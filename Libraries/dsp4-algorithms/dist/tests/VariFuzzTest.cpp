@@ -35,9 +35,11 @@ static_assert(std::is_constructible_v<VariFuzz, int, float> && std::is_construct
 static_assert(std::is_same_v<decltype(&VariFuzz::setSourceImpedance), void (VariFuzz::*)(float)>);
 static_assert(std::is_same_v<decltype(&VariFuzz::reset), void (VariFuzz::*)()>);
 static_assert(std::is_same_v<decltype(&VariFuzz::process), void (VariFuzz::*)(const float*, const float*, float*)>);
-// The two transistor stages are double-row shapers, each run through its scratch block.
-static_assert(std::is_same_v<decltype(std::declval<const VariFuzz&>().getStage1()), const PiecewiseCubicShaper<double>&>);
-static_assert(std::is_same_v<decltype(std::declval<const VariFuzz&>().getStage2()), const PiecewiseCubicShaper<double>&>);
+// The two transistor stages are SegmentCurveStage objects, each a double-row shaper run through its
+// scratch block.
+static_assert(std::is_same_v<decltype(std::declval<const VariFuzz&>().getStage1()), const SegmentCurveStage&>);
+static_assert(std::is_same_v<decltype(std::declval<const VariFuzz&>().getStage2()), const SegmentCurveStage&>);
+static_assert(std::is_base_of_v<PiecewiseCubicShaper<double>, SegmentCurveStage>);
 static_assert(std::is_same_v<decltype(&PiecewiseCubicShaper<double>::processCopy),
                              void (PiecewiseCubicShaper<double>::*)(const float*, const float*, float*)>);
 
