@@ -96,6 +96,10 @@ Rat::Rat(int blockSize, float sampleRate)
       volumeTaper(taper(tables::endpoints(tables::kRatVolumeTaper))), outputHighPass(5.0f, sampleRate, 0.0f),
       inputBuffer(static_cast<std::size_t>(this->blockSize), 0.0f) {}
 
+// Each knob goes to its smoother as it comes, past 0..1 too (the tapers hold it when read). A NaN or
+// an infinity is taken as the nearer end of 0..1 instead: a NaN would stay in the smoother for good,
+// and an infinite target leaves the value infinite, so the next glide (infinity less infinity) makes
+// it NaN for good as well.
 void Rat::setDistortion(float value, bool immediate) {
     distortion.setTarget(drive_controls::finiteKnob(value), immediate);
 }

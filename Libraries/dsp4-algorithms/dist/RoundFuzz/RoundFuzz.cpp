@@ -71,8 +71,8 @@ void RoundFuzz::process(const float* in, float* out) {
     run(in, out, static_cast<int>(blockSize));
 }
 
-void RoundFuzz::process(const float* first, const float* last, float* out) {
-    run(first, out, static_cast<int>(std::min<std::ptrdiff_t>(last - first, static_cast<std::ptrdiff_t>(blockSize))));
+void RoundFuzz::process(const float* begin, const float* end, float* out) {
+    run(begin, out, static_cast<int>(std::min<std::ptrdiff_t>(end - begin, static_cast<std::ptrdiff_t>(blockSize))));
 }
 
 void RoundFuzz::run(const float* in, float* out, int count) {
@@ -91,32 +91,33 @@ void RoundFuzz::run(const float* in, float* out, int count) {
     // The follower, the curves and the inter-stage low-pass treat their samples one after another,
     // so they run chunk by chunk between the two cascades' shared pass, each stage over the whole
     // chunk in turn: every stage sees its samples in order, as over the whole block. Each curve
-    // stage copies the chunk into its scratch buffer first (processCopy), so it may run in place.
+    // stage copies the chunk into its work buffer first, so it may run in place.
     // The two cascades as passes of their own over the whole block give the same bits at 11 % more
     // instructions a block (155,200 against 139,700 at 512 samples, callgrind), so the shared pass
     // stays.
-    UpDownSampler::filterAround(antiImaging, antiAliasing, os, length, [this, g, attack, release](float* chunk, int samples) {
-        float* const end = chunk + samples;
-        float e = envelope;
-        for (int i = 0; i < samples; ++i) {
-            const float x = chunk[i];
-            const float magnitude = std::fabs(x);
-            const float e1 = e * (1.0f - attack) + magnitude * attack;
-            const float e2 = e * (1.0f - release) + magnitude * release;
-            e = std::max(e1, e2);
-            chunk[i] = x + firstStageBias - e * kBiasDepth;
-        }
-        envelope = e;
-        stage1.processCopy(chunk, end, chunk);
-        interStageLowPass.processBlock(chunk, end, chunk);
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] *= g;
-        }
-        for (int i = 0; i < samples; ++i) {
-            chunk[i] += secondStageOffset;
-        }
-        stage2.processCopy(chunk, end, chunk);
-    });
+    UpDownSampler::filterAround(antiImaging, antiAliasing, os, length,
+                                [this, g, attack, release](float* chunk, int samples) {
+                                    float* const end = chunk + samples;
+                                    float e = envelope;
+                                    for (int i = 0; i < samples; ++i) {
+                                        const float x = chunk[i];
+                                        const float magnitude = std::fabs(x);
+                                        const float e1 = e * (1.0f - attack) + magnitude * attack;
+                                        const float e2 = e * (1.0f - release) + magnitude * release;
+                                        e = std::max(e1, e2);
+                                        chunk[i] = x + firstStageBias - e * kBiasDepth;
+                                    }
+                                    envelope = e;
+                                    stage1.process(chunk, end, chunk);
+                                    interStageLowPass.processBlock(chunk, end, chunk);
+                                    for (int i = 0; i < samples; ++i) {
+                                        chunk[i] *= g;
+                                    }
+                                    for (int i = 0; i < samples; ++i) {
+                                        chunk[i] += secondStageOffset;
+                                    }
+                                    stage2.process(chunk, end, chunk);
+                                });
     downsample3x(os, os + length, w);
     outputHighPass.processHighPass(w, w + n, w);
     for (int i = 0; i < n; ++i) {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "dist/common/CubicCurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/PiecewiseCubicShaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/UpDownSampler.h"
 
@@ -53,11 +53,11 @@ public:
     const SmoothedValue& getLevelSmoother() const { return level; }
     // One block from in into out.
     void process(const float* in, float* out);
-    // [first, last) into out, at most one block.
-    void process(const float* first, const float* last, float* out);
+    // [begin, end) into out, at most one block.
+    void process(const float* begin, const float* end, float* out);
     // The two transistor curve stages.
-    const PiecewiseCubicShaper<double>& getStage1() const { return stage1; }
-    const PiecewiseCubicShaper<double>& getStage2() const { return stage2; }
+    const CubicCurveStage& getStage1() const { return stage1; }
+    const CubicCurveStage& getStage2() const { return stage2; }
 
 private:
     RoundFuzz(int blockSize, float sampleRate, float inputReference);
@@ -73,12 +73,13 @@ private:
     OnePoleLpf outputLowPass;
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
-    // The two transistor curve stages: double-row shapers, each with its scratch buffer of one
-    // oversampled block (three blocks), through which processCopy runs the curve in place over each
-    // chunk of the cascades' shared pass. The design gives all three oversampled fuzzes this one
-    // stage class.
-    PiecewiseCubicShaper<double> stage1;
-    PiecewiseCubicShaper<double> stage2;
+    // The two transistor curve stages, each a double-row curve with its work buffer of one
+    // oversampled block (three blocks), run over each chunk of the cascades' shared pass. The fuzz
+    // units' account of the block names the double-row shaper's copying step (as GeFuzzFace and
+    // VariFuzz hold it); the members are this algorithm's own design, which gives the curve-stage
+    // class, and it holds here: the same copy, clamp, segment search and cubic, so the same samples.
+    CubicCurveStage stage1;
+    CubicCurveStage stage2;
     float firstStageBias = 0.938069f;
     float secondStageOffset = 2.103511f;
     float envelope = 0.0f;

@@ -368,9 +368,11 @@ TEST(Rat, RailCurveIsTheIdentityInsideAndFlatOutside) {
     for (float x = -6.0f; x < 6.0f; x += 0.01f) {
         EXPECT_LE(rails.calc(x), rails.calc(x + 0.01f) + 1e-3f) << x;
     }
-    // Its domain.
-    EXPECT_NEAR(tables::kRatRailCurve.lo, -4.52, 5e-3);
-    EXPECT_NEAR(tables::kRatRailCurve.hi, 4.48, 5e-3);
+    // Its 173 knots over [-4.52, 4.48], at output scale 1.
+    static_assert(std::is_same_v<std::remove_cv_t<decltype(tables::kRatRailCurve)>, tables::FittedSpline<173>>);
+    EXPECT_EQ(tables::kRatRailCurve.lo, -4.52f);
+    EXPECT_EQ(tables::kRatRailCurve.hi, 4.48f);
+    EXPECT_EQ(tables::kRatRailCurve.scale, 1.0f);
 }
 
 // The three controls start at 0 and step once a block through 49.73592 Hz, passed on as they come.

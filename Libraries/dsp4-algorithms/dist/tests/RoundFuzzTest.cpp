@@ -15,6 +15,7 @@
 
 #include "dist/RoundFuzz/RoundFuzz.h"
 #include "dsp4-math/SmoothedValue.h"
+#include "dist/common/CubicCurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PiecewiseCubicShaper.h"
@@ -26,11 +27,13 @@ static_assert(std::is_same_v<decltype(&RoundFuzz::setGain), void (RoundFuzz::*)(
 static_assert(std::is_same_v<decltype(&RoundFuzz::setLevel), void (RoundFuzz::*)(float, bool)>);
 // The source setting takes its value alone.
 static_assert(std::is_same_v<decltype(&RoundFuzz::setSourceImpedance), void (RoundFuzz::*)(float)>);
-// The two transistor stages are double-row shapers, each run through its scratch block.
-static_assert(std::is_same_v<decltype(std::declval<const RoundFuzz&>().getStage1()), const PiecewiseCubicShaper<double>&>);
-static_assert(std::is_same_v<decltype(std::declval<const RoundFuzz&>().getStage2()), const PiecewiseCubicShaper<double>&>);
-static_assert(std::is_same_v<decltype(&PiecewiseCubicShaper<double>::processCopy),
-                             void (PiecewiseCubicShaper<double>::*)(const float*, const float*, float*)>);
+// The transistor stages: a double-row curve each, and the block step over [begin, end) into out.
+static_assert(std::is_same_v<CubicCurveStage::Row, PiecewiseCubicD::Row>);
+static_assert(std::is_same_v<PiecewiseCubicD::Row, std::array<double, 4>>);
+static_assert(
+    std::is_same_v<decltype(&CubicCurveStage::process), void (CubicCurveStage::*)(const float*, const float*, float*)>);
+static_assert(std::is_same_v<decltype(std::declval<const RoundFuzz&>().getStage1()), const CubicCurveStage&>);
+static_assert(std::is_same_v<decltype(std::declval<const RoundFuzz&>().getStage2()), const CubicCurveStage&>);
 
 namespace {
 
@@ -85,12 +88,10 @@ TEST(RoundFuzz, FamilyProperties) {
 // The two transistor curves through their reference values: inverting switches, zero at their
 // operating points, holding their ends beyond their ranges.
 TEST(RoundFuzz, TransistorCurvesPassTheirStatedValues) {
-    PiecewiseCubicShaper<double> stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
-                                        tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows,
-                                        1.0f, 16);
-    PiecewiseCubicShaper<double> stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
-                                        tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows,
-                                        1.0f, 16);
+    CubicCurveStage stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
+                           tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows, 1.0f, 16);
+    CubicCurveStage stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
+                           tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows, 1.0f, 16);
     const std::pair<float, float> first[] = {{-1.67f, 1.0597f},  {0.8f, 1.0589f},   {0.85f, 1.0313f},
                                              {0.9f, 0.6420f},    {0.938069f, 0.0f}, {0.975f, -0.8794f},
                                              {0.985f, -1.0118f}, {1.1f, -1.0448f},  {1.67f, -1.0656f},
@@ -114,14 +115,14 @@ TEST(RoundFuzz, TransistorCurvesPassTheirStatedValues) {
     for (const auto& [stored, decimal] : ends) {
         EXPECT_EQ(stored, decimal);
     }
-    // A stage's processCopy copies the block into its scratch buffer and maps it through the curve,
-    // in place too; a block longer than the scratch buffer is cut to it.
+    // A stage's process copies the block into its work buffer and maps it through the curve, in
+    // place too; a block longer than the work buffer is cut to it.
     std::vector<float> block(20);
     for (std::size_t i = 0; i < block.size(); ++i) {
         block[i] = 0.9f + 0.013f * static_cast<float>(i);
     }
     const std::vector<float> in = block;
-    stage1.processCopy(block.data(), block.data() + block.size(), block.data());
+    stage1.process(block.data(), block.data() + block.size(), block.data());
     for (std::size_t i = 0; i < 16; ++i) {
         EXPECT_EQ(block[i], stage1.calc(in[i])) << i;
     }
@@ -227,12 +228,12 @@ template <int kFrames> void expectTheChain(float rate) {
     OnePoleLpf outputLowPass(15000.0f, rate);
     UpDownSampler::UpSampleFilter36 up;
     UpDownSampler::UpSampleFilter36 down;
-    PiecewiseCubicShaper<double> stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
-                                        tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows,
-                                        1.0f, 3 * kFrames);
-    PiecewiseCubicShaper<double> stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
-                                        tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows,
-                                        1.0f, 3 * kFrames);
+    CubicCurveStage stage1(tables::kTransistorFuzzStage1Lower, tables::kTransistorFuzzStage1Upper,
+                           tables::kTransistorFuzzStage1Breakpoints, tables::kTransistorFuzzStage1Rows, 1.0f,
+                           3 * kFrames);
+    CubicCurveStage stage2(tables::kTransistorFuzzStage2Lower, tables::kTransistorFuzzStage2Upper,
+                           tables::kTransistorFuzzStage2Breakpoints, tables::kTransistorFuzzStage2Rows, 1.0f,
+                           3 * kFrames);
     const float sourceGain = 1.0f / (std::pow(0.1f, 0.8293268f) * 2.0572581f + 0.9062141f);
     const float attack = std::exp(-1.0f / (rate * 0.002f));
     const float release = std::exp(-1.0f / (rate * 0.0021f));
@@ -290,12 +291,12 @@ template <int kFrames> void expectTheChain(float rate) {
                                 envelope * (1.0f - release) + magnitude * release);
             x = x + 0.938069f - envelope * 0.01f;
         }
-        stage1.processCopy(os.data(), os.data() + os.size(), os.data());
+        stage1.process(os.data(), os.data() + os.size(), os.data());
         interStageLowPass.processBlock(os.data(), os.data() + os.size(), os.data());
         for (float& x : os) {
             x = x * g + 2.103511f;
         }
-        stage2.processCopy(os.data(), os.data() + os.size(), os.data());
+        stage2.process(os.data(), os.data() + os.size(), os.data());
         down.process(os.data(), os.data() + os.size(), os.data());
         downsample3x(os.data(), os.data() + os.size(), w.data());
         outputHighPass.processHighPass(w.data(), w.data() + kFrames, w.data());
@@ -350,17 +351,16 @@ TEST(RoundFuzz, SetterFuzzStaysFinite) {
 
 // Every knob jumps with the init flag and glides without it.
 TEST(RoundFuzz, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
-    expectEachFlagJumpsOrGlides<RoundFuzz>(
-        "RoundFuzz",
-        [](int blockSize) {
-            auto d = std::make_shared<RoundFuzz>(blockSize, kRate);
-            d->setGain(0.4f, true);
-            d->setLevel(0.4f, true);
-            return d;
-        },
-        monoRun<RoundFuzz>, kBlock,
-        {{"Gain", [](RoundFuzz& d, bool f) { d.setGain(0.9f, f); }},
-         {"Level", [](RoundFuzz& d, bool f) { d.setLevel(0.9f, f); }}});
+    expectEachFlagJumpsOrGlides<RoundFuzz>("RoundFuzz",
+                                           [](int blockSize) {
+                                               auto d = std::make_shared<RoundFuzz>(blockSize, kRate);
+                                               d->setGain(0.4f, true);
+                                               d->setLevel(0.4f, true);
+                                               return d;
+                                           },
+                                           monoRun<RoundFuzz>, kBlock,
+                                           {{"Gain", [](RoundFuzz& d, bool f) { d.setGain(0.9f, f); }},
+                                            {"Level", [](RoundFuzz& d, bool f) { d.setLevel(0.9f, f); }}});
 }
 
 } // namespace
