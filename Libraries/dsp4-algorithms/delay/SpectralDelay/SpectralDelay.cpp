@@ -13,6 +13,12 @@ namespace {
 
 constexpr float kMaxDelaySec = 1.5f;
 
+// ERB numbers per decade, 1000 ln 10 / 107.939. It and the first band's ERB number,
+// log10(1.184414) times it (about 1.568), are each formed in double and rounded once: formed in
+// float from a float 1.184414 the first ERB number lands two float steps above its value, and
+// the low bands' centres a few steps off with it.
+const double kErbScale = 1000.0 * std::log(10.0) / 107.939;
+
 float limit(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
@@ -20,8 +26,8 @@ float limit(float v, float lo, float hi) {
 } // namespace
 
 SpectralDelay::SpectralDelay(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), erbScale(1000.0f * std::log(10.0f) / 107.939f),
-      erbStart(std::log10(1.184414f) * erbScale), frequencyDivisor(std::exp2(2.0f / 3.0f)),
+    : blockSize(blockSize), sampleRate(sampleRate), erbScale(static_cast<float>(kErbScale)),
+      erbStart(static_cast<float>(std::log10(1.184414) * kErbScale)), frequencyDivisor(std::exp2(2.0f / 3.0f)),
       qFrequencyFactor(std::exp2(2.0f / 3.0f)), mixTaper("t35", 0.5f),
       dry(delaylevel::blockRate(blockSize, sampleRate)), wet(delaylevel::blockRate(blockSize, sampleRate)),
       makeUp(delaylevel::blockRate(blockSize, sampleRate)), compensation(delaylevel::blockRate(blockSize, sampleRate)),

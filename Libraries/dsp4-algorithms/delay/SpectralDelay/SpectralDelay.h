@@ -73,7 +73,7 @@ private:
     // The ERB-scale layout of the bands (ERB numbers per decade of the ERB-rate formula, the
     // formula's lowest frequency, the highest band centre, the first ERB number, the step between
     // bands as numerator over denominator, and the divisor from F to a band centre).
-    const float erbScale;
+    [[maybe_unused]] const float erbScale;
     [[maybe_unused]] const float lowestFrequencyHz = 42.2f;
     const float highestCentreHz = 5000.0f;
     const float erbStart;

@@ -75,6 +75,16 @@ TEST(SpectralDelay, FortyBandsOnTheErbScale) {
         EXPECT_NEAR(delay.getBandCentreHz(i), f / std::exp2(2.0 / 3.0), 2e-5 * f) << "band " << i;
         EXPECT_NEAR(delay.getBandQ(i), 2.5 * f / (0.108 * f + 24.7), 2e-5 * 22.5) << "band " << i;
     }
+    // The first ERB number is its value rounded once to a float (0x1.916852p+0); the bands then
+    // step from it in float. Formed in float from a float 1.184414 it would stand two steps higher
+    // and move the centres of bands 1 and 5 to 8 by one to three steps.
+    const auto e0 = static_cast<float>(std::log10(1.184414) * scale);
+    EXPECT_EQ(e0, 0x1.916852p+0f);
+    for (int i = 0; i < 40; ++i) {
+        const float e = e0 + 0.8f * static_cast<float>(i);
+        const float f = (std::pow(10.0f, e / 21.3f) - 1.0f) * 228.7f;
+        EXPECT_EQ(delay.getBandCentreHz(i), f / std::exp2(2.0f / 3.0f)) << "band " << i;
+    }
 }
 
 // As built every band loops 1 s over its divisor with feedback 0.5, the reverse table of density 4
