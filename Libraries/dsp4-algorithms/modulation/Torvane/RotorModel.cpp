@@ -16,7 +16,7 @@ constexpr float kLfoOffsetMs = 3.2f;
 // there (and as 0 samples a block), so that a rotor built with none gets a finite oscillator rate
 // rather than a division by zero; the host's blocks are 512 samples, where this changes nothing.
 TorvaneRotor::TorvaneRotor(float sampleRate, int blockSize)
-    : LfoSine(0.25f, 0.0f, sampleRate, 2.5f, kLfoOffsetMs), delayMod1_(0.25f, 90.0f, sampleRate, 2.5f, kLfoOffsetMs),
+    : delayMod0_(0.25f, 0.0f, sampleRate, 2.5f, kLfoOffsetMs), delayMod1_(0.25f, 90.0f, sampleRate, 2.5f, kLfoOffsetMs),
       filterMod0_(0.25f, 0.0f, sampleRate / static_cast<float>(std::max(blockSize, 1)), 3500.0f, 4200.0f),
       filterMod1_(0.25f, 90.0f, sampleRate / static_cast<float>(std::max(blockSize, 1)), 3500.0f, 4200.0f),
       levelMod0_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), levelMod1_(0.25f, 90.0f, sampleRate, 0.14f, 0.85397f),
@@ -28,7 +28,7 @@ TorvaneRotor::TorvaneRotor(float sampleRate, int blockSize)
       mix_(1.0f, 5.0f * static_cast<float>(blockSize), sampleRate), mixTaper_("t30"),
       blockSize_(std::max(blockSize, 0)) {
     mix_.setImmediate(mixTaper_.calc(1.0f));
-    delayMod0().setOffset(oscillatorOffsetMs_);
+    delayMod0_.setOffset(oscillatorOffsetMs_);
     delayMod1_.setOffset(oscillatorOffsetMs_);
 }
 
@@ -66,7 +66,7 @@ TorvaneRotor::BlockControls TorvaneRotor::beginBlock() {
     const float fb = feedback_.process();
     const float phase = phase_.process();
     const float mix = mix_.process();
-    delayMod0().setAmplitude(depth);
+    delayMod0_.setAmplitude(depth);
     delayMod1_.setAmplitude(depth);
     delayMod1_.setPhase(phase);
     filterMod1_.setPhase(phase);
@@ -76,7 +76,7 @@ TorvaneRotor::BlockControls TorvaneRotor::beginBlock() {
 }
 
 void TorvaneRotor::moveTaps() {
-    delay0Ms_ = delayMod0().process();
+    delay0Ms_ = delayMod0_.process();
     delay1Ms_ = delayMod1_.process();
     line_.setTapDelay(delay0Ms_, 0, sampleRate_);
     line_.setTapDelay(delay1Ms_, 1, sampleRate_);
@@ -93,7 +93,7 @@ void TorvaneRotor::process(const float* inL, const float* inR, float* outL, floa
     const BlockControls controls = beginBlock();
     for (int i = 0; i < blockSize_; ++i) {
         const float r = rate_.process();
-        for (LfoSine* lfo : {&delayMod0(), &delayMod1_, &filterMod0_, &filterMod1_}) {
+        for (LfoSine* lfo : {&delayMod0_, &delayMod1_, &filterMod0_, &filterMod1_}) {
             lfo->setFreq(r);
         }
         rotarySpeed_ = std::numeric_limits<float>::quiet_NaN();
@@ -116,7 +116,7 @@ void TorvaneRotor::processRotary(const float* inL, const float* inR, float* outL
             // block of the two-rotor cabinet (1,165,625 against 1,034,825 for 512 samples at fast
             // speed) and 32 % more in the rotor itself.
             if (s != rotarySpeed_) {
-                for (LfoSine* lfo : {&delayMod0(), &delayMod1_, &filterMod0_, &filterMod1_, &levelMod0_, &levelMod1_}) {
+                for (LfoSine* lfo : {&delayMod0_, &delayMod1_, &filterMod0_, &filterMod1_, &levelMod0_, &levelMod1_}) {
                     lfo->setFreq(s);
                 }
                 rotarySpeed_ = s;

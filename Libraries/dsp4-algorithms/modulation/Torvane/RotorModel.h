@@ -27,11 +27,13 @@
 // 51 ms line (a depth above about 31.9) is held at the line's end by the line, which logs each
 // such tap; within the line nothing logs.
 //
-// The rotor is itself the oscillator of tap 0's delay and owns the five others (tap 1's delay, the
-// two cutoffs, the two levels). The rotary cabinets know the class as RotorModel (the alias below);
-// its constructor, setters and plain block process are this class's own, under these names.
-// The BV cabinet turns a drum rotor of its own, BVTorvaneRotor.
-class TorvaneRotor : private LfoSine {
+// The rotor owns its six oscillators (the two tap delays, the two cutoffs, the two levels) as
+// members, tap 0's delay first. The rotary cabinets know the class as RotorModel (the alias
+// below), and their account of the speed-driven process has the rotor itself be tap 0's
+// oscillator; the members, constructor, setters and plain block process are this class's own,
+// under these names, and its member list holds. The BV cabinet turns a drum rotor of its own,
+// BVTorvaneRotor, which is itself its first oscillator.
+class TorvaneRotor {
 public:
     TorvaneRotor(float sampleRate, int blockSize);
 
@@ -66,11 +68,8 @@ public:
     float getToneWeight(int tap) const {
         return tap == 0 ? tapFilter0_.getInputWeight() : tapFilter1_.getInputWeight();
     }
-    // The tap-delay oscillators (tap 0 is the rotor itself); their swing is the depth from the
-    // first block on.
-    const Lfo& getDelayModulator(int tap) const {
-        return tap == 0 ? static_cast<const LfoSine&>(*this) : delayMod1_;
-    }
+    // The tap-delay oscillators; their swing is the depth from the first block on.
+    const Lfo& getDelayModulator(int tap) const { return tap == 0 ? delayMod0_ : delayMod1_; }
     const ConstFractDelay& getLine() const { return line_; }
     // The block-rate controls' smoothers: 0 depth, 1 feedback, 2 phase, 3 mix.
     const SmoothedValue& getControlSmoother(int which) const {
@@ -78,10 +77,6 @@ public:
     }
 
 private:
-    using LfoSine::process;
-    // Delay modulator 0, the rotor itself.
-    LfoSine& delayMod0() { return *this; }
-
     struct BlockControls {
         float feedback;
         float mix;
@@ -93,6 +88,7 @@ private:
     // One sample through the line and the tone filters; the filtered taps.
     void stepLine(float left, float right, float feedback, float& tapA, float& tapB);
 
+    LfoSine delayMod0_;
     LfoSine delayMod1_;
     LfoSine filterMod0_;
     LfoSine filterMod1_;

@@ -29,6 +29,8 @@ static_assert(std::is_same_v<decltype(&TorvaneRotor::setDepth), RotorSetter<floa
               std::is_same_v<decltype(&TorvaneRotor::setWetLvl), RotorSetter<float, int>> &&
               std::is_same_v<decltype(&TorvaneRotor::setPeriodMs), RotorSetter<float>> &&
               std::is_same_v<RotorModel, TorvaneRotor>);
+// The six oscillators are members, tap A's delay among them: the rotor is no oscillator itself.
+static_assert(!std::is_base_of_v<Lfo, TorvaneRotor> && !std::is_polymorphic_v<TorvaneRotor>);
 constexpr double kPi = 3.14159265358979323846;
 
 // Turns of a rate gliding from 0.25 Hz to target through the 0.5 Hz smoother after t seconds.
