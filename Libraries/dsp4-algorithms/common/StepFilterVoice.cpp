@@ -10,8 +10,8 @@ namespace {
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kTypeFadeSec = 0.0032f;
 constexpr float kGlideSec = 0.01f;
-// The cutoff's four stages are built with a corner of 0.01 Hz, the figure the voice is defined with;
-// the time constant of 0.01 s (a 15.9 Hz corner) that the step tremolo's notes give for it gives way.
+// The cutoff's four stages are built with a corner of 0.01 Hz, the figure the voice is defined with,
+// not with a time constant of 0.01 s (a 15.9 Hz corner).
 // Either way the owners set the glide with setSmoothing at construction, before any cutoff target
 // is handed over.
 constexpr float kInitialCutoffSmootherHz = 0.01f;
