@@ -19,8 +19,9 @@
 // LFO shape 0..1 (a value outside is logged and taken as 0; 0.3 x shape + 0.5 sets the LFO's
 // skew and its blend), mode 0/1 (above 0.5 selects voicing 1). The controls glide once per block.
 //
-// Built for one block size and sample rate; one owner thread; process allocates, locks and
-// logs nothing.
+// Built for one block size and sample rate; one owner thread; process allocates and locks
+// nothing, and logs nothing over the rate control's range: only a rate past 62.5 Hz in voicing 0,
+// whose LFO delay would pass the line's 50 ms, has each block's tap logged by the line.
 class TremoloHarmonic {
 public:
     static constexpr float kMinRateHz = 1.75f;

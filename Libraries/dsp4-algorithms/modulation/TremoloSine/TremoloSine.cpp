@@ -1,6 +1,7 @@
 #include "modulation/TremoloSine/TremoloSine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "common/ControlSmoothing.h"
@@ -21,7 +22,8 @@ TremoloSine::TremoloSine(int blockSize, float sampleRate)
       duty(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate),
       clip(0.0f, 5.0f * static_cast<float>(blockSize), sampleRate),
       shapeSmooth(0.5f, 5.0f * static_cast<float>(blockSize), sampleRate), wet(1.0f, 5.0f, sampleRate),
-      wetTaper("t30"), rateRun(runLength(blockSize)), gainRun(runLength(blockSize)), wetRun(runLength(blockSize)) {
+      wetTaper("t30"), rateRun(runLength(blockSize)), gainRun(runLength(blockSize)), wetRun(runLength(blockSize)),
+      sampleRate(sampleRate) {
     rate.setImmediate(guardedControl(5.4f, kMinRateHz, kMaxRateHz));
     lfo.setAmplitude(0.5f);
     lfo.setOffset(0.5f);
@@ -109,9 +111,15 @@ void TremoloSine::setRate(float hz, bool immediate) {
 }
 
 // The rate target 1000 / ms, not held to the control's range; a period that gives no finite rate
-// (0, or a NaN) keeps the last one, since it would stay in the smoother for good.
+// (0, or a NaN) keeps the last one, since it would stay in the smoother for good. A negative
+// period runs the wave backwards, down to minus half the sample rate: a faster backwards rate
+// would step the oscillators' phase by more than they can wrap, and the gain would leave 0..1
+// (then turn NaN). The rate setter's range keeps it well inside that bound.
 void TremoloSine::setPeriodMs(float ms) {
-    modulation::setFiniteTarget(rate, 1000.0f / ms, false);
+    const float hz = 1000.0f / ms;
+    if (std::isfinite(hz)) {
+        rate.setTarget(modulation::oscillatorRateHz(hz, sampleRate), false);
+    }
 }
 
 void TremoloSine::setDutyCycle(float knob, bool immediate) {

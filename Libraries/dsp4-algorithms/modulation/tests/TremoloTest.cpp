@@ -1448,6 +1448,29 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
         EXPECT_TRUE(onOffApartFromJumped);
     }
 
+    // A period is taken as it comes down to a rate of minus half the sample rate, where the sine's
+    // phase steps half a turn a sample: any shorter negative period runs there, its gain a 0..1
+    // wave, sample for sample as the shortest (-1000 / 22050 ms), where a faster backwards rate
+    // would step the phase past what it can wrap and the gain would leave 0..1 and turn NaN.
+    {
+        const float shortest = -1000.0f / (0.5f * kRate);
+        for (const float ms : {-0.01f, -1e-6f, -1e-30f}) {
+            TremoloSine fast(kBlock, kRate), held(kBlock, kRate);
+            fast.setPeriodMs(ms);
+            held.setPeriodMs(shortest);
+            fast.reset();
+            held.reset();
+            std::vector<float> a(kBlock), b(kBlock), scratch(kBlock);
+            for (int block = 0; block < 200; ++block) {
+                fast.process(dc.data(), dc.data(), a.data(), scratch.data());
+                held.process(dc.data(), dc.data(), b.data(), scratch.data());
+                ASSERT_EQ(a, b) << ms << " ms, block " << block;
+                ASSERT_GE(fast.getLfoValue(), 0.0f) << ms << " ms, block " << block;
+                ASSERT_LE(fast.getLfoValue(), 1.0f) << ms << " ms, block " << block;
+            }
+        }
+    }
+
     TremoloSine snapped(kBlock, kRate), setAtOnce(kBlock, kRate);
     for (int b = 0; b < 10; ++b) {
         snapped.process(in.data(), in.data(), outL.data(), outR.data());

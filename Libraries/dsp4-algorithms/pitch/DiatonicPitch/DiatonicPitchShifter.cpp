@@ -165,13 +165,11 @@ void DiatonicPitchShifter::setWetDry(float mix, bool immediate) {
     wetDry.setTarget(mix, immediate);
 }
 
-// Taken as it comes (a non-finite amount keeps the last). The shifted signal goes back into the
-// delay at 0.5 x amount, so past a gain of +-1 (an amount beyond +-2) each pass comes back louder
-// and the output grows without bound: the gain is held at +-1 there, a mend of that runaway.
+// The gain is half the amount, taken as it comes over the control's 0..1 and past it (a non-finite
+// amount keeps the last). The shifted signal goes back into the delay at that gain, so past +-1 (an
+// amount beyond +-2) each pass would come back louder and the output grow without bound: the gain
+// is held at +-1 there, a mend of that runaway.
 void DiatonicPitchShifter::setFeedback(float amount, bool) {
-    // The gain is half the amount. It is held to +-1, a mend for amounts far past the control's
-    // 0..1 (beyond 2): a loop through the delay line and the shifter at a gain above 1 would grow
-    // without bound. Over the control's range the gain is 0.5 x amount as it comes.
     if (std::isfinite(amount)) {
         feedbackGain = std::clamp(0.5f * amount, -1.0f, 1.0f);
     }

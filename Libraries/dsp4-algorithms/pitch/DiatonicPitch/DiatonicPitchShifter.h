@@ -25,7 +25,9 @@
 // the last period and the last diatonic shift stay in force. A bad delay, key, scale or interval
 // is corrected and logged, an unknown mode logged and ignored; a mix, feedback or high trim that
 // is no finite number is ignored; nothing throws. Built on a control thread (it allocates its lines); one owner thread
-// afterwards, and process and the block functions allocate, lock and log nothing.
+// afterwards, and process and the block functions allocate and lock nothing. They log nothing but
+// the limit of a faded delay change (changeDelay) to a time outside 0..the maximum, which the line
+// applies, with its error record, on the sample its fade-out ends.
 class DiatonicPitchShifter {
 public:
     DiatonicPitchShifter(int blockSize, float sampleRate, float maxDelaySeconds);

@@ -12,7 +12,8 @@
 // new delay and fades back in over 10 ms along a fourth-power curve.
 //
 // The line holds one sample more than the longest delay, so the maximum delay is a real delay.
-// Built on a control thread (it allocates); process allocates, locks and logs nothing.
+// Built on a control thread (it allocates); process allocates and locks nothing, and logs only the
+// limit of a faded change's time (see changeDelay).
 class FadeDelayLine {
 public:
     enum State { running = 0, fadingOut = 1, clearing = 2, fadingIn = 3 };
@@ -22,7 +23,9 @@ public:
     float process(float x);
     // Limited to 0..maxDelaySeconds with an error record; immediate jumps the smoother.
     void setDelay(float seconds, bool immediate);
-    // Fade out, clear, jump to the delay, fade in; a change in flight restarts at the fade-out.
+    // Fade out, clear, jump to the delay, fade in; a change in flight restarts at the fade-out. The
+    // delay is limited (and a time outside 0..maxDelaySeconds logged) by setDelay when the
+    // fade-out ends, inside process.
     void changeDelay(float seconds);
     // Clears the samples and snaps the delay smoother to its target.
     void reset();

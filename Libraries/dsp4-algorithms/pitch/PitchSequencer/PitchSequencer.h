@@ -136,8 +136,6 @@ private:
     float octaveFactor_ = 1.0f;
     float delayTime_ = 1.5f;
     float glide_ = 0.8f;
-    float ratioGlideSec_ = 0.0f;
-    float panGlideSec_ = 0.0f;
     StandardTaper glideTaper_;
     StandardTaper glitchTaper_;
     MNTaper mixLaw_;
@@ -145,4 +143,8 @@ private:
     SmoothedValue wet_;
     bool restart_ = false;
     std::uint32_t random_ = 0x12345678u;
+    // A record for the glide getters, not part of the sequencer's model, so it follows its fields:
+    // the time constants the glide rule last gave the voice's ratio and pan.
+    float ratioGlideSec_ = 0.0f;
+    float panGlideSec_ = 0.0f;
 };
