@@ -27,7 +27,6 @@ constexpr float kMinCutoffHz = 100.0f;
 
 // The glide time a glissando knob may give: the glides are one-poles whose pole passes 1 at a time
 // constant of 0 or below (the held pitch and level would then run away).
-constexpr float kShortestGlissSec = 0.015f;
 // The slowest rate the LFOs are given (see setRateHz).
 constexpr float kSlowestLfoHz = 1e-6f;
 // The deepest LFO (see setLfoDepth).
@@ -346,11 +345,11 @@ void WaveMorphSynthEngine::setSynthFreeze(int value) {
     freeze_ = value;
 }
 
-// Taken as it comes along the taper (a NaN as 0); the knob's 0..1 give 15 ms or more, and a time
-// below that (from a knob below 0) is held at 15 ms (kShortestGlissSec).
+// Taken as it comes along the taper (a NaN as 0): the knob's 0..1 give 15 ms to 1 s, a knob below
+// 0 shorter times and, far enough below, none or less. Every one of them leaves the glides bounded:
+// their one-poles take a pole of 1 or more as 0.999 and a negative one (or none) as 0.
 void WaveMorphSynthEngine::setSynthFreezeGlissando(float value) {
-    const float t = 0.015f + 0.985f * glissTaper_.calc(std::isnan(value) ? 0.0f : value);
-    const float seconds = t > kShortestGlissSec ? t : kShortestGlissSec;
+    const float seconds = 0.015f + 0.985f * glissTaper_.calc(std::isnan(value) ? 0.0f : value);
     forBands([seconds](WaveMorphVoice& band) { band.setGlissando(seconds); });
 }
 

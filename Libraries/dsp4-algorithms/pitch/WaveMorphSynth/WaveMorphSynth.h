@@ -22,8 +22,8 @@
 // Gains, the pitch multiplier, the LFOs and the filter coefficients move once per block; morph
 // glides per sample (32 ms). The setters take their values as they come (a value that would leave
 // a gain, a cutoff or a smoother not a number refused or, where the law has a floor, taken as it)
-// except: the morph frame 0..31, the attack at least 1 ms, a resonance below +inf, the glissando
-// at least 15 ms, the LFO rate above 0 and its depth within +-1e30; the LFO-swept cutoff is held to
+// except: the morph frame 0..31, the attack at least 1 ms, a resonance below +inf, the LFO rate
+// above 0 and its depth within +-1e30; the LFO-swept cutoff is held to
 // 100..20000 Hz, and any other cutoff the filters cannot take (at or below 0 Hz, from half the
 // sample rate) to those ends.
 // Everything is allocated by the constructor (a control thread); one owner thread afterwards,

@@ -575,7 +575,7 @@ TEST(WaveMorphSynth, EachBandsLevelRisesWithTheAttackTime) {
 
 // The envelope sensitivity sets the level of the full sweep, 0.5 - 0.4999999 x min(x, 0.999) (0.8 as
 // built); the pitch wheel runs 0.5, 1, 2 over its travel, straight within each half; the freeze
-// glissando lasts 0.015 + 0.985 x "t20"(x) seconds on every band's glide.
+// glissando lasts 0.015 + 0.985 x "t20"(x) seconds on every band's glide, past the knob's 0..1 too.
 TEST(WaveMorphSynth, SensitivityWheelAndGlissandoLaws) {
     WaveMorphSynth synth(kBlock, kRate);
     const WaveMorphSynthEngine& engine = synth.getEngine();
@@ -611,8 +611,9 @@ TEST(WaveMorphSynth, SensitivityWheelAndGlissandoLaws) {
         synth.setPitchWheel(x, true);
         EXPECT_EQ(engine.getOutput().getPitchWheelTarget(), ratio) << x;
     }
+    // Below the knob's 0 the law goes on as well: shorter glides than 15 ms, and none or less far below.
     const StandardTaper t20("t20");
-    for (const float x : {0.0f, 0.5f, 1.0f}) {
+    for (const float x : {-2.0f, -0.05f, 0.0f, 0.5f, 1.0f}) {
         synth.setSynthFreezeGlissando(x);
         OnePoleLpf glide(1000.0f, kRate);
         glide.setFreqFast(1.0f / (onepole::kTwoPi * (0.015f + 0.985f * t20.calc(x))));
