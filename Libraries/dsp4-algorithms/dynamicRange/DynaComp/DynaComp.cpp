@@ -214,7 +214,7 @@ struct DynaComp::BiasLoop {
     SmoothedValue sensitivity;
     SensitivityTerms terms;
     bool termsValid;
-    AttackReleaseGainWithCeiling follower;
+    BoundedEnvelopeFollower follower;
     float biasNow;
 
     explicit BiasLoop(const DynaComp& comp)

@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/FirstOrderAllpass.h"
-#include "dsp4-math/OmegaJunction.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -13,6 +11,7 @@
 #include "dsp4-math/SVHighShelf.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dynamicRange/DynaComp/DynaCompStages.h"
 
 // Circuit model of an OTA compressor pedal, run per sample: a transistor input stage biased at
 // 1.25 V, a tanh-limited transconductance amplifier whose gain is its bias current, an output
@@ -51,10 +50,7 @@ private:
     float blockSize;
     float sampleRate;
     float biasCurrent = 1.353e-05f;
-    // The input stage and the rectifier follower carry the math library's own names (OmegaJunction,
-    // AttackReleaseGainWithCeiling), by role an omega diode stage and a bounded envelope follower:
-    // the classes belong to the math library, so its names hold.
-    OmegaJunction inputStage;
+    OmegaDiodeStage inputStage;
     OnePoleLag inputCoupling;
     OnePoleLag biasFollower;
     OnePoleLpf lowPassA;
@@ -64,7 +60,7 @@ private:
     OnePoleLpfWithZero outputLowPass;
     OnePoleHpf outputHighPass;
     // Scale 1, attack 0.8775 s, release 1.5 s, held at 72.7 uA; its state set to 0 once built.
-    AttackReleaseGainWithCeiling rectifierFollower;
+    BoundedEnvelopeFollower rectifierFollower;
     SVHighShelf outputShelf;
     PiecewiseCubic rectifierCurve;
     SmoothedValue sensitivitySmoother;

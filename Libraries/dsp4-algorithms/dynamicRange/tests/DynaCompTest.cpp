@@ -9,9 +9,7 @@
 
 #include "InitFlagChecks.h"
 
-#include "dsp4-math/AttackReleaseGain.h"
 #include "dsp4-math/FirstOrderAllpass.h"
-#include "dsp4-math/OmegaJunction.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -21,6 +19,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dynamicRange/DynaComp/DynaComp.h"
+#include "dynamicRange/DynaComp/DynaCompStages.h"
 
 namespace {
 
@@ -117,7 +116,8 @@ TEST(DynaComp, TheSettledBiasHoldsTheTapersPointsAtTheSensitivityKnobsEnds) {
 // follower from 0.60502237, the 16/9/18 kHz low-passes and the 18.8 kHz all-pass into the OTA's
 // tanh, the 1061 Hz low-pass and 82 Hz high-pass of 150000 x its current, the +1.5 dB 1400 Hz Q 0.707
 // shelf, the rectifier curve (its breakpoints and rows as listed) into the 0.8775/1.5 s follower
-// under 7.27e-05, and the bias law with its least value 3.4e-11. A loud burst and its decay.
+// under 7.27e-05, and the bias law with its least value 3.4e-11. A loud burst and its decay. The input
+// stage is an omega diode stage and the follower a bounded envelope follower, as the circuit's own.
 TEST(DynaComp, TheCircuitRunsItsPartsAsWritten) {
     const float breakpoints[7] = {-1.4f, -0.7f, -0.45f, 0.1f, 0.62f, 1.0f, 1.5f};
     const float rows[8][4] = {
@@ -138,7 +138,7 @@ TEST(DynaComp, TheCircuitRunsItsPartsAsWritten) {
                                           2.580868e-04f});
     TaperPiecewiseLinear floor = taper({5.5881e-07f, 5.9181e-07f, 6.309e-07f, 6.7797e-07f, 7.3608e-07f, 8.1019e-07f,
                                         9.0909e-07f, 1.05e-06f, 1.27e-06f, 1.7e-06f, 3.15e-06f});
-    EXPECT_EQ(AttackReleaseGainWithCeiling::kCeiling, 7.27e-05f);
+    EXPECT_EQ(BoundedEnvelopeFollower::kCeiling, 7.27e-05f);
 
     // Set at once to sensitivity 1 and output 1, or left as built: the sensitivity then glides from 0
     // toward the taper's 0.912 at knob 0.5 and both output gains from 0 toward -7.84 dB and -16 dB
@@ -157,7 +157,7 @@ TEST(DynaComp, TheCircuitRunsItsPartsAsWritten) {
         outputA.setTarget(std::pow(10.0f, -7.84f / 20.0f), false);
         outputB.setTarget(std::pow(10.0f, -16.0f / 20.0f), false);
     }
-    OmegaJunction stage(1000.0f, 100.0f, 1e-14f, 9.0f, kRate, 1.0f, 0.026f);
+    OmegaDiodeStage stage(1000.0f, 100.0f, 1e-14f, 9.0f, kRate, 1.0f, 0.026f);
     OnePoleLag coupling(31.0f, kRate, 0.0f), biasFollower(0.15f, kRate, 0.60502237f);
     OnePoleLpf lowA(16000.0f, kRate), lowB(9000.0f, kRate), lowC(18000.0f, kRate);
     FirstOrderAllpass allpass(kRate, 18800.0f);
@@ -165,7 +165,7 @@ TEST(DynaComp, TheCircuitRunsItsPartsAsWritten) {
     OnePoleHpf outputHighPass(82.0f, kRate, kBlock);
     SVHighShelf shelf(1.5f, 1400.0f, 0.707f, kRate);
     const PiecewiseCubic curve(rows, breakpoints, 1.0f, -1.630101f, 1.6128401f);
-    AttackReleaseGainWithCeiling follower(0.8775f, 1.5f, 1.0f, kRate);
+    BoundedEnvelopeFollower follower(0.8775f, 1.5f, 1.0f, kRate);
     follower.setState(0.0f);
     float bias = 1.353e-05f;
     for (int i = 0; i < 3 * static_cast<int>(kRate); ++i) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -77,6 +78,49 @@ TEST(ChromeGate, TheHysteresisBandKeepsTheState) {
     clock = 0;
     gateGainAfter(closed, 44100, 0.0f, clock);
     EXPECT_LT(gateGainAfter(closed, 22050, between, clock), 0.2f);
+}
+
+// A threshold or a hysteresis that is not a number, and a floor whose gain is no finite number (a NaN,
+// past about 770 dB, +infinity), are ignored and the last setting stays: the gate plays on sample for
+// sample as its twin that never saw the value, through an opening, a collapse to the floor and a
+// re-trigger. Kept, a NaN level would hold the detector where it stands and make the collapse NaN; a
+// floor without a finite gain would become the smoother's target for good.
+TEST(ChromeGate, SettingsWithoutAUsableLevelAreIgnored) {
+    using Setter = void (ChromeGate::*)(const float&);
+    const auto play = [](Setter hostile, float value) {
+        ChromeGate gate(kBlock, kRate);
+        gate.setThreshold(-50.0f);
+        gate.setHysteresisDB(4.0f);
+        gate.setFloor(-60.0f);
+        if (hostile != nullptr) {
+            (gate.*hostile)(value);
+        }
+        std::vector<float> out;
+        int clock = 0;
+        for (const auto& [samples, amplitude] : {std::pair{4410, 0.1f}, std::pair{44100, 0.0f}, std::pair{4410, 0.3f}}) {
+            for (int i = 0; i < samples; ++i, ++clock) {
+                const float x = tone(clock, amplitude);
+                out.push_back(gate.processSample(x, x));
+            }
+        }
+        return out;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        Setter set;
+        float value;
+    } cases[] = {
+        {"threshold", &ChromeGate::setThreshold, nan},
+        {"hysteresis", &ChromeGate::setHysteresisDB, nan},
+        {"floor", &ChromeGate::setFloor, nan},
+        {"floor", &ChromeGate::setFloor, 800.0f},
+        {"floor", &ChromeGate::setFloor, std::numeric_limits<float>::infinity()},
+    };
+    const std::vector<float> twin = play(nullptr, 0.0f);
+    for (const auto& c : cases) {
+        EXPECT_EQ(play(c.set, c.value), twin) << c.what << " " << c.value;
+    }
 }
 
 // A closed gate at its floor whose key jumps while the slow envelope is still under the floor and
