@@ -79,7 +79,9 @@ private:
     std::vector<float> fraction;
     std::vector<float> allpass;
     // Read and write positions are indices into the line: they mark the places a pointer into it
-    // would, and an index wraps by a compare with the length and stays valid with the vector.
+    // would, and an index wraps by a compare with the length. Indices rather than pointers because
+    // the core is a value member that its owners may copy: a copied pointer would go on pointing
+    // into the source's line (and dangle once it is gone), where a copied index reads its own.
     std::vector<int> readPosition;
     std::vector<float> leftGain;
     std::vector<float> rightGain;
