@@ -6,8 +6,9 @@
 
 #include "reverb/common/ReverbParts.h"
 
-// A control that is no finite number is taken as 0 throughout (finiteOrZero): a NaN would stay in
-// the voices, the smoothers or the shifter and leave no number in the output from then on.
+// A control that is no finite number is taken as 0 (finiteOrZero), the modulation depth apart: a
+// NaN would stay in the voices, the smoothers or the shifter and leave no number in the output from
+// then on. A depth outside 0..1, a NaN or an infinity among them, never reaches the voices.
 using reverb_parts::finiteOrZero;
 
 namespace {
@@ -143,9 +144,11 @@ void NebulaReverb::setChainLength(int length) {
     chainLength = std::clamp(length, 0, voiceCapacity);
 }
 
+// Any depth is stored as it comes; only one inside 0..1 reaches the voices. A NaN or an infinity is
+// no depth inside 0..1, so it is kept from the voices as any other depth outside the range is.
 void NebulaReverb::setModDepth(float depth, bool immediate) {
-    modDepth = finiteOrZero(depth);
-    if (modDepth < 0.0f || modDepth > 1.0f) {
+    modDepth = depth;
+    if (!(modDepth >= 0.0f && modDepth <= 1.0f)) {
         return;
     }
     for (int i = 0; i < activeVoices; ++i) {

@@ -115,13 +115,17 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
     EXPECT_FLOAT_EQ(core.getVoiceRateHz(49), 0.641f * 0.1f * 0.14f);
     core.setModRateScale(0.05f);
     core.setModRate(0.14f);
-    // A depth outside 0..1 is stored but leaves the voices' sweeps as they were.
+    // A depth outside 0..1 is stored but leaves the voices' sweeps as they were: an infinity too,
+    // and a NaN, which is no depth inside the range either.
     const float builtDepthMs = core.getVoiceDepthMs(0);
-    for (const float outside : {2.0f, -0.5f}) {
+    for (const float outside : {2.0f, -0.5f, INFINITY, -INFINITY}) {
         core.setModDepth(outside, true);
         EXPECT_EQ(core.getModDepth(), outside);
         EXPECT_EQ(core.getVoiceDepthMs(0), builtDepthMs) << outside;
     }
+    core.setModDepth(std::nanf(""), true);
+    EXPECT_TRUE(std::isnan(core.getModDepth()));
+    EXPECT_EQ(core.getVoiceDepthMs(0), builtDepthMs) << "NaN";
     core.setModDepth(0.1f, true);
     expectSetterCases(
         {
