@@ -234,16 +234,11 @@ void SpectralReverb::setPitch(int semitones) {
     }
 }
 
-// Tone goes on along its laws past 0..1 (a NaN acts as 0, an infinity is refused). Below 0 more
-// bands are left out; from about -0.6 on the count passes the bands that run and none is left. A
-// count past the int range, which no int holds, stands at the largest int. The shelf takes any gain
-// its design has a value for, and keeps its last one otherwise.
+// Tone goes on along its laws past 0..1 (a NaN acts as 0). Below 0 more bands are left out; from
+// about -0.6 on the count passes the bands that run and none is left. A count past the int range,
+// which no int holds (minus infinity's among them), stands at the largest int. The shelf takes any
+// gain its design has a value for, and keeps its last one otherwise (an infinite tone's among them).
 void SpectralReverb::setTone(float value) {
-    // An infinite tone gives no band count (-infinity's conversion to int is undefined) and an
-    // infinite shelf gain; it is refused. A NaN is 0.
-    if (std::isinf(value)) {
-        return;
-    }
     const float x = std::isnan(value) ? 0.0f : value;
     const float cut = x < 0.5f ? 16.0f - 32.0f * x : 0.0f;
     // 2^31, the first float past the int range.

@@ -274,6 +274,17 @@ TEST(SpectralReverb, ControlsFollowTheirCurves) {
             {"Tone -1e9, bands cut at the largest int", [&] { s.setTone(-1e9f); },
              [&] { return float(s.getBandsCut()); }, float(std::numeric_limits<int>::max())},
             {"Tone 1.5, shelf", [&] { s.setTone(1.5f); }, [&] { return s.getShelfGainDb(); }, 38.0f},
+            // An infinite tone goes on along the count's law; the shelf, which has no gain for it,
+            // keeps its last one.
+            {"Tone -infinity, bands cut at the largest int", [&] { s.setTone(-INFINITY); },
+             [&] { return float(s.getBandsCut()); }, float(std::numeric_limits<int>::max())},
+            {"Tone -infinity, shelf kept", [] {}, [&] { return s.getShelfGainDb(); }, 38.0f},
+            {"Tone infinity, bands cut", [&] {
+                 s.setTone(0.25f);
+                 s.setTone(INFINITY);
+             },
+             [&] { return float(s.getBandsCut()); }, 0.0f},
+            {"Tone infinity, shelf kept", [] {}, [&] { return s.getShelfGainDb(); }, 0.5f},
             {"Decay 0, delay scale", [&] { s.setDecay(0.0f); }, [&] { return s.getBandDelayScale(); }, 0.25f},
             {"Decay 0, feedback", [] {}, [&] { return s.getBandFeedback(); }, 0.0f},
             {"Decay 0, chain length", [] {}, [&] { return s.getChain().getVoice(2).delaySmoother.getTarget(); },
