@@ -252,10 +252,10 @@ void SpectralReverb::setTone(float value) {
 }
 
 // The mix reaches its "t35" law as it comes (past 0..1 the far side's gain goes on below 0, a
-// finite gain). A value that is no finite number is refused, the gains kept: its law gives a NaN
-// or infinite gain, which the smoothers would carry into every later block of the output.
+// finite gain, down to -1 / (b - 1) for an infinity). A NaN is refused, the gains kept: its law
+// gives a NaN gain, which the smoothers would carry into every later block of the output.
 void SpectralReverb::setMix(float value, bool immediate) {
-    if (!std::isfinite(value)) {
+    if (std::isnan(value)) {
         return;
     }
     float dry = 1.0f;
