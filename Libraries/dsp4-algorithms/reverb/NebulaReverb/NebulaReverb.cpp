@@ -6,10 +6,14 @@
 
 #include "reverb/common/ReverbParts.h"
 
-// A control that is no finite number is taken as 0 (finiteOrZero), the modulation depth apart: a
-// NaN would stay in the voices, the smoothers or the shifter and leave no number in the output from
-// then on. A depth outside 0..1, a NaN or an infinity among them, never reaches the voices.
+// A NaN control is taken as 0 (orZero) before it reaches a voice, a smoother or a filter, where it
+// would stay and leave no number in the output from then on. An infinity goes on along its law to
+// the clamp or the hold that ends it (diffusion, feedback, size); the rate and the cut corners,
+// whose laws give no rate or corner for it, take it as 0 too (finiteOrZero); the pitch passes to the
+// shifter, which keeps its pitch for an interval with no finite ratio (a NaN's too); and a depth
+// outside 0..1, a NaN or an infinity among them, is stored and never reaches the voices.
 using reverb_parts::finiteOrZero;
+using reverb_parts::orZero;
 
 namespace {
 
@@ -167,7 +171,7 @@ void NebulaReverb::setModRate(float rate) {
 // The voices take the new gain; voiceGain, the gain a voice is built with, stays at the -0.9 the
 // constructor gave it.
 void NebulaReverb::setDiffusion(float value) {
-    const float g = std::clamp(finiteOrZero(value), -kMaxDiffusion, kMaxDiffusion);
+    const float g = std::clamp(orZero(value), -kMaxDiffusion, kMaxDiffusion);
     for (ModulatedDelay& voice : voices) {
         voice.setFeedback(-g);
     }
@@ -177,7 +181,7 @@ void NebulaReverb::setDiffusion(float value) {
 // chain passes every frequency at unit gain and the filters and the shifter at most that, so past 1
 // either way the loop gain passes 1 in their band and the output grows without bound.
 void NebulaReverb::setFeedback(float gain, bool immediate) {
-    feedbackGain.setTarget(std::clamp(finiteOrZero(gain), -kMaxFeedback, kMaxFeedback), immediate);
+    feedbackGain.setTarget(std::clamp(orZero(gain), -kMaxFeedback, kMaxFeedback), immediate);
 }
 
 // The cuts go on along their laws past 0..1 (a NaN or an infinity acts as 0); where a law falls
@@ -204,7 +208,7 @@ void NebulaReverb::setMix(float mix, bool immediate) {
 }
 
 void NebulaReverb::setPitchShift(float semitones) {
-    shifter.setPitch(finiteOrZero(semitones));
+    shifter.setPitch(semitones);
 }
 
 // delaySize = trunc(baseDelay x factor), the factor as it comes: a voice whose delay would pass its
@@ -215,7 +219,7 @@ void NebulaReverb::setPitchShift(float semitones) {
 // all-passes rather than reading outside its lines.
 void NebulaReverb::setSize(float factor, bool immediate) {
     constexpr float kIntLimit = 2147483520.0f; // the largest float below 2^31
-    delaySize = static_cast<int>(std::clamp(static_cast<float>(baseDelay) * finiteOrZero(factor), -kIntLimit, kIntLimit));
+    delaySize = static_cast<int>(std::clamp(static_cast<float>(baseDelay) * orZero(factor), -kIntLimit, kIntLimit));
     updateDelays();
     setModDepth(modDepth, immediate);
     setModRate(modRate);
