@@ -8,10 +8,11 @@
 
 // A NaN control is taken as 0 (orZero) before it reaches a voice, a smoother or a filter, where it
 // would stay and leave no number in the output from then on. An infinity goes on along its law to
-// the clamp or the hold that ends it (diffusion, feedback, size); the rate and the cut corners,
-// whose laws give no rate or corner for it, take it as 0 too (finiteOrZero); the pitch passes to the
-// shifter, which keeps its pitch for an interval with no finite ratio (a NaN's too); and a depth
-// outside 0..1, a NaN or an infinity among them, is stored and never reaches the voices.
+// the clamp or the hold that ends it (diffusion, feedback, size), and a cut corner to an infinite
+// corner, whose one-pole has its pole at 0. The rate takes an infinity as 0 too (finiteOrZero):
+// minus infinity would step every voice's sweep by no number. The pitch passes to the shifter,
+// which keeps its pitch for an interval with no finite ratio (a NaN's too), and a depth outside
+// 0..1, a NaN or an infinity among them, is stored and never reaches the voices.
 using reverb_parts::finiteOrZero;
 using reverb_parts::orZero;
 
@@ -184,15 +185,16 @@ void NebulaReverb::setFeedback(float gain, bool immediate) {
     feedbackGain.setTarget(std::clamp(orZero(gain), -kMaxFeedback, kMaxFeedback), immediate);
 }
 
-// The cuts go on along their laws past 0..1 (a NaN or an infinity acts as 0); where a law falls
-// below 0 Hz the corner stays at 0 Hz, since a one-pole there has its pole past 1 in the loop.
+// The cuts go on along their laws past 0..1 (a NaN acts as 0), an infinity's to an infinite corner;
+// where a law falls below 0 Hz the corner stays at 0 Hz, since a one-pole there has its pole past 1
+// in the loop.
 void NebulaReverb::setFeedbackLowCut(float value) {
-    lowCutHz = std::max(20.0f + 1980.0f * finiteOrZero(value), 0.0f);
+    lowCutHz = std::max(20.0f + 1980.0f * orZero(value), 0.0f);
     feedbackLowCut.setFreq(lowCutHz);
 }
 
 void NebulaReverb::setFeedbackHighCut(float value) {
-    highCutHz = std::max(20000.0f - 18000.0f * finiteOrZero(value), 0.0f);
+    highCutHz = std::max(20000.0f - 18000.0f * orZero(value), 0.0f);
     feedbackHighCut.setFreq(highCutHz);
 }
 

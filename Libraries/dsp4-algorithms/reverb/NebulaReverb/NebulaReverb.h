@@ -20,8 +20,8 @@
 // The voices are all-passes with gains inside ±0.99; the feedback gain is held within -1..1,
 // where the chain's unit gain and the filters' below it still let the loop die away. The cut
 // corners go on along their laws down to 0 Hz, the size along its own. A NaN control is taken as 0
-// and an infinity runs to the end of its clamp or hold; the rate and the cut corners take an
-// infinity as 0, the shifter keeps its pitch for an interval with no finite ratio, and a depth
+// and an infinity runs to the end of its clamp or hold (a cut corner to an infinite one); the rate
+// takes an infinity as 0, the shifter keeps its pitch for an interval with no finite ratio, and a depth
 // outside 0..1 (a NaN or an infinity too) is stored and kept from the voices. The chain length
 // stays within the voices built. Built on a control thread; one owner thread afterwards; process
 // allocates, locks and logs nothing.

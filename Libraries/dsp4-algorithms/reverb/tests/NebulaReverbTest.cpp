@@ -254,6 +254,13 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              [&] { return core.getHighCutHz(); }, 1100.0f},
             {"core high cut 1.5 stops at 0 Hz", [&] { core.setFeedbackHighCut(1.5f); },
              [&] { return core.getHighCutHz(); }, 0.0f},
+            // An infinite knob gives an infinite corner, whose one-pole has its pole at 0.
+            {"core low cut infinity", [&] { core.setFeedbackLowCut(INFINITY); },
+             [&] { return core.getFeedbackLowCut().pole(); }, 0.0f},
+            {"core high cut -infinity", [&] { core.setFeedbackHighCut(-INFINITY); },
+             [&] { return core.getFeedbackHighCut().pole(); }, 0.0f},
+            {"core high cut infinity stops at 0 Hz", [&] { core.setFeedbackHighCut(INFINITY); },
+             [&] { return core.getHighCutHz(); }, 0.0f},
             // PitchShift -12..24 semitones reaches the shifter as its pitch ratio.
             {"Reverse PitchShift 12", [&] { reverse.setPitchShift(12.0f, true); },
              [&] { return core.getShifter().getTargetRatio(); }, 2.0f},
