@@ -53,8 +53,6 @@ void BVReverbConvolver::loadIrTable(std::string_view irFolder) {
         }
         irData[row.name] = BVReverbConvolverData::make(scratch.data(), count, midPartition, frame);
     }
-    // The records hold copies of the samples; the reader keeps no file once they are built.
-    fileReader.unload();
 }
 
 BVReverbConvolver::~BVReverbConvolver() {

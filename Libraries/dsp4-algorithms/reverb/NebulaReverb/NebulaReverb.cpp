@@ -6,9 +6,15 @@
 
 #include "reverb/common/ReverbParts.h"
 
-// A control that is no finite number is taken as 0 throughout (finiteOrZero): a NaN would stay in
-// the voices, the smoothers or the shifter and leave no number in the output from then on.
+// A NaN control is taken as 0 (orZero) before it reaches a voice, a smoother or a filter, where it
+// would stay and leave no number in the output from then on. An infinity goes on along its law to
+// the clamp or the hold that ends it (diffusion, feedback, size), and a cut corner to an infinite
+// corner, whose one-pole has its pole at 0. The rate takes an infinity as 0 too (finiteOrZero):
+// minus infinity would step every voice's sweep by no number. The pitch passes to the shifter,
+// which keeps its pitch for an interval with no finite ratio (a NaN's too), and a depth outside
+// 0..1, a NaN or an infinity among them, is stored and never reaches the voices.
 using reverb_parts::finiteOrZero;
+using reverb_parts::orZero;
 
 namespace {
 
@@ -143,9 +149,11 @@ void NebulaReverb::setChainLength(int length) {
     chainLength = std::clamp(length, 0, voiceCapacity);
 }
 
+// Any depth is stored as it comes; only one inside 0..1 reaches the voices. A NaN or an infinity is
+// no depth inside 0..1, so it is kept from the voices as any other depth outside the range is.
 void NebulaReverb::setModDepth(float depth, bool immediate) {
-    modDepth = finiteOrZero(depth);
-    if (modDepth < 0.0f || modDepth > 1.0f) {
+    modDepth = depth;
+    if (!(modDepth >= 0.0f && modDepth <= 1.0f)) {
         return;
     }
     for (int i = 0; i < activeVoices; ++i) {
@@ -164,7 +172,7 @@ void NebulaReverb::setModRate(float rate) {
 // The voices take the new gain; voiceGain, the gain a voice is built with, stays at the -0.9 the
 // constructor gave it.
 void NebulaReverb::setDiffusion(float value) {
-    const float g = std::clamp(finiteOrZero(value), -kMaxDiffusion, kMaxDiffusion);
+    const float g = std::clamp(orZero(value), -kMaxDiffusion, kMaxDiffusion);
     for (ModulatedDelay& voice : voices) {
         voice.setFeedback(-g);
     }
@@ -174,18 +182,19 @@ void NebulaReverb::setDiffusion(float value) {
 // chain passes every frequency at unit gain and the filters and the shifter at most that, so past 1
 // either way the loop gain passes 1 in their band and the output grows without bound.
 void NebulaReverb::setFeedback(float gain, bool immediate) {
-    feedbackGain.setTarget(std::clamp(finiteOrZero(gain), -kMaxFeedback, kMaxFeedback), immediate);
+    feedbackGain.setTarget(std::clamp(orZero(gain), -kMaxFeedback, kMaxFeedback), immediate);
 }
 
-// The cuts go on along their laws past 0..1 (a NaN or an infinity acts as 0); where a law falls
-// below 0 Hz the corner stays at 0 Hz, since a one-pole there has its pole past 1 in the loop.
+// The cuts go on along their laws past 0..1 (a NaN acts as 0), an infinity's to an infinite corner;
+// where a law falls below 0 Hz the corner stays at 0 Hz, since a one-pole there has its pole past 1
+// in the loop.
 void NebulaReverb::setFeedbackLowCut(float value) {
-    lowCutHz = std::max(20.0f + 1980.0f * finiteOrZero(value), 0.0f);
+    lowCutHz = std::max(20.0f + 1980.0f * orZero(value), 0.0f);
     feedbackLowCut.setFreq(lowCutHz);
 }
 
 void NebulaReverb::setFeedbackHighCut(float value) {
-    highCutHz = std::max(20000.0f - 18000.0f * finiteOrZero(value), 0.0f);
+    highCutHz = std::max(20000.0f - 18000.0f * orZero(value), 0.0f);
     feedbackHighCut.setFreq(highCutHz);
 }
 
@@ -201,7 +210,7 @@ void NebulaReverb::setMix(float mix, bool immediate) {
 }
 
 void NebulaReverb::setPitchShift(float semitones) {
-    shifter.setPitch(finiteOrZero(semitones));
+    shifter.setPitch(semitones);
 }
 
 // delaySize = trunc(baseDelay x factor), the factor as it comes: a voice whose delay would pass its
@@ -212,7 +221,7 @@ void NebulaReverb::setPitchShift(float semitones) {
 // all-passes rather than reading outside its lines.
 void NebulaReverb::setSize(float factor, bool immediate) {
     constexpr float kIntLimit = 2147483520.0f; // the largest float below 2^31
-    delaySize = static_cast<int>(std::clamp(static_cast<float>(baseDelay) * finiteOrZero(factor), -kIntLimit, kIntLimit));
+    delaySize = static_cast<int>(std::clamp(static_cast<float>(baseDelay) * orZero(factor), -kIntLimit, kIntLimit));
     updateDelays();
     setModDepth(modDepth, immediate);
     setModRate(modRate);

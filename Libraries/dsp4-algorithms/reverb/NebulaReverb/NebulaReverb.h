@@ -19,9 +19,12 @@
 //
 // The voices are all-passes with gains inside ±0.99; the feedback gain is held within -1..1,
 // where the chain's unit gain and the filters' below it still let the loop die away. The cut
-// corners go on along their laws down to 0 Hz, the size along its own. A control that is no finite
-// number is taken as 0; the chain length stays within the voices built. Built on a control thread;
-// one owner thread afterwards; process allocates, locks and logs nothing.
+// corners go on along their laws down to 0 Hz, the size along its own. A NaN control is taken as 0
+// and an infinity runs to the end of its clamp or hold (a cut corner to an infinite one); the rate
+// takes an infinity as 0, the shifter keeps its pitch for an interval with no finite ratio, and a depth
+// outside 0..1 (a NaN or an infinity too) is stored and kept from the voices. The chain length
+// stays within the voices built. Built on a control thread; one owner thread afterwards; process
+// allocates, locks and logs nothing.
 class NebulaReverb {
 public:
     // gain: the voices' starting all-pass gain is its negative (then -0.9); sizeFactor scales the
@@ -38,8 +41,8 @@ public:
     void setChainLength(int length);
     // 0..1: voice i sweeps over that share of voiceDelays[i], which is the delay of voice
     // activeVoices - 1 - i (the longest delay's share goes to the shortest voice, as the rates
-    // go voice by voice unreversed); outside that range stored for the next size or count change
-    // but not passed on.
+    // go voice by voice unreversed); outside that range (a NaN or an infinity too) stored for the
+    // next size or count change but not passed on.
     void setModDepth(float depth, bool immediate);
     void setModRate(float rate);
     void setModRateScale(float scale) { modRateScale = scale; }

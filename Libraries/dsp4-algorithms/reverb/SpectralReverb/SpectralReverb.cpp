@@ -234,16 +234,11 @@ void SpectralReverb::setPitch(int semitones) {
     }
 }
 
-// Tone goes on along its laws past 0..1 (a NaN acts as 0, an infinity is refused). Below 0 more
-// bands are left out; from about -0.6 on the count passes the bands that run and none is left. A
-// count past the int range, which no int holds, stands at the largest int. The shelf takes any gain
-// its design has a value for, and keeps its last one otherwise.
+// Tone goes on along its laws past 0..1 (a NaN acts as 0). Below 0 more bands are left out; from
+// about -0.6 on the count passes the bands that run and none is left. A count past the int range,
+// which no int holds (minus infinity's among them), stands at the largest int. The shelf takes any
+// gain its design has a value for, and keeps its last one otherwise (an infinite tone's among them).
 void SpectralReverb::setTone(float value) {
-    // An infinite tone gives no band count (-infinity's conversion to int is undefined) and an
-    // infinite shelf gain; it is refused. A NaN is 0.
-    if (std::isinf(value)) {
-        return;
-    }
     const float x = std::isnan(value) ? 0.0f : value;
     const float cut = x < 0.5f ? 16.0f - 32.0f * x : 0.0f;
     // 2^31, the first float past the int range.
@@ -257,10 +252,10 @@ void SpectralReverb::setTone(float value) {
 }
 
 // The mix reaches its "t35" law as it comes (past 0..1 the far side's gain goes on below 0, a
-// finite gain). A value that is no finite number is refused, the gains kept: its law gives a NaN
-// or infinite gain, which the smoothers would carry into every later block of the output.
+// finite gain, down to -1 / (b - 1) for an infinity). A NaN is refused, the gains kept: its law
+// gives a NaN gain, which the smoothers would carry into every later block of the output.
 void SpectralReverb::setMix(float value, bool immediate) {
-    if (!std::isfinite(value)) {
+    if (std::isnan(value)) {
         return;
     }
     float dry = 1.0f;

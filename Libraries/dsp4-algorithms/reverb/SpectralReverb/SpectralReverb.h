@@ -28,7 +28,7 @@
 // Tone 0..1 (below 0.5 leaves out up to 16 top bands; shelf -9..24 dB) and Mix 0..1 (both gains 1
 // at 0.5). Decay and SpectralBlend read
 // their breakpoint tapers within 0..1 (a NaN counts as 0); Tone and Mix go on along their laws (see
-// the setters): a NaN Tone counts as 0, a NaN or infinite Mix is refused. The seven gains glide once
+// the setters): a NaN Tone counts as 0, a NaN Mix is refused. The seven gains glide once
 // a block.
 //
 // Built for one block size and sample rate; everything is allocated in the constructor. process

@@ -115,13 +115,17 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
     EXPECT_FLOAT_EQ(core.getVoiceRateHz(49), 0.641f * 0.1f * 0.14f);
     core.setModRateScale(0.05f);
     core.setModRate(0.14f);
-    // A depth outside 0..1 is stored but leaves the voices' sweeps as they were.
+    // A depth outside 0..1 is stored but leaves the voices' sweeps as they were: an infinity too,
+    // and a NaN, which is no depth inside the range either.
     const float builtDepthMs = core.getVoiceDepthMs(0);
-    for (const float outside : {2.0f, -0.5f}) {
+    for (const float outside : {2.0f, -0.5f, INFINITY, -INFINITY}) {
         core.setModDepth(outside, true);
         EXPECT_EQ(core.getModDepth(), outside);
         EXPECT_EQ(core.getVoiceDepthMs(0), builtDepthMs) << outside;
     }
+    core.setModDepth(std::nanf(""), true);
+    EXPECT_TRUE(std::isnan(core.getModDepth()));
+    EXPECT_EQ(core.getVoiceDepthMs(0), builtDepthMs) << "NaN";
     core.setModDepth(0.1f, true);
     expectSetterCases(
         {
@@ -133,6 +137,13 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              -0.99f},
             {"core diffusion -1.5 (clamped)", [&] { core.setDiffusion(-1.5f); }, [&] { return everyVoicesGain(core); },
              0.99f},
+            // An infinity runs to the clamp; a NaN is 0.
+            {"core diffusion infinity (clamped)", [&] { core.setDiffusion(INFINITY); },
+             [&] { return everyVoicesGain(core); }, -0.99f},
+            {"core diffusion -infinity (clamped)", [&] { core.setDiffusion(-INFINITY); },
+             [&] { return everyVoicesGain(core); }, 0.99f},
+            {"core diffusion NaN (as 0)", [&] { core.setDiffusion(std::nanf("")); },
+             [&] { return everyVoicesGain(core); }, 0.0f},
             // The gain the voices are built with stays -0.9 whatever the diffusion.
             {"voiceGain after a diffusion", [&] { core.setDiffusion(0.3f); }, [&] { return core.getVoiceGain(); },
              -0.9f},
@@ -227,20 +238,38 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              [&] { return core.getFeedbackTarget(); }, -1.0f},
             {"core feedback 1.5 (held at 1)", [&] { core.setFeedback(1.5f, true); },
              [&] { return core.getFeedbackTarget(); }, 1.0f},
+            {"core feedback -infinity (held at -1)", [&] { core.setFeedback(-INFINITY, true); },
+             [&] { return core.getFeedbackTarget(); }, -1.0f},
             {"core size 1.5 goes on along its law", [&] { core.setSize(1.5f, true); },
              [&] { return float(core.getDelaySize()); }, 6000.0f},
             {"core size -0.5 goes on along its law", [&] { core.setSize(-0.5f, true); },
              [&] { return float(core.getDelaySize()); }, -2000.0f},
+            {"core size infinity stops at the int range's end", [&] { core.setSize(INFINITY, true); },
+             [&] { return float(core.getDelaySize()); }, 2147483520.0f},
+            {"core size NaN (as 0)", [&] { core.setSize(std::nanf(""), true); },
+             [&] { return float(core.getDelaySize()); }, 0.0f},
             {"core low cut 2 goes on along its law", [&] { core.setFeedbackLowCut(2.0f); },
              [&] { return core.getLowCutHz(); }, 3980.0f},
             {"core high cut 1.05 goes on along its law", [&] { core.setFeedbackHighCut(1.05f); },
              [&] { return core.getHighCutHz(); }, 1100.0f},
             {"core high cut 1.5 stops at 0 Hz", [&] { core.setFeedbackHighCut(1.5f); },
              [&] { return core.getHighCutHz(); }, 0.0f},
+            // An infinite knob gives an infinite corner, whose one-pole has its pole at 0.
+            {"core low cut infinity", [&] { core.setFeedbackLowCut(INFINITY); },
+             [&] { return core.getFeedbackLowCut().pole(); }, 0.0f},
+            {"core high cut -infinity", [&] { core.setFeedbackHighCut(-INFINITY); },
+             [&] { return core.getFeedbackHighCut().pole(); }, 0.0f},
+            {"core high cut infinity stops at 0 Hz", [&] { core.setFeedbackHighCut(INFINITY); },
+             [&] { return core.getHighCutHz(); }, 0.0f},
             // PitchShift -12..24 semitones reaches the shifter as its pitch ratio.
             {"Reverse PitchShift 12", [&] { reverse.setPitchShift(12.0f, true); },
              [&] { return core.getShifter().getTargetRatio(); }, 2.0f},
             {"Reverse PitchShift -12", [&] { reverse.setPitchShift(-12.0f, false); },
+             [&] { return core.getShifter().getTargetRatio(); }, 0.5f},
+            // An interval with no finite ratio reaches the shifter, which keeps the pitch it has.
+            {"Reverse PitchShift NaN keeps -12", [&] { reverse.setPitchShift(std::nanf(""), false); },
+             [&] { return core.getShifter().getTargetRatio(); }, 0.5f},
+            {"Reverse PitchShift infinity keeps -12", [&] { reverse.setPitchShift(INFINITY, false); },
              [&] { return core.getShifter().getTargetRatio(); }, 0.5f},
             {"Tamed PitchShift 24", [&] { tamed.setPitchShift(24.0f, true); },
              [&] { return tamed.getCore().getShifter().getTargetRatio(); }, 4.0f},

@@ -274,6 +274,17 @@ TEST(SpectralReverb, ControlsFollowTheirCurves) {
             {"Tone -1e9, bands cut at the largest int", [&] { s.setTone(-1e9f); },
              [&] { return float(s.getBandsCut()); }, float(std::numeric_limits<int>::max())},
             {"Tone 1.5, shelf", [&] { s.setTone(1.5f); }, [&] { return s.getShelfGainDb(); }, 38.0f},
+            // An infinite tone goes on along the count's law; the shelf, which has no gain for it,
+            // keeps its last one.
+            {"Tone -infinity, bands cut at the largest int", [&] { s.setTone(-INFINITY); },
+             [&] { return float(s.getBandsCut()); }, float(std::numeric_limits<int>::max())},
+            {"Tone -infinity, shelf kept", [] {}, [&] { return s.getShelfGainDb(); }, 38.0f},
+            {"Tone infinity, bands cut", [&] {
+                 s.setTone(0.25f);
+                 s.setTone(INFINITY);
+             },
+             [&] { return float(s.getBandsCut()); }, 0.0f},
+            {"Tone infinity, shelf kept", [] {}, [&] { return s.getShelfGainDb(); }, 0.5f},
             {"Decay 0, delay scale", [&] { s.setDecay(0.0f); }, [&] { return s.getBandDelayScale(); }, 0.25f},
             {"Decay 0, feedback", [] {}, [&] { return s.getBandFeedback(); }, 0.0f},
             {"Decay 0, chain length", [] {}, [&] { return s.getChain().getVoice(2).delaySmoother.getTarget(); },
@@ -300,6 +311,14 @@ TEST(SpectralReverb, ControlsFollowTheirCurves) {
             {"Mix 1, wet", [] {}, [&] { return s.getWetTarget(); }, 1.0f},
             {"Mix 2, dry below 0", [&] { s.setMix(2.0f, true); }, [&] { return s.getDryTarget(); },
              StandardTaper("t35").calc(-2.0f)},
+            // An infinity goes on along the law to a finite gain; a NaN is refused, the gains kept.
+            {"Mix infinity, dry", [&] { s.setMix(INFINITY, true); }, [&] { return s.getDryTarget(); },
+             StandardTaper("t35").calc(-INFINITY)},
+            {"Mix -infinity, wet", [&] { s.setMix(-INFINITY, false); }, [&] { return s.getWetTarget(); },
+             StandardTaper("t35").calc(-INFINITY)},
+            {"Mix -infinity, dry", [] {}, [&] { return s.getDryTarget(); }, 1.0f},
+            {"Mix NaN refused", [&] { s.setMix(nan, false); }, [&] { return s.getWetTarget(); },
+             StandardTaper("t35").calc(-INFINITY)},
             {"Mix 0.5, dry", [&] { s.setMix(0.5f, false); }, [&] { return s.getDryTarget(); }, 1.0f},
             {"Mix 0.5, wet", [] {}, [&] { return s.getWetTarget(); }, 1.0f},
             {"Mix 0.25, wet", [&] { s.setMix(0.25f, false); }, [&] { return s.getWetTarget(); },

@@ -34,13 +34,12 @@ static_assert(takes<decltype(&AcdVelmarBaseReverb::setDecay), float>);
 static_assert(takes<decltype(&AcdVelmarBaseReverb::setDwell), float>);
 static_assert(takes<decltype(&AcdVelmarBaseReverb::setDiffuse), float>);
 static_assert(takes<decltype(&AcdVelmarBaseReverb::setTone), float>);
-static_assert(takes<decltype(&rvb::VelmarBaseReverb::setWetLvl), float, int>);
 static_assert(takes<decltype(&rvb::VelmarBaseReverb::setDecay), float>);
 static_assert(takes<decltype(&rvb::VelmarBaseReverb::setDwell), float>);
 static_assert(takes<decltype(&rvb::VelmarBaseReverb::setDiffuse), float>);
 static_assert(takes<decltype(&rvb::VelmarBaseReverb::setTone), float>);
-// The dry level takes its immediate flag on both lines, the newer line's wet level in dB the int
-// flag of setWetLvl.
+// The dry level takes its immediate flag on both lines; the newer line's wet level in dB, which the
+// modulated halls' units call by that name, takes the int flag the legacy setWetLvl takes.
 static_assert(takes<decltype(&AcdVelmarBaseReverb::setLevelDb), float, bool>);
 static_assert(takes<decltype(&rvb::VelmarBaseReverb::setLevelDb), float, bool>);
 static_assert(takes<decltype(&rvb::VelmarBaseReverb::setWetLevelDb), float, int>);

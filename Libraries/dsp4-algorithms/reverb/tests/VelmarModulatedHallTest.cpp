@@ -51,7 +51,7 @@ Stereo run(rvb::VelmarModulatedReverb& reverb, const std::vector<float>& left, c
 // Only the wet path is heard.
 void wetOnly(rvb::VelmarModulatedReverb& reverb) {
     reverb.setLevelDb(-60.0f, true);
-    reverb.setWetLvl(0.0f, true);
+    reverb.setWetLevelDb(0.0f, true);
 }
 
 std::vector<float> impulse(std::size_t blocks) {
@@ -244,9 +244,9 @@ TEST(VelmarModulatedHall, TheChorusStartsAt18Point875MsWith3Point5MsOfSweep) {
 // level's (about 0.00101 at -59.9 dB).
 TEST(VelmarModulatedHall, WetLevelMinus60DbMutesTheWetPath) {
     VelmarLargeModulatedHall hall(kBlock, kRate);
-    hall.setWetLvl(-59.9f, true);
+    hall.setWetLevelDb(-59.9f, true);
     EXPECT_NEAR(hall.getWetGain(), 0.00101f, 5e-6f);
-    hall.setWetLvl(-60.0f, true);
+    hall.setWetLevelDb(-60.0f, true);
     EXPECT_NEAR(hall.getWetGain(), 0.00101f, 5e-6f);
     hall.setDecay(1.0f);
     hall.setDwell(1.0f);
@@ -257,10 +257,10 @@ TEST(VelmarModulatedHall, WetLevelMinus60DbMutesTheWetPath) {
     const Stereo out = run(hall, in, in);
     EXPECT_EQ(out.left, in);
     EXPECT_EQ(out.right, in);
-    hall.setWetLvl(-6.0f, true);
+    hall.setWetLevelDb(-6.0f, true);
     EXPECT_NEAR(hall.getWetGain(), 0.501187f, 1e-5f);
     // Below -60 dB alike: -70 dB mutes the wet path and leaves the stored gain.
-    hall.setWetLvl(-70.0f, true);
+    hall.setWetLevelDb(-70.0f, true);
     EXPECT_NEAR(hall.getWetGain(), 0.501187f, 1e-5f);
     const Stereo deep = run(hall, in, in);
     EXPECT_EQ(deep.left, in);
@@ -273,14 +273,14 @@ TEST(VelmarModulatedHall, WetLevelMinus60DbMutesTheWetPath) {
     for (VelmarLargeModulatedHall* h : {&held, &twin}) {
         h->setDecay(1.0f);
         h->setDwell(1.0f);
-        h->setWetLvl(-6.0f, true);
+        h->setWetLevelDb(-6.0f, true);
     }
-    held.setWetLvl(-60.0f, 2);
+    held.setWetLevelDb(-60.0f, 2);
     const Stereo stored = run(held, in, in);
     const Stereo wet = run(twin, in, in);
     EXPECT_EQ(stored.left, wet.left);
     EXPECT_EQ(stored.right, wet.right);
-    held.setWetLvl(-60.0f, 0);
+    held.setWetLevelDb(-60.0f, 0);
     EXPECT_NEAR(held.getWetGain(), 0.501187f, 1e-5f);
     std::vector<float> twoSeconds(2 * 44100 / kBlock * kBlock);
     for (std::size_t i = 0; i < twoSeconds.size(); ++i) {
@@ -406,7 +406,7 @@ TEST(VelmarModulatedHall, TheLowCutActsOnTheLateReverbOnly) {
         early[setting] = run(hall, click, click);
         VelmarLargeModulatedHall toneHall(kBlock, kRate);
         toneHall.setLevelDb(-60.0f, true);
-        toneHall.setWetLvl(0.0f, true);
+        toneHall.setWetLevelDb(0.0f, true);
         toneHall.setDwell(1.0f);
         toneHall.setLowCut(static_cast<float>(setting));
         const Stereo out = run(toneHall, tone, tone);
@@ -499,7 +499,7 @@ TEST(VelmarModulatedHall, EverySettingKeepsTheNetworkStableAndProcessAllocatesNo
             reverb->setDepth(v);
             reverb->setRateHz(v);
             reverb->setLowCut(v);
-            reverb->setWetLvl(v, false);
+            reverb->setWetLevelDb(v, false);
             reverbtest::runNoiseBlocks(
                 2 * 44100 / kBlock / 10, kBlock, seed, noise,
                 [&](const float* in, float* l, float* r) { reverb->process(in, in, l, r, kBlock); });

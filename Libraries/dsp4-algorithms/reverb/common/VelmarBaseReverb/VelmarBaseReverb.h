@@ -24,12 +24,6 @@ public:
     // Clears every line and filter state; gains and settings stay.
     virtual void reset();
 
-    // The name the reverb units call for the wet level in dB, forwarded to the virtual setter:
-    // setWetLevelDb belongs to the hall network (the modulated hall overrides it), and its int flag
-    // carries a third case, store only. A unit's true and false arrive as 1 and 0, so the units'
-    // calls glide and jump as they did.
-    void setWetLvl(float db, int flag) { setWetLevelDb(db, flag); }
-
     using VelmarHallNetwork<VelmarBaseReverb>::setDecayHz;
     using VelmarHallNetwork<VelmarBaseReverb>::setToneHz;
 

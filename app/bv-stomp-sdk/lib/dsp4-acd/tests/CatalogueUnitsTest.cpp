@@ -1538,7 +1538,7 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "wetlvl WetLvl setWetLvl initTrue, decay Decay setDecay none, dwell Dwell setDwell none,"
          "diffuse Diffuse setDiffuse none, tone Tone setTone none"},
         {"ACD_VelmarLargeModulatedHall ACD_VelmarSmallModulatedHall",
-         "wetlvl WetLvl setWetLvl initTrue, decay Decay setDecay none, dwell Dwell setDwell none,"
+         "wetlvl WetLvl setWetLevelDb initTrue, decay Decay setDecay none, dwell Dwell setDwell none,"
          "diffuse Diffuse setDiffuse none, tone Tone setTone none, depth Depth setDepth none,"
          "ratehz RateHz setRateHz none, lowcut LowCut setLowCut none"},
         // The stereo hold delay.
