@@ -49,9 +49,9 @@ private:
 // move the b^2 term; the drive's coefficient table and the curve's values at gain 0 and 1 only belong
 // together when indexed from the b^2 term down, and moving the b^2 term would leave the small-signal
 // slope where it is and take the gain control's drive away, so that order holds. Each polynomial is
-// formed in nested form, highest power first, (k0 b + k1) b + k2, and not as a sum of its powers
-// (k0 b^2 + k1 b + k2, which rounds differently at some inputs): the nested form is the waveshaper's
-// own evaluation, and the drive only moves the waveshaper's knee, so the waveshaper's form holds.
+// evaluated nested, highest power first, (k0 b + k1) b + k2, as the waveshaper's block code
+// evaluates it, and not as a sum of its powers (k0 b^2 + k1 b + k2, which rounds differently at some
+// inputs).
 // With the large overdrive's table the denominator has a zero near b = 16 (15.92 at the top of the gain
 // range): at that pole the output is unbounded and past it the curve turns over to the wrong sign, so
 // the input magnitude is held at kLargestInput, well below it, where the curve is about 1.8. Signals
