@@ -55,10 +55,9 @@ private:
 // volume, two triodes around the volume network and an inter-stage low-pass whose corner follows the
 // treble, the tone network, an output shelf and the output pad. Its setters take positions already
 // held within [0, 1], or NaN, which each taper places at its first point.
-// The preamp holds just the two curve stages that run. The amp unit's account of it also keeps a
-// first curve stage ahead of them that never runs; the preamp's own account builds two, and as this
-// class is the preamp's, its own account holds. The volume and tone networks are named by their
-// role, not as a first and second tone section.
+// The preamp holds just the two curve stages that run; a first stage ahead of them would never run,
+// so none is built. The volume and tone networks are named by their role, not as a first and second
+// tone section.
 class AC30BrilliantPreamp {
 public:
     AC30BrilliantPreamp(int blockSize, float sampleRate);

@@ -38,9 +38,8 @@ public:
     void setMixLevel(float mix, bool immediate);
     void setStereoSpread(float value, bool immediate);
     // The high cut of the repeats, "t30"(x)·14800 + 200 Hz, at once. It takes the value alone: the
-    // delay's own description of its setters gives it no flag, and that holds over the shorter
-    // list of the delay services and the unit's table, which give it one; the unit's handlers
-    // call it with the value alone from init and set.
+    // cut is always set at once, so a flag would select nothing; the unit's handlers call it with
+    // the value alone from init and set.
     void setFdbkFc(float value);
 
     // One block of blockSize samples; the outputs may be the inputs.

@@ -286,9 +286,8 @@ template <bool Take> void move(int factor, UpDownSampler::UpSampleFilter* filter
 // The cutoff starts at 0 Hz with the target 0, so the echoes are silent until a multiply or quality
 // setting gives the first target (a preset load applies both). It is advanced once a block, but its
 // one-pole is figured for the rate blockSize / sampleRate: the corner lies far above that rate, so
-// the weight on the target is 1 and a new cutoff is taken whole at the next block, without glide.
-// The delay units' account of the block has it glide at the block rate like the feedback and mix;
-// this class's own account figures it as above, and as the smoother is the class's, its own holds.
+// the weight on the target is 1 and a new cutoff is taken whole at the next block, without glide
+// (the feedback and mix, by contrast, glide at the block rate).
 template <int L>
 Core<L>::Core(int blockSize, float sampleRate)
     : blockSize(blockSize > 0 ? blockSize : 0), sampleRate(sampleRate),

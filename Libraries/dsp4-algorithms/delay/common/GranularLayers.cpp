@@ -17,13 +17,10 @@ std::uint32_t nextSeed(std::uint32_t& chain) {
 // In order: every voice at blend 1 (wet only); the loop time and the layers spread over it; every
 // voice at 4 repeats (unless frozen), the engine's repeat count; each active layer's speed lock
 // released with speed code 1 as the speed it takes up; pitch shift 0 and arpeggio scale 0 (none) on
-// every voice. The engine's construction notes name the repeats and the speed code here a speed
-// mode of 4 and a length of 1; read through the voice's setters of those names (the speed code and
-// the loop length) they would give every voice a code outside -1..3 and every active layer a
-// one-sample loop that undoes the spread just made. The notes' own fields put that 4 where the
-// repeat count stands and speak of a pending speed of 1, and the engine's own account gives four
-// repeats and speed code 1, which hold. Each voice draws from a generator of its own, seeded from the engine's fixed
-// chain (the reference generator's sequence from seed 1), rather than from the C library's
+// every voice. The 4 is the repeat count and the 1 the speed code: as a speed mode of 4 and a loop
+// length of 1 they would give every voice a code outside -1..3 and every active layer a one-sample
+// loop that undoes the spread just made. Each voice draws from a generator of its own, seeded from
+// the engine's fixed chain (the reference generator's sequence from seed 1), rather than from the C library's
 // generator: this platform's rand does not give the 0 to 32767 the draws are made for, and one
 // state for the whole process would be drawn from by every thread that runs units (GranularVoice
 // gives both reasons).

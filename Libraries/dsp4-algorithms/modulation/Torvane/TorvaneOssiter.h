@@ -206,9 +206,8 @@ public:
 
     void setDrive(float x, bool immediate);
     // The speed targets, the sensitivity and the ramp take the value alone, as on every rotary type
-    // of this algorithm family, although the unit's control table marks them for the init flag: the
-    // family's setter forms hold over the unit's table, and a flag would select nothing here, since
-    // none of the four values is smoothed (the ramps themselves carry every speed change).
+    // of this algorithm family: a flag would select nothing here, since none of the four values is
+    // smoothed (the ramps themselves carry every speed change).
     void setSlowTarget(float x);
     void setFastTarget(float x);
     // 500 + 14500 x "t30"(1 - x) Hz along the law as given, past 0..1 too; a cutoff the high cuts

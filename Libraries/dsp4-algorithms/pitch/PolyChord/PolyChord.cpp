@@ -58,9 +58,8 @@ void PolyChord::setBlend(float value, bool immediate) {
     blend.setTarget(value, immediate);
 }
 
-// The value alone, as setLoFi. The unit's account of its handlers has them pass an immediate flag
-// here that would have no effect, while the chord's own design takes the attack without one; the
-// chord's form holds for its setters and the unit passes the value alone.
+// The value alone, as setLoFi: an immediate flag would have no effect here, so the chord takes the
+// attack without one and the unit passes the value alone.
 void PolyChord::setAttack(float value) {
     if (!std::isfinite(value)) {
         return;
