@@ -80,11 +80,9 @@ private:
 // The destructor is the implicit one, shared by both units and by a failed construction: it releases
 // the three block buffers, then the power amp (its work and oversampled buffers and its four curves,
 // each a double-precision spline), then the preamp (its block buffer, the tone stack and the three
-// stages with their buffers and curves). The stages' buffers are float work buffers only, as the
-// algorithm's own member lists give them (the units' account of this release adds double buffers
-// and names the curves by their interface; the member lists, which define the algorithm, hold):
-// the curves compute in double inside the spline and store floats between steps, so a double
-// buffer would hold nothing a float one does not, and no stage holds one.
+// stages with their buffers and curves). The stages' buffers are float work buffers only: the
+// curves compute in double inside the spline and store floats between steps, so a double buffer
+// would hold nothing a float one does not, and no stage holds one.
 class HiwattDR103CanMod {
 public:
     HiwattDR103CanMod(int blockSize, float sampleRate);

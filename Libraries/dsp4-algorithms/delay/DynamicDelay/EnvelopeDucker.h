@@ -13,9 +13,7 @@ public:
 
     void setAttackTime(float seconds);
     void setReleaseTime(float seconds);
-    // Both in dB. The short list of the delays' services calls these two setThresholdDb and
-    // setAttenuationDb; the ducker's own description names them setThreshold and setAttenuation,
-    // and as the class's own that naming is the one kept.
+    // Both in dB.
     void setThreshold(float dB) { thresholdDb = dB; }
     void setAttenuation(float dB) { attenuationDb = dB; }
     void setMode(bool ducking) { duckingMode = ducking; }

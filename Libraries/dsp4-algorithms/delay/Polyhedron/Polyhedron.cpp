@@ -60,9 +60,8 @@ void Polyhedron::setDelayTimeSeamless(float leftSeconds, float rightSeconds) {
     changeState = 1;
 }
 
-// Blend, lo-fi and stereo are knobs: each is held to 0..1 before its law, as every knob is unless
-// its own description lets it run past an end (the attack says so outright, these three by the
-// knob rule). A NaN is refused and the last setting kept; an infinity is held to its end.
+// Blend, lo-fi and stereo are knobs: each is held to 0..1 before its law (the attack alone runs past
+// its ends). A NaN is refused and the last setting kept; an infinity is held to its end.
 float Polyhedron::heldKnob(float value) {
     return std::isnan(value) ? value : std::clamp(value, 0.0f, 1.0f);
 }

@@ -74,10 +74,9 @@ private:
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
     // The two transistor curve stages, each a double-row curve with its work buffer of one
-    // oversampled block (three blocks), run over each chunk of the cascades' shared pass. The fuzz
-    // units' account of the block names the double-row shaper's copying step (as GeFuzzFace and
-    // VariFuzz hold it); the members are this algorithm's own design, which gives the curve-stage
-    // class, and it holds here: the same copy, clamp, segment search and cubic, so the same samples.
+    // oversampled block (three blocks), run over each chunk of the cascades' shared pass: the same
+    // copy, clamp, segment search and cubic as the double-row shaper's copying step that GeFuzzFace
+    // and VariFuzz run, so the same samples.
     CubicCurveStage stage1;
     CubicCurveStage stage2;
     float firstStageBias = 0.938069f;

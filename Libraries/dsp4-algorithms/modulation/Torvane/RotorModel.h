@@ -29,10 +29,8 @@
 //
 // The rotor owns its six oscillators (the two tap delays, the two cutoffs, the two levels) as
 // members, tap 0's delay first. The rotary cabinets know the class as RotorModel (the alias
-// below), and their account of the speed-driven process has the rotor itself be tap 0's
-// oscillator; the members, constructor, setters and plain block process are this class's own,
-// under these names, and its member list holds. The BV cabinet turns a drum rotor of its own,
-// BVTorvaneRotor, which is itself its first oscillator.
+// below). The BV cabinet turns a drum rotor of its own, BVTorvaneRotor, which is itself its first
+// oscillator.
 class TorvaneRotor {
 public:
     TorvaneRotor(float sampleRate, int blockSize);

@@ -31,9 +31,8 @@ void Freqout::setFeedbackType(int type) {
 // A knob value past 0..1 is used at the nearer end. Each clamp logs an "Error" record that names
 // the knob and the end ("Knob value received for onset is below 0") under this file's source and
 // line, and flushes standard output. The records belong to the "Freqout" tag, for which the front
-// end's level records have no field; the source names the generator. The unit names only the tag for
-// these records; the setters' own texts hold, since they are the generator's
-// records (its tone's clamps log theirs the same way). A NaN knob is ignored: it passes both
+// end's level records have no field; the source names the generator, whose records they are (its
+// tone's clamps log theirs the same way). A NaN knob is ignored: it passes both
 // checks, and in the smoothers it would leave the tone not a number for good.
 void Freqout::setOnset(float value, bool immediate) {
     if (std::isnan(value)) {

@@ -79,10 +79,8 @@ public:
     // The mono input [first, last) to as many samples of mono wet output.
     void processMono(const float* first, const float* last, float* out);
 
-    // The units' account of these setters names the wet one setWetLevel and has decay, dwell,
-    // diffuse and tone take the init flag too; the network's own design, which defines them, has
-    // the ones below (setLevel with the flag, the four others without it, which ignore a flag in
-    // either account), and it holds: the Ambient and Arena units call them in this form.
+    // setLevel takes the init flag; decay, dwell, diffuse and tone take the value alone (a flag
+    // would select nothing for them). The Ambient and Arena units call them in this form.
     // dB: wet gain 10^(dB/20), at once when immediate.
     void setLevel(float db, bool immediate);
     void setDryLevel(float db, bool immediate);
