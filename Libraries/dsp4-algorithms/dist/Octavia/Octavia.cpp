@@ -183,11 +183,11 @@ struct OctaveMixStep {
 
 // The mix into `input`, then its DC blocker and gain into out, in one pass, the blocker on a local
 // step.
-DSP4_ALWAYS_INLINE inline void Octavia::mixToInput(const float* inL, const float* inR, float* out, float gain) {
+DSP4_ALWAYS_INLINE inline void Octavia::mixToInput(const float* inLeft, const float* inRight, float* out, float gain) {
     OnePoleLag::HighPassStep inputDc(inputDcBlocker);
     float* mono = input.data();
     for (int i = 0; i < blockSize; ++i) {
-        mono[i] = 0.5f * inL[i] + 0.5f * inR[i];
+        mono[i] = 0.5f * inLeft[i] + 0.5f * inRight[i];
         out[i] = inputDc(mono[i]) * gain;
     }
     inputDc.store(inputDcBlocker);
@@ -229,20 +229,20 @@ DSP4_ALWAYS_INLINE inline void Octavia::runStages(float* chunk, int count, float
 
 // The DC blocker, low-pass and level into `output`, copied to both outputs in the same pass, on
 // local copies, so the two recursions overlap.
-DSP4_ALWAYS_INLINE inline void Octavia::writeOutput(const float* in, float* outL, float* outR, float level) {
+DSP4_ALWAYS_INLINE inline void Octavia::writeOutput(const float* in, float* outLeft, float* outRight, float level) {
     OnePoleLag::HighPassStep outputDc(outputDcBlocker);
     OnePoleLpf lowPass = outputLowPass;
     float* result = output.data();
     for (int i = 0; i < blockSize; ++i) {
         result[i] = lowPass.process(outputDc(in[i])) * level;
-        outL[i] = result[i];
-        outR[i] = result[i];
+        outLeft[i] = result[i];
+        outRight[i] = result[i];
     }
     outputDc.store(outputDcBlocker);
     outputLowPass = lowPass;
 }
 
-void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
+void Octavia::process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
     const float fuzz = fuzzSmoother.process();
     const float volume = volumeSmoother.process();
     const float compensation = midCompensationSmoother.process();
@@ -253,7 +253,7 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
     float* base = decimated.data();
     float* w = work.data();
     inputGain = kInputGain * fuzz;
-    mixToInput(inL, inR, base, inputGain);
+    mixToInput(inLeft, inRight, base, inputGain);
     Upsampler().upsample(base, w, blockSize, kFactor);
     // The up filter, every stage and the down filter, each over the whole oversampled block in turn.
     stage3Gain = kStage3GainPerFuzz * fuzz + kStage3GainFloor;
@@ -261,5 +261,5 @@ void Octavia::process(float* inL, float* inR, float* outL, float* outR) {
     runStages(w, oversampledLength, envelope.data(), octave.data(), stage3Gain, direct, oct);
     downFilter.process(w, w + oversampledLength, w);
     Downsampler().downsample(w, base, blockSize, kFactor);
-    writeOutput(base, outL, outR, compensation * volume);
+    writeOutput(base, outLeft, outRight, compensation * volume);
 }

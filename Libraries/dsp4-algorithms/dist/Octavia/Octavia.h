@@ -41,7 +41,7 @@ public:
     void setOctaveEn(bool enabled);
 
     // One block; both outputs receive the same signal. An output may be its own input.
-    void process(float* inL, float* inR, float* outL, float* outR);
+    void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
 
     // The drive into the chain (12.2 x fuzz), stage 3's drive law (4.6 x fuzz + 0.4), the envelope's
     // shares taken off ahead of stage 1 and the octave curve and added ahead of stage 3, and the octave
@@ -78,9 +78,9 @@ public:
 
 private:
     // process's steps, defined beside it and inlined into it.
-    inline void mixToInput(const float* inL, const float* inR, float* out, float gain);
+    inline void mixToInput(const float* inLeft, const float* inRight, float* out, float gain);
     inline void runStages(float* chunk, int count, float* env, float* oc, float driveOf3, float direct, float oct);
-    inline void writeOutput(const float* in, float* outL, float* outR, float level);
+    inline void writeOutput(const float* in, float* outLeft, float* outRight, float level);
 
     [[maybe_unused]] float sampleRate;
     int blockSize;

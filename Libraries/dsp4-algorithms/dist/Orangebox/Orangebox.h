@@ -22,7 +22,9 @@
 // ("ctrl has invalid value = nan") and sits at position 0 (row 0); nothing is left NaN. A NaN
 // level acts as 0 dB, as its gain would stay in the level smoother for good; the level is taken as
 // it comes (one whose gain is not finite is ignored). setGain reads its two tapers ("t10" and
-// "t20"), built once by the constructor, so neither it nor process allocates. One owner thread.
+// "t20"), built once by the constructor, rather than building and freeing them on every call: a
+// knob change reaches it on the owner's audio thread between two blocks, where a heap allocation
+// can miss the block's deadline, so neither it nor process allocates. One owner thread.
 class Orangebox {
 public:
     Orangebox(int blockSize, float sampleRate, float inputLevel);

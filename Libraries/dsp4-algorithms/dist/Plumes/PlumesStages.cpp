@@ -53,12 +53,11 @@ constexpr ThirdOrderNetwork kPlumesToneNetwork{
     {7.5634205e-08, 4.9895656e-06, -4.9895656e-06},
 };
 
-// Per voicing: pre-gain, the upper and middle pieces' starts, post-gain. The starts are the floats
-// the pieces' own ranges begin at (widened), so a sample on a break takes the piece whose range
-// starts there: as a double literal, a start that rounds down to its float would hand that float to
-// the piece below.
-// The gains and breaks of the three voicings, in double: the pre-gain product, the break test and
-// the post-gain product are formed in double.
+// Per voicing: pre-gain, the upper and middle pieces' starts, post-gain, all in double: the pre-gain
+// product, the break test and the post-gain product are formed in double. The breaks are the
+// decimal figures as doubles, not the floats the pieces' ranges begin at; where a break's float lies
+// below it (every lower break, and the op-amp's upper one), a sample on that float is
+// read by the piece below, whose range ends there.
 struct Voicing {
     double preGain;
     double upperStart;
