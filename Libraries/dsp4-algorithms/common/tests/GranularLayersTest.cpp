@@ -705,6 +705,11 @@ TEST(GranularLayers, TheConstructorSetsUpEveryVoice) {
         EXPECT_EQ(v.getWetTarget(), 1.0f) << i;
         EXPECT_EQ(v.getBufferLength(), 132300) << i;
     }
+    // The loop time is the engine's seconds as given, past the voices' 3-second buffers too.
+    GranularLayers longer(kBlock, kRate, 5.0f, 4);
+    EXPECT_EQ(longer.getLoopTimeSamples(), 220500);
+    EXPECT_EQ(longer.voice(0).getLengthTarget(), 220500.0f);
+    EXPECT_EQ(longer.voice(0).getBufferLength(), 132300);
 }
 
 // The repeat count reaches every voice unless frozen; a count set while frozen is stored, and the
@@ -940,8 +945,18 @@ TEST(GranularLayers, LayersLoopSuccessiveFractionsOfTheLoopTime) {
     layers.setLoopTime(0.10001f, true); // the whole samples of 4410.44
     EXPECT_EQ(layers.getLoopTimeSamples(), 4410);
     EXPECT_EQ(layers.voice(1).getLengthTarget(), 2205.0f);
-    layers.setLoopTime(9.0f, true); // within the voices' buffers
-    EXPECT_EQ(layers.getLoopTimeSamples(), 132300);
+    // Past the voices' buffers and below zero the time is passed on as it stands; only a product past
+    // int's range is held to the largest int a float reaches.
+    struct Time {
+        float seconds;
+        int samples;
+    };
+    for (const Time t : {Time{9.0f, 396900}, Time{-1.0f, -44100}, Time{1e30f, 2147483520},
+                         Time{-1e30f, -2147483520}}) {
+        layers.setLoopTime(t.seconds, true);
+        EXPECT_EQ(layers.getLoopTimeSamples(), t.samples) << t.seconds;
+        EXPECT_EQ(layers.voice(0).getLengthTarget(), static_cast<float>(t.samples)) << t.seconds;
+    }
     layers.setNumLayers(9, true);
     EXPECT_EQ(layers.getNumLayers(), 4);
 }

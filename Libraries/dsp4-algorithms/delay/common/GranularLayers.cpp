@@ -12,6 +12,16 @@ std::uint32_t nextSeed(std::uint32_t& chain) {
     return (chain >> 16) & 0x7fffu;
 }
 
+// int(seconds x fs), the time as given: a length past the voices' buffers or below zero is played
+// safely by the voice (its recording wraps at the buffer's end, below the shortest loop it passes
+// its dry part). Only a product past int's range, whose conversion would be undefined, is held to
+// the nearest int a float reaches (and a NaN, which has no sample count, gives none).
+int loopSamples(float seconds, float sampleRate) {
+    constexpr float kLargest = 2147483520.0f; // the largest float below 2^31
+    const float samples = seconds * sampleRate;
+    return std::isnan(samples) ? 0 : static_cast<int>(std::clamp(samples, -kLargest, kLargest));
+}
+
 } // namespace
 
 // In order: every voice at blend 1 (wet only); the loop time and the layers spread over it; every
@@ -27,14 +37,13 @@ std::uint32_t nextSeed(std::uint32_t& chain) {
 GranularLayers::GranularLayers(int blockSize, float sampleRate, float bufferSeconds, int maxLayers)
     : blockSize_(blockSize), sampleRate_(sampleRate), width_(sampleRate), bufferSeconds_(bufferSeconds),
       maxLayers_(std::max(0, maxLayers)), activeLayers_(maxLayers_),
-      loopTime_(static_cast<int>(bufferSeconds * sampleRate)) {
+      loopTime_(loopSamples(bufferSeconds, sampleRate)) {
     voices_.reserve(static_cast<std::size_t>(maxLayers_));
     std::uint32_t seedChain = 1u;
     for (int i = 0; i < maxLayers_; ++i) {
         voices_.emplace_back(blockSize_, sampleRate_, kVoiceBufferSeconds, nextSeed(seedChain));
         voices_.back().setBlend(1.0f, false);
     }
-    setLoopTime(bufferSeconds_, false);
     setNumLayers(activeLayers_, false);
     setNumLoops(repeatCount_);
     for (int i = 0; i < activeLayers_; ++i) {
@@ -101,9 +110,7 @@ void GranularLayers::setLoopTime(float seconds, bool immediate) {
     if (std::isnan(seconds)) {
         return;
     }
-    // Taken within the voices' buffers, which every length indexes (and a time past them would
-    // not be a sample count at all), whatever the buffer seconds the engine was built with.
-    loopTime_ = static_cast<int>(std::clamp(seconds, 0.0f, kVoiceBufferSeconds) * sampleRate_);
+    loopTime_ = loopSamples(seconds, sampleRate_);
     if (activeLayers_ >= 1) {
         spreadLayers(immediate);
     }

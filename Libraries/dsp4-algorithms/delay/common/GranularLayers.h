@@ -17,7 +17,7 @@
 // layers and the divisor 2 they loop T, T/2, T/4 and T/8. Layers beyond the active count keep
 // running silently, so a re-activated layer continues where it was.
 //
-// Every voice gets a 3-second buffer; loop times are taken within it. Each voice's random
+// Every voice gets a 3-second buffer; a loop time past it is passed on as it stands. Each voice's random
 // generator is seeded from a fixed chain, so two engines built alike play the same sequence.
 // Construction allocates every voice (a control thread); afterwards one owner thread, and the
 // setters and sample processes allocate, lock and log nothing (assignOverdub copies into buffers
@@ -41,8 +41,8 @@ public:
     // Active layers, at most the maximum (there are no voices beyond it to spread or mix); below 1
     // no layer sounds and nothing is re-spread.
     void setNumLayers(int n, bool immediate);
-    // The loop time (a NaN is ignored: it has no sample count; the time is taken within the voices'
-    // buffers); layers re-spread.
+    // The loop time, int(seconds x fs) as given (a NaN is ignored: it has no sample count); layers
+    // re-spread.
     void setLoopTime(float seconds, bool immediate);
     // Repeats of each recorded segment; frozen voices keep theirs until the release.
     void setNumLoops(int n);
