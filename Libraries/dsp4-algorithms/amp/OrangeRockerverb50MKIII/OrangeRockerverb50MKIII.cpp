@@ -16,6 +16,8 @@ using ampstage::taperOf;
 using ampstage::validBlock;
 
 constexpr int kOversampling = 4;
+// The preamp's oversampling filter pair: order 10 (UpDownSampler's 410 pair).
+constexpr int kOversamplingFilter = 10;
 
 template <int N> CubicSpline<N, float> splineOf(const tables::FittedSpline<N>& c) {
     return CubicSpline<N, float>(c.rows, c.scale, c.lo, c.hi);
@@ -62,7 +64,7 @@ OrangeRockerverb50MKIIIPreamp::OrangeRockerverb50MKIIIPreamp(int blockSize, floa
       trebleTaper_(taperOf(tables::kOrangeRockerverbTrebleTaper)),
       midTaper_(taperOf(tables::kOrangeRockerverbMidTaper)), bassTaper_(taperOf(tables::kOrangeRockerverbBassTaper)),
       volumeTaper_(taperOf(tables::kOrangeRockerverbVolumeTaper)), oversampledLength_(kOversampling * blockSize_),
-      output_(static_cast<std::size_t>(blockSize_), 0.0f),
+      oversampler_(blockSize_, kOversampling, kOversamplingFilter), output_(static_cast<std::size_t>(blockSize_), 0.0f),
       oversampled_(static_cast<std::size_t>(oversampledLength_), 0.0f), inputShelf_(3.0f, 60.0f, 0.707f, sampleRate),
       outputShelf_(3.0f, 40.0f, 0.25f, sampleRate),
       stage1_(stageOf(plainStageSettings(sampleRate), tables::kOrangeRockerverbPreampCurve1, blockSize_)),
@@ -127,7 +129,7 @@ void OrangeRockerverb50MKIIIPreamp::process(float* first, float* last, float* ou
     float* over = oversampled_.data();
     const int m = oversampledLength_;
     Upsampler().upsample(first, over, n, kOversampling);
-    antiImaging_.process(over, over + m, over);
+    oversampler_.getUpFilter()->process(over, over + m, over);
     float* const overEnd = over + m;
     const unsigned count = static_cast<unsigned>(m);
     stage1_.process(over, overEnd, over);
@@ -143,7 +145,7 @@ void OrangeRockerverb50MKIIIPreamp::process(float* first, float* last, float* ou
     const float mid = mid_.process();
     vectorScale(over, over, midLevel(mid), count);
     tonestack_.process(over, m);
-    antiAliasing_.process(over, over + m, over);
+    oversampler_.getDownFilter()->process(over, over + m, over);
 
     float* base = output_.data();
     Downsampler().downsample(over, base, n, kOversampling);

@@ -54,6 +54,8 @@ public:
     static float midLevel(float mid) { return 0.9038f + 0.1842f * mid; }
     const OrangeRockerverb50MKIIIGainFilter1& gainFilter1() const { return gainFilter1_; }
     const OrangeRockerverb50MKIIIGainFilter2& gainFilter2() const { return gainFilter2_; }
+    // The oversampler whose up-sampling and down-sampling filters run around the 4x section.
+    const UpDownSampler& oversampler() const { return oversampler_; }
 
 private:
     int blockSize_;
@@ -64,8 +66,8 @@ private:
     TaperPiecewiseLinear bassTaper_;
     TaperPiecewiseLinear volumeTaper_;
     int oversampledLength_;
-    UpDownSampler::UpSampleFilter410 antiImaging_;
-    UpDownSampler::UpSampleFilter410 antiAliasing_;
+    // Four times the rate with the order-10 anti-imaging and anti-aliasing pair it selects.
+    UpDownSampler oversampler_;
     std::vector<float> output_;
     std::vector<float> oversampled_;
     BiQuad firstStage_[3];

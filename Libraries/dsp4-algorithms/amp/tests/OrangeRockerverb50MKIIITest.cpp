@@ -3,6 +3,8 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -433,6 +435,19 @@ TEST(OrangeRockerverb50MKIII, TheBlockIsPreampPowerAmpOutputScaleAndInversion) {
 // with m one step of the mid smoother and the tone stack; the anti-aliasing cascade and every fourth
 // sample; the +3 dB 40 Hz shelf (Q 0.25), the bright shelf at -2.5g dB and x 0.3655948 into out. Over
 // a first setting and over the gain and the mid gliding to another.
+// The preamp's 4x section sits inside an oversampler of factor 4 over the preamp's block (its
+// order-10 filter pair is held bit for bit by the block below), at every block size.
+TEST(OrangeRockerverb50MKIIIPreamp, OversamplesThroughAFourTimesSampler) {
+    static_assert(std::is_same_v<decltype(std::declval<const OrangeRockerverb50MKIIIPreamp&>().oversampler()),
+                                 const UpDownSampler&>);
+    for (const int n : {8, kBlock, 512}) {
+        const OrangeRockerverb50MKIIIPreamp preamp(n, kRate);
+        EXPECT_EQ(preamp.oversampler().getFactor(), 4) << n;
+        EXPECT_EQ(preamp.oversampler().getBlockSize(), n) << n;
+        EXPECT_EQ(preamp.oversampler().getUpsampledSize(), 4 * n) << n;
+    }
+}
+
 TEST(OrangeRockerverb50MKIIIPreamp, TheBlockIsItsStepsInOrder) {
     constexpr int n = kBlock, m = kOversampledBlock;
     OrangeRockerverb50MKIIIPreamp preamp(n, kRate);

@@ -22,6 +22,10 @@
 // sets the pans and the blend to 0.5, as the cabinet unit does; its notification reaches the ten
 // second-cabinet parameters linked to it. init forwards to the cabinet's init operations, except
 // for "cabsim2enabled", the pans and the blend, which use the set operations.
+//
+// The cabinet unit is built with this base, before the model unit's own members: at any sample
+// rate but 44,100 Hz its simulator throws (CabSimBVS) and the model unit is refused there with the
+// cabinet's error, even where the model's own algorithm would refuse that rate with another.
 class DspUnitACDAmpCabsim : public DspUnitACDAmp {
 public:
     DspUnitACDAmpCabsim(std::string name, int blockSize, float sampleRate);
