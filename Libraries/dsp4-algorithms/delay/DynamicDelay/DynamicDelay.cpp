@@ -61,11 +61,14 @@ void DynamicDelay::setThreshold(float x) {
     duckerRight.setThreshold(dB);
 }
 
-// An attenuation that is not a finite level is refused and the duckers keep theirs: their gain
-// glides in dB and would stay not a number. -infinity dB is refused too, though its gain is 0: the
-// glide's step (target - gain) x coefficient is -inf x 0 where the coefficient is 0, and once the
-// gain has reached -infinity the next step is -inf - -inf (or, back toward 0 dB, -inf + inf): the
-// ducker's gain would be not a number for good.
+// An attenuation that is not a finite level is refused and the duckers keep theirs. A NaN or
+// +infinity dB would stay in their gain, which glides in dB, and leave it not a number for good.
+// -infinity dB is refused too, though its gain is 0: the glide's step (target - gain) x coefficient
+// is -inf x 0 where the coefficient is 0, and once the gain has reached -infinity the next step is
+// -inf - -inf (or, back toward 0 dB, -inf + inf): the ducker's gain would be not a number for good.
+// A finite attenuation above about 770 dB, whose linear gain 10^(dB/20) is past the largest float, is
+// refused as well: the gain in dB would stay finite, but the ducked echoes would come out infinite
+// (and a silent sample times it not a number), and what follows the delay would keep that.
 void DynamicDelay::setAttenuationDB(float dB) {
     if (!std::isfinite(dB) || !delaylevel::isFiniteLevelDb(dB)) {
         return;
@@ -76,13 +79,14 @@ void DynamicDelay::setAttenuationDB(float dB) {
 
 // The release coefficient is 1 - exp(-1 / (x fs)). A time below 0 would make it negative, so the
 // gain would move away from its target and grow without bound: such a time is held at 0 (the gain
-// follows at once) as a guard against that runaway. A NaN would poison the gain for good, so it is
-// refused and the last coefficient stays.
+// follows at once) as a guard against that runaway. -0 is taken as +0 too: 1 / -0 is -infinity, and
+// its coefficient of -infinity would make the gain not a number at its first step. A NaN would
+// poison the gain for good, so it is refused and the last coefficient stays.
 void DynamicDelay::setReleaseSeconds(float seconds) {
     if (std::isnan(seconds)) {
         return;
     }
-    const float t = std::max(seconds, 0.0f);
+    const float t = seconds > 0.0f ? seconds : 0.0f;
     duckerLeft.setReleaseTime(t);
     duckerRight.setReleaseTime(t);
 }

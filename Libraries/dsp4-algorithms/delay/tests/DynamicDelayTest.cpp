@@ -269,9 +269,9 @@ TEST(DynamicDelay, TheDuckingRunsOnThroughASeamlessChangeAsWithout) {
 }
 
 // The three ducking controls reach both duckers at once: the threshold as -9 - 51 x dB for any x (past
-// 1 below -60 dB, below 0 above -9 dB), the attenuation as its decibels (a
-// level that is no finite number is refused), and the release as the coefficient
-// 1 - exp(-1 / (x fs)) (a time below 0 taken as 0, so the gain follows at once).
+// 1 below -60 dB, below 0 above -9 dB), the attenuation as its decibels (a level whose gain is no
+// finite number, -infinity dB and 800 dB among them, is refused), and the release as the coefficient
+// 1 - exp(-1 / (x fs)) (a time below 0, and -0, taken as 0, so the gain follows at once).
 TEST(DynamicDelay, TheDuckingControlsReachBothDuckersByTheirLaws) {
     DynamicDelay delay(kBlock, kRate);
     const auto both = [&](float (EnvelopeDucker::*read)() const) {
@@ -287,13 +287,14 @@ TEST(DynamicDelay, TheDuckingControlsReachBothDuckersByTheirLaws) {
     // As given, a boost above 0 dB and a cut past -60 dB too.
     for (const auto& [dB, held] : {std::pair{-30.0f, -30.0f}, std::pair{0.0f, 0.0f}, std::pair{12.0f, 12.0f},
                                    std::pair{-96.0f, -96.0f}, std::pair{-45.5f, -45.5f},
-                                   std::pair{-std::numeric_limits<float>::infinity(), -45.5f}}) {
+                                   std::pair{-std::numeric_limits<float>::infinity(), -45.5f},
+                                   std::pair{800.0f, -45.5f}}) {
         delay.setAttenuationDB(dB);
         EXPECT_EQ(both(&EnvelopeDucker::getAttenuationDb), held) << dB;
     }
     for (const auto& [seconds, coefficient] :
          {std::pair{0.001f, 1.0 - std::exp(-1.0 / (0.001 * kRate))}, std::pair{0.05f, 1.0 - std::exp(-1.0 / (0.05 * kRate))},
-          std::pair{0.5005f, 1.0 - std::exp(-1.0 / (0.5005 * kRate))}, std::pair{-1.0f, 1.0}}) {
+          std::pair{0.5005f, 1.0 - std::exp(-1.0 / (0.5005 * kRate))}, std::pair{-1.0f, 1.0}, std::pair{-0.0f, 1.0}}) {
         delay.setReleaseSeconds(seconds);
         EXPECT_NEAR(both(&EnvelopeDucker::getReleaseCoefficient), coefficient, 1e-7) << seconds;
     }

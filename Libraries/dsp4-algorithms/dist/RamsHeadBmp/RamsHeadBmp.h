@@ -29,6 +29,16 @@
 // pieces of that size.
 class RamsHeadBmp {
 public:
+    // The fuzz's two-band tone stack: a one-pole low-pass and a one-pole high-pass side by side, each
+    // weighted by the knob (TwoCornerTone, under the name the fuzz gives its stack). The dsp4-math
+    // TwoBandTone, which other drives embed, is another design (a crossover with two gain knobs)
+    // under the same name, so this one is the fuzz's own nested type rather than a second class of
+    // that name beside it.
+    class TwoBandTone : public TwoCornerTone {
+    public:
+        using TwoCornerTone::TwoCornerTone;
+    };
+
     RamsHeadBmp(int blockSize, float sampleRate, float inputScale);
 
     void setGain(float knob, bool immediate);
@@ -59,7 +69,7 @@ public:
     const BqLowShelf& getInterStageBassCut() const { return interStageBassCut; }
     const RationalClipper& getSecondClipper() const { return secondClipper; }
     const BqLowShelf& getOutputBassCut() const { return outputBassCut; }
-    const TwoCornerTone& getToneStack() const { return toneStack; }
+    const TwoBandTone& getToneStack() const { return toneStack; }
     // The oversampler around the two clippers, as built.
     UpDownSampler& getOversampler() { return oversampler; }
 
@@ -91,10 +101,7 @@ private:
     RationalClipper firstClipper;
     BqLowShelf interStageBassCut;
     RationalClipper secondClipper;
-    // The two-branch tone stack (a low-pass and a high-pass side by side, each weighted by the knob).
-    // TwoBandTone is the name of the crossover tone control of dsp4-math, a different design that
-    // other drives embed, so this one is named apart.
-    TwoCornerTone toneStack;
+    TwoBandTone toneStack;
     BqLowShelf outputBassCut;
     float levelRange; // 10^0.55
     std::vector<float> oversampled;

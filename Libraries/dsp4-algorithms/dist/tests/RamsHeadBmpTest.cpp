@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,12 @@ static_assert(std::is_same_v<decltype(&TwoCornerTone::setLpfFreq), void (TwoCorn
 static_assert(std::is_same_v<decltype(&TwoCornerTone::setLagFreq), void (TwoCornerTone::*)(float)>);
 static_assert(std::is_same_v<decltype(&TwoCornerTone::process), void (TwoCornerTone::*)(const float*, const float*, float*)>);
 static_assert(std::is_constructible_v<TwoCornerTone, int, float, float, float, float, float, float, float>);
+// The fuzz's tone stack is its TwoBandTone, built from the block size, the rate, the two corners and
+// the four gains.
+static_assert(std::is_same_v<std::decay_t<decltype(std::declval<const RamsHeadBmp&>().getToneStack())>,
+                             RamsHeadBmp::TwoBandTone>);
+static_assert(std::is_base_of_v<TwoCornerTone, RamsHeadBmp::TwoBandTone>);
+static_assert(std::is_constructible_v<RamsHeadBmp::TwoBandTone, int, float, float, float, float, float, float, float>);
 
 // The fuzz's setter forms: the four knobs take the init flag, the mids switch its value alone.
 static_assert(std::is_same_v<decltype(&RamsHeadBmp::setGain), void (RamsHeadBmp::*)(float, bool)>);
