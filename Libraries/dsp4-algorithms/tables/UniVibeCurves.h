@@ -16,9 +16,9 @@
 // They are inline constants, one object each for the whole program, built during static initialisation in
 // that order (each curve before the set that copies it; no other static initialiser reads them), so they
 // are ready before any UniVibe is built, and read-only for every thread.
-// The cells' values reach past the rough ranges the UniVibe's description gives its stages (stage 1
-// peaking at most 682 Hz, stage 3 at most 1327 Hz): stage 1 peaks at up to 2470 Hz and stage 3's cell
-// (4, 4) at 9944 Hz. The per-cell values are the curve data's own and hold over those round ranges.
+// The cells' values reach past the rough ranges the stages are known by (stage 1 peaking at most
+// 682 Hz, stage 3 at most 1327 Hz): stage 1 peaks at up to 2470 Hz and stage 3's cell (4, 4) at
+// 9944 Hz. The per-cell values are the curve data's own and hold over those round ranges.
 namespace tables {
 
 inline constexpr int kUniVibeRows = 6;

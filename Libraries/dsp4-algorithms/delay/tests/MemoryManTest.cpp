@@ -96,9 +96,9 @@ TEST(MemoryManBandPass, TheScaledPrototypeIsFlatThroughTheBandAndFallsAboveIt) {
         EXPECT_NEAR(gainDb(p.hz), p.dB, p.window) << p.hz << " Hz";
     }
     // The two -3 dB corners. The prototype's coefficients and scale, which the three points above
-    // hold, put them at 1.794 Hz and 3834 Hz; the rounder "about 1.7 Hz and 3.85 kHz" of the
-    // voicing's description lie 0.09 dB and 0.06 dB short of -3 dB there, and the coefficients are
-    // kept. Each crossing is held within 5 mHz and 5 Hz.
+    // hold, put them at 1.794 Hz and 3834 Hz; the rounder "about 1.7 Hz and 3.85 kHz" the voicing is
+    // known by lie 0.09 dB and 0.06 dB short of -3 dB there, and the coefficients are kept. Each
+    // crossing is held within 5 mHz and 5 Hz.
     EXPECT_LT(gainDb(1.789), -3.0);
     EXPECT_GT(gainDb(1.799), -3.0);
     EXPECT_GT(gainDb(3829.0), -3.0);
