@@ -12,6 +12,7 @@ naming its file and unit; loading fails when there is any.
 
 import json
 import pathlib
+import re
 import sys
 
 VARIANTS = {"plain", "CabIR", "CabIRConvRvb", "KV", "RW", "none"}
@@ -76,7 +77,7 @@ class _Checker:
 
     def control(self, where, control):
         if not self.keys(where, control, ("id", "type", "controlType", "name", "default", "setter", "flag"),
-                         ("logLabel", "min", "max", "items", "reads", "setterArgs")):
+                         ("logLabel", "min", "max", "items", "reads", "setterArgs", "field")):
             return
         where = f"{where} control {control['id']!r}"
         for key in ("id", "name"):
@@ -121,6 +122,12 @@ class _Checker:
             self.fail(where, "reads must be a non-empty text")
         if "setterArgs" in control:
             self.setter_args(where, control)
+        if "field" in control:
+            field = control["field"]
+            if not isinstance(field, str) or not re.fullmatch(r"[A-Za-z_]\w*", field):
+                self.fail(where, "field must be a C++ member name")
+            elif control["setter"] is not None or control["flag"] != "none":
+                self.fail(where, "a field takes the value in place of a setter: the control needs setter null and flag none")
 
     def setter_args(self, where, control):
         args = control["setterArgs"]

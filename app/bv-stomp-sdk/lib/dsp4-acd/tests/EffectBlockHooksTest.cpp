@@ -19,7 +19,6 @@
 #include "BlockHook.h"
 #include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/Acds/MonoMix.h"
-#include "dsp4-acd/Acds/modulation/ACD_ChorusCE3.h"
 #include "standins/BlockStandIns.h"
 #include "dsp4-acd/Catalogue/effects/moddelay.h"
 #include "dsp4-acd/Catalogue/fixtures/generator.h"

@@ -20,8 +20,8 @@
 
 #include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
-#include "dsp4-acd/Acds/modulation/ACD_ChorusCE3.h"
 #include "dsp4-acd/Acds/modulation/ACD_VibratoVB2.h"
+#include "dsp4-acd/Catalogue/effects/bbdchoruses.h"
 #include "dsp4-acd/Catalogue/effects/guitarsynth.h"
 #include "dsp4-acd/Catalogue/effects/guitarsynthlite.h"
 #include "dsp4-acd/Catalogue/effects/wavemorphsynth.h"
