@@ -273,10 +273,9 @@ def model_owner(unit):
 # Units whose model table and table handlers the generator makes as the class <id>Model, from
 # which a hand-written class named by the id (dsp4-acd/Acds/<algoCategory>/<id>.h) derives for
 # what the table cannot say; the registration builds the hand-written class.
-# Neither replaces a table handler (the five-band equaliser's class only links its parameters, the
-# VB2's replaces only the bypass handlers, which the unit base declares virtual), so their getters
+# The VB2's replaces only the bypass handlers, which the unit base declares virtual, so its getters
 # and handlers stay plain members, as every unit's are.
-HAND_WRITTEN_PARTS = ("ACD_VibratoVB2", "ACD_FiveBandParamEQ")
+HAND_WRITTEN_PARTS = ("ACD_VibratoVB2",)
 
 
 def generated_class(unit):

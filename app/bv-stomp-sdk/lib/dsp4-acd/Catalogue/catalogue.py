@@ -161,7 +161,7 @@ class _Checker:
         required = ("id", "variant", "base", "algorithm", "descriptor", "baseControls", "displayNames", "controls",
                     "ui", "departures")
         if not self.keys(where, unit, required, ("tempo", "layout", "chosen", "stated", "presets", "unstoredReads",
-                                                   "valuesLast")):
+                                                   "valuesLast", "links")):
             return
         if unit.get("unstoredReads", True) is not True:
             self.fail(f"{where} unit {unit['id']!r}", "unstoredReads is true or absent")
@@ -222,6 +222,12 @@ class _Checker:
             self.tempo(where, unit)
         if "layout" in unit:
             self.layout(where, unit)
+        if "links" in unit:
+            links = unit["links"]
+            if not isinstance(links, list) or not links or not all(
+                    isinstance(link, list) and len(link) == 2 and all(isinstance(i, str) for i in link)
+                    and link[0] != link[1] for link in links):
+                self.fail(where, "links must be a non-empty list of [control id, another control id]")
 
     def stated(self, where, unit, key):
         # The fixed form of some of the unit's shown controls ("stated"), or the form we chose

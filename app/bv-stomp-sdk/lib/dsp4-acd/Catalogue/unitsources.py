@@ -628,6 +628,15 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
         # A preset change tells the observers of every control it writes.
         preset = member_names(presets.preset)[0]
         lines += [f"    {preset}.linkParameter(&{member_names(c)[0]});" for c in presets.links]
+    if unit.get("links"):
+        # The unit's own links ("links"), in table order: a change of the first control makes the
+        # second notify its observers.
+        by_id = {c["id"]: c for c in unit["controls"]}
+        for source, target in unit["links"]:
+            if source not in by_id or target not in by_id:
+                raise GenerationError(f"{unit['file']} unit {unit['id']!r}: links {source!r} and {target!r}, "
+                                      "not both its own controls")
+            lines.append(f"    {member_names(by_id[source])[0]}.linkParameter(&{member_names(by_id[target])[0]});")
     call = algorithm.get("initialCall") if algorithm is not None and not twin else None  # a twin makes no call
     if call:
         lines.append(f"    {member}.{call['setter']}({', '.join(call['args'])});")

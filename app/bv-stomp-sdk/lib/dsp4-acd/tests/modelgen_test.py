@@ -448,6 +448,26 @@ class UnitClasses(unittest.TestCase):
                 self.assertEqual(bool(checker.problems), refused, checker.problems)
 
 
+    def test_a_units_links_follow_its_registrations_in_table_order(self):
+        eq = next(u for u in catalogue.load() if u["id"] == "ACD_FiveBandParamEQ")
+        constructor = "\n".join(unitsources.member_class_definition(eq, "ACD_FiveBandParamEQ", "FiveBandParamEQ"))
+        body = constructor.split("\n}\n")[0].splitlines()
+        links = [line.strip() for line in body if ".linkParameter(" in line]
+        expected = []
+        for band in range(1, 6):
+            f = f"filter{band}"
+            expected += [f"{f}TypeParameter.linkParameter(&{f}GainDBParameter);",
+                         f"{f}TypeParameter.linkParameter(&{f}QParameter);",
+                         f"{f}GainDBParameter.linkParameter(&{f}TypeParameter);",
+                         f"{f}QParameter.linkParameter(&{f}TypeParameter);"]
+        self.assertEqual(links, expected)
+        last_registration = max(i for i, line in enumerate(body) if "addParameter(" in line)
+        self.assertTrue(all(i > last_registration for i, line in enumerate(body) if ".linkParameter(" in line))
+        stray = dict(unit(), links=[["gain", "level"]])
+        with self.assertRaisesRegex(algorithmrecords.GenerationError, "not both its own controls"):
+            unitsources.member_class_definition(stray, "ACD_Probe", "Probe")
+
+
 class Catalogue(unittest.TestCase):
     """The whole model catalogue, with the fallback unit RUVO_Unknown (a utility of the bypass stereo
     base without tap tempo) that the registry adds, against the device's own counts."""
