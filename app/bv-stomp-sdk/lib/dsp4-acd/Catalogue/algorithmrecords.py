@@ -168,6 +168,7 @@ def algorithms(units):
             if known != signature:
                 raise GenerationError(f"{where}: {name}::{setter} is called with another signature elsewhere")
         add_readers(record, unit, where)
+        add_fields(record, unit, where)
     return found
 
 
@@ -248,6 +249,17 @@ def add_readers(record, unit, where):
             raise GenerationError(f"{where}: {record['class']}::{control['reads']} reads another type elsewhere")
 
 
+def add_fields(record, unit, where):
+    """The algorithm's public members that controls without a setter write ("field"), by type."""
+    fields = record.setdefault("fields", {})
+    for control in unit["controls"]:
+        if "field" not in control:
+            continue
+        known = fields.setdefault(control["field"], control["type"])
+        if known != control["type"]:
+            raise GenerationError(f"{where}: {record['class']}::{control['field']} holds another type elsewhere")
+
+
 # Units whose class the unit system defines by hand, by the header that declares it: ACD_CabSimBVS
 # is also the cabinet inside the amp-and-cabinet bases. The generator writes their model table and
 # registration only (on a holder class, <id>Model), and the registration builds the hand-written class.
@@ -261,12 +273,9 @@ def model_owner(unit):
 # Units whose model table and table handlers the generator makes as the class <id>Model, from
 # which a hand-written class named by the id (dsp4-acd/Acds/<algoCategory>/<id>.h) derives for
 # what the table cannot say; the registration builds the hand-written class.
-HAND_WRITTEN_PARTS = ("ACD_ChorusCE3", "ACD_VibratoVB2", "ACD_FiveBandParamEQ")
-# Those whose generated base declares its control handlers virtual, so that the hand-written class
-# can replace one. The five-band equaliser's class only links its parameters, and the VB2's
-# replaces only the bypass handlers, which the unit base already declares virtual, so their own
-# getters and handlers stay plain members, as every other unit's are.
-VIRTUAL_HANDLER_PARTS = ("ACD_ChorusCE3",)
+# The VB2's replaces only the bypass handlers, which the unit base declares virtual, so its getters
+# and handlers stay plain members, as every unit's are.
+HAND_WRITTEN_PARTS = ("ACD_VibratoVB2",)
 
 
 def generated_class(unit):

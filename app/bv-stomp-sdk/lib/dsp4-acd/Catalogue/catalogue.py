@@ -12,6 +12,7 @@ naming its file and unit; loading fails when there is any.
 
 import json
 import pathlib
+import re
 import sys
 
 VARIANTS = {"plain", "CabIR", "CabIRConvRvb", "KV", "RW", "none"}
@@ -76,7 +77,7 @@ class _Checker:
 
     def control(self, where, control):
         if not self.keys(where, control, ("id", "type", "controlType", "name", "default", "setter", "flag"),
-                         ("logLabel", "min", "max", "items", "reads", "setterArgs")):
+                         ("logLabel", "min", "max", "items", "reads", "setterArgs", "field")):
             return
         where = f"{where} control {control['id']!r}"
         for key in ("id", "name"):
@@ -121,6 +122,12 @@ class _Checker:
             self.fail(where, "reads must be a non-empty text")
         if "setterArgs" in control:
             self.setter_args(where, control)
+        if "field" in control:
+            field = control["field"]
+            if not isinstance(field, str) or not re.fullmatch(r"[A-Za-z_]\w*", field):
+                self.fail(where, "field must be a C++ member name")
+            elif control["setter"] is not None or control["flag"] != "none":
+                self.fail(where, "a field takes the value in place of a setter: the control needs setter null and flag none")
 
     def setter_args(self, where, control):
         args = control["setterArgs"]
@@ -154,7 +161,7 @@ class _Checker:
         required = ("id", "variant", "base", "algorithm", "descriptor", "baseControls", "displayNames", "controls",
                     "ui", "departures")
         if not self.keys(where, unit, required, ("tempo", "layout", "chosen", "stated", "presets", "unstoredReads",
-                                                   "valuesLast")):
+                                                   "valuesLast", "links")):
             return
         if unit.get("unstoredReads", True) is not True:
             self.fail(f"{where} unit {unit['id']!r}", "unstoredReads is true or absent")
@@ -215,6 +222,12 @@ class _Checker:
             self.tempo(where, unit)
         if "layout" in unit:
             self.layout(where, unit)
+        if "links" in unit:
+            links = unit["links"]
+            if not isinstance(links, list) or not links or not all(
+                    isinstance(link, list) and len(link) == 2 and all(isinstance(i, str) for i in link)
+                    and link[0] != link[1] for link in links):
+                self.fail(where, "links must be a non-empty list of [control id, another control id]")
 
     def stated(self, where, unit, key):
         # The fixed form of some of the unit's shown controls ("stated"), or the form we chose

@@ -181,6 +181,11 @@ def facade_text(record, twin=False):
             members.append(f"    bool {member}Immediate = false;")
         members += extra_members(member, extras)
     lines += reader_stand_ins(record, lines)
+    fields = sorted(record.get("fields", {}).items())
+    if fields:
+        # The public members that the units write in place of a setter, at their type's zero.
+        lines += ["", "    // Written by the units straight, in place of a setter."]
+        lines += [f"    {CPP_TYPES[t]} {f}{{{DEFAULT_VALUE[t]}}};" for f, t in fields]
     lines += [
         "",
         "    int getBlockSize() const { return blockSize; }",

@@ -6,7 +6,7 @@ import re
 
 from algorithmrecords import (
     ACDS, BASES, CONVOLVER_BASES, CPP_TYPES, DEFINED_ELSEWHERE, HAND_WRITTEN_PARTS, INTERFACES, POLICIES,
-    REVERB_CONVOLVER, VIRTUAL_HANDLER_PARTS, algorithm_header, block_hook_path, family_files, family_paths,
+    REVERB_CONVOLVER, algorithm_header, block_hook_path, family_files, family_paths,
     float_literal, generated_class, GenerationError, literal, model_owner, number, tempo_controls)
 
 
@@ -163,9 +163,8 @@ LOG_FORMATS = {"float": "%f", "int": "%i", "bool": "%d", "string": "%s"}
 
 def holds_members(unit):
     """Whether the generator writes the unit's class (one member per control): every unit but
-    those whose class the unit system defines by hand. The generated base of a hand-written class
-    (HAND_WRITTEN_PARTS) has virtual handlers where the hand-written class replaces one
-    (VIRTUAL_HANDLER_PARTS)."""
+    those whose class the unit system defines by hand. Its getters and handlers are plain members,
+    also in the generated base of a hand-written class (HAND_WRITTEN_PARTS)."""
     return unit["id"] not in DEFINED_ELSEWHERE
 
 
@@ -214,10 +213,14 @@ def setter_call(unit, control, init, flag_control=None, value="value"):
     """The statement that hands `value` to the algorithm operation of `control`, with the flag of
     `flag_control`'s policy (the control's own by default) for `init` (a C++ expression), or None."""
     setter = control["setter"]
-    if setter is None or unit["algorithm"] is None:
+    if unit["algorithm"] is None:
         return None
-    interface = unit["algorithm"]["interface"]
     member = algorithm_member(unit)
+    if setter is None:
+        # A control without a setter that names a public member of the algorithm ("field", the
+        # CE3 chorus's stereo flag) writes the value straight into it.
+        return f"{member}.{control['field']} = {value};" if "field" in control else None
+    interface = unit["algorithm"]["interface"]
     target = (f"static_cast<{interface}&>({member})" if interface and setter in INTERFACES[interface]
               else member)
     policy = POLICIES[(flag_control or control)["flag"]]
@@ -439,11 +442,10 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
             continue  # the tap-time operations are this control's getter and handlers
         tap = tempo_role(unit, control) is not None and tempo_role(unit, control)[0] == "tap"
         over = " override" if tap else ""
-        virtual = "virtual " if unit["id"] in VIRTUAL_HANDLER_PARTS and not tap else ""
         lines += [
-            f"    {virtual}{value_type} get{name}(){over};",
-            f"    {virtual}void set{name}(const {value_type}& value){over};",
-            f"    {virtual}void init{name}(const {value_type}& value){over};",
+            f"    {value_type} get{name}(){over};",
+            f"    void set{name}(const {value_type}& value){over};",
+            f"    void init{name}(const {value_type}& value){over};",
         ]
     if sides:
         lines += [
@@ -626,6 +628,15 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
         # A preset change tells the observers of every control it writes.
         preset = member_names(presets.preset)[0]
         lines += [f"    {preset}.linkParameter(&{member_names(c)[0]});" for c in presets.links]
+    if unit.get("links"):
+        # The unit's own links ("links"), in table order: a change of the first control makes the
+        # second notify its observers.
+        by_id = {c["id"]: c for c in unit["controls"]}
+        for source, target in unit["links"]:
+            if source not in by_id or target not in by_id:
+                raise GenerationError(f"{unit['file']} unit {unit['id']!r}: links {source!r} and {target!r}, "
+                                      "not both its own controls")
+            lines.append(f"    {member_names(by_id[source])[0]}.linkParameter(&{member_names(by_id[target])[0]});")
     call = algorithm.get("initialCall") if algorithm is not None and not twin else None  # a twin makes no call
     if call:
         lines.append(f"    {member}.{call['setter']}({', '.join(call['args'])});")

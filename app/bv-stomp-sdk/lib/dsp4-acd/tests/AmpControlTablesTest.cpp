@@ -32,6 +32,7 @@
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "dsp4-core/Parameter/Property.h"
 
 namespace {
 
@@ -2670,15 +2671,19 @@ TEST(AmpControlTables, TheHandlersOfTheSecondAndThirdRangesAllocateNothing) {
 // read through a taper included (each algorithm builds its tapers once). Only a text is copied when
 // it is stored. The convolution reverbs are held too: the spring one's reverb knob reads the amps'
 // spring tank.
+// The family files of the drive, filter, dynamics and utility units and of the chorus, flanger and
+// reverb units.
+const std::set<std::string> kEffectPatternFamilies{
+    "BigFuzz",         "Fuzz",          "Boost",           "Overdrive",        "VoicedOverdrive",
+    "MultiOverdrive",  "ColouredBox",   "Distortion",      "PreampDrive",      "FiveBandParamEQ",
+    "PalomarEQ",       "GraphicEQ",     "CryBaby",         "EnvelopeFilter",   "StepFilter",
+    "LoFi",            "PassFilter",    "Compressor",      "GateVolume",       "ExternalCab",
+    "BbdChorus",       "ChorusCE5",     "DimensionChorus", "LfoChorusFlanger", "Flanger2p0",
+    "PedalFlanger",    "HallReverb",    "HallRoomReverb",  "CloudReverb",      "HarwickDriveConv",
+    "ConvolutionReverb"};
+
 TEST(AmpControlTables, TheEffectUnitsNumberAndSwitchHandlersAllocateNothing) {
-    const std::set<std::string> families{
-        "BigFuzz",         "Fuzz",          "Boost",           "Overdrive",        "VoicedOverdrive",
-        "MultiOverdrive",  "ColouredBox",   "Distortion",      "PreampDrive",      "FiveBandParamEQ",
-        "PalomarEQ",       "GraphicEQ",     "CryBaby",         "EnvelopeFilter",   "StepFilter",
-        "LoFi",            "PassFilter",    "Compressor",      "GateVolume",       "ExternalCab",
-        "BbdChorus",       "ChorusCE5",     "DimensionChorus", "LfoChorusFlanger", "Flanger2p0",
-        "PedalFlanger",    "HallReverb",    "HallRoomReverb",  "CloudReverb",      "HarwickDriveConv",
-        "ConvolutionReverb"};
+    const std::set<std::string>& families = kEffectPatternFamilies;
     std::size_t units = 0, controls = 0;
     std::set<std::string> seen;
     for (const json& family : catalogueFamilies()) {
@@ -2709,6 +2714,91 @@ TEST(AmpControlTables, TheEffectUnitsNumberAndSwitchHandlersAllocateNothing) {
     EXPECT_EQ(seen, families);
     EXPECT_EQ(units, 117u);
     EXPECT_GT(controls, 300u);
+}
+
+// An owner whose text handlers do nothing: what a parameter's set and notification cost of their
+// own for a text.
+struct IdleTextOwner {
+    std::string get() { return value; }
+    void put(const std::string& /*text*/) {}
+    std::string value;
+};
+
+// What an init or set of a text costs on `parameter` beyond the parameter's own copies and its
+// notification: its handler's stored copy, the copy a setter taking the text by value gets, and
+// whatever else the handler and its algorithm operation allocate. The texts are longer than a
+// string holds in place, so every copy of them allocates; `first` is set before, unmeasured.
+std::size_t textHandlerCost(Parameter<std::string>& parameter, const std::string& first, const std::string& second,
+                            bool init) {
+    const auto apply = [init](Parameter<std::string>& target, const std::string& text) {
+        if (init) {
+            target.init(text);
+        } else {
+            target.set(text);
+        }
+    };
+    IdleTextOwner owner{first};
+    Parameter<std::string> idle("idle", acd::temporaryProperty(bindProperty<std::string>(
+                                            &owner, &IdleTextOwner::get, &IdleTextOwner::put, &IdleTextOwner::put)));
+    apply(parameter, first);
+    std::size_t notification = 0, idleNotification = 0, total = 0, idleTotal = 0;
+    {
+        const AllocationCounter allocations;
+        parameter.notify();
+        notification = allocations.count();
+    }
+    {
+        const AllocationCounter allocations;
+        idle.notify();
+        idleNotification = allocations.count();
+    }
+    {
+        const AllocationCounter allocations;
+        apply(parameter, second);
+        total = allocations.count();
+    }
+    {
+        const AllocationCounter allocations;
+        apply(idle, second);
+        idleTotal = allocations.count();
+    }
+    return (total - notification) - (idleTotal - idleNotification);
+}
+
+// The text controls of the same effect units: a handler allocates only for its text, the stored
+// copy and, where the setter takes the text by value, one temporary; a note division's handlers
+// store theirs in the tempo object. A list control takes a text outside its items as it stands.
+TEST(AmpControlTables, TheEffectUnitsTextHandlersAllocateOnlyTheirCopies) {
+    std::size_t controls = 0;
+    for (const json& family : catalogueFamilies()) {
+        if (kEffectPatternFamilies.count(family.at("family").get<std::string>()) == 0) {
+            continue;
+        }
+        for (const json& entry : family.at("units")) {
+            const std::string id = entry.at("id").get<std::string>();
+            SCOPED_TRACE(id);
+            const acd::ModelDefinition* model = acd::findModelDefinition(id);
+            ASSERT_NE(model, nullptr);
+            std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
+            ASSERT_NE(unit, nullptr);
+            for (const acd::ControlDefinition& control : model->controls) {
+                if (control.ownedByBase || (control.controlType != "list" && control.controlType != "string")) {
+                    continue;
+                }
+                auto* parameter = dynamic_cast<Parameter<std::string>*>(unit->getParameter(control.controlId));
+                ASSERT_NE(parameter, nullptr) << control.controlId;
+                const bool division = control.controlId.rfind("noteDivision", 0) == 0;
+                const std::string first = division ? "sixteenthNoteTriplet" : "a text held by no small buffer";
+                const std::string second = division ? "dottedThirtySecondsNote" : "another text held by no small buffer";
+                for (const bool init : {true, false}) {
+                    EXPECT_LE(textHandlerCost(*parameter, first, second, init), 2u)
+                        << control.controlId << (init ? " init" : " set");
+                }
+                ++controls;
+            }
+        }
+    }
+    EXPECT_EQ(controls, 20u);
 }
 
 // The shown forms of the base entries on a panel: names, display types, the cut knobs' maps and

@@ -19,7 +19,6 @@
 #include "BlockHook.h"
 #include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/Acds/MonoMix.h"
-#include "dsp4-acd/Acds/modulation/ACD_ChorusCE3.h"
 #include "standins/BlockStandIns.h"
 #include "dsp4-acd/Catalogue/effects/moddelay.h"
 #include "dsp4-acd/Catalogue/fixtures/generator.h"
@@ -1261,7 +1260,7 @@ TEST(EffectBlockHooks, TheStereoFormHooksHandTheirAlgorithmsTheFourPointers) {
     {"ACD_BVDelayFilterStereo", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_BVDelayFilterStereo, Sides::apart>},
     {"ACD_DuckingDelay", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_DuckingDelay, Sides::apart>},
     {"ACD_DynamicDelay", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_DynamicDelay, Sides::apart>},
-    {"ACD_FiveBandParamEQ", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_FiveBandParamEQModel, Sides::apart>},
+    {"ACD_FiveBandParamEQ", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_FiveBandParamEQ, Sides::apart>},
     {"ACD_Flanger2p0Stereo", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Flanger2p0Stereo, Sides::apart>},
     {"ACD_Freqout", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_Freqout, Sides::apart>},
     {"ACD_VolumePedal", &expectTheHookHandsItsAlgorithmTheFourPointers<ACD_VolumePedal, Sides::apart>},

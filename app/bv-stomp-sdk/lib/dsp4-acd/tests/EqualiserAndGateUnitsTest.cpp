@@ -19,7 +19,7 @@
 #include "BlockHook.h"
 #include "filter/FiveBandParamEQ/FiveBandParamEQ.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
-#include "dsp4-acd/Acds/filter/ACD_FiveBandParamEQ.h"
+#include "dsp4-acd/Catalogue/effects/fivebandparameq.h"
 #include "dsp4-acd/Catalogue/effects/gates.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
 #include "dsp4-core/Parameter/Parameter.h"
@@ -32,11 +32,19 @@ namespace {
 constexpr int kBlockSize = 8;
 constexpr float kSampleRate = 44100.0f;
 
+// The getters and handlers its parameters' slots call are the unit class's own plain members: no
+// generated class stands between it and its base.
+static_assert(std::is_same_v<decltype(&ACD_FiveBandParamEQ::getFilter1Type), int (ACD_FiveBandParamEQ::*)()>);
+static_assert(
+    std::is_same_v<decltype(&ACD_FiveBandParamEQ::setFilter1GainDB), void (ACD_FiveBandParamEQ::*)(const float&)>);
+static_assert(std::is_same_v<decltype(&ACD_FiveBandParamEQ::initLevelDB), void (ACD_FiveBandParamEQ::*)(const float&)>);
+static_assert(std::is_base_of_v<DspUnitBypassStereo, ACD_FiveBandParamEQ>);
+
 std::unique_ptr<ACD_FiveBandParamEQ> createEq() {
     static AcdDspUnitDatabase database;
     std::unique_ptr<ACD_FiveBandParamEQ> unit(
         dynamic_cast<ACD_FiveBandParamEQ*>(database.create("ACD_FiveBandParamEQ", kBlockSize, kSampleRate)));
-    EXPECT_NE(unit, nullptr) << "ACD_FiveBandParamEQ is not built as its hand-written class";
+    EXPECT_NE(unit, nullptr) << "ACD_FiveBandParamEQ is not built as its own class";
     return unit;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -20,8 +21,8 @@
 
 #include "dsp4-acd/AcdDatabase/AcdUnitParts.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
-#include "dsp4-acd/Acds/modulation/ACD_ChorusCE3.h"
 #include "dsp4-acd/Acds/modulation/ACD_VibratoVB2.h"
+#include "dsp4-acd/Catalogue/effects/bbdchoruses.h"
 #include "dsp4-acd/Catalogue/effects/guitarsynth.h"
 #include "dsp4-acd/Catalogue/effects/guitarsynthlite.h"
 #include "dsp4-acd/Catalogue/effects/wavemorphsynth.h"
@@ -675,6 +676,12 @@ TEST(GuitarSynthUnit, AnArchiveIsReadInTheUnitsOrderAfterItsPresetsSound) {
     EXPECT_EQ(parameter<std::string>(*reader, "noteDivision2").get(), "dottedSixteenthNote");
     EXPECT_FLOAT_EQ(parameter<float>(*reader, "tapTimeBPM").get(), 90.0f);
 }
+
+// The CE3's getters and handlers are its own class's plain members, the stereo mode's as well: no
+// generated class stands between it and its base.
+static_assert(std::is_same_v<decltype(&ACD_ChorusCE3::getDepth), float (ACD_ChorusCE3::*)()>);
+static_assert(std::is_same_v<decltype(&ACD_ChorusCE3::setStereoMode), void (ACD_ChorusCE3::*)(const bool&)>);
+static_assert(std::is_same_v<decltype(&ACD_ChorusCE3::getStereoMode), bool (ACD_ChorusCE3::*)()>);
 
 // The stereo mode has no setter: set and init write the algorithm's flag directly, and the
 // stored value follows.

@@ -411,6 +411,63 @@ class TempoFields(unittest.TestCase):
                 self.assertEqual(division > lines.index(tempo), after)
 
 
+class UnitClasses(unittest.TestCase):
+    """The form of every generated unit class: on its catalogue base, with plain getters and handlers."""
+
+    def test_every_unit_class_is_on_its_base_with_plain_getters_and_handlers(self):
+        for record in catalogue.load():
+            if not unitsources.holds_members(record):
+                continue
+            with self.subTest(record["id"]):
+                cls = algorithmrecords.generated_class(record)
+                algorithm = record["algorithm"]["class"] if record["algorithm"] else None
+                lines = unitsources.member_class_declaration(record, cls, algorithm)
+                self.assertEqual(lines[0], f"class {cls} : public {unitsources.unit_base(record)} {{")
+                self.assertEqual([line for line in lines if line.lstrip().startswith("virtual ")], [])
+
+    def test_a_field_takes_the_value_in_place_of_a_setter(self):
+        # The CE3 chorus's stereo mode: both handlers log, store and write the algorithm's flag; its
+        # twin declares the flag.
+        ce3 = next(u for u in catalogue.load() if u["id"] == "ACD_ChorusCE3")
+        definition = "\n".join(unitsources.member_class_definition(ce3, "ACD_ChorusCE3", "ChorusCE3"))
+        for step in ("set", "init"):
+            with self.subTest(step):
+                body = definition.split(f"void ACD_ChorusCE3::{step}StereoMode(const bool& value) {{\n")[1]
+                self.assertEqual(body.split("\n}\n")[0].splitlines(), [
+                    f'    vlx::VelmarLogger::log("ACD_ChorusCE3", "StereoMode {step}, %d", value ? 1 : 0);',
+                    "    stereoModeValue = value;", "    algorithm.stereoMode = value;"])
+        twin = facades.facade_text(algorithmrecords.algorithms([ce3])["ChorusCE3"], twin=True)
+        self.assertIn("    bool stereoMode{false};", twin.split("private:")[0])
+        for changes, refused in (({}, False), ({"setter": "setStereoMode"}, True), ({"flag": "false"}, True),
+                                 ({"field": "stereo mode"}, True)):
+            with self.subTest(changes):
+                checker = catalogue._Checker()
+                control = dict({"id": "stereomode", "type": "bool", "controlType": "bool", "name": "StereoMode",
+                                "default": False, "setter": None, "flag": "none", "field": "stereoMode"}, **changes)
+                checker.control("probe", control)
+                self.assertEqual(bool(checker.problems), refused, checker.problems)
+
+
+    def test_a_units_links_follow_its_registrations_in_table_order(self):
+        eq = next(u for u in catalogue.load() if u["id"] == "ACD_FiveBandParamEQ")
+        constructor = "\n".join(unitsources.member_class_definition(eq, "ACD_FiveBandParamEQ", "FiveBandParamEQ"))
+        body = constructor.split("\n}\n")[0].splitlines()
+        links = [line.strip() for line in body if ".linkParameter(" in line]
+        expected = []
+        for band in range(1, 6):
+            f = f"filter{band}"
+            expected += [f"{f}TypeParameter.linkParameter(&{f}GainDBParameter);",
+                         f"{f}TypeParameter.linkParameter(&{f}QParameter);",
+                         f"{f}GainDBParameter.linkParameter(&{f}TypeParameter);",
+                         f"{f}QParameter.linkParameter(&{f}TypeParameter);"]
+        self.assertEqual(links, expected)
+        last_registration = max(i for i, line in enumerate(body) if "addParameter(" in line)
+        self.assertTrue(all(i > last_registration for i, line in enumerate(body) if ".linkParameter(" in line))
+        stray = dict(unit(), links=[["gain", "level"]])
+        with self.assertRaisesRegex(algorithmrecords.GenerationError, "not both its own controls"):
+            unitsources.member_class_definition(stray, "ACD_Probe", "Probe")
+
+
 class Catalogue(unittest.TestCase):
     """The whole model catalogue, with the fallback unit RUVO_Unknown (a utility of the bypass stereo
     base without tap tempo) that the registry adds, against the device's own counts."""
