@@ -571,10 +571,11 @@ TEST(BlockKernels, GainPairScaleAndBiasStageMatchTheirSampleFormulas) {
 }
 
 // Every overlap gives the plain loop's result, an output one to three samples ahead of its input
-// included (there the loop carries each rewritten sample on), for short counts and past 16.
+// included (there the loop carries each rewritten sample on), for a count of none (nothing is
+// written), short counts and past 16.
 TEST(BlockKernels, ScaleScaleAddAndMonoSumEqualThePlainLoopForEveryOverlap) {
     for (int shift : {-5, -1, 0, 1, 2, 3, 4, 7}) {
-        for (int count : {1, 15, 16, 17, 40}) {
+        for (int count : {0, 1, 15, 16, 17, 40}) {
             const std::vector<float> start = noise(64, 3u), other = noise(64, 4u);
             std::vector<float> scaled = start, scaledLoop = start, summed = start, summedLoop = start;
             std::vector<float> right = start, rightLoop = start, added = start, addedLoop = start;

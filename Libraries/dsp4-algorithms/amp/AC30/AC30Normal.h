@@ -17,9 +17,10 @@
 // blocker, a -2.2 dB low shelf at 25 Hz in double precision, and the volume (its taper, gliding at
 // the block rate). Its setter takes a position already held within its range, or NaN, which the
 // taper places at its first point.
-// The preamp owns its oversampling and runs at five times the rate with this filter choice, not at
-// four times with the anti-imaging and anti-aliasing filters as separate steps around the curve
-// stage; the unit only calls the preamp, so the preamp's five times holds.
+// The factor is the preamp's members': its sampler is built for five times (filter type 10) and its
+// oversampled buffer holds five blocks, so the block's steps around the curve stage (repeat, the
+// anti-imaging filter, the curve, the anti-aliasing filter, keep every fifth) run at five times. A
+// pass at four would need another sampler and buffer than the preamp builds; the members decide.
 class AC30NormalPreamp {
 public:
     AC30NormalPreamp(int blockSize, float sampleRate);

@@ -3,7 +3,8 @@
 // input and its output at once. So a hook must read all of its input before it writes output: the
 // same unit, fed the same blocks, gives the same samples whether its outputs are its inputs or
 // buffers of their own. Neither the hook nor a control handler allocates. The variants of one amp on
-// its bases run it alike, as its algorithm's own stereo process runs it.
+// its bases run it alike, as its algorithm's own stereo process runs it, and an amp that mixes its
+// two inputs itself writes one block to both outputs.
 
 #include <gtest/gtest.h>
 
@@ -563,6 +564,46 @@ TEST(AmpHookBuffers, TheOtherStereoAmpsRunTheirAlgorithmApartAndInPlace) {
         {"ACD_UberschallCabIR", &expectSameInPlace<ACD_UberschallCabIR>},
         {"ACD_UberschallKV", &expectSameInPlace<ACD_UberschallKV>},
         {"ACD_UberschallRW", &expectSameInPlace<ACD_UberschallRW>},
+    };
+    for (const auto& row : rows) {
+        row.check(row.unit);
+    }
+}
+
+// The B-15, Tolliver57 and Kdz 3 amps mix their two inputs to one channel themselves and write
+// that one block to both outputs: fed two different inputs, the hook of every unit on their bases
+// gives the left output's samples on the right as well.
+template <typename Unit> void expectOneBlockOnBothOutputs(const char* name) {
+    SCOPED_TRACE(name);
+    Probe<Unit> unit;
+    std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames);
+    float loudest = 0.0f;
+    for (int block = 0; block < kBlocks; ++block) {
+        for (int i = 0; i < kFrames; ++i) {
+            inL[i] = inputAt(0, block * kFrames + i);
+            inR[i] = inputAt(1, block * kFrames + i);
+        }
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+        ASSERT_EQ(outR, outL) << "block " << block;
+        for (float y : outL) {
+            loudest = std::max(loudest, std::fabs(y));
+        }
+    }
+    EXPECT_GT(loudest, 1e-4f) << "the amp is heard, so the comparison means something";
+}
+
+TEST(AmpHookBuffers, TheMixingStereoAmpsWriteOneBlockToBothOutputs) {
+    const struct {
+        const char* unit;
+        void (*check)(const char*);
+    } rows[] = {
+        {"ACD_Ampeg66B15", &expectOneBlockOnBothOutputs<ACD_Ampeg66B15>},
+        {"ACD_Ampeg66B15CabIR", &expectOneBlockOnBothOutputs<ACD_Ampeg66B15CabIR>},
+        {"ACD_Ampeg66B15KVACD", &expectOneBlockOnBothOutputs<ACD_Ampeg66B15KVACD>},
+        {"ACD_Tolliver57RW", &expectOneBlockOnBothOutputs<ACD_Tolliver57RW>},
+        {"ACD_Kdz3", &expectOneBlockOnBothOutputs<ACD_Kdz3>},
+        {"ACD_Kdz3KV", &expectOneBlockOnBothOutputs<ACD_Kdz3KV>},
+        {"ACD_Kdz3RW", &expectOneBlockOnBothOutputs<ACD_Kdz3RW>},
     };
     for (const auto& row : rows) {
         row.check(row.unit);
