@@ -34,7 +34,7 @@ StepTremolo::StepTremolo(int blockSize, float sampleRate)
       wet(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate) {
     stepLength.setTarget(static_cast<float>(static_cast<int>(sampleRate * 0.25f)));
     stereo = 0.5f;
-    panGain.setSmoothing(glideTimeSec(smoothTaper, 0.1f));
+    panGain.setGlideTime(glideTimeSec(smoothTaper, 0.1f));
     numSteps = std::max(std::min(maxSteps, 4), 1);
     setDepth(1.0f, true);
     randomizeChance = 0.0f;
@@ -59,8 +59,8 @@ void StepTremolo::process(float inL, float inR, float& outL, float& outR) {
         // float first would be 1 for the words within 128 of 2^32 (a pan past the range's top) and
         // would round the pan twice more on the way.
         const float pan = static_cast<float>(panMin + (panMax - panMin) * nextUniform());
-        panGain.setLevel(stepGains[static_cast<std::size_t>(currentStep)]);
-        panGain.setPan(pan);
+        panGain.setGainTarget(stepGains[static_cast<std::size_t>(currentStep)]);
+        panGain.setPanTarget(pan);
         speedFactor = 1.0f;
         if (glitchChance > nextUniform() && !restartFlag) {
             const double u = nextUniform();
@@ -81,7 +81,7 @@ void StepTremolo::process(float inL, float inR, float& outL, float& outR) {
         }
         restartFlag = false;
     }
-    panGain.processSample(inL, inR, &outL, &outR);
+    panGain.process(inL, inR, outL, outR);
     const float d = dry.process();
     const float w = wet.process();
     outL = w * outL + d * inL;
@@ -186,7 +186,7 @@ void StepTremolo::setStepGainDB(int step, float db) {
 void StepTremolo::setStepSmoothness(float knob) {
     const float seconds = glideTimeSec(smoothTaper, knob);
     if (std::isfinite(seconds)) {
-        panGain.setSmoothing(seconds);
+        panGain.setGlideTime(seconds);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
-#include "modulation/StepTremolo/StepTremoloVoice.h"
+#include "modulation/StepTremolo/StepPanGain.h"
 
 // Step sequencer of gains: up to eight steps, each with its level in dB (scaled by the depth),
 // play in turn for the synced step time, each at a random stereo position within the stereo
@@ -64,6 +64,7 @@ public:
     // The range the steps' random pan positions are drawn from (0 left, 1 right).
     float getPanMin() const { return panMin; }
     float getPanMax() const { return panMax; }
+    const StepPanGain& getPanGain() const { return panGain; }
     float getStepGain(int step) const {
         return stepGains[static_cast<std::size_t>(step < 0 ? 0 : (step >= kMaxSteps ? kMaxSteps - 1 : step))];
     }
@@ -87,10 +88,8 @@ private:
     int currentStep = 0;
     int previousStep = 0;
     SmoothedValue stepLength;
-    // The pan and gain stage under its own names: in the tremolo's terms it is StepPanGain with
-    // setGainTarget, setPanTarget and setGlideTime; the stage's own interface, which defines it,
-    // names it StepTremoloVoice with setLevel, setPan and setSmoothing, and those are kept.
-    StepTremoloVoice panGain;
+    // The pan and gain stage: the tremolo voice's stage under the tremolo's names for it.
+    StepPanGain panGain;
     float panMin = 0.25f;
     float panMax = 0.75f;
     float stereo = 0.5f;

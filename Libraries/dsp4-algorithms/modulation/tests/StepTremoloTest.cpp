@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "common/tests/StepDraws.h"
 
 #include "modulation/StepTremolo/StepTremolo.h"
+#include "modulation/StepTremolo/StepPanGain.h"
 #include "modulation/StepTremolo/StepTremoloVoice.h"
 #include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -24,6 +26,15 @@ static_assert(std::is_same_v<decltype(&StepTremoloVoice::processSample),
               std::is_same_v<decltype(&StepTremoloVoice::setLevel), void (StepTremoloVoice::*)(float)> &&
               std::is_same_v<decltype(&StepTremoloVoice::setPan), void (StepTremoloVoice::*)(float)> &&
               std::is_same_v<decltype(&StepTremoloVoice::setSmoothing), void (StepTremoloVoice::*)(float)>);
+
+// The tremolo's pan and gain member is a StepPanGain, the voice's stage under the tremolo's names:
+// one sample with the output slots by reference, the gain and pan targets and the glide time.
+static_assert(std::is_same_v<decltype(std::declval<const StepTremolo&>().getPanGain()), const StepPanGain&>);
+static_assert(std::is_base_of_v<StepTremoloVoice, StepPanGain> && std::is_constructible_v<StepPanGain, float>);
+static_assert(std::is_same_v<decltype(&StepPanGain::process), void (StepPanGain::*)(float, float, float&, float&)> &&
+              std::is_same_v<decltype(&StepPanGain::setGainTarget), void (StepPanGain::*)(float)> &&
+              std::is_same_v<decltype(&StepPanGain::setPanTarget), void (StepPanGain::*)(float)> &&
+              std::is_same_v<decltype(&StepPanGain::setGlideTime), void (StepPanGain::*)(float)>);
 
 namespace {
 
@@ -810,6 +821,9 @@ TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
     for (int i = 0; i < StepTremolo::kMaxSteps; ++i) {
         EXPECT_EQ(tremolo.getStepGain(i), 1.0f) << i;
     }
+    // The pan range closes to the centre: every step's pan is 0.5.
+    EXPECT_EQ(tremolo.getPanMin(), 0.5f);
+    EXPECT_EQ(tremolo.getPanMax(), 0.5f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const float values[] = {nan, -inf, -1e9f, -100.0f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, 1e9f, inf};
