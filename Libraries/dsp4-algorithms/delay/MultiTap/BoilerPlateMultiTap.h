@@ -30,8 +30,8 @@ public:
     // control handler passes it, and does not use it: the corner changes at once either way.
     void setBrite(float hz, bool immediate);
     // 0: taps 1 and 2; 1: taps 2 and 3; 2: taps 1 and 3; 3: all three. Any other mode changes nothing.
-    // The mode alone: the delay's own setter list gives it no flag, and that form holds over the
-    // unit's handler table, which hands the mode the init flag; the unit passes the value alone.
+    // The mode alone: it sets the tap gains at once, with nothing to glide, so an init flag would
+    // choose nothing; the unit passes the value alone on init and on a live change.
     void setMode(int mode);
     float setDryLevel(float dB, bool immediate) { return core.setDryLevel(dB, immediate); }
     void setInputGain(float gain, bool immediate) { core.setInputGain(gain, immediate); }

@@ -39,8 +39,9 @@ inline int factorOf(int path) {
 }
 
 // Line A's input in "Series" and "PingPong": 0.5 xL + 0.5 xR + g f, summed in double precision
-// and rounded to a float once, the delay units' block sum for this line (the algorithm's routing
-// has the same terms and sets no precision; every other line input is in floats).
+// and rounded to a float once, so that the halved inputs and the feedback meet without a rounding
+// between them (added one at a time in floats, two half-ulp terms would each round away); every
+// other line input is summed in floats.
 inline float meanPlusFeedback(float xL, float xR, float g, float f) {
     return static_cast<float>(0.5 * static_cast<double>(xL) + 0.5 * static_cast<double>(xR) +
                               static_cast<double>(g) * static_cast<double>(f));

@@ -30,9 +30,9 @@ public:
 
     void setAttack(float seconds);
     void setDelayDensity(int density);
-    // The delay time and the feedback take the value alone and act at once: the delay's own setter
-    // list gives them no flag, and that form holds over the unit's handler table, which hands the
-    // feedback the init flag; the unit calls both with the value alone.
+    // The delay time and the feedback take the value alone: both reach every band at once, with no
+    // glide for an init flag to skip, so the unit calls them with the value alone on init, on a
+    // live change and from the tempo.
     void setDelayTime(float seconds);
     void setFeedback(float amount);
     void setLofi(float amount);
