@@ -32,9 +32,8 @@ public:
         core.setDelayTime(delaytime::clampTo(seconds, kMinDelaySec, maxDelaySec), immediate);
     }
     void setFeedback(float feedback, bool immediate) { boilerplatemono::setFeedback(core, feedback, immediate); }
-    // Both wet low-passes, at once. The delay's own setter list gives Bright the value alone, and that
-    // form holds over the unit's control table, which hands the knob its init flag; the unit's handler
-    // passes the value alone.
+    // Both wet low-passes, at once. The value alone: the cut is always set at once, so a flag would
+    // select nothing; the unit's handler passes the value alone.
     void setBright(float hz) { boilerplatemono::setBright(core, hz); }
     void setAttenuate(float inputGain, bool immediate) { boilerplatemono::setAttenuate(core, inputGain, immediate); }
     float setDryLevel(float dB, bool immediate) { return core.setDryLevel(dB, immediate); }

@@ -27,9 +27,8 @@ public:
     void setDelayTimeLeft(float seconds, bool immediate);
     void setDelayTimeRight(float seconds, bool immediate);
     void setFeedback(float feedback, bool immediate);
-    // Both feedback low-passes, at once. The delay's own setter list gives Bright the value alone, and that
-    // form holds over the unit's control table, which hands the knob its init flag; the unit's handler
-    // passes the value alone.
+    // Both feedback low-passes, at once. The value alone: the cut is always set at once, so a flag
+    // would select nothing; the unit's handler passes the value alone.
     void setBright(float hz);
     void setAttenuate(float inputGain, bool immediate);
     float setDryLevel(float dB, bool immediate) { return core.setDryLevel(dB, immediate); }

@@ -23,9 +23,8 @@ class KorgA2AutoWah {
 public:
     KorgA2AutoWah(int blockSize, float sampleRate);
 
-    // Every knob takes effect with the next sample; none glides. The knob alone: the auto-wah's own
-    // setter list gives these five no flag, and that form holds over the unit's handler table, which
-    // hands each of them the init flag; the unit passes the value alone from init and set.
+    // Every knob takes effect with the next sample; none glides. The knob alone, as nothing glides a
+    // flag would select nothing; the unit passes the value alone from init and set.
     void setSensitivity(float knob);
     void setFc(float knob);
     void setResonance(float knob);

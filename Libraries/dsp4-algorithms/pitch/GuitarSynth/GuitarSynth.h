@@ -15,10 +15,8 @@ public:
     void setMasterVolume(float value, bool immediate) { engine_.setMasterVolume(value, immediate); }
     void setMix(float value, bool immediate) { engine_.setMix(value, immediate); }
     void setSpread(float value, bool immediate) { engine_.setSpread(value, immediate); }
-    // No immediate flag: the synth's own setter list gives this one none, where the unit's control
-    // list names a flag that would have no effect (every voice takes the attack at once and the
-    // attack make-up always glides). The synth's list holds for the synth's operations, so the unit
-    // calls it with the value alone.
+    // No immediate flag: it would have no effect (every voice takes the attack at once and the
+    // attack make-up always glides), so the unit calls it with the value alone.
     void setAttack(float value) { engine_.setAttack(value); }
     void setLpfFc(float value) { engine_.setLpfFc(value); }
     void setLpfQ(float value) { engine_.setLpfQ(value); }
