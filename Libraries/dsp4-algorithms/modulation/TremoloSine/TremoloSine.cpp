@@ -74,9 +74,9 @@ void TremoloSine::startBlock() {
     }
 }
 
-// Each output is in x g x w + in x (1 - w). The wet mix belongs to this tremolo; its unit only
-// forwards the buffers, so this grouping holds over the unit's in x (g x w + 1 - w), the same mix
-// to within a rounding of the last bit.
+// Each output is in x g x w + in x (1 - w), the tremolo's own grouping of its wet mix (in x
+// (g x w + 1 - w) is the same mix to within a rounding of the last bit; the unit only forwards the
+// buffers).
 void TremoloSine::process(const float* inL, const float* inR, float* outL, float* outR) {
     startBlock();
     const float* g = gainRun.data();

@@ -30,9 +30,8 @@ float checkedKnob(float knob) {
 
 } // namespace
 
-// The fall glide is grouped as (1 - p), p the gate's open share 0.25 + duty / 2. The glide belongs
-// to this tremolo (the unit only forwards the knobs), so (1 - p) holds over the unit's
-// 0.75 - duty / 2, the same share to within a rounding of the last bit.
+// The fall glide is grouped as (1 - p), p the gate's open share 0.25 + duty / 2 (0.75 - duty / 2
+// is the same share to within a rounding of the last bit; the unit only forwards the knobs).
 void TremoloVintage::updateCutoffs() {
     const float p = 0.5f * dutyCycle + 0.25f;
     fallCutoff = rateHz / ((1.0f - p) * (0.9f * attackRatio + 0.1f) * 1.414f);
