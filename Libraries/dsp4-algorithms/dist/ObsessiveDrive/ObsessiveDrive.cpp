@@ -70,12 +70,12 @@ void ObsessiveDrive::setBlend(float value, bool immediate) {
     blendSmoother.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
-void ObsessiveDrive::process(float* inL, float* inR, float* outL, float* outR) {
+void ObsessiveDrive::process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
     const int n = blockSize;
     const int length = oversampledLength;
     float* x = input.data();
     for (int i = 0; i < n; ++i) {
-        x[i] = (inL[i] + inR[i]) * 0.5f;
+        x[i] = (inLeft[i] + inRight[i]) * 0.5f;
     }
     const float dryLevel = dryLevelSmoother.process();
     inputHighPass.process(x, x + n, x);
@@ -122,7 +122,7 @@ void ObsessiveDrive::process(float* inL, float* inR, float* outL, float* outR) {
     processBiQuadSeries<3>({&bassPeak, &outputHighPass, &airPeak}, y, n);
     processSVChain<2>({&lowShelf, &driveShelf}, y, n);
     for (int i = 0; i < n; ++i) {
-        outL[i] = (1.0f - blend) * dry[static_cast<std::size_t>(i)] + blend * y[i];
+        outLeft[i] = (1.0f - blend) * dry[static_cast<std::size_t>(i)] + blend * y[i];
     }
-    std::copy(outL, outL + n, outR);
+    std::copy(outLeft, outLeft + n, outRight);
 }

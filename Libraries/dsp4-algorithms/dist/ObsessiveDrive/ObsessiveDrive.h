@@ -36,7 +36,7 @@ public:
     void setBlend(float value, bool immediate);
 
     // One block; both outputs receive the same signal. An output may be its own input.
-    void process(float* inL, float* inR, float* outL, float* outR);
+    void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
 
     // Read-backs of the input high-pass and the fixed output equaliser, as built.
     const BqHpf& getInputHighPass() const { return inputHighPass; }

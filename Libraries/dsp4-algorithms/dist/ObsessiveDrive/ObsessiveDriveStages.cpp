@@ -130,9 +130,7 @@ void ObsessiveDriveToneStage::jump(SmoothedValue& which, float value) {
 void ObsessiveDriveToneStage::setTone(float knob, bool immediate) {
     settled = false;
     tone = knob;
-    // The capacitor glides to its new value even on an immediate set; only the wiper jumps. How the
-    // tone setter drives its component smoothers belongs to this stage's circuit model (the table only
-    // gives the capacitor's scale), so the stage's glide holds.
+    // The capacitor glides to its new value even on an immediate set; only the wiper jumps.
     if (!lowPass) {
         c2.setTarget(kHpC2 * toneCapTaper.calc(knob));
     }

@@ -154,9 +154,9 @@ class ObsessiveDriveToneStage {
 public:
     ObsessiveDriveToneStage(int length, float rate);
 
-    // The tone knob 0..1. With immediate the tone wiper jumps while the capacitor it sets keeps
-    // gliding with the other components: the component glides belong to this network's circuit model,
-    // and the tone table only gives the capacitor's scale, so the network's glide holds.
+    // The tone knob 0..1. With immediate the tone wiper jumps (and the histories clear) while the
+    // capacitor it sets (in HP) takes its new value as a target and glides there, as every component
+    // value the filter switch sets does.
     void setTone(float knob, bool immediate);
     // The volume knob 0..1.
     void setVolume(float knob, bool immediate);

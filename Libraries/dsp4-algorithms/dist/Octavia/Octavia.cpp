@@ -42,8 +42,20 @@ template <int N, const tables::FittedSpline<N>& Table> const WideRows<N>& widene
     return wide;
 }
 
-template <int N, const tables::FittedSpline<N>& Table> CubicSpline<N, double> wideCurve() {
-    return CubicSpline<N, double>(widenedRows<N, Table>().rows, static_cast<double>(Table.scale), Table.lo, Table.hi);
+// The curves' input ranges in double, as the double splines hold them. A fitted table carries its
+// range as floats, up to half a float step (about 1e-7 at the wider ranges) off these; widened,
+// they would move every segment of the double spline that far from where it belongs.
+struct CurveRange {
+    double lo;
+    double hi;
+};
+constexpr CurveRange kStage1Range{-2.62524634, 1.44933767};
+constexpr CurveRange kStage2Range{-1.51431164, 2.35369450};
+constexpr CurveRange kStage3Range{-0.05326920, 0.14180644};
+constexpr CurveRange kOctaveRange{-2.80017374, 3.77425232};
+
+template <int N, const tables::FittedSpline<N>& Table> CubicSpline<N, double> wideCurve(CurveRange range) {
+    return CubicSpline<N, double>(widenedRows<N, Table>().rows, static_cast<double>(Table.scale), range.lo, range.hi);
 }
 
 } // namespace
@@ -62,10 +74,10 @@ Octavia::Octavia(int blockSize, float sampleRate)
       bassCut(90.0f, 1.08f, kFactor * sampleRate), trebleCut(3800.0f, kFactor * sampleRate),
       midEq(0.0f, 800.0f, 0.8f, kFactor * sampleRate), octaveHighPass(150.0f, kFactor * sampleRate, 0.0f),
       octaveDcBlocker(31.0f, kFactor * sampleRate, 0.0f), outputLowPass(9500.0f, sampleRate),
-      stage1Curve(wideCurve<95, tables::kOctaviaStage1Curve>()),
-      stage2Curve(wideCurve<31, tables::kOctaviaStage2Curve>()),
-      stage3Curve(wideCurve<44, tables::kOctaviaStage3Curve>()),
-      octaveCurve(wideCurve<81, tables::kOctaviaOctaveCurve>()),
+      stage1Curve(wideCurve<95, tables::kOctaviaStage1Curve>(kStage1Range)),
+      stage2Curve(wideCurve<31, tables::kOctaviaStage2Curve>(kStage2Range)),
+      stage3Curve(wideCurve<44, tables::kOctaviaStage3Curve>(kStage3Range)),
+      octaveCurve(wideCurve<81, tables::kOctaviaOctaveCurve>(kOctaveRange)),
       fuzzSmoother(drive_controls::blockRate(blockSize, sampleRate)),
       volumeSmoother(drive_controls::blockRate(blockSize, sampleRate)), fuzzTaper("t30"), volumeTaper("t30"),
       midGainSmoother(TimeConstantSec{0.003f}, drive_controls::blockRate(blockSize, sampleRate)),

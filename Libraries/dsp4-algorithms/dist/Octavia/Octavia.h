@@ -75,6 +75,11 @@ public:
     const SmoothedValue& getMidCompensationSmoother() const { return midCompensationSmoother; }
     const SmoothedValue& getDirectWeight() const { return directWeight; }
     const SmoothedValue& getOctaveWeight() const { return octaveWeight; }
+    // The three stage curves and the rectifier, as built.
+    const CubicSpline<95, double>& getStage1Curve() const { return stage1Curve; }
+    const CubicSpline<31, double>& getStage2Curve() const { return stage2Curve; }
+    const CubicSpline<44, double>& getStage3Curve() const { return stage3Curve; }
+    const CubicSpline<81, double>& getOctaveCurve() const { return octaveCurve; }
 
 private:
     // process's steps, defined beside it and inlined into it.

@@ -152,9 +152,18 @@ TEST(Octavia, TheSmoothersStartAndGlideAsBuilt) {
     }
 }
 
-// A fitted table's rows widened to double and the double spline over them, the rows kept for the
-// program's life as the spline reads them where they lie.
-template <int N, const tables::FittedSpline<N>& Table> CubicSpline<N, double> widenedCurve() {
+// The four curves' input ranges, in double.
+struct StatedRange {
+    double lo, hi;
+};
+constexpr StatedRange kStage1Range{-2.62524634, 1.44933767};
+constexpr StatedRange kStage2Range{-1.51431164, 2.35369450};
+constexpr StatedRange kStage3Range{-0.05326920, 0.14180644};
+constexpr StatedRange kOctaveRange{-2.80017374, 3.77425232};
+
+// A fitted table's rows widened to double and the double spline over them on the curve's range, the
+// rows kept for the program's life as the spline reads them where they lie.
+template <int N, const tables::FittedSpline<N>& Table> CubicSpline<N, double> widenedCurve(StatedRange range) {
     struct Rows {
         double rows[N + 1][4];
     };
@@ -167,7 +176,34 @@ template <int N, const tables::FittedSpline<N>& Table> CubicSpline<N, double> wi
         }
         return rows;
     }();
-    return CubicSpline<N, double>(wide.rows, static_cast<double>(Table.scale), Table.lo, Table.hi);
+    return CubicSpline<N, double>(wide.rows, static_cast<double>(Table.scale), range.lo, range.hi);
+}
+
+// Each double spline spans its curve's range as a double, not as the float its fitted table carries
+// (up to half a float step off); the table was fitted for that range to a float's precision.
+TEST(Octavia, TheCurvesSpanTheirRangesInDouble) {
+    const Octavia drive(kBlock, kRate);
+    const struct {
+        const char* name;
+        double lower, upper;
+        StatedRange range;
+        float tableLo, tableHi;
+    } cases[] = {
+        {"stage 1", drive.getStage1Curve().lower(), drive.getStage1Curve().upper(), kStage1Range,
+         tables::kOctaviaStage1Curve.lo, tables::kOctaviaStage1Curve.hi},
+        {"stage 2", drive.getStage2Curve().lower(), drive.getStage2Curve().upper(), kStage2Range,
+         tables::kOctaviaStage2Curve.lo, tables::kOctaviaStage2Curve.hi},
+        {"stage 3", drive.getStage3Curve().lower(), drive.getStage3Curve().upper(), kStage3Range,
+         tables::kOctaviaStage3Curve.lo, tables::kOctaviaStage3Curve.hi},
+        {"octave", drive.getOctaveCurve().lower(), drive.getOctaveCurve().upper(), kOctaveRange,
+         tables::kOctaviaOctaveCurve.lo, tables::kOctaviaOctaveCurve.hi},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.lower, c.range.lo) << c.name;
+        EXPECT_EQ(c.upper, c.range.hi) << c.name;
+        EXPECT_EQ(static_cast<float>(c.range.lo), c.tableLo) << c.name;
+        EXPECT_EQ(static_cast<float>(c.range.hi), c.tableHi) << c.name;
+    }
 }
 
 // The block is its twenty steps, rebuilt sample by sample from fresh parts built as the pedal builds
@@ -196,10 +232,10 @@ TEST(Octavia, TheBlockIsItsSteps) {
     BqPeak2 midEq(0.0f, 800.0f, 0.8f, up);
     OnePoleLag octaveCut(150.0f, up, 0.0f), octaveDc(31.0f, up, 0.0f);
     OnePoleLpf outputLowPass(9500.0f, kRate);
-    const auto stage1 = widenedCurve<95, tables::kOctaviaStage1Curve>();
-    const auto stage2 = widenedCurve<31, tables::kOctaviaStage2Curve>();
-    const auto stage3 = widenedCurve<44, tables::kOctaviaStage3Curve>();
-    const auto rectifier = widenedCurve<81, tables::kOctaviaOctaveCurve>();
+    const auto stage1 = widenedCurve<95, tables::kOctaviaStage1Curve>(kStage1Range);
+    const auto stage2 = widenedCurve<31, tables::kOctaviaStage2Curve>(kStage2Range);
+    const auto stage3 = widenedCurve<44, tables::kOctaviaStage3Curve>(kStage3Range);
+    const auto rectifier = widenedCurve<81, tables::kOctaviaOctaveCurve>(kOctaveRange);
     UpDownSampler::UpSampleFilter410 upFilter, downFilter;
     const auto highPass = [](OnePoleLag& lag, float x) {
         float y = 0.0f;

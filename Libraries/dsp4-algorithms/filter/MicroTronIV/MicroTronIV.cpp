@@ -53,9 +53,8 @@ void MicroTronIV::setTimes(double attackSec, double releaseSec) {
 }
 
 void MicroTronIV::setGain(float x, bool immediate) {
-    // The knob goes to the taper as it comes: the "t30" law belongs to the math library's
-    // StandardTaper, which takes a position outside 0..1 to its formula unchanged, and the envelope
-    // filter only hands it the knob, so the taper's own law holds (past 1 the gain keeps rising).
+    // The knob goes to the taper as it comes: StandardTaper takes a position outside 0..1 to its
+    // "t30" formula unchanged, so past 1 the gain keeps rising and below 0 it falls under 6.3.
     // A knob so far above 1 that the exponential taper overflows would leave an infinite gain in
     // the smoother for good: the last gain stays.
     const float gain = (gainTaper.calc(finiteOrZero(x)) * 122.5f + 7.5f) * 0.84f;

@@ -32,8 +32,8 @@ public:
     // Output level 10^((60·x - 60)/20).
     void setLevel(float x, bool immediate);
     // Q = peak taper(x)·19.1 + 1.9 on all three filters and make-up 1 + 0.34·x (as it comes while
-    // it is a finite number), at once. The knob alone: set at once, a flag would select nothing; the
-    // unit passes the knob alone from init and set.
+    // it is a finite number), at once. The knob alone: the Q and the make-up have no smoother, so
+    // there is nothing for an init flag to jump; the unit passes the knob alone from init and set.
     void setPeak(float x);
     // 0 low-pass, 1 high-pass, 2 band-pass; other values change nothing.
     void setLpHpBp(int mode);
