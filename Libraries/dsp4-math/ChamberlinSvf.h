@@ -31,9 +31,7 @@ public:
 
     // process() over [first, last), the high-pass output written to out (out may be first); the
     // block step SvfHighPass::process below. The rotary drum response and the filter's other
-    // users (the octaver) call this one function. The filter's own design names it
-    // processHighPass, as the octaver does, and that name holds for every caller (it matches
-    // OnePoleLag::processHighPass).
+    // users (the octaver) call this one function, named as OnePoleLag::processHighPass is.
     inline void processHighPass(const float* first, const float* last, float* out);
 
     float getLowPass() const { return lp_; }

@@ -32,9 +32,8 @@ public:
         return splitter_.process(x, g1_, g2_, g3_);
     }
     // The per-sample step over a block: each sample of [first, last) through processSmoothed in
-    // turn, into out (which may be first). The amp stages call the step that moves the gains
-    // towards their targets ThreeDli::process; the tone stack, which owns both steps, names that
-    // step processSmoothed and keeps process for the step without smoothing, and its names hold.
+    // turn, into out (which may be first). processSmoothed is the step that moves the gains towards
+    // their targets; process is the step without smoothing.
     void processBlock(const float* first, const float* last, float* out) {
         for (; first != last; ++first, ++out) {
             *out = processSmoothed(*first);
