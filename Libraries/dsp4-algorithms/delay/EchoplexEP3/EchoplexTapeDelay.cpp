@@ -96,7 +96,9 @@ float EchoplexTapeDelay::finishRecord(float v) {
     const float s = hissLowPass.process(hiss.next());
     const float b = s - hissHighPass.process(s);
     // The hiss: the gate, times the level, times the built scale, times the band-passed noise, in
-    // that order.
+    // that order, the grouping the echo's block law gives its record stage. While the gate glides
+    // the scale taken first (scale x level x gate) rounds apart in the last bit, and the stereo
+    // echo's recorded sound with a gliding gate is held in that grouping.
     return (h + hissGate * hissGain * hissScale * b) * kTapeGain;
 }
 
