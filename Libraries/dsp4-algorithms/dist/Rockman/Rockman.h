@@ -40,9 +40,9 @@ public:
     Rockman(int blockSize, float sampleRate);
 
     void setMode(int mode, bool immediate);
-    // The selection alone, as the preamp's own law declares it: the paths always cross-fade, so
-    // there is no immediate form. The unit's control table hands it the init flag; the algorithm's
-    // declaration holds, and the unit's catalogue entry passes this control's value only.
+    // The selection alone: the paths always cross-fade, so there is no immediate form and an init
+    // flag would have nothing to choose. The unit's init and set handlers both pass the value
+    // alone, so a loaded selection fades in as a turned one does.
     void setEffects(int effects);
     void setVolume(float knob, bool immediate);
     void setInputGain(float knob, bool immediate);

@@ -34,8 +34,7 @@ public:
     void process(float inL, float inR, float& outL, float& outR);
 
     void setSyncTime(float seconds, bool immediate);
-    // Takes a flag beside the knob, as the tremolo's own setter table gives it (the unit's handlers
-    // would hand the value alone), but the depth has no glide to skip: the step gains and the pan
+    // Takes a flag beside the knob, but the depth has no glide to skip: the step gains and the pan
     // range take it at once either way, so the flag changes nothing. The unit's init and set
     // handlers both pass false, so a loaded depth and a turned one are the same call, as they are
     // for the tremolo's other float controls, which take the value alone.

@@ -79,8 +79,9 @@ public:
     // The mono input [first, last) to as many samples of mono wet output.
     void processMono(const float* first, const float* last, float* out);
 
-    // setLevel takes the init flag; decay, dwell, diffuse and tone take the value alone (a flag
-    // would select nothing for them). The Ambient and Arena units call them in this form.
+    // setLevel (the wet level, beside setDryLevel) takes the init flag; decay, dwell, diffuse and
+    // tone take the value alone (a flag would select nothing for them). The Ambient and Arena units
+    // call them in this form.
     // dB: wet gain 10^(dB/20), at once when immediate.
     void setLevel(float db, bool immediate);
     void setDryLevel(float db, bool immediate);

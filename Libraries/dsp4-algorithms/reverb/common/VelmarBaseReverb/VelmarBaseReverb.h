@@ -19,7 +19,10 @@ class VelmarBaseReverb : public VelmarHallNetwork<VelmarBaseReverb> {
 public:
     VelmarBaseReverb(const tables::VelmarReverbConfig& config, int blockSize, float sampleRate);
 
-    // flag 0 glides, 1 jumps, any other value only stores the level.
+    // The wet level in dB, named like the network's setLevelDb and setWetLevelLinear beside it:
+    // the modulated halls' wetlvl handlers reach it through this first virtual slot, which their
+    // reverb overrides to mute at -60 dB. flag 0 glides, 1 jumps, any other value only stores the
+    // level.
     virtual void setWetLevelDb(float db, int flag);
     // Clears every line and filter state; gains and settings stay.
     virtual void reset();

@@ -429,6 +429,33 @@ TEST(EffectBlockHooks, TheFinishedReverbHooksRunTheirAlgorithmsOverOneStereoBloc
     expectTheHookRunsOneStereoBlock<ACD_Spring65New>("ACD_Spring65New");
 }
 
+// Built with a block size below zero, a hall's hook hands its reverb a count of no samples, not the
+// negative size: the reverb's work buffers hold none, and a negative count would run its mixers'
+// [first, last) loops off their ends. The samples the host's buffers hold stay as they were.
+template <typename Unit> class NegativeBlockProbe : public Unit {
+public:
+    NegativeBlockProbe() : Unit(Unit::definition().modelId, -4, kSampleRate) {}
+    ACD_TEST_OPEN_BLOCK_HOOK(Unit)
+};
+
+template <typename Unit> void expectANegativeBlockWritesNothing(const char* name) {
+    SCOPED_TRACE(name);
+    NegativeBlockProbe<Unit> unit;
+    std::vector<float> inL{0.5f}, inR{-0.25f}, outL{99.0f}, outR{98.0f};
+    for (int block = 0; block < 3; ++block) {
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+    }
+    EXPECT_EQ(outL, std::vector<float>{99.0f});
+    EXPECT_EQ(outR, std::vector<float>{98.0f});
+}
+
+TEST(EffectBlockHooks, TheHallHooksRunNoSamplesForABlockSizeBelowZero) {
+    expectANegativeBlockWritesNothing<ACD_VelmarLargeHall>("ACD_VelmarLargeHall");
+    expectANegativeBlockWritesNothing<ACD_VelmarSmallRoom>("ACD_VelmarSmallRoom");
+    expectANegativeBlockWritesNothing<ACD_VelmarLargeModulatedHall>("ACD_VelmarLargeModulatedHall");
+    expectANegativeBlockWritesNothing<ACD_VelmarSmallModulatedHall>("ACD_VelmarSmallModulatedHall");
+}
+
 // The step filter's hook runs its engine one stereo frame at a time over the block.
 TEST(EffectBlockHooks, TheStepFilterHookRunsItsEngineOneFrameASample) {
     expectTheHookRunsAsCalledDirectly<ACD_StepFilter>("ACD_StepFilter", [](auto& algorithm, float* outL, float* outR) {
