@@ -514,9 +514,8 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
                 and not (tempo_role(unit, c)[0] == "control" and unit.get("tempo", {}).get("storedField"))]
     if unstored:
         lines += ["    // No stored field for " + ", ".join(f'\"{i}\"' for i in unstored) + ": their getters read the",
-                  "    // tempo object, which holds the time or rate as it clamped it, and the division; the",
-                  "    // tap-tempo getters' rule holds over the one-field-a-control form, whose field nothing",
-                  "    // would read."]
+                  "    // tempo object, which holds the time or rate as it clamped it, and the division, so",
+                  "    // nothing would read a field of their own."]
     if unit.get("unstoredReads"):
         lines += ["    // No stored field for the controls whose getters read the algorithm: the unit keeps no",
                   "    // value of its own, its handlers log and forward."]
