@@ -856,22 +856,26 @@ TEST(BluesDriver, LevelZeroIsNearlySilentAndGainLiftsTheDrive) {
 TEST(BluesDriver, EachKnobPastItsEndsPlaysAsTheEnd) {
     const std::vector<float> in = sine(500.0f, 0.2f, kBlock * 40);
     const Knobs base{0.4f, 0.6f, 0.7f};
+    // The hold is 0..1 itself: a knob a thousandth inside either end plays as itself, not as the end.
     const struct {
         const char* knob;
         float Knobs::*member;
-        float beyond, end;
+        float beyond, end, inside;
     } cases[] = {
-        {"gain", &Knobs::gain, 1.5f, 1.0f},   {"gain", &Knobs::gain, -0.5f, 0.0f},
-        {"tone", &Knobs::tone, 2.0f, 1.0f},   {"tone", &Knobs::tone, -1.0f, 0.0f},
-        {"level", &Knobs::level, 1.5f, 1.0f}, {"level", &Knobs::level, -0.5f, 0.0f},
+        {"gain", &Knobs::gain, 1.5f, 1.0f, 0.999f},   {"gain", &Knobs::gain, -0.5f, 0.0f, 0.001f},
+        {"tone", &Knobs::tone, 2.0f, 1.0f, 0.999f},   {"tone", &Knobs::tone, -1.0f, 0.0f, 0.001f},
+        {"level", &Knobs::level, 1.5f, 1.0f, 0.999f}, {"level", &Knobs::level, -0.5f, 0.0f, 0.001f},
     };
     for (const auto& c : cases) {
         Knobs beyond = base;
         Knobs end = base;
+        Knobs inside = base;
         beyond.*c.member = c.beyond;
         end.*c.member = c.end;
-        EXPECT_EQ(runBlocks(factoryOf(beyond)(kBlock), in, kBlock), runBlocks(factoryOf(end)(kBlock), in, kBlock))
-            << c.knob << " " << c.beyond;
+        inside.*c.member = c.inside;
+        const std::vector<float> atEnd = runBlocks(factoryOf(end)(kBlock), in, kBlock);
+        EXPECT_EQ(runBlocks(factoryOf(beyond)(kBlock), in, kBlock), atEnd) << c.knob << " " << c.beyond;
+        EXPECT_NE(runBlocks(factoryOf(inside)(kBlock), in, kBlock), atEnd) << c.knob << " " << c.inside;
     }
 }
 

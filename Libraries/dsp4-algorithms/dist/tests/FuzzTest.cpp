@@ -10,6 +10,7 @@
 
 #include "AllocationCounter.h"
 #include "DriveTestKit.h"
+#include "LogCapture.h"
 
 #include "dist/Fuzz/Fuzz.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -181,6 +182,57 @@ TEST(Fuzz, TheClipFiguresAndTheToneLaw) {
 // The cutoff in Hz of a one-pole section whose pole (feedback weight) is e, at the given rate.
 double cutoffOfPole(double e, double rate) {
     return -std::log(e) * rate / (2.0 * M_PI);
+}
+
+// What each limited setter hands its smoother, at once and gliding: the gain held to 0.001..1 (so
+// a knob of 0 drives at 45 x 0.001), the level held to -60..0 dB and taken as 10^(dB / 20) (-60 dB
+// is 0.001, +3 dB plays as 0 dB), the octave held to 0..1 and halved. A value past an end writes
+// one "Error" record and the ends themselves none.
+TEST(Fuzz, TheLimitedSettersHandTheirSmoothersTheStatedTargets) {
+    const struct {
+        const char* name;
+        void (Fuzz::*setter)(float, bool);
+        const SmoothedValue& (Fuzz::*smoother)() const;
+        float value;
+        float target;
+        bool recorded;
+    } cases[] = {
+        {"gain 0", &Fuzz::setGain, &Fuzz::getGainSmoother, 0.0f, 0.001f, true},
+        {"gain 0.0005", &Fuzz::setGain, &Fuzz::getGainSmoother, 0.0005f, 0.001f, true},
+        {"gain -3", &Fuzz::setGain, &Fuzz::getGainSmoother, -3.0f, 0.001f, true},
+        {"gain 0.001", &Fuzz::setGain, &Fuzz::getGainSmoother, 0.001f, 0.001f, false},
+        {"gain 0.6", &Fuzz::setGain, &Fuzz::getGainSmoother, 0.6f, 0.6f, false},
+        {"gain 1", &Fuzz::setGain, &Fuzz::getGainSmoother, 1.0f, 1.0f, false},
+        {"gain 1.5", &Fuzz::setGain, &Fuzz::getGainSmoother, 1.5f, 1.0f, true},
+        {"level -60 dB", &Fuzz::setLevel, &Fuzz::getLevelSmoother, -60.0f, 0.001f, false},
+        {"level -70 dB", &Fuzz::setLevel, &Fuzz::getLevelSmoother, -70.0f, 0.001f, true},
+        {"level -20 dB", &Fuzz::setLevel, &Fuzz::getLevelSmoother, -20.0f, 0.1f, false},
+        {"level 0 dB", &Fuzz::setLevel, &Fuzz::getLevelSmoother, 0.0f, 1.0f, false},
+        {"level +3 dB", &Fuzz::setLevel, &Fuzz::getLevelSmoother, 3.0f, 1.0f, true},
+        {"octave 0", &Fuzz::setOctaveLevel, &Fuzz::getOctaveSmoother, 0.0f, 0.0f, false},
+        {"octave -0.5", &Fuzz::setOctaveLevel, &Fuzz::getOctaveSmoother, -0.5f, 0.0f, true},
+        {"octave 0.6", &Fuzz::setOctaveLevel, &Fuzz::getOctaveSmoother, 0.6f, 0.3f, false},
+        {"octave 1", &Fuzz::setOctaveLevel, &Fuzz::getOctaveSmoother, 1.0f, 0.5f, false},
+        {"octave 1.5", &Fuzz::setOctaveLevel, &Fuzz::getOctaveSmoother, 1.5f, 0.5f, true},
+    };
+    for (const auto& c : cases) {
+        for (const bool immediate : {true, false}) {
+            Fuzz fuzz(kBlock, kRate, 1.0f);
+            vlx::testing::LogCapture capture;
+            (fuzz.*c.setter)(c.value, immediate);
+            const SmoothedValue& smoother = (fuzz.*c.smoother)();
+            // The dB law rounds in float: to a millionth of the level.
+            EXPECT_NEAR(smoother.getTarget(), c.target, 1e-6f * c.target) << c.name << " immediate " << immediate;
+            if (immediate) {
+                EXPECT_EQ(smoother.getCurrent(), smoother.getTarget()) << c.name;
+            }
+            std::size_t errors = 0;
+            for (const vlx::testing::LogRecord& record : capture.records()) {
+                errors += record.level == "Error" ? 1u : 0u;
+            }
+            EXPECT_EQ(errors, c.recorded ? 1u : 0u) << c.name << " immediate " << immediate;
+        }
+    }
 }
 
 // A new fuzz starts gain 0.5, octave 0.2 and level 0.2, the first two smoothed at three times the

@@ -266,15 +266,19 @@ TEST(KlonCentaur, TransferCurveIsTheIdentityUpToTenAndLimitsAsymmetrically) {
         float y;
         float tolerance;
     };
+    // Each figure to half a unit of its last written place: 1.3242644e-7 at rest, 5.00117 at 5,
+    // 10.00405 at 10, 11.588378 from 13.5 up (its float, a step of 9.5e-7 there), about -10.165 at
+    // the lower end; below it the end row's line, -10.164145 - 6.3672946e-5 x negated.
     const Case cases[] = {
-        {0.0f, 0.0f, 1e-3f},         {5.0f, 5.00117f, 0.01f},    {10.0f, 10.00405f, 0.01f},
-        {13.5f, 11.588378f, 1e-3f},  {50.0f, 11.588378f, 1e-3f}, {-15.318594f, -10.16512f, 1e-3f},
-        {-100.0f, -10.1706f, 1e-3f},
+        {0.0f, 1.3242644e-7f, 0.5e-14f}, {5.0f, 5.00117f, 0.5e-5f},      {10.0f, 10.00405f, 0.5e-5f},
+        {13.5f, 11.588378f, 1e-6f},      {50.0f, 11.588378f, 1e-6f},     {-15.318594f, -10.165f, 0.5e-3f},
+        {-100.0f, -10.1705123f, 1e-6f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(drive.curve(c.x), c.y, c.tolerance) << c.x;
     }
-    EXPECT_NEAR(drive.curve(0.01f) / 0.01f, 1.0f, 0.01f);
+    // The slope through 0, about 1.0001 (row 67's linear term, 1.0001265, negated by the scale).
+    EXPECT_NEAR((drive.curve(0.01f) - drive.curve(0.0f)) / 0.01f, 1.0001f, 0.5e-4f);
 }
 
 // The tone and output stage's section at treble t and output o, written out: b0 = n1 K + n2 K^2,
