@@ -52,12 +52,12 @@ void SmallStone::processMono(const float* input, float* output) {
         const float o = lfo.process();
         frequency12 = stage12Map[c].calc(o);
         frequency34 = stage34Map[c].calc(o);
-        stages[0].setFrequency(frequency12);
+        stages[0].setFreq(frequency12);
         stages[1].setFrequencyAs(stages[0]);
-        stages[2].setFrequency(frequency34);
+        stages[2].setFreq(frequency34);
         stages[3].setFrequencyAs(stages[2]);
         float a = std::tanh(1.5f * hp);
-        for (SmallStoneAllpassStage& stage : stages) {
+        for (SmallStoneStage& stage : stages) {
             a = stage.process(a);
         }
         float wet = a;

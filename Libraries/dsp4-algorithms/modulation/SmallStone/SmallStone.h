@@ -8,7 +8,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
-#include "modulation/SmallStone/SmallStoneAllpassStage.h"
+#include "modulation/SmallStone/SmallStoneStage.h"
 
 // Four-stage OTA phaser at twice the sample rate: a 20 Hz high-pass, a tanh drive, four
 // saturating all-pass stages whose corners follow a 0..1 triangle through measured curves, a
@@ -52,7 +52,7 @@ private:
     OnePoleLag dcTracker;
     float outputTrim = 0.98741561f; // -0.11 dB
     SVLowShelf colourShelf;
-    SmallStoneAllpassStage stages[4];
+    SmallStoneStage stages[4];
     LfoTriangle lfo;
     SmoothedValue rate;
     float frequency12 = 0.0f;

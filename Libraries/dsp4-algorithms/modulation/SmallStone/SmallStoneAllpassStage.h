@@ -6,9 +6,8 @@
 // through tanh, so large signals saturate as the transistor stage does; for small signals it is
 // exactly (a - 1/z) / (1 - a/z), a = exp(-2 pi f / fs): -1 at DC, +1 at Nyquist. The integrator
 // step never exceeds g x 2 R VT / I in size. The corner may move every sample; the two state
-// values persist. One owner thread; nothing here allocates, locks or logs. The names are the
-// stage's own (SmallStoneAllpassStage, setFrequency); in the phaser's terms they are
-// SmallStoneStage and setFreq, the same class and setter.
+// values persist. One owner thread; nothing here allocates, locks or logs. The phaser holds its
+// stages as SmallStoneStage, this stage under its own names (setFreq for setFrequency).
 class SmallStoneAllpassStage {
 public:
     SmallStoneAllpassStage(int blockSize, float sampleRate);

@@ -14,6 +14,7 @@
 
 #include "modulation/SmallStone/SmallStone.h"
 #include "modulation/SmallStone/SmallStoneAllpassStage.h"
+#include "modulation/SmallStone/SmallStoneStage.h"
 
 #include "dsp4-math/LfoTriangle.h"
 #include "dsp4-math/OnePoleLag.h"
@@ -31,6 +32,11 @@ static_assert(std::is_same_v<decltype(&SmallStone::setColorMode), void (SmallSto
 
 // The sections' setters, in the forms their owners call them with.
 static_assert(std::is_same_v<decltype(&SmallStoneAllpassStage::setFrequency), void (SmallStoneAllpassStage::*)(float)>);
+static_assert(std::is_same_v<decltype(&SmallStoneStage::setFreq), void (SmallStoneStage::*)(float)>);
+// The phaser's stage is the shared stage under its own name, with nothing added.
+static_assert(std::is_base_of_v<SmallStoneAllpassStage, SmallStoneStage>);
+static_assert(sizeof(SmallStoneStage) == sizeof(SmallStoneAllpassStage));
+static_assert(std::is_constructible_v<SmallStoneStage, int, float>);
 
 namespace {
 
