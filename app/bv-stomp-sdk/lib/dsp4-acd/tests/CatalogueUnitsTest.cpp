@@ -1924,6 +1924,12 @@ TEST(Ac30Units, TheKvVariantsVolumeIsTheModels) {
         EXPECT_EQ(volume.get(), 0.3f);
         EXPECT_EQ(setterLogOf(*unit)->lastCallOf("setVolume")->value, amp::SetterValue(0.3f));
         EXPECT_EQ(dynamic_cast<DspUnitACDMonoAmp&>(*unit).getVolume(), 0.3f);
+        // Written back, the key holds the model's value: the base writes its decibel volume under
+        // "volume" first and the model's own control then overwrites it.
+        volume.set(0.75f);
+        DspArchive written;
+        unit->getArchive(written);
+        EXPECT_EQ(json::parse(written.toString()).at("volume").get<float>(), 0.75f) << written.toString();
     }
 }
 
