@@ -40,9 +40,9 @@ public:
     Rockman(int blockSize, float sampleRate);
 
     void setMode(int mode, bool immediate);
-    // The selection alone, as the preamp's own law declares it: the paths always cross-fade, so
-    // there is no immediate form. The unit's control table hands it the init flag; the algorithm's
-    // declaration holds, and the unit's catalogue entry passes this control's value only.
+    // The selection alone: the three path ramps always move toward the new flags, so there is no
+    // immediate form and no init flag to take. The unit makes this same call, with the value only,
+    // from the control's init and set handlers alike.
     void setEffects(int effects);
     void setVolume(float knob, bool immediate);
     void setInputGain(float knob, bool immediate);
