@@ -31,12 +31,11 @@ template <typename T> void BiQuadSection<T>::process(const float* begin, const f
     T w1 = w1_;
     T w2 = w2_;
     const T a1 = a1_, a2 = a2_, b2 = b2_, b1 = b1_, b0 = b0_;
-    // The output sums its taps oldest first, the section family's own order; the equalisers'
-    // and the amp stages' forms of this kernel take them newest first
-    // (b0 w + b1 w1 + b2 w2), which rounds differently, and the section family's order holds for
-    // every filter it serves: the section family owns the section's fields and designs, and
-    // processSample() and Step take the same order, so a block run and a sample-by-sample run of
-    // one section agree to the bit.
+    // The output sums its taps oldest first, b2 w2 + b1 w1 + b0 w, as processSample() and Step do,
+    // so a block run and a sample-by-sample run of one section agree to the bit. Summed newest
+    // first (b0 w + b1 w1 + b2 w2) the last bit would differ, and every stored fingerprint of
+    // the sections this kernel serves would move; processSampleNewestFirst() keeps that order for
+    // the owners whose step takes it.
     auto step = [&](float x) {
         const T w = static_cast<T>(x) - a1 * w1 - a2 * w2;
         const T y = b2 * w2 + b1 * w1 + b0 * w;

@@ -30,10 +30,10 @@
 // as the rest of the buffer holds older samples and out has room only for the block.
 
 // Attack and release times in seconds; 0 gives a coefficient of exactly 1 (the bias jumps).
-// Eight floats, in the stage's own order. Some amp chains carry a record of nine, with a
-// leading field that no routine reads; the record is the stage's, so its eight hold, and every routine
-// here reads only attack, release, bias, recovery level and threshold, so the two agree on all
-// that is used.
+// Eight floats, in this order: the constructor below and every owner that builds a record fills
+// these fields. The routines here read only attack, release, bias, recovery level and threshold; a
+// ninth, leading field would be read by nothing and would only move every field after it, so the
+// record carries none.
 struct CurveStageSettings {
     CurveStageSettings() = default;
     CurveStageSettings(float threshold, float attackSec, float releaseSec, float gainDb, float rate, float levelA,
