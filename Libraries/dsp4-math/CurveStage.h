@@ -132,9 +132,7 @@ public:
         }
     }
 
-    // The bias step on every sample, then the curve; out may be first itself. Some amp chains call
-    // this step the stage's processWithBiasShift; the stage, which owns it, names it processBiased,
-    // and its name holds.
+    // The bias step on every sample, then the curve; out may be first itself.
     void processBiased(const float* first, const float* last, float* out) {
         const std::size_t n =
             copyIn(first, last, [this](float x) { return biasShifted<Value>(settings_, flushNaN(x)); });
