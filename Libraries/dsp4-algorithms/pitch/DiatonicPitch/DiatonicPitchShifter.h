@@ -52,8 +52,8 @@ public:
         wet = std::sqrt(m);
     }
 
-    // 0 diatonic, 1 chromatic; anything else is logged and ignored. The pedal shifters call this
-    // operation setType; the core, which owns it, names it setMode, the name kept.
+    // 0 diatonic, 1 chromatic; anything else is logged and ignored. The core's one mode switch:
+    // the pedal shifters and the chromatic shifter choose chromatic mode through it by this name.
     void setMode(int type);
     // Every setter takes the init flag. The interval, key, scale, feedback and trim setters ignore
     // it: the ratio always glides through the shifter's own smoother, the scale logic and the trim
