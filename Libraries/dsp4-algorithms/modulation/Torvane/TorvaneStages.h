@@ -31,11 +31,10 @@ struct Steps;
 // output. The two have the same members and differ in their curves, the lag's cutoff and how the
 // branches are combined (each class's combine).
 // The rotary cabinets' block process runs this stage as their 122 or 147 preamp and the drum
-// cabinet below as their drum filter. The classes that own the behaviour, with their members and
-// constructors, are TorvaneDrive122, TorvaneDrive147 (the drive stages) and LeslieDrumCabinet
-// (beside the other rotary cabinets), and those names are kept. The members are the classes' own:
-// a 10 Hz lag ahead of the curves that no step would read and a drum-cabinet gain of 1 that no
-// step would apply are left out, and the block and sample results are the same without them.
+// cabinet below as their drum filter: TorvaneDrive122, TorvaneDrive147 (the drive stages) and
+// LeslieDrumCabinet (beside the other rotary cabinets). A 10 Hz lag ahead of the curves that no
+// step would read and a drum-cabinet gain of 1 that no step would apply are left out; the block
+// and sample results are the same without them.
 class TorvaneDrive122 {
 public:
     TorvaneDrive122(int blockSize, float sampleRate);
