@@ -49,9 +49,8 @@ public:
     void setCrystallize(bool on);
     void setVoice1(int semitones);
     void setVoice2(int semitones);
-    // The knob alone: the delay's own setter list gives it no flag, and that form holds over the
-    // unit's handler table, which hands the attack the init flag; the makeup gain always glides to
-    // its new target, on a preset load as on a live change.
+    // The knob alone, with no init flag: the bank's sections take their setting at once, and the
+    // makeup gain always glides to its new target, on a preset load as on a live change.
     void setAttack(float value);
     void setLoFi(float value);
     void setStereo(float value, bool immediate);
