@@ -4,15 +4,14 @@
 
 #include "dsp4-math/DiffusionDelay.h"
 
-// One diffusion element of a reverb: the library's DiffusionDelay (y = g_in·x + d,
-// line <- d·g_fb + x) under the name and setters the reverbs use. Built with no line, input
-// gain 1 and feedback gain 0; process (one sample or a block, in place allowed) and clear are
-// the delay's own. Its record is the delay's too, a signed position among them: one element
-// with one step, rather than a twin of DiffusionDelay that differs in its index's sign.
-class AllpassDiffuser : public DiffusionDelay {
+// One diffusion element of a reverb: y = g_in·x + d, line <- d·g_fb + x, the step of the
+// library's DiffusionDelay, over its own record: its line, an unsigned read and write position,
+// its input gain (1 as built) and its feedback gain (0 as built). process (one sample or a block,
+// in place allowed) and clear are the shared step's.
+class AllpassDiffuser : public BasicDiffusionDelay<unsigned> {
 public:
     AllpassDiffuser() = default;
-    AllpassDiffuser(float inputGain, float feedbackGain) : DiffusionDelay(inputGain, feedbackGain) {}
+    AllpassDiffuser(float inputGain, float feedbackGain) : BasicDiffusionDelay(inputGain, feedbackGain) {}
 
     // The line becomes samples zeros. The position stays, taken back to the start only when it
     // would lie past the end of a shorter line.

@@ -5,17 +5,6 @@
 
 #include "dsp4-math/TargetClones.h"
 
-void DiffusionDelay::resize(int length) {
-    buffer_.assign(static_cast<std::size_t>(std::max(length, 0)), 0.0f);
-    if (index_ >= getLength()) {
-        index_ = 0;
-    }
-}
-
-void DiffusionDelay::clear() {
-    std::fill(buffer_.begin(), buffer_.end(), 0.0f);
-}
-
 DiffusionDelayList::DiffusionDelayList(int count) : delays_(static_cast<std::size_t>(std::max(count, 0))) {}
 
 float DiffusionDelayList::getFf(int i) const {
@@ -54,23 +43,14 @@ void DiffusionDelayList::clear() {
     }
 }
 
-DSP4_TARGET_CLONES void DiffusionDelay::processRun(const float* in, float* out, int count) {
-    if (buffer_.empty()) {
-        for (int i = 0; i < count; ++i) {
-            out[i] = in[i] * ff_;
-        }
-        return;
-    }
+DSP4_TARGET_CLONES int diffusiondelay::processRun(float* line, int size, int position, float ff, float fb,
+                                                 const float* in, float* out, int count) {
     typedef float Lanes __attribute__((vector_size(8 * sizeof(float))));
-    float* line = buffer_.data();
-    const int size = static_cast<int>(buffer_.size());
-    const float ff = ff_;
-    const float fb = fb_;
     int done = 0;
     while (done < count) {
         // Up to the line's wrap: distinct slots, in and out read and written sample by sample.
-        const int span = std::min(count - done, size - index_);
-        float* slot = line + index_;
+        const int span = std::min(count - done, size - position);
+        float* slot = line + position;
         const float* x = in + done;
         float* y = out + done;
         int k = 0;
@@ -90,10 +70,11 @@ DSP4_TARGET_CLONES void DiffusionDelay::processRun(const float* in, float* out, 
             slot[k] = d * fb + v;
             y[k] = v * ff + d;
         }
-        index_ += span;
-        if (index_ == size) {
-            index_ = 0;
+        position += span;
+        if (position == size) {
+            position = 0;
         }
         done += span;
     }
+    return position;
 }

@@ -245,10 +245,10 @@ float StepFilter::processSample(float inL, float inR, float* outL, float* outR) 
     // The count is compared before it moves on, so a step lasts limit + 1 samples, limit the glided
     // length truncated. The one-pole glide (0.01 s, in float) stalls a fraction of a sample below a
     // whole target: for the construction's 0.25 s at 44100 Hz (target 11025) it rests at 11024.924,
-    // limit is 11024 and a settled step lasts 11025 samples, not the 11026 of a length that reaches
-    // 11025 exactly (as one set at once does). The two figures disagree and the shared smoother's
-    // float glide holds over the worked 11026: the sequencer reads the glided length as every
-    // smoothed control reads its smoother, and truncates it.
+    // limit is 11024 and a settled step lasts 11025 samples; only a length that reaches 11025
+    // exactly (as one set at once does) gives 11026. The sequencer reads the glided length as every
+    // smoothed control reads its smoother, the shared one-pole's step a·x + b·s, and truncates it:
+    // lifting the length onto its target here would make this smoother step apart from every other.
     const int limit = static_cast<int>(length * lengthMultiplier_);
     if (n >= limit || restart_) {
         startStep(limit);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <complex>
+#include <type_traits>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -106,6 +107,11 @@ TEST(AllpassDiffuserChain, AnElementEchoesItsInputOneLineLengthApart) {
     chain.processElement(1, impulse.data(), out.data(), 6);
     EXPECT_EQ(out, (std::vector<float>{0, 0, 1, 0, 0, 0}));
 }
+
+// The element's read and write position is unsigned; the reverbs' diffusion delay, whose step it
+// shares, keeps an int one.
+static_assert(std::is_same_v<AllpassDiffuser::Position, unsigned>, "AllpassDiffuser's position is unsigned");
+static_assert(std::is_same_v<DiffusionDelay::Position, int>, "DiffusionDelay's position is an int");
 
 TEST(AllpassDiffuser, AnElementIsBuiltFlatAndTakesItsLengthAndGains) {
     // Built with no line, input gain 1 and feedback gain 0: the input passes as it comes.

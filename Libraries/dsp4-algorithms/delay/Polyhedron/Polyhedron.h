@@ -49,8 +49,8 @@ public:
     void setCrystallize(bool on);
     void setVoice1(int semitones);
     void setVoice2(int semitones);
-    // The knob alone: the makeup gain always glides to its new target, on a preset load as on a live
-    // change, so a flag would select nothing.
+    // The knob alone, with no init flag: the bank's sections take their setting at once, and the
+    // makeup gain always glides to its new target, on a preset load as on a live change.
     void setAttack(float value);
     void setLoFi(float value);
     void setStereo(float value, bool immediate);
