@@ -214,7 +214,7 @@ DSP4_ALWAYS_INLINE inline void Doubler::stepFrom(float inL, float inR, float dry
     const float baseA = levels.baseA();
     const float baseB = levels.baseB();
     const float wobble = drift.process();
-    onset = detector.process(inL + inR);
+    onset = detector.detect(inL + inR);
     if (onset) {
         retap(baseA, baseB);
     }

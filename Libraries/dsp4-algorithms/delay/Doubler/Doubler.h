@@ -3,11 +3,12 @@
 #include <array>
 #include <cstdint>
 
-#include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/RandomRamp.h"
 #include "dsp4-math/RandomUniform.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/FractionalDelay.h"
+
+#include "delay/Doubler/TransientDetector.h"
 
 // Double-tracking: each channel runs through a short delay line read by two taps. On every
 // detected pick attack the idle tap jumps to a fresh random delay (10 to 17.5 ms on the right
@@ -66,7 +67,7 @@ public:
     // Whether the last sample was an onset, and the drift added to every tap.
     bool lastSampleWasOnset() const { return onset; }
     const RandomRamp& getDrift() const { return drift; }
-    const OnsetDetector& getDetector() const { return detector; }
+    const TransientDetector& getDetector() const { return detector; }
     // The single and double layers' weights and the block-rate dry level, as they glide.
     float getSingleLayerWeight() const { return layerGain1.getCurrent(); }
     float getDoubleLayerWeight() const { return layerGain2.getCurrent(); }
@@ -132,9 +133,8 @@ private:
     float pairLeft = 0.0f;
     float pairRight = 0.0f;
     bool onset = false;
-    // The transient test the taps jump on. The class belongs to the math library, which owns the
-    // onset test and its name; the engine holds it by value under that name.
-    OnsetDetector detector;
+    // The transient test the taps jump on, held by value.
+    TransientDetector detector;
     float dryTrim = 1.0199f;
     float wetTrim = 1.2589f;     // +2 dB
     float pairDryTrim = 0.7079f; // -3 dB

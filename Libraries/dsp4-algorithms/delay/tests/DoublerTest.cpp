@@ -437,7 +437,7 @@ TEST(Doubler, TheRightVoiceReadsALinearLineAtTheDriftingTap) {
 // against their own builds from those figures, sample for sample.
 TEST(Doubler, TheOnsetTestAndTheDriftAreTheirFigures) {
     Doubler doubler(kBlock, kRate, 0.01f);
-    OnsetDetector detector(kBlock, kRate, 0.012f, 0.03f, 0.15f, 0.19f, 6.0f, -55.0f, 3.0f, 0.0f);
+    TransientDetector detector(kBlock, kRate, 0.012f, 0.03f, 0.15f, 0.19f, 6.0f, -55.0f, 3.0f, 0.0f);
     RandomRamp drift(kRate, static_cast<int>(std::lround(1.8f * kRate)), 0.29f, 0.25f, 0.0f, 0.00015f);
     int onsets = 0;
     float outL = 0.0f;
@@ -449,7 +449,7 @@ TEST(Doubler, TheOnsetTestAndTheDriftAreTheirFigures) {
         const float x = level * std::exp(-static_cast<float>(phase) / 4000.0f) * sine(n, 196.0f, 1.0f);
         const float y = 0.7f * x;
         doubler.processSample(x, y, outL, outR);
-        const bool expected = detector.process(x + y);
+        const bool expected = detector.detect(x + y);
         ASSERT_EQ(doubler.lastSampleWasOnset(), expected) << n;
         onsets += expected ? 1 : 0;
         drift.process();
