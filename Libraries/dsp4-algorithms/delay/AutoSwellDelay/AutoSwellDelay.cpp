@@ -46,10 +46,9 @@ AutoSwellDelay::AutoSwellDelay(int blockSize, float sampleRate)
       fadeLength(fadeTime * sampleRate) {}
 
 // The swell gain through the chosen taper: 0 "t20", 1 the mean of a smoothstep and the straight
-// line, 2 "t25r" then a smootherstep. The block's own law writes both curves as products taken left
-// to right (0.5·(3 - 2c)·c·c, and the nested ((6c - 15)·c + 10)·c·c·c) and that form holds here: the
-// delay's setters leave the shaping to the block, and a square formed first or a sum of powers rounds
-// apart from it in the last bit.
+// line, 2 "t25r" then a smootherstep. Both curves are products taken left to right (0.5·(3 - 2c)·c·c,
+// and the nested ((6c - 15)·c + 10)·c·c·c): a square formed first or a sum of powers rounds apart
+// from them in the last bit, and the held output would move.
 float AutoSwellDelay::shape(float gain) const {
     switch (swellTaper) {
     case 0:

@@ -38,10 +38,9 @@ public:
     void setDelayTimeSeamless(float seconds);
     void setFeedback(float x, bool immediate);
     void setMix(float x, bool immediate);
-    // Sensitivity, swell and tone take the value alone and act at once: none of the three glides.
-    // The catalogue's rows would hand them the unit's init flag as the other knobs get it; the
-    // delay's own setters are the ones that define these operations, so their form holds and the
-    // unit passes the value only.
+    // Sensitivity, swell and tone take the value alone and act at once: none of the three glides
+    // (the detectors' threshold and rise step and the shelves' gains have no smoother), so there is
+    // no immediate flag to pass; the unit hands them the value only.
     void setSensitivity(float x); // -24 dB at 0 to -60 dB at 1
     void setSwell(float seconds);
     void setSwellTaper(int choice);
@@ -50,8 +49,8 @@ public:
     void setDrySwell(bool on) { drySwell = on; }
     void setLowShelfFreq(float hz);
     void setHighShelfFreq(float hz);
-    // Empties the echo path's memories (flutter filters, both oscillators, the four shelves). The
-    // unit's name for it is resetWetPath; the operation is the delay's, and this is its name.
+    // Empties the echo path's memories (flutter filters, both oscillators, the four shelves); the
+    // end of a seamless change's fade-out runs it.
     void resetState();
 
     float getDelayTime() const { return delayTime.getTarget(); }

@@ -169,11 +169,10 @@ void RackDelay::setDepth(float x, bool immediate) {
     depth_.setTarget(depthKnob_ * depthMultiplier_, immediate);
 }
 
-// All four of the lines' shapes are taken, 0 sine to 3 random segments, though the unit's knob
-// offers only 0 and 1 and the design's summary of the unit's controls gives the delay 0 to 2: the
-// setter's own law names four shapes and what each is, and as the statement that fixes this
-// setter it holds over the summary; the two-item knob limits only what the unit sends, not what
-// the delay runs.
+// All four of the lines' shapes are taken, 0 sine, 1 continuous triangle, 2 synchronised square
+// through its 3 Hz low-pass, 3 random segments: the lines run each of them, and the unit's two-item
+// knob (0 and 1) limits only what the unit sends, not what the delay runs. Any other value leaves
+// the shape as it was.
 void RackDelay::setModType(int type) {
     if (type >= XFadeDelay::kModSine && type <= XFadeDelay::kModRandom) {
         delayA_.setModShape(type);

@@ -81,12 +81,9 @@ private:
     StandardTaper loLevelTaper;
     StandardTaper driveTaper;
     StandardTaper biasTaper;
-    // The drive stage and the level network are the pedal's third-order op-amp input filter and
-    // its fourth-order two-band output equaliser. The unit's design calls them the input filter and
-    // the output equaliser (TubeDriverInputFilter, TubeDriverOutputEq) and leaves their insides
-    // open; the algorithm's design gives their component values, coefficients and states under the
-    // names TubeDriverDriveStage and TubeDriverToneStage, and as the design that fixes the classes,
-    // its names hold.
+    // The drive stage and the level network: the pedal's third-order op-amp input filter and its
+    // fourth-order two-band output equaliser, each holding its own component values, coefficients
+    // and history.
     // The tube type picks the active pair through the two stage pointers.
     TubeDriverDriveStage driveStage;
     OnePoleLpf lowPass;
