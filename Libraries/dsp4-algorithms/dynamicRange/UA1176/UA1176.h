@@ -8,9 +8,8 @@
 // writes a debug record (attack not even that), process writes nothing and the meter always
 // reads 0. The unit keeps its own copies of the values.
 //
-// The setters take the value alone, as this class is built: nothing here glides or jumps, so an init
-// flag would have nothing to choose. The unit's control list has its handlers pass one to every
-// setter; the class's own form holds, and the handlers pass the value alone. One owner thread; process
+// The setters take the value alone: nothing here glides or jumps, so there is no init flag for a
+// handler to pass, and the unit's init and set handlers make the same call. One owner thread; process
 // allocates, locks and logs nothing.
 class UA1176 {
 public:
@@ -27,9 +26,9 @@ public:
     // true: output-level meter; false: gain-reduction meter.
     void setMeterMode(bool outputLevel);
 
-    // The meter reading the unit's display control reports. The unit's display handler would ask
-    // for getMeterValue; the limiter's own name holds, as the class names its own read-back and the
-    // unit only asks for it.
+    // The meter reading the unit's display control reports: its getter calls this, so the parameter
+    // and the archive show the limiter's reading rather than a stored value. The limiter names its
+    // read-back after the display control it feeds.
     float getDisplayMeterValue() const { return 0.0f; }
     const std::vector<std::string>& getRatioModes() const { return ratioModes; }
     int getBlockSize() const { return blockSize; }
