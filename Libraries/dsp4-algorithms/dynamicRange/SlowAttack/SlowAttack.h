@@ -16,10 +16,8 @@ class SlowAttack {
 public:
     SlowAttack(int blockSize, float sampleRate);
 
-    // The knob alone, as the slow attack's own law declares it: the filter bank takes a new attack at
-    // once, so an init flag would have nothing to choose. The unit's control table hands it the init
-    // flag and adds that it is not used; the algorithm's declaration holds, and the unit's handlers
-    // pass the knob alone.
+    // The knob alone: the filter bank takes a new attack time at once, with no glide for an init flag
+    // to skip, so the unit's init and set handlers make the same call.
     void setAttack(float knob);
     // The bank's track sum: every band after the first, each its phase carrier times its followed
     // magnitude, times 2.4. The bank names that operation processTrack (it has one per effect it

@@ -19,10 +19,8 @@ class VolumeSwell {
 public:
     VolumeSwell(int blockSize, float sampleRate);
 
-    // Both take the value alone, as the swell's own law declares them: a new threshold or rise time
-    // applies to the detectors at once, so an init flag would have nothing to choose. The unit's
-    // control table hands these two setters the init flag and adds that it is not used; the
-    // algorithm's declaration holds, and the unit's handlers pass the value alone.
+    // Both take the value alone: a new threshold or rise time reaches the detectors at once, with no
+    // glide for an init flag to skip, so the unit's init and set handlers make the same call.
     // Knob 0..1: detector threshold (1 - knob) x 36 - 60 dB, -24 dB at 0 and -60 dB at 1.
     void setSensitivity(float knob);
     // Rise time of both ramps, 0.1..4 s.

@@ -54,9 +54,10 @@ public:
 
     void setPreDelay(float ms) { engine.setPreDelay(ms); }
     void setDamping(float pole) { engine.setDamping(pole); }
-    // Decay 0..1: loop gain 0.75..0.95. This slope (0.19999999) and the hall size's value x 30 / 100
-    // are the hall algorithm's own figures, which hold here; rounded to 0.2 x + 0.75 and
-    // 0.3 x + 50, as the model units would take them, they can differ in the last bit.
+    // Decay 0..1: loop gain 0.75..0.95 over the slope 0.19999999, and the hall size formed as
+    // x x 30 / 100 + 50, as the halls' law gives them. The rounder 0.2 x + 0.75 and 0.3 x + 50 can
+    // land one float step away from these (a different loop gain or tank size), which would move the
+    // halls' sound.
     void setDecay(float value) { engine.setDecay(0.75f + 0.19999999f * value); }
     void setHighShelfGaindB(float db) { engine.setHighShelfGaindB(db); }
     void setLowShelfGaindB(float db);
