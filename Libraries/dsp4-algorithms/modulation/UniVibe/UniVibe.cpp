@@ -130,8 +130,8 @@ void UniVibe::processMono(float* x) {
         }
         float y = x[n];
         for (int k = 0; k < 4; ++k) {
-            stages[k].setFrequency(f[k]);
-            y = stages[k].processSample(y);
+            stages[k].setFreq(f[k]);
+            y = stages[k].process(y);
         }
         x[n] = mode == 0 ? y : 0.58f * x[n] + 0.42f * y;
     }

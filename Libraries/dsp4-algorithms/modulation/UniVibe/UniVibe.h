@@ -8,7 +8,7 @@
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
-#include "modulation/UniVibe/UniVibePhaseStage.h"
+#include "modulation/UniVibe/UniVibeStage.h"
 #include "tables/ModulationTables.h"
 #include "tables/UniVibeCurves.h"
 
@@ -95,9 +95,7 @@ private:
     std::vector<float> corner01;
     std::vector<float> corner10;
     std::vector<float> corner11;
-    // The stage class keeps its own name and setter (UniVibePhaseStage, setFrequency), which hold
-    // over the vibrato's names for it, UniVibeStage with setFreq.
-    UniVibePhaseStage stages[4];
+    UniVibeStage stages[4];
     SmoothedValue intensity;
     SmoothedValue speed;
     SmoothedValue volume;

@@ -19,6 +19,7 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "modulation/UniVibe/UniVibe.h"
 #include "modulation/UniVibe/UniVibePhaseStage.h"
+#include "modulation/UniVibe/UniVibeStage.h"
 #include "tables/ModulationTables.h"
 #include "tables/UniVibeCurves.h"
 
@@ -503,7 +504,7 @@ TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
             float lowGain;
             float highGain;
         } stageGains[4] = {{1.02f, -1.21f}, {1.02f, -1.15f}, {1.08f, -1.29f}, {0.99f, -1.05f}};
-        std::vector<UniVibePhaseStage> stages;
+        std::vector<UniVibeStage> stages;
         for (const auto& g : stageGains) {
             stages.emplace_back(1, kRate, 4.7e-10f, g.lowGain, g.highGain);
         }
@@ -533,8 +534,8 @@ TEST(UniVibe, EachSampleIsTheStagesTheMixAndTheToneChain) {
             vibe.process(&inL, &inR, &l, &r);
             float y = x;
             for (int k = 0; k < 4; ++k) {
-                stages[static_cast<std::size_t>(k)].setFrequency(vibe.getStageFrequency(k));
-                y = stages[static_cast<std::size_t>(k)].processSample(y);
+                stages[static_cast<std::size_t>(k)].setFreq(vibe.getStageFrequency(k));
+                y = stages[static_cast<std::size_t>(k)].process(y);
             }
             float z = mode == 0 ? y : 0.58f * x + 0.42f * y;
             for (SVCore* filter : std::initializer_list<SVCore*>{&shelf150, &bell2350, &bell3440, &bell250, &bell860,
