@@ -52,6 +52,8 @@ void SmallStone::processMono(const float* input, float* output) {
         const float o = lfo.process();
         frequency12 = stage12Map[c].calc(o);
         frequency34 = stage34Map[c].calc(o);
+        // Stages 2 and 4 sit at their partners' corners: each takes the coefficient its partner has
+        // just computed, which is bit for bit what setFreq would compute for it again.
         stages[0].setFreq(frequency12);
         stages[1].setFrequencyAs(stages[0]);
         stages[2].setFreq(frequency34);
