@@ -37,7 +37,7 @@ Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
 // false), so the smoother and the high-pass get full gain's figures, never a NaN. The order of
 // std::min's arguments carries this.
 void Orangebox::setGain(float knob, bool immediate) {
-    const float checked = drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH);
+    const float checked = drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH, __LINE__);
     const float g = std::min(1.0f, gainTaper.calc(checked) + std::pow(10.0f, -1.5f));
     gainSmoother.setTarget(g, immediate);
     inputHighPass.setFreq(300.0f + 350.0f * highPassTaper.calc(g));
@@ -54,7 +54,7 @@ void Orangebox::setOutputLevel(float db, bool immediate) {
 
 // A NaN knob is passed on to the tone network, which logs it and takes position 0.
 void Orangebox::setTone(float knob, bool immediate) {
-    tone.calc(drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH), sampleRate);
+    tone.calc(drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH, __LINE__), sampleRate);
     if (immediate) {
         tone.snapGains();
     }

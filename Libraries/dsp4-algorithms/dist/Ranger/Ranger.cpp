@@ -49,7 +49,7 @@ Ranger::Ranger(int blockSize, float sampleRate, float inputScale)
 // false), so the smoother gets full gain, never a NaN. The order of std::min's arguments carries this.
 void Ranger::setGain(float knob, bool immediate) {
     gain.setTarget(
-        std::min(1.0f, gainTaper.calc(drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH)) + kGainFloor),
+        std::min(1.0f, gainTaper.calc(drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH, __LINE__)) + kGainFloor),
         immediate);
 }
 
@@ -59,7 +59,7 @@ void Ranger::setHighTrim(float knob) {
     // The top corner fs / 2.1 rounded once from double: divided in float by 2.1f it lands a float
     // step high at 48000 and 96000 Hz (22857.1445 Hz, not 22857.1426).
     const float top = static_cast<float>(static_cast<double>(sampleRate) / 2.1);
-    const float checked = drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH);
+    const float checked = drive_controls::rangeCheckedKnob(knob, VLX_SOURCE_PATH, __LINE__);
     const float cutoff = highTrimTaper.calc(checked) * (top - 500.0f) + 500.0f;
     highTrim1.setFreqFast(cutoff);
     highTrim2.setFreqFast(cutoff);
@@ -69,7 +69,7 @@ void Ranger::setHighTrim(float knob) {
 // would stay NaN for good.
 void Ranger::setLowTrim(float knob) {
     const float cutoff =
-        lowTrimTaper.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH)) * 180.0f + 20.0f;
+        lowTrimTaper.calc(drive_controls::checkedKnob(knob, VLX_SOURCE_PATH, __LINE__)) * 180.0f + 20.0f;
     lowTrim1.setFreq(cutoff);
     lowTrim2.setFreq(cutoff);
 }

@@ -58,24 +58,27 @@ inline float finiteKnob(float knob) {
     return std::isfinite(knob) ? knob : (knob > 0.0f ? 1.0f : 0.0f);
 }
 
-// A knob outside 0..1 logged under the caller's source and replaced by the nearer end; a NaN fails
-// both tests and is passed on as it comes, unlogged, for the pedals whose laws take it to a finite
-// setting.
-inline float rangeCheckedKnob(float knob, const char* source) {
+// A knob outside 0..1 logged under the caller's source and line (the call site's, so that the record
+// points at the setter that refused the knob rather than at this helper) and replaced by the nearer
+// end; a NaN fails both tests and is passed on as it comes, unlogged, for the pedals whose laws take
+// it to a finite setting.
+inline float rangeCheckedKnob(float knob, const char* source, int line) {
     if (knob > 1.0f) {
-        VLX_LOG_ERROR_AT(source, "knob > 1.0f");
+        ::vlx::VelmarLogger::logAt("Error", source, line, "knob > 1.0f");
+        ::vlx::VelmarLogger::flushAfterError();
         return 1.0f;
     }
     if (knob < 0.0f) {
-        VLX_LOG_ERROR_AT(source, "knob < 0.0f");
+        ::vlx::VelmarLogger::logAt("Error", source, line, "knob < 0.0f");
+        ::vlx::VelmarLogger::flushAfterError();
         return 0.0f;
     }
     return knob;
 }
 
 // As rangeCheckedKnob, with a NaN as 0, for the laws that would leave it in a filter or a smoother.
-inline float checkedKnob(float knob, const char* source) {
-    return knob != knob ? 0.0f : rangeCheckedKnob(knob, source);
+inline float checkedKnob(float knob, const char* source, int line) {
+    return knob != knob ? 0.0f : rangeCheckedKnob(knob, source, line);
 }
 
 // Whether an output level in dB that a pedal takes as it comes can be taken: one whose gain

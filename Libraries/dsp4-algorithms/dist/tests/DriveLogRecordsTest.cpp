@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -606,6 +607,41 @@ TEST(DriveLogRecords, TheOrangeboxLimitsItsKnobsBeforeUsingThem) {
                 EXPECT_TRUE(vlx::testing::holdsRecord(records, "Error", c.source, c.text)) << c.name;
             }
         }
+    }
+}
+
+// A refused knob's record names the line of the pedal's setter that refused it: both ends of one
+// knob come from its one check, and each knob (the Orangebox's gain and tone, the Ranger's gain and
+// two trims) from a line of its own. A line taken inside the shared check would give each end a line
+// of the helper's file under the pedal's source, the same for every knob.
+TEST(DriveLogRecords, AKnobRecordNamesItsSettersLine) {
+    using Site = std::pair<std::string, int>; // the record's source and line
+    const auto siteOf = [](const std::function<void()>& trigger) {
+        vlx::testing::LogCapture capture;
+        trigger();
+        const std::vector<vlx::testing::LogRecord> records = capture.records();
+        return records.size() == 1u ? Site{records.front().source, records.front().line} : Site{"", -1};
+    };
+    const struct {
+        const char* name;
+        std::function<void(float)> set;
+    } knobs[] = {
+        {"Orangebox gain", [](float k) { Orangebox(kBlock, kRate, 1.0f).setGain(k, true); }},
+        {"Orangebox tone", [](float k) { Orangebox(kBlock, kRate, 1.0f).setTone(k, true); }},
+        {"Ranger gain", [](float k) { Ranger(kBlock, kRate, 1.0f).setGain(k, true); }},
+        {"Ranger high trim", [](float k) { Ranger(kBlock, kRate, 1.0f).setHighTrim(k); }},
+        {"Ranger low trim", [](float k) { Ranger(kBlock, kRate, 1.0f).setLowTrim(k); }},
+    };
+    std::vector<Site> sites;
+    for (const auto& knob : knobs) {
+        const Site above = siteOf([&] { knob.set(1.5f); });
+        const Site below = siteOf([&] { knob.set(-0.5f); });
+        ASSERT_GT(above.second, 0) << knob.name;
+        EXPECT_EQ(above, below) << knob.name;
+        for (const Site& other : sites) {
+            EXPECT_NE(above, other) << knob.name;
+        }
+        sites.push_back(above);
     }
 }
 
