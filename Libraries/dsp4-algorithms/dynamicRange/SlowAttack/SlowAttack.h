@@ -16,14 +16,12 @@ class SlowAttack {
 public:
     SlowAttack(int blockSize, float sampleRate);
 
-    // The knob alone, as the slow attack's own law declares it: the filter bank takes a new attack at
-    // once, so an init flag would have nothing to choose. The unit's control table hands it the init
-    // flag and adds that it is not used; the algorithm's declaration holds, and the unit's handlers
-    // pass the knob alone.
+    // The knob alone: the filter bank takes a new attack at once, so an init flag would have nothing
+    // to choose, and the unit's init and set handlers make the same call with the knob.
     void setAttack(float knob);
     // The bank's track sum: every band after the first, each its phase carrier times its followed
-    // magnitude, times 2.4. The bank names that operation processTrack (it has one per effect it
-    // serves); the bank's own name holds, as the operation belongs to the bank.
+    // magnitude, times 2.4. The bank has one per-sample operation for each effect it serves and no
+    // plain process; processTrack is the one that forms this sum.
     float process(float x) { return bank.processTrack(x); }
 
     int getBlockSize() const { return blockSize; }
