@@ -9,12 +9,10 @@ constexpr float kHalfPi = 1.5707963f;
 
 } // namespace
 
-// The shifter is built with bank D alone: the voice reads only bank D's gated-freeze sum and no
-// setter of its reaches banks A to C, so building them would give the same samples and only take
-// their memory.
+// The shifter is built whole, all four section banks, as the bank builds itself from its five
+// settings; the voice reads bank D's gated-freeze sum.
 PitchSequencerVoice::PitchSequencerVoice(int blockSize, float sampleRate)
-    : blockSize_(blockSize), sampleRate_(sampleRate),
-      shifter_(blockSize, sampleRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD),
+    : blockSize_(blockSize), sampleRate_(sampleRate), shifter_(blockSize, sampleRate, 5.0f, 4.0f, 8000.0f),
       ratio_(1.0f, TimeConstantSec{0.01f}, sampleRate), pan_(0.5f, TimeConstantSec{0.01f}, sampleRate) {
     shifter_.setBankParameter(4);
 }
@@ -50,8 +48,10 @@ void PitchSequencerVoice::process(float x, float& outA, float& outB) {
     // output bank's sum, the gated-freeze sum, whose freeze switch and mode the sequencer's Freeze
     // and FreezeMode drive through the section and detect modes. The bank has no plain sum of every
     // section, only its per-mode sums, and the sequencer that owns the voice plays the gated freeze,
-    // so that sum is the one read. With bank D alone built, writing the ratio to every section would
-    // give the same samples and add a hundred or so band writes to every sample.
+    // so that sum is the one read. The ratio goes to bank D's tuned bands alone: that sum reads no
+    // other band's ratio, so writing it to every section of the four banks would give the same
+    // samples and take the sequencer's cost a block up by about four fifths (the four hundred or so
+    // band writes a sample).
     shifter_.setRatioD(r);
     const float y = shifter_.processGatedFreeze(x);
     const auto [gc, gs] = panGains(p);

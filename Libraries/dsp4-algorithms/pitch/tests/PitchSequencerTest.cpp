@@ -611,7 +611,7 @@ TEST(PitchSequencer, TheVoicePanGlidesFromTheCentreWithItsTenMillisecondSmoother
 }
 
 // The voice's ratio glides from 1 with a 0.01 s time constant a sample, and with the glide time once
-// it is set; its shifter is the bank built with five bands a step of 4 up to 8000 Hz.
+// it is set; its shifter is the bank built whole with five bands a step of 4 up to 8000 Hz.
 TEST(PitchSequencer, TheVoiceRatioGlidesInTenMillisecondsOverItsFiveFourEightThousandBank) {
     PitchSequencerVoice voice(kBlock, kRate);
     voice.setRatio(2.0f);
@@ -631,8 +631,13 @@ TEST(PitchSequencer, TheVoiceRatioGlidesInTenMillisecondsOverItsFiveFourEightTho
         voice.process(static_cast<float>(sine(n, 330.0)), a, b);
         ASSERT_EQ(voice.getRatio(), ratio.process()) << n;
     }
-    ComplexFilterBank built(kBlock, kRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD);
+    // Built whole from those five settings: all four section banks, not bank D alone.
+    ComplexFilterBank built(kBlock, kRate, 5.0f, 4.0f, 8000.0f);
     const ComplexFilterBank& shifter = voice.getShifter();
+    ASSERT_GT(built.getBandCountA(), 0);
+    EXPECT_EQ(shifter.getBandCountA(), built.getBandCountA());
+    EXPECT_EQ(shifter.getBandCountB(), built.getBandCountB());
+    EXPECT_EQ(shifter.getBandCountC(), built.getBandCountC());
     ASSERT_EQ(shifter.getBandCountD(), built.getBandCountD());
     for (int i = 0; i < built.getBandCountD(); ++i) {
         EXPECT_EQ(shifter.getBandD(i).centreHz, built.getBandD(i).centreHz) << i;
@@ -651,7 +656,7 @@ TEST(PitchSequencer, TheVoiceRatioGlidesInTenMillisecondsOverItsFiveFourEightTho
 // every second one.
 TEST(PitchSequencer, TheVoiceShifterUpdatesEveryFourthSample) {
     const auto shifted = [](int updateInterval) {
-        ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD);
+        ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, 8000.0f);
         bank.setBankParameter(updateInterval);
         SmoothedValue ratio(1.0f, TimeConstantSec{0.01f}, kRate);
         ratio.setTarget(1.5f);
@@ -683,7 +688,7 @@ TEST(PitchSequencer, TheVoiceShifterUpdatesEveryFourthSample) {
 // 10 ms the bank keeps 0.01): out A runs sample for sample as a bank so set, at the centre's cosine.
 TEST(PitchSequencer, TheVoiceGlideSetsTheRatioTimeAndTheShiftersOutputBank) {
     const auto shifted = [](float glideSec, float outputBankSec) {
-        ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, 8000.0f, ComplexFilterBank::Banks::onlyD);
+        ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, 8000.0f);
         bank.setBankParameter(4);
         bank.setOutputBank(outputBankSec);
         SmoothedValue ratio(1.0f, TimeConstantSec{0.01f}, kRate);
