@@ -20,8 +20,8 @@ public:
     // to skip, so the unit's init and set handlers make the same call.
     void setAttack(float knob);
     // The bank's track sum: every band after the first, each its phase carrier times its followed
-    // magnitude, times 2.4. The bank names that operation processTrack (it has one per effect it
-    // serves); the bank's own name holds, as the operation belongs to the bank.
+    // magnitude, times 2.4: the bank's processTrack (it has one per effect it serves), as the
+    // operation belongs to the bank.
     float process(float x) { return bank.processTrack(x); }
 
     int getBlockSize() const { return blockSize; }
