@@ -131,7 +131,7 @@ float CorrelationRing::push(float value, int& lag) {
     // One chain of N / stride dependent additions a sample (348 at 44.1 kHz) that no vector form can
     // split: only the products are formed in vectors. It costs the pitch units about 30 % more
     // instructions a block than four partial sums did (the harmony pedal: 606k to 781k), past the
-    // 3 % each unit is held to; the order of the additions is the detector's own and holds over it.
+    // 3 % each unit is held to, and the additions keep the detector's order all the same.
     const std::int32_t count = (windowLength + stride - 1) / stride;
     // The first k at which each index has passed below 0.
     const std::int32_t newerWrap = writeIndex / stride + 1;

@@ -137,10 +137,9 @@ void FastHPFLPF::process(const float* first, const float* last, float* out) {
             float& hp = highPassStates_[j];
             const float cLp = lowPassCoefs_[j];
             const float cHp = highPassCoefs_[j];
-            // Each one-pole steps as s (1 - c) + c x, the form the bank's own design gives its
-            // step. Written as s + (x - s) c it is the same filter, rounded apart in the last bits of
-            // every state; the bank is the math library's class and its own form holds for every
-            // reverb built on it, whose tails are voiced and held on this form. (Both forms die away
+            // Each one-pole steps as s (1 - c) + c x. Written as s + (x - s) c it is the same
+            // filter, rounded apart in the last bits of every state; every reverb built on the bank
+            // has its tails voiced and held on this form. (Both forms die away
             // alike: a minute of tail after a burst, at every damping and decay setting of the reverb
             // that uses the bank, falls to the same level in either, so neither is a fault to mend.)
             lp = lp * (1.0f - cLp) + cLp * d;

@@ -42,8 +42,7 @@ public:
     }
 
     // [first, last) into out (out may equal first); the state carries over between blocks. The
-    // amp stages run this as the filter's block process; the filter class, which owns both forms,
-    // names the block form processBlock beside the one-sample process, and its name holds.
+    // amp stages run this as the filter's block process: processBlock, beside the one-sample process.
     void processBlock(const float* first, const float* last, float* out) {
         float y = state_;
         const float a = a_;

@@ -92,8 +92,8 @@ void AC30PowerAmp::process(float* block) {
         const float b = inverter2_.evaluate(kInverterBDrive * x[i]);
         const float c = ampblocks::highPassSample(coupling1_, cut1_.processSample(kCutADrive * a));
         const float d = ampblocks::highPassSample(coupling2_, cut2_.processSample(kCutBDrive * b));
-        // Each tube with its grid-bias shift: the curve stage's evaluateBiasShift, which the
-        // model table calls the bias-shift shaper's processSample; the stage's own name holds.
+        // Each tube with its grid-bias shift, through the curve stage's evaluateBiasShift (the
+        // bias-shift shaper's per-sample step).
         x[i] = tube1_.evaluateBiasShift(kTubeDrive * c) + tube2_.evaluateBiasShift(kTubeDrive * d);
     }
     sampler_.getDownFilter()->process(x, x + count, x);

@@ -239,8 +239,8 @@ public:
 
 private:
     // The fields in the preamp class's own layout order. The signal chain's block uses the same
-    // members in another order (buffer A, the bass-shift switch, buffer C, V1, ...); that is a
-    // reading order, and the class's own order holds for the layout.
+    // members in another order (buffer A, the bass-shift switch, buffer C, V1, ...); that is only
+    // the order it reads them in, and the layout follows the class.
     int blockSize_;
     [[maybe_unused]] float sampleRate_;
     OnePoleLag hp1_;

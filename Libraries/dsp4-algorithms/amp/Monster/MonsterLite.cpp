@@ -85,7 +85,7 @@ void MonsterLitePreamp::process(float* block) {
     }
 }
 
-// The gain control's own table holds the value to 0..1 (logging one outside it, a NaN as 0).
+// The gain control's table clamps the value to 0..1 (logging one outside it, a NaN as 0).
 void MonsterLitePreamp::setGain(float value, bool immediate) {
     gainControl_.calc(value, oversampledRate_);
     if (immediate) {

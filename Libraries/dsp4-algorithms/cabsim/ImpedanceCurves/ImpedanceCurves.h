@@ -52,7 +52,7 @@ const ImpedanceCurve& getImpedanceCurve(const std::string& name);
 // frequencies within about 0.002 Hz of an element boundary. A NaN reads element 0.
 std::size_t frequencyToCurveIndex(float freqHz);
 
-// Other names of the curve type, the registry and the two services, under which other callers
+// Other names of the curve type, the registry and the two look-ups, under which other callers
 // know them. The registry itself is `impedanceCurves`; where `sicCurves`, `speakerImpedanceCurves`,
 // `speakerImpedanceCurveMap`, `impedanceCurveMap`, `ImpedanceCurveMap` or another registry name
 // below is said, it is this map.

@@ -67,8 +67,8 @@ public:
 
     // Knobs 0..1, clamped. A NaN knob is ignored and the last value kept: clamping lets a NaN through,
     // and once in the smoothers it would reach the recursive filters and leave the output NaN for good.
-    // Each knob comes as a plain float, as the fuzz defines its setters; that form holds over a
-    // const float& form of the level, gain and tone (the unit's calls read the same either way).
+    // Each knob comes as a plain float; the unit's calls to the level, gain and tone read the same
+    // as they would with a const float&.
     void setOutputLevel(float knob, bool immediate);
     void setGain(float knob, bool immediate);
     void setTone(float knob, bool immediate);

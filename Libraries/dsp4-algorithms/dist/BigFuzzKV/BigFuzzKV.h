@@ -44,9 +44,8 @@ public:
     BigFuzzKV(const BigFuzzKV&) = delete;
     BigFuzzKV& operator=(const BigFuzzKV&) = delete;
 
-    // Knobs 0..1: outside is logged and clamped, a NaN ignored. The three setters take a plain float,
-    // as the fuzz defines them; that form holds over a const float& form (the unit's calls read the
-    // same either way).
+    // Knobs 0..1: outside is logged and clamped, a NaN ignored. The three setters take a plain float;
+    // the unit's calls read the same as they would with a const float&.
     void setGain(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     // dB, no range limit; a level whose gain is not a finite number (a NaN, +infinity) is ignored;

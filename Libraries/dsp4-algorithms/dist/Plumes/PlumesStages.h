@@ -101,8 +101,7 @@ public:
 // Each piece is a curve stage over a CubicSpline<128, double> with a work buffer of one oversampled
 // block; the clipper reads each sample's piece through the spline's calc.
 //
-// The unit's block code calls this clipper ModeCurveClipper; the clipper's own name holds, as the
-// pedals' stages are named by the algorithm that owns them, and the unit only drives them.
+// Named after the algorithm that owns it, as the pedals' stages are; the unit only drives it.
 class PlumesClipper {
 public:
     static constexpr float kUpperLimit = 8.37f;

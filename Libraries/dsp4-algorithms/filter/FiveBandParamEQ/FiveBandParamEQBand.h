@@ -20,9 +20,8 @@
 // record, on each re-tune that hands it over. One owner thread; process allocates and locks
 // nothing, and logs only those records.
 //
-// The unit's block routine would call this class ParamEQBand and its re-tune setParameters; the
-// band's own names hold (FiveBandParamEQBand, setAll), as the band class names itself and its
-// operations, and the equaliser and the unit only call them.
+// The re-tune is setAll. The band class names itself and its operations; the equaliser and the
+// unit only call them.
 class FiveBandParamEQBand {
 public:
     FiveBandParamEQBand(int blockSize, float sampleRate);

@@ -52,7 +52,7 @@ SmoothedValue slowSmoother(float sampleRate, int blockSize);    // 1 s at the bl
 // The equal-power law as this chorus gives it: dry = sqrt(1 - mix), wet = sqrt(mix), mix within 0..1
 // (the setter holds it there). The library's EqualPowerMixTaper forms it through p = 2 mix - 1,
 // sqrt((1 -+ p) / 2), the form the taper gives its other users; that rounds otherwise (and loses a small
-// mix altogether in 2 mix - 1), so the chorus's own form holds here.
+// mix altogether in 2 mix - 1), so the chorus forms the gains from the mix directly.
 inline void mixGains(float mix, float& dry, float& wet) {
     dry = std::sqrt(1.0f - mix);
     wet = std::sqrt(mix);

@@ -67,10 +67,9 @@ public:
     void setEnableDynamics(bool enabled);
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
-    // The pedal and the tone take the value and the unit's init flag in both types: that is the
-    // cabinet algorithm's own form of the two setters, and its form holds over the 122 unit's
-    // handlers, which would pass the value alone; the 122 unit passes its init flag as the 147's
-    // does. With immediate the pedal smoother jumps (the pedal's speeds are set at once either way).
+    // The pedal and the tone take the value and the unit's init flag in both types, as the cabinet
+    // algorithm's two setters do; the 122 unit passes its init flag as the 147's does. With
+    // immediate the pedal smoother jumps (the pedal's speeds are set at once either way).
     void setExpressionPedal(float x, bool immediate) { setPedalPosition(x, immediate); }
     void setDrive(float x, bool immediate);
     // Target 500 + 9500 x Hz; with immediate the tone jumps (the 122 type glides even then).

@@ -57,9 +57,8 @@ void FreqoutPitchTracker::endViews() {
     magnitudeView = nullptr;
 }
 
-// The frame's own window, the Hann window it is built with, weights the samples: the frame
-// builds it "hanning", and that holds over a Hamming window in the analysis (the frame's
-// construction fixes its window; the analysis only applies it).
+// The frame's own window, the Hann window it is built with ("hanning"), weights the samples, not
+// a Hamming window: the frame's construction fixes its window; the analysis only applies it.
 void FreqoutPitchTracker::transform(const float* samples, int n) {
     frame.computing = true;
     float* windowed = frame.timeFrame.get();

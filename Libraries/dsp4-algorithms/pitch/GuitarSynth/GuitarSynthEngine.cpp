@@ -116,9 +116,8 @@ GuitarSynthEngine::GuitarSynthEngine(int blockSize, float sampleRate)
     setUpOutput();
 }
 
-// Each band is tuned through the voice's own setCentre and setQ. In the synth's tuning terms they
-// are setPitch and setRampTime; the voice's interface defines its setters, so its names hold (the
-// same calls, the same centre and Q).
+// Each band is tuned through the voice's own setCentre and setQ, the setters its interface
+// defines (in the synth's tuning terms, the pitch and the ramp time).
 void GuitarSynthEngine::tuneBands() {
     for (int i = 0; i < kVoices; ++i) {
         SynthVoice& voice = voices_[static_cast<std::size_t>(i)];

@@ -297,7 +297,7 @@ float BVReverbEngine::tankStep(float x) {
 // One side's output shelves, the low shelf first. Each step sums its feed-forward taps newest
 // first (b0·w + b1·w1 + b2·w2), the order of this engine's own sample step; the sections'
 // own step sums them oldest first, the order the library keeps for its other filters. The
-// engine's own order holds here.
+// shelves here keep the engine's order.
 // Inlined into both callers (the sample step and the stretch loop), as the sections' step was.
 [[gnu::always_inline]] inline float BVReverbEngine::shelve(std::size_t side, float x) {
     return outHighShelf[side].processSampleNewestFirst(outLowShelf[side].processSampleNewestFirst(x));

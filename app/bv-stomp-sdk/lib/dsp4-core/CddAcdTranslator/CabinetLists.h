@@ -133,7 +133,7 @@ const std::vector<DisplayNames> micDistanceDisplayListItems = {
 };
 
 // The descriptor's axis list is "on_axis", "off_axis"; the display shows "off" first. Lower
-// case: the "Off" and "On" of other two-way controls come from their own descriptions.
+// case, unlike the "Off" and "On" of other two-way controls.
 const std::vector<std::int32_t> micAxisAcdListMap = {1, 0};
 const std::vector<DisplayNames> micAxisDisplayListItems = {{"off", ""}, {"on", ""}};
 
