@@ -101,7 +101,9 @@ private:
     float sampleRate_;
     SmoothedValue width_;
     std::vector<GranularVoice> voices_;
-    float bufferSeconds_;
+    // The buffer seconds it was built with; the loop time starts from them, and setLoopTime takes any
+    // length after that, so nothing reads the figure again.
+    [[maybe_unused]] float bufferSeconds_;
     int maxLayers_;
     int activeLayers_;
     int repeatCount_ = 4;
