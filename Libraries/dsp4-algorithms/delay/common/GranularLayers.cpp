@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/IntRange.h"
+
 namespace {
 
 // Each voice is seeded with the next value of a chain that starts at 1, so the voices of one
@@ -17,9 +19,7 @@ std::uint32_t nextSeed(std::uint32_t& chain) {
 // its dry part). Only a product past int's range, whose conversion would be undefined, is held to
 // the nearest int a float reaches (and a NaN, which has no sample count, gives none).
 int loopSamples(float seconds, float sampleRate) {
-    constexpr float kLargest = 2147483520.0f; // the largest float below 2^31
-    const float samples = seconds * sampleRate;
-    return std::isnan(samples) ? 0 : static_cast<int>(std::clamp(samples, -kLargest, kLargest));
+    return heldToIntRange(seconds * sampleRate);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/IntRange.h"
 #include "reverb/common/ReverbParts.h"
 
 // A NaN control is taken as 0 (orZero) before it reaches a voice, a smoother or a filter, where it
@@ -220,8 +221,7 @@ void NebulaReverb::setPitchShift(float semitones) {
 // at a delay of 0 (a voice holds its reads at 0 or more), so the chain shrinks to its shortest
 // all-passes rather than reading outside its lines.
 void NebulaReverb::setSize(float factor, bool immediate) {
-    constexpr float kIntLimit = 2147483520.0f; // the largest float below 2^31
-    delaySize = static_cast<int>(std::clamp(static_cast<float>(baseDelay) * orZero(factor), -kIntLimit, kIntLimit));
+    delaySize = heldToIntRange(static_cast<float>(baseDelay) * orZero(factor));
     updateDelays();
     setModDepth(modDepth, immediate);
     setModRate(modRate);
