@@ -2664,13 +2664,6 @@ TEST(AmpControlTables, TheHandlersOfTheSecondAndThirdRangesAllocateNothing) {
     EXPECT_EQ(units, 134u);
 }
 
-// The effect units of the drive, filter, dynamics and utility families and of the chorus, flanger
-// and reverb families keep their number and switch handlers to a record, a store and one call: an
-// init and a set of each such own control, at its start, thrown the other way or past either end
-// of its range, cost exactly what the parameter's own notification of its observers costs, knobs
-// read through a taper included (each algorithm builds its tapers once). Only a text is copied when
-// it is stored. The convolution reverbs are held too: the spring one's reverb knob reads the amps'
-// spring tank.
 // The family files of the drive, filter, dynamics and utility units and of the chorus, flanger and
 // reverb units.
 const std::set<std::string> kEffectPatternFamilies{
@@ -2682,15 +2675,14 @@ const std::set<std::string> kEffectPatternFamilies{
     "PedalFlanger",    "HallReverb",    "HallRoomReverb",  "CloudReverb",      "HarwickDriveConv",
     "ConvolutionReverb"};
 
-TEST(AmpControlTables, TheEffectUnitsNumberAndSwitchHandlersAllocateNothing) {
-    const std::set<std::string>& families = kEffectPatternFamilies;
-    std::size_t units = 0, controls = 0;
-    std::set<std::string> seen;
+// Builds each unit of the effect-pattern families in the catalogue's order and hands `visit` the
+// family's name, the unit's definition and the unit, with the unit's id as the failure trace.
+template <typename Visit> void forEachEffectPatternUnit(Visit visit) {
     for (const json& family : catalogueFamilies()) {
-        if (families.count(family.at("family").get<std::string>()) == 0) {
+        const std::string name = family.at("family").get<std::string>();
+        if (kEffectPatternFamilies.count(name) == 0) {
             continue;
         }
-        seen.insert(family.at("family").get<std::string>());
         for (const json& entry : family.at("units")) {
             const std::string id = entry.at("id").get<std::string>();
             SCOPED_TRACE(id);
@@ -2699,19 +2691,35 @@ TEST(AmpControlTables, TheEffectUnitsNumberAndSwitchHandlersAllocateNothing) {
             std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
             ASSERT_NE(unit, nullptr);
             ASSERT_EQ(unit->getName(), id);
-            ++units;
-            for (const acd::ControlDefinition& control : model->controls) {
-                if (control.ownedByBase || control.controlType == "list" || control.controlType == "string") {
-                    continue;
-                }
-                IParameter* parameter = unit->getParameter(control.controlId);
-                ASSERT_NE(parameter, nullptr) << control.controlId;
-                expectHandlersCostOnlyTheNotification(*parameter, control);
-                ++controls;
-            }
+            visit(name, *model, *unit);
         }
     }
-    EXPECT_EQ(seen, families);
+}
+
+// The effect units of the drive, filter, dynamics and utility families and of the chorus, flanger
+// and reverb families keep their number and switch handlers to a record, a store and one call: an
+// init and a set of each such own control, at its start, thrown the other way or past either end
+// of its range, cost exactly what the parameter's own notification of its observers costs, knobs
+// read through a taper included (each algorithm builds its tapers once). Only a text is copied when
+// it is stored. The convolution reverbs are held too: the spring one's reverb knob reads the amps'
+// spring tank.
+TEST(AmpControlTables, TheEffectUnitsNumberAndSwitchHandlersAllocateNothing) {
+    std::size_t units = 0, controls = 0;
+    std::set<std::string> seen;
+    forEachEffectPatternUnit([&](const std::string& family, const acd::ModelDefinition& model, IDspUnit& unit) {
+        seen.insert(family);
+        ++units;
+        for (const acd::ControlDefinition& control : model.controls) {
+            if (control.ownedByBase || control.controlType == "list" || control.controlType == "string") {
+                continue;
+            }
+            IParameter* parameter = unit.getParameter(control.controlId);
+            ASSERT_NE(parameter, nullptr) << control.controlId;
+            expectHandlersCostOnlyTheNotification(*parameter, control);
+            ++controls;
+        }
+    });
+    EXPECT_EQ(seen, kEffectPatternFamilies);
     EXPECT_EQ(units, 117u);
     EXPECT_GT(controls, 300u);
 }
@@ -2770,34 +2778,23 @@ std::size_t textHandlerCost(Parameter<std::string>& parameter, const std::string
 // store theirs in the tempo object. A list control takes a text outside its items as it stands.
 TEST(AmpControlTables, TheEffectUnitsTextHandlersAllocateOnlyTheirCopies) {
     std::size_t controls = 0;
-    for (const json& family : catalogueFamilies()) {
-        if (kEffectPatternFamilies.count(family.at("family").get<std::string>()) == 0) {
-            continue;
-        }
-        for (const json& entry : family.at("units")) {
-            const std::string id = entry.at("id").get<std::string>();
-            SCOPED_TRACE(id);
-            const acd::ModelDefinition* model = acd::findModelDefinition(id);
-            ASSERT_NE(model, nullptr);
-            std::unique_ptr<IDspUnit> unit(database().create(id, kBlockSize, kSampleRate));
-            ASSERT_NE(unit, nullptr);
-            for (const acd::ControlDefinition& control : model->controls) {
-                if (control.ownedByBase || (control.controlType != "list" && control.controlType != "string")) {
-                    continue;
-                }
-                auto* parameter = dynamic_cast<Parameter<std::string>*>(unit->getParameter(control.controlId));
-                ASSERT_NE(parameter, nullptr) << control.controlId;
-                const bool division = control.controlId.rfind("noteDivision", 0) == 0;
-                const std::string first = division ? "sixteenthNoteTriplet" : "a text held by no small buffer";
-                const std::string second = division ? "dottedThirtySecondsNote" : "another text held by no small buffer";
-                for (const bool init : {true, false}) {
-                    EXPECT_LE(textHandlerCost(*parameter, first, second, init), 2u)
-                        << control.controlId << (init ? " init" : " set");
-                }
-                ++controls;
+    forEachEffectPatternUnit([&](const std::string&, const acd::ModelDefinition& model, IDspUnit& unit) {
+        for (const acd::ControlDefinition& control : model.controls) {
+            if (control.ownedByBase || (control.controlType != "list" && control.controlType != "string")) {
+                continue;
             }
+            auto* parameter = dynamic_cast<Parameter<std::string>*>(unit.getParameter(control.controlId));
+            ASSERT_NE(parameter, nullptr) << control.controlId;
+            const bool division = control.controlId.rfind("noteDivision", 0) == 0;
+            const std::string first = division ? "sixteenthNoteTriplet" : "a text held by no small buffer";
+            const std::string second = division ? "dottedThirtySecondsNote" : "another text held by no small buffer";
+            for (const bool init : {true, false}) {
+                EXPECT_LE(textHandlerCost(*parameter, first, second, init), 2u)
+                    << control.controlId << (init ? " init" : " set");
+            }
+            ++controls;
         }
-    }
+    });
     EXPECT_EQ(controls, 20u);
 }
 
