@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "dsp4-math/OnePoleMath.h"
 #include "dsp4-math/VectorOps.h"
 #include "dsp4-utility/VelmarLogger.h"
 #include "tables/EndpointList.h"
@@ -34,10 +35,20 @@ CurveStage<PiecewiseCubic> stageOf(const tables::FittedPiecewiseCubic<10>& c, in
         settings, PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi), 1, count);
 }
 
-// The power amp's grid-bias shapers: threshold 46.2, attack 0.33 ms and release 10.6 ms at the
-// oversampled rate.
+// The power amp's grid-bias shapers: threshold 46.2 (the rest level too, so the shift relaxes toward
+// 0), attack 0.33 ms and release 10.6 ms at the oversampled rate, their coefficients
+// 1 - exp(-1 / (3 fs t)) formed in double from the times as they stand. The settings' own
+// constructor takes each time as a float, and 0.33 ms or 10.6 ms rounded to a float first lands a
+// float step off its coefficient at 44.1 and 48 kHz.
 CurveStageSettings biasShaper(float sampleRate) {
-    return CurveStageSettings(46.2f, 0.00033f, 0.0106f, 0.0f, kOversampling * sampleRate, 0.0f, 0.0f);
+    const float oversampledRate = kOversampling * sampleRate;
+    CurveStageSettings s(46.2f, 0.00033f, 0.0106f, 0.0f, oversampledRate, 0.0f, 0.0f);
+    const auto coefficient = [oversampledRate](double seconds) {
+        return onepole::oneMinusExp(1.0 / (seconds * static_cast<double>(oversampledRate)));
+    };
+    s.attackCoef = coefficient(0.00033);
+    s.releaseCoef = coefficient(0.0106);
+    return s;
 }
 
 } // namespace

@@ -743,42 +743,46 @@ TEST(Halvard, CurvesKeepTheirRangesAndScales) {
 // half's drive curve and its output tube (threshold and rest level 46.2, attack 1 - exp(-1 / (3 fs x
 // 0.00033)), release 1 - exp(-1 / (3 fs x 0.0106)), offset 0), the two halves plus 0.223064 into the
 // anti-aliasing step, the third result through the 10 Hz DC blocker. A drive loud enough to move
-// the bias shift.
+// the bias shift, at 44.1 kHz (where the attack time taken as a float first lands a float step off)
+// and at 48 kHz (where the release time does).
 TEST(Halvard, PowerAmpIsItsStatedStagesBitForBit) {
     const auto curve = [](const tables::FittedPiecewiseCubic<10>& c) {
         return PiecewiseCubic(PiecewiseCubic::kWithEndRows, c.rows, c.breakpoints, c.scale, c.lo, c.hi);
     };
-    CurveStageSettings tube;
-    tube.threshold = 46.2f;
-    tube.recoveryLevel = 46.2f;
-    // 1 - exp(-1 / (t x 3 fs)), in double and rounded once, as the stage settings form it.
-    const double rate = static_cast<double>(3.0f * kRate);
-    tube.attackCoef = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(0.00033f) * rate)));
-    tube.releaseCoef = static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(0.0106f) * rate)));
-    tube.bias = 0.0f;
-    CurveStage<PiecewiseCubic> driveA({}, curve(tables::kHalvardPowerACurve), 1, 1);
-    CurveStage<PiecewiseCubic> driveB({}, curve(tables::kHalvardPowerBCurve), 1, 1);
-    CurveStage<PiecewiseCubic> tubeA(tube, curve(tables::kHalvardBiasACurve), 1, 1);
-    CurveStage<PiecewiseCubic> tubeB(tube, curve(tables::kHalvardBiasBCurve), 1, 1);
-    UpDownSampler::UpSampleFilter310SBS up;
-    UpDownSampler::UpSampleFilter310SBS down;
-    OnePoleLag dcBlocker(10.0f, kRate, 0.0f);
+    for (const float fs : {44100.0f, 48000.0f}) {
+        SCOPED_TRACE(testing::Message() << fs << " Hz");
+        CurveStageSettings tube;
+        tube.threshold = 46.2f;
+        tube.recoveryLevel = 46.2f;
+        // 1 - exp(-1 / (t x 3 fs)) of the times as they stand, in double and rounded once.
+        const double rate = static_cast<double>(3.0f * fs);
+        tube.attackCoef = static_cast<float>(-std::expm1(-1.0 / (0.00033 * rate)));
+        tube.releaseCoef = static_cast<float>(-std::expm1(-1.0 / (0.0106 * rate)));
+        tube.bias = 0.0f;
+        CurveStage<PiecewiseCubic> driveA({}, curve(tables::kHalvardPowerACurve), 1, 1);
+        CurveStage<PiecewiseCubic> driveB({}, curve(tables::kHalvardPowerBCurve), 1, 1);
+        CurveStage<PiecewiseCubic> tubeA(tube, curve(tables::kHalvardBiasACurve), 1, 1);
+        CurveStage<PiecewiseCubic> tubeB(tube, curve(tables::kHalvardBiasBCurve), 1, 1);
+        UpDownSampler::UpSampleFilter310SBS up;
+        UpDownSampler::UpSampleFilter310SBS down;
+        OnePoleLag dcBlocker(10.0f, fs, 0.0f);
 
-    HalvardPowerAmp amp(kBlock, kRate);
-    for (int i = 0; i < 4000; ++i) {
-        const float x = 12.0f * std::sin(6.2831853f * 170.0f * static_cast<float>(i) / kRate);
-        float d = 0.0f;
-        for (int pass = 0; pass < 3; ++pass) {
-            const float u = up.process(x);
-            const float a = tubeA.curve().calcWithEnds(biasShiftStep(tubeA.settings(), driveA.evaluate(u)));
-            const float b = tubeB.curve().calcWithEnds(biasShiftStep(tubeB.settings(), driveB.evaluate(u)));
-            d = down.process(a + b + 0.223064f);
+        HalvardPowerAmp amp(kBlock, fs);
+        for (int i = 0; i < 4000; ++i) {
+            const float x = 12.0f * std::sin(6.2831853f * 170.0f * static_cast<float>(i) / fs);
+            float d = 0.0f;
+            for (int pass = 0; pass < 3; ++pass) {
+                const float u = up.process(x);
+                const float a = tubeA.curve().calcWithEnds(biasShiftStep(tubeA.settings(), driveA.evaluate(u)));
+                const float b = tubeB.curve().calcWithEnds(biasShiftStep(tubeB.settings(), driveB.evaluate(u)));
+                d = down.process(a + b + 0.223064f);
+            }
+            dcBlocker.processHighPass(&d, &d + 1, &d);
+            ASSERT_EQ(bitsOf(amp.processSample(x)), bitsOf(d)) << "sample " << i;
         }
-        dcBlocker.processHighPass(&d, &d + 1, &d);
-        ASSERT_EQ(bitsOf(amp.processSample(x)), bitsOf(d)) << "sample " << i;
+        EXPECT_GT(amp.biasShiftA(), 0.0f) << "the drive moves the shift";
+        EXPECT_EQ(amp.biasShiftA(), tubeA.settings().bias);
     }
-    EXPECT_GT(amp.biasShiftA(), 0.0f) << "the drive moves the shift";
-    EXPECT_EQ(amp.biasShiftA(), tubeA.settings().bias);
 }
 
 } // namespace
