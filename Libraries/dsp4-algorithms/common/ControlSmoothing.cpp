@@ -4,9 +4,10 @@
 
 namespace modulation {
 
-float checkedKnob(float knob, const char* source, const char* message) {
+float checkedKnob(float knob, const char* source, int line, const char* message) {
     if (!(knob >= 0.0f && knob <= 1.0f)) {
-        VLX_LOG_ERROR_AT(source, "%s", message);
+        ::vlx::VelmarLogger::logAt("Error", source, line, "%s", message);
+        ::vlx::VelmarLogger::flushAfterError();
         return 0.0f;
     }
     return knob;

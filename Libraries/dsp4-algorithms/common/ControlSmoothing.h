@@ -38,7 +38,8 @@ inline void setFiniteTarget(SmoothedValue& smoother, float target, bool immediat
 }
 
 // A knob that must lie in 0..1: outside it (or NaN) it is logged at level "Error" under the source
-// with the message, and taken as 0. Control rate only.
-float checkedKnob(float knob, const char* source, const char* message);
+// and line of the setter that checks it (the caller passes __LINE__), with the message, and taken
+// as 0. Control rate only.
+float checkedKnob(float knob, const char* source, int line, const char* message);
 
 } // namespace modulation

@@ -123,7 +123,7 @@ void TremoloHarmonic::setIntensity(float knob, bool immediate) {
 }
 
 void TremoloHarmonic::setLfoShape(float knob, bool immediate) {
-    shapeValue = 0.3f * modulation::checkedKnob(knob, VLX_SOURCE_PATH, "Knob value out of range") + 0.5f;
+    shapeValue = 0.3f * modulation::checkedKnob(knob, VLX_SOURCE_PATH, __LINE__, "Knob value out of range") + 0.5f;
     shape.setTarget(shapeValue, immediate);
 }
 

@@ -32,9 +32,9 @@ TremoloSine::TremoloSine(int blockSize, float sampleRate)
 
 namespace {
 
-// Logged "doh" and taken as 0 outside 0..1.
-float checkedKnob(float knob) {
-    return modulation::checkedKnob(knob, VLX_SOURCE_PATH, "doh");
+// Logged "doh" at the setter's line and taken as 0 outside 0..1.
+float checkedKnob(float knob, int line) {
+    return modulation::checkedKnob(knob, VLX_SOURCE_PATH, line, "doh");
 }
 
 } // namespace
@@ -123,17 +123,17 @@ void TremoloSine::setPeriodMs(float ms) {
 }
 
 void TremoloSine::setDutyCycle(float knob, bool immediate) {
-    dutyCycle = checkedKnob(knob);
+    dutyCycle = checkedKnob(knob, __LINE__);
     duty.setTarget(dutyCycle, immediate);
 }
 
 void TremoloSine::setLfoClip(float knob, bool immediate) {
-    lfoClip = checkedKnob(knob);
+    lfoClip = checkedKnob(knob, __LINE__);
     clip.setTarget(lfoClip, immediate);
 }
 
 void TremoloSine::setShape(float knob, bool immediate) {
-    shape = checkedKnob(knob);
+    shape = checkedKnob(knob, __LINE__);
     shapeSmooth.setTarget(shape, immediate);
 }
 

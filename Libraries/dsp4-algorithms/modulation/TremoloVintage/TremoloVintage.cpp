@@ -23,9 +23,9 @@ TremoloVintage::TremoloVintage(int blockSize, float sampleRate)
 
 namespace {
 
-// Logged "doh" and taken as 0 outside 0..1.
-float checkedKnob(float knob) {
-    return modulation::checkedKnob(knob, VLX_SOURCE_PATH, "doh");
+// Logged "doh" at the setter's line and taken as 0 outside 0..1.
+float checkedKnob(float knob, int line) {
+    return modulation::checkedKnob(knob, VLX_SOURCE_PATH, line, "doh");
 }
 
 } // namespace
@@ -94,18 +94,18 @@ void TremoloVintage::setPeriodMs(float ms) {
 }
 
 void TremoloVintage::setDutyCycle(float knob, bool immediate) {
-    dutyCycle = checkedKnob(knob);
+    dutyCycle = checkedKnob(knob, __LINE__);
     duty.setTarget(dutyCycle, immediate);
     updateCutoffs();
 }
 
 void TremoloVintage::setAttackRatio(float knob, bool) {
-    attackRatio = checkedKnob(knob);
+    attackRatio = checkedKnob(knob, __LINE__);
     updateCutoffs();
 }
 
 void TremoloVintage::setReleaseRatio(float knob, bool) {
-    releaseRatio = checkedKnob(knob);
+    releaseRatio = checkedKnob(knob, __LINE__);
     updateCutoffs();
 }
 

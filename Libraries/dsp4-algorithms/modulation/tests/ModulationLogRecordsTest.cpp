@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -151,6 +152,43 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
         {"BV Ossiter dynamics", [] { BVTorvaneOssiter(kBlock, kRate).setEnableDynamics(true); }, "Debug", "RUVO_BVTorvaneOssiter", "Dynamics(internal) set, 1"},
         {"Ossiter dynamics", [] { TorvaneOssiter(kBlock, kRate).setDynamics(false); }, "Debug", "RUVO_TorvaneOssiter", "Dynamics(internal) set, 0"},
     });
+}
+
+// A tremolo knob refused outside 0..1 is recorded at the line of the setter that refused it: both
+// ends of one knob come from its one check, and each of the seven checked knobs from a line of its
+// own. A line taken inside the shared check would give every knob the same line of another file
+// under the tremolo's source.
+TEST(ModulationLogRecords, ARefusedTremoloKnobNamesItsSettersLine) {
+    using Site = std::pair<std::string, int>; // the record's source and line
+    const auto siteOf = [](const std::function<void()>& trigger) {
+        vlx::testing::LogCapture capture;
+        trigger();
+        const std::vector<vlx::testing::LogRecord> records = capture.records();
+        return records.size() == 1u ? Site{records.front().source, records.front().line} : Site{"", -1};
+    };
+    const struct {
+        const char* name;
+        void (*set)(float);
+    } knobs[] = {
+        {"harmonic shape", [](float k) { on(&TremoloHarmonic::setLfoShape, k)(); }},
+        {"sine duty", [](float k) { on(&TremoloSine::setDutyCycle, k)(); }},
+        {"sine clip", [](float k) { on(&TremoloSine::setLfoClip, k)(); }},
+        {"sine shape", [](float k) { on(&TremoloSine::setShape, k)(); }},
+        {"vintage duty", [](float k) { on(&TremoloVintage::setDutyCycle, k)(); }},
+        {"vintage attack", [](float k) { on(&TremoloVintage::setAttackRatio, k)(); }},
+        {"vintage release", [](float k) { on(&TremoloVintage::setReleaseRatio, k)(); }},
+    };
+    std::vector<Site> sites;
+    for (const auto& knob : knobs) {
+        const Site above = siteOf([&] { knob.set(1.5f); });
+        const Site below = siteOf([&] { knob.set(-0.5f); });
+        ASSERT_GT(above.second, 0) << knob.name;
+        EXPECT_EQ(above, below) << knob.name;
+        for (const Site& other : sites) {
+            EXPECT_NE(above, other) << knob.name;
+        }
+        sites.push_back(above);
+    }
 }
 
 // Every warning or error of a capture, as test failures under the case's name (the debug traces of
