@@ -277,11 +277,12 @@ BE100PowerSupply::BE100PowerSupply(float sampleRate)
 BE100::BE100(int blockSize, float sampleRate, float inputLevel)
     : preamp_(std::max(blockSize, 0), sampleRate),
       toneStack_(tables::kBE100ToneTable.data(), std::max(blockSize, 0), sampleRate), powerSupply_(sampleRate),
-      powerAmp_(std::max(blockSize, 0), sampleRate), work_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
-      input_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      powerAmp_(std::max(blockSize, 0), sampleRate),
       spare_{std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
              std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
              std::vector<float>(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f)},
+      work_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
+      input_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       masterGain_(sampleRate), sampleRate_(sampleRate), inputLevel_(inputLevel), blockSize_(std::max(blockSize, 0)) {}
 
 void BE100::setGain(float value, bool immediate) {

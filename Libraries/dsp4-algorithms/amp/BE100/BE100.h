@@ -209,16 +209,18 @@ public:
     static constexpr float kOutputTrim = 0.026566416f;
 
 private:
-    // In the amp's order: the four stages, five buffers of one block (the processing buffer, the input
-    // buffer and three that the chain never needs: each of its steps runs in place on the processing
-    // buffer), the master, the sample rate, the input gain, the block size and the output polarity.
+    // In the amp's order: the four stages, five buffers of one block (three that the chain never needs,
+    // since each of its steps runs in place on the processing buffer, then the processing buffer and
+    // the input buffer), the master, the sample rate, the input gain, the block size and the output
+    // polarity. The input buffer is declared last of the five so that the destructor releases it
+    // first, then the processing buffer, then the three others.
     BE100Preamp preamp_;
     ThreeDli toneStack_;
     BE100PowerSupply powerSupply_;
     BE100PowerAmp powerAmp_;
+    std::vector<float> spare_[3];
     std::vector<float> work_;
     std::vector<float> input_;
-    std::vector<float> spare_[3];
     SmoothedValue masterGain_;
     [[maybe_unused]] float sampleRate_;
     float inputLevel_;
