@@ -80,8 +80,10 @@ private:
     float curveRows[PiecewiseCubic::kSegments][4];
     int oversampledCount;
     PiecewiseCubic curve;
-    // The knobs' tapers ("t30" gain, "t10" high trim, "t20" low trim), built once so that a setter
-    // allocates nothing.
+    // The knobs' tapers ("t30" gain, "t10" high trim, "t20" low trim), built once with the pedal
+    // rather than at each setter call: a taper keeps its curve on the heap, and the setters run on the
+    // owner's processing thread between blocks, where an allocation can stall the audio. Each call
+    // reads the same curve a freshly built taper would.
     StandardTaper gainTaper;
     StandardTaper highTrimTaper;
     StandardTaper lowTrimTaper;
