@@ -49,7 +49,9 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
     for (int i = 0; i < count; ++i) {
         work[static_cast<std::size_t>(i)] = first[i] * inputGain;
     }
-    preamp.process(work.data(), work.data() + count, work.data());
+    if (preampEnabled) {
+        preamp.process(work.data(), work.data() + count, work.data());
+    }
 
     for (int i = 0; i < count; ++i) {
         currentDelaySec = delayTime.process();

@@ -81,6 +81,8 @@ private:
     [[maybe_unused]] float sampleRate;
     int blockSize;
     float inputGain = 1.0f; // the output is divided by it
+    // The input gain's inverse, held beside it; the block divides by the gain itself.
+    [[maybe_unused]] float inverseInputGain = 1.0f;
     float minDelaySec = kMinDelaySec;
     float maxDelaySec = kMaxDelaySec;
     std::vector<float> work;
@@ -99,6 +101,8 @@ private:
     float feedbackLimit = 0.6f;
     MNTaper mixTaper;
     EchoplexPreamp preamp;
+    // Built on; nothing turns it off.
+    bool preampEnabled = true;
     float currentDelaySec = 0.0f;
     EchoplexTapeDelay tape;
     LfoSine flutter;

@@ -129,8 +129,10 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
     const Block block = stepControls();
     applyControls(block, leftTape);
     applyControls(block, rightTape);
-    leftPreamp.process(inL, inL + blockSize, inL);
-    rightPreamp.process(inR, inR + blockSize, inR);
+    if (preampEnabled) {
+        leftPreamp.process(inL, inL + blockSize, inL);
+        rightPreamp.process(inR, inR + blockSize, inR);
+    }
     // The two tapes' record filters stay side by side over the block.
     EchoplexTapeDelay::RecordPair records;
     records.load(leftTape, rightTape);

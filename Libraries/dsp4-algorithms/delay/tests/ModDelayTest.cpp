@@ -563,6 +563,144 @@ TEST(ModDelayJUX, RunsItsStepsInTheirOrderOverTheBlock) {
     }
 }
 
+// The full delay's block against its steps written out, bit for bit, with every source pair: the
+// once-a-block glides, rates, drift and cuts as in the compact delay, and per sample the envelope
+// and gate, the time's glide, the delay source through its 10 Hz one-pole and the pan source through
+// its 5 Hz one-pole, the read x0 + f·x1 − f·y of the 2.25 s line, the echo weighed 1 − o to the
+// left and o to the right (o = p + 0.5) over the dry gain (2m + 1)(1 − m), and the feedback written
+// back with the two inputs summed. The dynamic drift and the gated pan are heard through bursts and
+// silences that open and close the gate.
+TEST(ModDelay, RunsItsStepsInTheirOrderOverTheBlock) {
+    struct Types {
+        int mod;
+        int pan;
+    };
+    for (const Types types : {Types{0, 1}, Types{1, 0}, Types{2, 4}, Types{3, 4}}) {
+        ModDelay delay(kBlock, kRate);
+        const float blockRate = kRate / kBlock;
+        const TimeConstantSec glide{0.1f};
+        SmoothedValue mix(0.0f, glide, blockRate), feedback(0.0f, glide, blockRate), lowCutHz(0.0f, glide, blockRate),
+            highCutHz(0.0f, glide, blockRate), modRate(0.0f, glide, blockRate), modDepth(0.0f, glide, blockRate),
+            panRate(0.0f, glide, blockRate), panDepth(0.0f, glide, blockRate);
+        SmoothedValue time(0.0f, TimeConstantSec{0.02f}, kRate);
+        const auto set = [&](float m, float fb, float low, float high, float mr, float md, float pr, float pd, float t,
+                             bool immediate) {
+            delay.setMix(m, immediate);
+            delay.setFeedback(fb, immediate);
+            delay.setFBLowCut(low, immediate);
+            delay.setFBHighCut(high, immediate);
+            delay.setModRateHz(mr, immediate);
+            delay.setModDepth(md, immediate);
+            delay.setPanRateHz(pr, immediate);
+            delay.setPanDepth(pd, immediate);
+            delay.setDelayTime(t, immediate);
+            mix.setTarget(m, immediate);
+            feedback.setTarget(fb, immediate);
+            lowCutHz.setTarget(15.0f + 385.0f * low, immediate);
+            highCutHz.setTarget(2000.0f + (1.0f - high) * (kRate / 2.0f - 10.0f - 2000.0f), immediate);
+            modRate.setTarget(mr, immediate);
+            modDepth.setTarget(md, immediate);
+            panRate.setTarget(pr, immediate);
+            panDepth.setTarget(pd, immediate);
+            time.setTarget(t, immediate);
+        };
+        set(0.6f, 0.7f, 0.2f, 0.3f, 3.0f, 0.8f, 1.5f, 0.9f, 0.25f, true);
+        delay.setDlyModType(types.mod);
+        delay.setPanModType(types.pan);
+
+        OnePoleLpf highCut(kRate / 2.0f - 10.0f, kRate);
+        OnePoleLag lowCut(15.0f, kRate, 0.0f);
+        std::vector<float> line(static_cast<std::size_t>(2.25f * kRate), 0.0f);
+        ASSERT_EQ(static_cast<int>(line.size()), delay.getLineLength());
+        int write = static_cast<int>(line.size()) - 1;
+        float last = 0.0f;
+        LfoSine modSine(0.6f, 0.0f, kRate, 0.005f, 0.0f), panSine(0.5f, 0.0f, kRate, 0.5f, 0.0f);
+        LfoTriangle modTriangle(0.6f, 0.0f, kRate, 0.005f, 0.0f), panTriangle(0.5f, 0.0f, kRate, 0.5f, 0.0f);
+        SmoothedValue shift(0.0f, 0.1f, kRate);
+        RandomUniform random(-0.01f, 0.01f);
+        OnePoleLpf drift(0.5f, blockRate), modFilter(10.0f, kRate), panFilter(5.0f, kRate);
+        OnePoleLpf envelope = OnePoleLpf::initFromTimeConstant(0.01f, kRate);
+        HysteresisGate gate(-55.0f, -45.0f);
+
+        std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+        std::uint32_t seed = 4242u;
+        for (int b = 0; b < 1500; ++b) {
+            if (b == 300) {
+                set(0.3f, 0.9f, 0.7f, 0.8f, 7.0f, 0.4f, 6.0f, 0.5f, 0.6f, false);
+            }
+            const float level = (b / 100) % 2 == 0 ? 0.3f : 0.0f;
+            for (int i = 0; i < kBlock; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                inL[static_cast<std::size_t>(i)] = level * (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f);
+                inR[static_cast<std::size_t>(i)] = -0.75f * inL[static_cast<std::size_t>(i)];
+            }
+            delay.process(inL.data(), inL.data() + kBlock, inR.data(), outL.data(), outR.data());
+
+            const float m = mix.process();
+            const float fb = feedback.process();
+            const float low = lowCutHz.process();
+            const float high = highCutHz.process();
+            const float mr = modRate.process();
+            const float md = modDepth.process();
+            const float pr = panRate.process();
+            const float pd = panDepth.process();
+            const float dry = (2.0f * m + 1.0f) * (1.0f - m);
+            modSine.setFreq(mr);
+            modTriangle.setFreq(mr);
+            panSine.setFreq(pr);
+            panTriangle.setFreq(pr);
+            const float walk = drift.process(random.next() > 0.0f ? 0.01f : -0.01f);
+            highCut.setFreqFast(high);
+            lowCut.setFreq(low);
+            for (int i = 0; i < kBlock; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                const float xL = inL[k];
+                const float xR = inR[k];
+                const float g = xL + xR;
+                const bool open = gate.process(envelope.processRectified(g)) != 0;
+                const float t = time.process();
+                shift.setCutoffHz(0.1f / std::min(t, 1.5f));
+                float source = 0.0f;
+                if (types.mod == 0) {
+                    source = modSine.process();
+                } else if (types.mod == 1) {
+                    source = modTriangle.process();
+                } else if (types.mod == 2) {
+                    source = walk;
+                } else {
+                    shift.setTarget(open ? 0.0f : -(t * 0.08f));
+                    source = shift.process();
+                }
+                const float ms = modFilter.process(source * md);
+                float panSource = 0.0f;
+                if (types.pan == 0) {
+                    panSource = panSine.process();
+                } else if (types.pan == 1) {
+                    panSource = panTriangle.process();
+                } else {
+                    panSource = open ? 0.0f : panSine.process();
+                }
+                const float o = panFilter.process(panSource * pd) + 0.5f;
+                const float d = (ms + t) * kRate;
+                const int length = static_cast<int>(line.size());
+                const int n = static_cast<int>(std::ceil(d));
+                const int read = d > static_cast<float>(write) ? write + length - n : write - n;
+                const int next = read + 1 == length ? 0 : read + 1;
+                const float frac = static_cast<float>(n) - d;
+                const float y = line[static_cast<std::size_t>(read)] + frac * line[static_cast<std::size_t>(next)] -
+                                frac * last;
+                last = y;
+                ASSERT_EQ(outL[k], y * m * (1.0f - o) + dry * xL) << types.mod << " " << b << " " << i;
+                ASSERT_EQ(outR[k], y * m * o + dry * xR) << types.mod << " " << b << " " << i;
+                float h = 0.0f;
+                lowCut.processHighPass(&y, &y + 1, &h);
+                line[static_cast<std::size_t>(write)] = highCut.process(h) * fb + g;
+                write = write + 1 == length ? 0 : write + 1;
+            }
+        }
+    }
+}
+
 // The seamless change keeps the echoes silent while the line is cleared (512 cells a sample),
 // the dry signal running, then the new time holds exactly.
 TEST(ModDelay, ASeamlessChangeClearsSilentlyAndComesBackAtTheNewTime) {

@@ -151,7 +151,7 @@ public:
 
     // The attack takes the knob alone: the bands take it at once and the make-up gain glides to it
     // whoever calls, so the unit passes it alone. The unit's handlers pass their init flag to the
-    // morph, spread and mix setters.
+    // morph, spread, pitch wheel, volume, mix and rate setters.
     void setAttack(float value) { engine_.setAttack(value); }
     void setEnvAmount(float value) { engine_.setEnvAmount(value); }
     void setEnvDestination(int value) { engine_.setEnvDestination(value); }
