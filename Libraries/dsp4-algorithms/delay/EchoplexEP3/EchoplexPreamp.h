@@ -4,7 +4,7 @@
 
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dsp4-math/PiecewiseCubic.h"
 #include "dsp4-math/UpDownSampler.h"
 
 // The input stage of the Echoplex tape echo, a block at a time: a 9 Hz DC blocker, a 14 kHz
@@ -35,8 +35,10 @@ private:
     std::vector<float> downsampled; // the block back from the oversampled curve
     std::vector<float> oversampled;
     UpDownSampler sampler; // factor 3, the order-10 filter pair
-    // The saturation curve with its own buffer of 3 x blockSize samples, into which each run is copied.
-    PiecewiseCubicShaper<float> curve;
+    // The saturation curve (its rows and breakpoints are the stage's tables) and the curve's own
+    // buffer of 3 x blockSize samples, into which each oversampled block is copied before it is shaped.
+    PiecewiseCubic curve;
+    std::vector<float> curveBuffer;
     OnePoleLag dcBlocker;
     OnePoleLpf rollOff;
     // -10^-0.5335, the float nearest it: -0.292752 to six places. The power is the gain; a figure of
