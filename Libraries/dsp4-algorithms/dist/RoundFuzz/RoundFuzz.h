@@ -74,9 +74,9 @@ private:
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;
     // The two transistor curve stages, each a double-row curve with its work buffer of one
-    // oversampled block (three blocks), run over each chunk of the cascades' shared pass: the same
-    // copy, clamp, segment search and cubic as the double-row shaper's copying step that GeFuzzFace
-    // and VariFuzz run, so the same samples.
+    // oversampled block (three blocks), run over each chunk of the cascades' shared pass: their
+    // process is the double-row shaper's copying step (processCopy) that GeFuzzFace and VariFuzz
+    // run, so the same samples.
     CubicCurveStage stage1;
     CubicCurveStage stage2;
     float firstStageBias = 0.938069f;

@@ -23,6 +23,11 @@ public:
     void setDrive(float knob, bool immediate);
     // The control's glide, stepped every sample.
     const SmoothedValue& getDriveSmoother() const { return driveSmoother; }
+    // In place over the first count samples of the oversampled block, not always the full length
+    // the stage was built for: SD1 runs a range longer than a block in pieces, and a shorter last
+    // piece run over the full length would step the network's history and the glide through samples
+    // left over from the block before, so every later block would start from them. Over a full block
+    // (the units' only call) the two are the same samples. The level stage runs alike.
     void process(float* buffer, int count);
     // The prototype at the drive pot's fraction m: {N0, N1, N2, N3} and {D0, D1, D2, D3} of
     // H(s) = (N3 s^3 + N2 s^2 + N1 s + N0) / (D3 s^3 + D2 s^2 + D1 s + D0), the terms the stage
@@ -104,6 +109,7 @@ public:
     void setLevel(float knob, bool immediate);
     // The control's glide, stepped every sample.
     const SmoothedValue& getLevelSmoother() const { return levelSmoother; }
+    // In place over the first count samples, as the drive stage's process (and for its reason).
     void process(float* buffer, int count);
     // The prototype at the level pot's value c: {N0, N1, N2} and {D0, D1, D2} of
     // H(s) = (N2 s^2 + N1 s + N0) / (D2 s^2 + D1 s + D0), the terms the stage transforms (N0 is 0,
