@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "dsp4-math/VectorOps.h"
@@ -44,8 +45,10 @@ void StudioPreamp::setTreb(float value, bool /*immediate*/) {
 
 void StudioPreamp::processMono(const float* first, const float* last, float* out) {
     // A range longer than the block is cut to it: the work buffer holds one block, and copying
-    // more would write past it.
-    const int n = std::min(blockSize_, static_cast<int>(last - first));
+    // more would write past it. A reversed range (last before first) holds no samples: taken by its
+    // negative length it would run the copies and the output trim off their buffers.
+    const std::ptrdiff_t frames = last - first;
+    const int n = frames < 0 ? 0 : static_cast<int>(std::min<std::ptrdiff_t>(frames, blockSize_));
     std::copy(first, first + n, work_.begin());
     // Each sample: one step of the gain glide, then the sample times the smoothed gain and the level.
     for (int i = 0; i < n; ++i) {

@@ -367,6 +367,92 @@ TEST(StudioPreamp, FamilyProperties) {
         60.0f);
 }
 
+// processMono runs the samples of its range and no more: a range shorter than the block gives the
+// first samples of the whole block's result, one longer than the block is cut to the block (the work
+// buffer holds one), and a reversed range holds no samples. The output past what was run keeps what
+// it held, and the preamp goes on as if the samples run were all it had been given.
+TEST(StudioPreamp, ProcessMonoRunsTheSamplesOfItsRangeOnly) {
+    constexpr float kUntouched = 123.0f;
+    // The range starts one block into the input, so that a reversed one lies within it.
+    std::vector<float> source = stereoamp::noiseBlock(0, 3 * kBlock);
+    const float* first = source.data() + kBlock;
+    const std::vector<float> next = stereoamp::noiseBlock(1);
+    // What a preamp gives for the first `ran` samples of the range, and then for the next block.
+    const auto reference = [&](int ran, std::vector<float>& head, std::vector<float>& after) {
+        StudioPreamp amp(kBlock, kRate);
+        amp.setGain(0.7f, true);
+        head.assign(kBlock, 0.0f);
+        after.assign(kBlock, 0.0f);
+        if (ran > 0) {
+            amp.processMono(first, first + ran, head.data());
+        }
+        amp.processMono(next.data(), next.data() + kBlock, after.data());
+    };
+    struct Case {
+        const char* name;
+        std::ptrdiff_t length;
+        int ran;
+    };
+    for (const Case& c : {Case{"a whole block", kBlock, kBlock}, Case{"a short range", 13, 13},
+                          Case{"a range past the block", kBlock + 16, kBlock}, Case{"an empty range", 0, 0},
+                          Case{"a reversed range", -5, 0}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> head, after;
+        reference(c.ran, head, after);
+        StudioPreamp amp(kBlock, kRate);
+        amp.setGain(0.7f, true);
+        std::vector<float> out(2 * kBlock, kUntouched);
+        amp.processMono(first, first + c.length, out.data());
+        for (int i = 0; i < 2 * kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_EQ(out[k], i < c.ran ? head[k] : kUntouched) << "sample " << i;
+        }
+        std::vector<float> block(kBlock);
+        amp.processMono(next.data(), next.data() + kBlock, block.data());
+        EXPECT_EQ(block, after) << "the block after it";
+    }
+}
+
+// A gain far below 0 carries the boosted input past the largest float: the DC blocker and the tone
+// stack would hold an infinity or a NaN for good, so such a block is silence and they start again
+// from rest. Every output stays a number, and once the gain is back the preamp plays as one that
+// never saw it.
+TEST(StudioPreamp, AGainThatOverflowsGivesSilenceAndThePreampPlaysOnceItIsBack) {
+    StudioPreampUnit wild(kBlock, kRate, 1.0f), calm(kBlock, kRate, 1.0f);
+    wild.setGain(-1e38f, true);
+    bool silenced = false;
+    int b = 0;
+    std::vector<float> outL(kBlock), outR(kBlock), calmL(kBlock), calmR(kBlock);
+    for (; b < 50; ++b) {
+        const std::vector<float> in = stereoamp::noiseBlock(b);
+        wild.process(in.data(), in.data(), outL.data(), outR.data());
+        for (const float y : outL) {
+            ASSERT_TRUE(std::isfinite(y)) << "block " << b;
+        }
+        silenced = silenced || peakOf(outL) == 0.0f;
+    }
+    EXPECT_TRUE(silenced) << "the overflowing blocks are silence";
+    wild.setGain(0.5f, true);
+    calm.setGain(0.5f, true);
+    float worst = 0.0f, peak = 0.0f;
+    const int settled = b + static_cast<int>(4.0f * kRate) / kBlock; // the gain and both filters settle
+    for (; b < settled + 20; ++b) {
+        const std::vector<float> in = stereoamp::noiseBlock(b);
+        wild.process(in.data(), in.data(), outL.data(), outR.data());
+        calm.process(in.data(), in.data(), calmL.data(), calmR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_TRUE(std::isfinite(outL[k])) << "block " << b;
+            if (b >= settled) {
+                worst = std::max(worst, std::fabs(outL[k] - calmL[k]));
+                peak = std::max(peak, std::fabs(calmL[k]));
+            }
+        }
+    }
+    EXPECT_GT(peak, 0.1f);
+    EXPECT_LE(worst, 1e-4f * peak);
+}
+
 // The same drive of the three-argument form, built with the level it is given.
 struct StudioPreampAtLevel {
     StudioPreampAtLevel(int blockSize, float sampleRate, float level) : amp(blockSize, sampleRate, level), size(blockSize) {}
