@@ -222,10 +222,10 @@ protected:
     std::array<UpDownSampler, kResamplers> resamplers;
     // Each line's buffers, and the lane records its converters run on within a block.
     std::array<Channel, Lines> channels;
-    // The stereo form's routing. The one-line form has none, but the field sits here, in the shared
-    // part, so that the stereo form's fields keep their order (the routing before the quality flag,
-    // the output filters and the cutoff); the one-line form never sets it and leaves it at 0.
-    int stereoMode = 0;
+    // The stereo form's routing, here in the shared part so that its fields keep their order (the
+    // routing before the quality flag, the output filters and the cutoff): one value for the two-line
+    // form, none for the one-line form, which has no routing.
+    std::array<int, Lines - 1> stereoMode{};
     bool quality = false;
     std::array<SVLpf, Lines> outputFilters;
     SmoothedValue cutoff;

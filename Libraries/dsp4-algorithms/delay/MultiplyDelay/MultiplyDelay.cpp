@@ -31,7 +31,7 @@ void MultiplyDelay::process(float* inL, float* inR, float* outL, float* outR) {
         const float xR = b.inputAt(i);
         const float fA = a.feedbackAt(i);
         const float fB = b.feedbackAt(i);
-        switch (stereoMode) {
+        switch (stereoMode[0]) {
         case 1:
             a.step(lineA, xL + shared * (fA + fB), i);
             b.step(lineB, xR + shared * (fA + fB), i);

@@ -28,9 +28,9 @@ public:
     void setPanA(float pan, bool immediate);
     void setPanB(float pan, bool immediate);
     // 0 "Parallel", 1 "Prime", 2 "CrissCross", 3 "Series", 4 "PingPong"; other values give 0.
-    void setStereoMode(int value) { stereoMode = value >= 1 && value <= 4 ? value : 0; }
+    void setStereoMode(int value) { stereoMode[0] = value >= 1 && value <= 4 ? value : 0; }
 
-    int getStereoMode() const { return stereoMode; }
+    int getStereoMode() const { return stereoMode[0]; }
     // A line's pan gain as it stands: line 0 (A) or 1 (B) into side 0 (left) or 1 (right).
     float getPanNow(int line, int side) const {
         const SmoothedValue& gain = line == 0 ? (side == 0 ? aLeft : aRight) : (side == 0 ? bLeft : bRight);
