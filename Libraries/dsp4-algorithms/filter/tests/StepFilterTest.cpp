@@ -266,6 +266,55 @@ TEST(StepFilter, TheStepsFollowTheirOrderRules) {
     }
 }
 
+// One step: every step start applies step 1 again, with its cutoff and Q as they stand at that
+// start and a new pan from the seeded draws (level, pan, glitch and order drawn at each start).
+// At 10 ms set at once a step lasts 442 samples, the first one starting at sample 441. A cutoff and
+// a resonance set in the middle of a step reach the voice at the next start, not before.
+TEST(StepFilter, OneStepAppliesStepOneAgainAtEveryStart) {
+    StepFilter filter(kBlock, kRate);
+    filter.setNumSteps(1);
+    filter.setStepTime(0.01f, true);
+    filter.setStepSmoothness(0.0f); // the voice glides over 1 ms
+    std::uint32_t x = 0x12345678u;
+    const auto draw = [&x] {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    };
+    float l = 0.0f;
+    float r = 0.0f;
+    float pan = filter.getVoice().getPanTarget();
+    int starts = 0;
+    for (long i = 0; i < 441 + 442 * 8; ++i) {
+        if (i == 441 + 442 * 4 + 200) {
+            filter.setStepFc(0, 300.0f);
+            filter.setResonance(4.0f);
+        }
+        filter.processSample(0.0f, 0.0f, &l, &r);
+        if (i >= 441 && (i - 441) % 442 == 0) {
+            draw(); // level
+            pan = static_cast<float>(0.25 + 0.5 * (static_cast<double>(draw()) / 4294967296.0));
+            draw(); // glitch
+            draw(); // order
+            ++starts;
+        }
+        ASSERT_EQ(filter.getVoice().getPanTarget(), pan) << "sample " << i;
+        ASSERT_EQ(filter.getCurrentStep(), 0) << "sample " << i;
+        // Step 1's cutoff and Q as the voice glides to them: 1000 Hz and 0.7 as built from the
+        // third start on, until the start after the change; 300 Hz and Q 4 two starts after it.
+        if (i == 441 + 442 * 5 - 1) {
+            EXPECT_NEAR(filter.getVoice().getDesignedFreq(), 1000.0f, 0.1f);
+            EXPECT_NEAR(filter.getVoice().getDesignedQ(), 0.7f, 1e-4f);
+        }
+        if (i == 441 + 442 * 8 - 1) {
+            EXPECT_NEAR(filter.getVoice().getDesignedFreq(), 300.0f, 0.1f);
+            EXPECT_NEAR(filter.getVoice().getDesignedQ(), 4.0f, 1e-4f);
+        }
+    }
+    EXPECT_EQ(starts, 8);
+}
+
 // A new filter is built with its pan range 0.25..0.75 (Stereo 0.5) and its random state at
 // 0x12345678: with random order over eight steps, each step start draws the level, the pan and the
 // glitch, then the order draw and the raw word whose remainder by 8 picks the next step (one on
