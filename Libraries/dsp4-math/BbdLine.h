@@ -18,12 +18,11 @@ public:
 
     // Six direct-form-II sections in series, each summing its products oldest first,
     // y = (b2·w2 + b1·w1) + b0·w; process() runs one sample, reset() zeroes the twelve state
-    // values. A block of them is processSosCascade6; process() below runs that same arithmetic in
-    // the cascades' wavefront with the clock beside it. The line's block design calls its two
-    // filters 42-float SosCascade6 blocks; the line's own storage design gives it four filters of
-    // the sampler's section structure, each with a single-sample process and a reset, and as the
-    // design of the class's members that one holds. The record and this cascade hold the same
-    // states and rows and filter alike (the tests hold the two bit for bit).
+    // values. A block of them is processSosCascade6 over a 42-float SosCascade6 record; process()
+    // below runs that same arithmetic in the cascades' wavefront with the clock beside it. The line
+    // keeps its filters as cascades of the sampler's section structure, each with a single-sample
+    // process and a reset, rather than as records: the record and this cascade hold the same states
+    // and rows and filter alike (the tests hold the two bit for bit).
     class Filter final : public UpDownSampler::SectionCascade<6, SectionSumOrder::oldestFirst> {
     public:
         Filter();
@@ -107,10 +106,9 @@ private:
     float heldOutput_ = 0.0f;
     float subStep_ = 1.0f / kOversampling;
     Build build_ = Build::best;
-    // Two anti-aliasing and two reconstruction filters and three work lists: the line's own
-    // storage, which holds for its members. The block process uses only
-    // one input filter, one output filter and two work buffers: process() runs the first
-    // filter of each kind over the first two lists, and the others are only stored.
+    // Two anti-aliasing and two reconstruction filters and three work buffers, as the line is laid
+    // out. process() runs the first filter of each kind over the first two buffers; the second
+    // filters and the third buffer are only stored (antiAliasing(1), reconstruction(1), work(2)).
     Filter antiAliasing_[2];
     Filter reconstruction_[2];
     Upsampler upsampler_;

@@ -20,8 +20,6 @@ constexpr float kInitialCutoffHz = 1000.0f;
 constexpr float kInitialQ = 0.707f;
 constexpr float kMinChainHz = 20.0f;
 constexpr float kMaxChainHz = 20000.0f;
-// The highest section frequency, as a fraction of the sample rate: tan(π·f/fs) turns negative at 0.5.
-constexpr float kMaxSectionFraction = 0.49f;
 
 } // namespace
 
@@ -56,12 +54,14 @@ template <typename Kind> float CutFilter<Kind>::resonanceFor(int forOrder) const
     return forOrder == 1 ? qTaper.calc((q - 0.1f) / 9.9f) : q;
 }
 
-// Inside 0..0.49 of the rate: past half the rate the sections' design folds back and their states
-// grow without bound, and below 0 Hz their prewarped gain tan(π·f/fs) is negative, which puts the
-// poles outside the unit circle just the same (a negative cutoff can reach the unit path, which
-// passes the control on unlimited).
+// A frequency is designed as given from 0 Hz up to the largest float under half the rate, the law's
+// own limit, whose prewarped gain tan(π·f/fs) is still positive. At half the rate and past it the
+// gain wraps round to a negative value and the sections' states grow without bound, and below 0 Hz
+// the gain is negative, which puts the poles outside the unit circle just the same (a negative
+// cutoff can reach the unit path, which passes the control on unlimited); such a frequency is
+// designed at the nearer of those two ends.
 template <typename Kind> float CutFilter<Kind>::sectionHz(float hz) const {
-    return std::clamp(hz, 0.0f, kMaxSectionFraction * sampleRate);
+    return std::clamp(hz, 0.0f, std::nextafter(0.5f * sampleRate, 0.0f));
 }
 
 // An infinite cutoff is refused and the cutoff kept, and a NaN taken as 0 Hz: the smoother would not

@@ -20,7 +20,7 @@
 // after the n-th section (12 to 48 dB/octave). The mono chain is tuned by applyCutoff and setOrder
 // only, at Q 0.707, its cutoff corrected for the order and held to 20..20000 Hz.
 //
-// Every frequency reaching a section stays below 0.49 of the sample rate (above half of it the
+// Every frequency reaching a section stays under half the sample rate (at half of it and above the
 // pre-warped gain would change sign and the section run away), a resonance at or below 0 is taken as 1
 // by each stereo section it reaches, block by block, with the section's "Invalid Q Argument" record
 // (the only record a process writes), and a NaN control as 0. One owner thread; the processes

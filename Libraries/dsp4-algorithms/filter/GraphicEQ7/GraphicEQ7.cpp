@@ -45,9 +45,9 @@ void GraphicEQ7::setBand(int band, float gainDb, bool immediate) {
     if (band < 1 || band > kBands || std::isnan(gainDb)) {
         return;
     }
-    // The section's amplitude A = 10^(0.025 g): the equaliser class forms the exponent as the
-    // product with 0.025, which for some gains lies one float from the quotient g / 40; the class
-    // owns the setter, so its product holds (the overall gain's 0.05 g likewise).
+    // The section's amplitude A = 10^(0.025 g), the exponent formed as the product with 0.025 as
+    // the equaliser's law is written (for some gains the quotient g / 40 lies one float apart); the
+    // overall gain's 0.05 g likewise.
     const float limit = limitsDb[static_cast<std::size_t>(band - 1)];
     const float g = std::clamp(gainDb, -limit, limit);
     bandGains[static_cast<std::size_t>(band - 1)].setTarget(std::pow(10.0f, 0.025f * g), immediate);

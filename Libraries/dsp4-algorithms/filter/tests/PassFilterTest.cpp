@@ -120,6 +120,18 @@ TEST(CutFilter, ResonanceAndChainTuningFollowTheOrder) {
             check(filter);
         }
     }
+    // Where half the rate lies under 20 kHz the chain is tuned as the cutoff gives it up to the
+    // largest float under half the rate, and held there at it and past it.
+    constexpr float kLowRate = 32000.0f;
+    const float underHalf = std::nextafter(0.5f * kLowRate, 0.0f);
+    for (const auto& [hz, chainHz] : {std::pair{15900.0f, 15900.0f}, {16000.0f, underHalf}, {19000.0f, underHalf}}) {
+        HighPass highPass(kBlock, kLowRate);
+        LowPass lowPass(kBlock, kLowRate);
+        highPass.applyCutoff(hz, 0.0f);
+        lowPass.applyCutoff(hz, 0.0f);
+        EXPECT_EQ(highPass.getChainHz(), chainHz) << hz;
+        EXPECT_EQ(lowPass.getChainHz(), chainHz) << hz;
+    }
 }
 
 // At order 1 the resonance runs the eleven-point taper of (q - 0.1)/9.9: each q on a point, 0.1 +
@@ -254,8 +266,12 @@ TEST(CutFilter, TheUnitPathRunsTwoSectionsAChannelAtTheCutoffAsItIs) {
         float cutoffHz;
         float sectionQ;
     };
-    const Case cases[] = {{0, 2.0f, 20000.0f, 2.0f}, {1, 5.0f, 300.0f, 2.137374f}, {7, 5.0f, 20000.0f, 5.0f},
-                          {-1, 5.0f, 300.0f, 5.0f}, {4, 0.707f, 1000.0f, 0.707f}};
+    // The last two lie close under half the rate, past the descriptor's 20 kHz: the sections are
+    // designed there as given.
+    const Case cases[] = {{0, 2.0f, 20000.0f, 2.0f},        {1, 5.0f, 300.0f, 2.137374f},
+                          {7, 5.0f, 20000.0f, 5.0f},        {-1, 5.0f, 300.0f, 5.0f},
+                          {4, 0.707f, 1000.0f, 0.707f},     {0, 2.0f, 0.495f * kRate, 2.0f},
+                          {7, 0.707f, 0.4999f * kRate, 0.707f}};
     const auto check = [](auto filter, auto section, const Case& c, const char* name) {
         filter.setOrder(c.order, true);
         filter.setQ(c.q, true);

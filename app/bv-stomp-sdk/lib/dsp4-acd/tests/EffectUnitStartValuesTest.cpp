@@ -24,6 +24,8 @@
 #include "LogCapture.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
+#include "dsp4-acd/Catalogue/effects/envelopefilters.h"
+#include "dsp4-acd/Catalogue/effects/wahs.h"
 #include "dsp4-acd/Catalogue/effects/whammies.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitBypassStereo/DspUnitBypassStereo.h"
@@ -737,8 +739,10 @@ TEST(EffectUnitStartValues, TheWhammyHarmonyIndexReadsBackPastItsRange) {
 // Each pedal unit reports a value as it was given, set or loaded, where its algorithm played a
 // substitute in its place: a pedal past 0..1 or not a number plays the heel (0), a pitch past the
 // shifter's ten intervals "+Oct", a detune range it does not know "Shallow", a harmony mix past 0..1
-// the half mix and a pair index past its nine the first pair. Each row first sets a value the
-// algorithm takes, so that the substitute is seen to replace it.
+// the half mix and a pair index past its nine the first pair; the Q535 wah's Q below its range plays
+// 0.01 and a range or inductor name it does not know the first entry, and the envelope filter's type
+// past 0..2 the first type. Each row first sets a value the algorithm takes, so that the substitute is
+// seen to replace it.
 TEST(EffectUnitStartValues, ThePedalUnitsReadBackWhatTheirAlgorithmsReplaced) {
     using Value = std::variant<int, float, std::string>;
     using Reading = std::string (*)(IDspUnit&); // what the algorithm holds, written out
@@ -771,6 +775,12 @@ TEST(EffectUnitStartValues, ThePedalUnitsReadBackWhatTheirAlgorithmsReplaced) {
     const Reading harmonyMix = [](IDspUnit& u) { return std::to_string(harmony(u).getMix()); };
     const Reading harmonyPedal = [](IDspUnit& u) { return std::to_string(harmony(u).getPedal()); };
     const Reading harmonyPair = [](IDspUnit& u) { return std::to_string(harmony(u).getPitchIndex()); };
+    static const auto wah = [](IDspUnit& u) -> auto& { return dynamic_cast<ACD_CryBabyQ535&>(u).getAlgorithm(); };
+    static const auto envelope = [](IDspUnit& u) -> auto& { return dynamic_cast<ACD_EcFilter&>(u).getAlgorithm(); };
+    const Reading wahQ = [](IDspUnit& u) { return std::to_string(wah(u).getQ()); };
+    const Reading wahRange = [](IDspUnit& u) { return std::to_string(wah(u).getRangeIndex()); };
+    const Reading wahInductor = [](IDspUnit& u) { return std::to_string(wah(u).getInductorIndex()); };
+    const Reading envelopeType = [](IDspUnit& u) { return std::to_string(envelope(u).getType()); };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Row rows[] = {
         {"ACD_WhammyV5Classic", "pedal", 0.7f, 1.5f, classicPedal, "0.000000"},
@@ -782,6 +792,11 @@ TEST(EffectUnitStartValues, ThePedalUnitsReadBackWhatTheirAlgorithmsReplaced) {
         {"ACD_WhammyV5Harmony", "mix", 0.2f, 1.5f, harmonyMix, "0.500000"},
         {"ACD_WhammyV5Harmony", "pedal", 0.6f, -0.5f, harmonyPedal, "0.000000"},
         {"ACD_WhammyV5Harmony", "pitch", 5, -1, harmonyPair, "0"},
+        {"ACD_CryBabyQ535", "q", 0.5f, 0.0f, wahQ, "0.010000"},
+        {"ACD_CryBabyQ535", "freqrange", std::string("High"), std::string("Highest"), wahRange, "0"},
+        {"ACD_CryBabyQ535", "inductor", std::string("Halo"), std::string("halo"), wahInductor, "0"},
+        {"ACD_EcFilter", "type", 2, 5, envelopeType, "0"},
+        {"ACD_EcFilter", "type", 1, -1, envelopeType, "0"},
     };
     AcdDspUnitDatabase database;
     for (const Row& row : rows) {
