@@ -204,5 +204,8 @@ public:
     static constexpr float kOutputScale = 0.08446215f;
 
 private:
+    // Declared here, after the shared members of the base, rather than between the power amp and
+    // the master: the KV amp has no voicing, and the sections hold only their own coefficients and
+    // states, so no other member's construction or use depends on where they sit.
     UberschallVoicingEq voicing_;
 };
