@@ -189,7 +189,7 @@ void CorlanSablinPowerAmp::updateSag(bool immediate) {
     float threshold = 18.0f;
     if (instKnob_ > kKnee && micKnob_ > kKnee) {
         const float f = (instKnob_ + micKnob_) * 0.5f;
-        threshold = 176.0f * f - 121.0f * f * f - 45.0f;
+        threshold = 176.0f * f - 121.0f * (f * f) - 45.0f;
     }
     sagThreshold_.setTarget(threshold, immediate);
 }

@@ -1,4 +1,5 @@
 #include "amp/Ubershall/Uberschall.h"
+#include "amp/UberschallKV/UberschallKV.h"
 
 #include "amp/common/SampleSteps.h"
 #include "amp/common/StageHelpers.h"
@@ -245,14 +246,11 @@ void UberschallVoicingEq::process(const float* first, const float* /*last*/, flo
 }
 
 template <typename Supply>
-UberschallAmp<Supply>::UberschallAmp(int blockSize, float sampleRate, float fullScale, const Variant& variant)
-    : variant_(variant), sampleRate_(sampleRate), blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate), powerSupply_(sampleRate),
-      powerAmp_(blockSize_, sampleRate), master_(sampleRate), work_(static_cast<std::size_t>(blockSize_), 0.0f),
-      input_(static_cast<std::size_t>(blockSize_), 0.0f), inputGain_(fullScale) {
-    if (variant.outputEq) {
-        voicing_.emplace(blockSize_, sampleRate);
-    }
-}
+UberschallAmp<Supply>::UberschallAmp(int blockSize, float sampleRate, float fullScale, const char* logTag)
+    : logTag_(logTag), sampleRate_(sampleRate), blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate),
+      powerSupply_(sampleRate), powerAmp_(blockSize_, sampleRate), master_(sampleRate),
+      work_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f),
+      inputGain_(fullScale) {}
 
 template <typename Supply> void UberschallAmp<Supply>::setBass(float value, bool /*immediate*/) {
     preamp_.tonestack().setControl1(value);
@@ -275,7 +273,7 @@ template <typename Supply> void UberschallAmp<Supply>::setSag(int value, bool /*
 }
 
 template <typename Supply> void UberschallAmp<Supply>::setMasterVolume(float value, bool immediate) {
-    vlx::VelmarLogger::log(variant_.logTag, "mvol set = %f\n", static_cast<double>(value));
+    vlx::VelmarLogger::log(logTag_, "mvol set = %f\n", static_cast<double>(value));
     // A non-finite gain would make every later sample NaN; the last finite one stays.
     if (!std::isfinite(value)) {
         return;
@@ -290,13 +288,12 @@ template <typename Supply> void UberschallAmp<Supply>::setPresence(float value, 
         return;
     }
     const float p = value < 1.0f ? (value > 0.0f ? value : 0.0f) : 1.0f;
-    vlx::VelmarLogger::log(variant_.logTag, "\npresence set, %f", static_cast<double>(p));
+    vlx::VelmarLogger::log(logTag_, "\npresence set, %f", static_cast<double>(p));
     const float gainDb = powerAmp_.setPresence(p);
-    vlx::VelmarLogger::log(variant_.logTag, "Peak Gain, %f\n", static_cast<double>(gainDb));
+    vlx::VelmarLogger::log(logTag_, "Peak Gain, %f\n", static_cast<double>(gainDb));
 }
 
-template <typename Supply>
-void UberschallAmp<Supply>::process(const float* first, const float* /*last*/, float* out) {
+template <typename Supply> float* UberschallAmp<Supply>::runThroughSupply(const float* first) {
     const int n = blockSize_;
     float* w = work_.data();
     for (int i = 0; i < n; ++i) {
@@ -312,11 +309,26 @@ void UberschallAmp<Supply>::process(const float* first, const float* /*last*/, f
     }
     powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);
-    if (voicing_) {
-        voicing_->process(w, w + n, w);
-    }
-    scaleBlock(out, w, variant_.outputScale, n);
+    return w;
 }
 
 template class UberschallAmp<UberschallPowerSupply>;
 template class UberschallAmp<UberschallKVPowerSupply>;
+
+Uberschall::Uberschall(int blockSize, float sampleRate, float fullScale)
+    : UberschallAmp(blockSize, sampleRate, fullScale, "RUVO_Uberschall"), voicing_(blockSize, sampleRate) {}
+
+void Uberschall::process(const float* first, const float* /*last*/, float* out) {
+    const int n = blockSize();
+    float* w = runThroughSupply(first);
+    voicing_.process(w, w + n, w);
+    scaleBlock(out, w, kOutputScale, n);
+}
+
+UberschallKV::UberschallKV(int blockSize, float sampleRate, float fullScale)
+    : UberschallAmp(blockSize, sampleRate, fullScale, "RUVO_UberschallKV") {}
+
+void UberschallKV::process(const float* first, const float* /*last*/, float* out) {
+    const int n = blockSize();
+    scaleBlock(out, runThroughSupply(first), kOutputScale, n);
+}

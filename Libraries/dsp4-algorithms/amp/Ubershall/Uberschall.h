@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "amp/common/PowerSupply2.h"
@@ -151,9 +150,11 @@ private:
 
 // The high-gain Uberschall amps, mono: input x fullScale, the preamp, the master (a linear gain
 // smoothed per sample, starting at 0), x 0.05, the power amp, the second-generation sag supply
-// (setting 1 at construction), for Uberschall a six-section output EQ, and the final scale.
-// Gain, bass, mid, treble, sag, master and presence come through the amp interface; the other
-// setters log "<setter> not implemented". The unit fills getInputBuffer() with (L + R) / 2.
+// (setting 1 at construction); then Uberschall runs its six-section output EQ, and each amp its own
+// final scale. Gain, bass, mid, treble, sag, master and presence come through the amp interface;
+// the other setters log "<setter> not implemented". The unit fills getInputBuffer() with (L + R) / 2.
+// The members and steps the two amps share live here; the output EQ is a member of Uberschall
+// alone, so the KV amp carries none.
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
@@ -170,29 +171,22 @@ public:
 
     float* getInputBuffer() { return input_.data(); }
     const PowerSupply2& powerSupply() const { return powerSupply_; }
-    // [first, last) of the block size into out; out may be first.
-    void process(const float* first, const float* last, float* out);
-    // One block of blockSize samples from input into output: the units' block call.
-    void process(const float* input, float* output) { process(input, input + blockSize_, output); }
 
 protected:
-    struct Variant {
-        const char* logTag;
-        bool outputEq;
-        float outputScale;
-    };
-    UberschallAmp(int blockSize, float sampleRate, float fullScale, const Variant& variant);
+    UberschallAmp(int blockSize, float sampleRate, float fullScale, const char* logTag);
+
+    // The shared steps of a block over the work buffer, from the input scaling to the supply sag;
+    // returns the work buffer, which holds the block's blockSize() samples.
+    float* runThroughSupply(const float* first);
+    int blockSize() const { return blockSize_; }
 
 private:
-    Variant variant_;
+    const char* logTag_;
     [[maybe_unused]] float sampleRate_;
     int blockSize_;
     UberschallPreamp preamp_;
     Supply powerSupply_;
     UberschallPowerAmp powerAmp_;
-    // The Uberschall's only: one class template serves both amps, whose other members and block
-    // processes are the same, and the KV's stays empty.
-    std::optional<UberschallVoicingEq> voicing_;
     SmoothedValue master_;
     std::vector<float> work_;
     std::vector<float> input_;
@@ -201,6 +195,17 @@ private:
 
 class Uberschall : public UberschallAmp<UberschallPowerSupply> {
 public:
-    Uberschall(int blockSize, float sampleRate, float fullScale)
-        : UberschallAmp(blockSize, sampleRate, fullScale, {"RUVO_Uberschall", true, 0.08446215f}) {}
+    Uberschall(int blockSize, float sampleRate, float fullScale);
+    // [first, last) of the block size into out; out may be first.
+    void process(const float* first, const float* last, float* out);
+    // One block of blockSize samples from input into output: the units' block call.
+    void process(const float* input, float* output) { process(input, input + blockSize(), output); }
+
+    static constexpr float kOutputScale = 0.08446215f;
+
+private:
+    // Declared here, after the shared members of the base, rather than between the power amp and
+    // the master: the KV amp has no voicing, and the sections hold only their own coefficients and
+    // states, so no other member's construction or use depends on where they sit.
+    UberschallVoicingEq voicing_;
 };

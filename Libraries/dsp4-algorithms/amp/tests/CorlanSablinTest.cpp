@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -193,6 +194,18 @@ TEST(CorlanSablin, LoudKnobGridSettingsHoldTheirFactorAndThresholds) {
     EXPECT_EQ(amp.preamp().maximumFactor(), 1.0f + 0.70000005f * k);
     EXPECT_EQ(amp.preamp().threshold(), 2.91f - 1.82f * k);
     EXPECT_EQ(amp.preamp().releaseThreshold(), amp.preamp().threshold());
+}
+
+// With both volumes past 0.8182 the ceiling's target is 176 f - 121 f^2 - 45 of their mean f, the
+// square taken first, to the float: at these knobs 121 f taken first lands a float step away.
+TEST(CorlanSablin, LoudVolumesSetTheCeilingByItsLawToTheFloat) {
+    for (const float knob : {0.8183f, 0.8184f, 0.8187f}) {
+        CorlanSablin amp(kBlock, kRate);
+        amp.setInstVolume(knob, true);
+        amp.setMicVolume(knob, true);
+        const float f = (knob + knob) * 0.5f;
+        EXPECT_EQ(amp.powerAmp().sagThreshold(), 176.0f * f - 121.0f * (f * f) - 45.0f) << knob;
+    }
 }
 
 // A volume far past its travel (its third stage's cubic past the float range) leaves the amp
@@ -697,6 +710,33 @@ TEST(CorlanSablinTonestack, AVolumeAtItsLowestNearlySilencesItsOwnPath) {
     EXPECT_LT(micLow.mic, 0.01f * middle.mic) << "mic volume at its lowest";
     EXPECT_GT(instLow.mic, 0.1f * middle.mic) << "the mic path still sounds";
     EXPECT_GT(micLow.inst, 0.1f * middle.inst) << "the instrument path still sounds";
+}
+
+// The three pots' tapers, breakpoint i at knob i/11, to the six significant figures the figures
+// have: each breakpoint printed so reads as its figure.
+TEST(CorlanSablinTonestack, TheTapersHoldTheirBreakpoints) {
+    const struct {
+        const char* name;
+        const std::array<float, 12>& taper;
+        std::array<const char*, 12> figures;
+    } cases[] = {
+        {"instrument volume", tables::kCorlanSablinInstVolumeTaper,
+         {"4.09417e-07", "0.0227943", "0.0761515", "0.21392", "0.324053", "0.44002", "0.564995", "0.653019",
+          "0.73695", "0.845445", "0.966223", "1"}},
+        {"mic volume", tables::kCorlanSablinMicVolumeTaper,
+         {"4.2508e-07", "0.0203932", "0.0713071", "0.202763", "0.286823", "0.413284", "0.519235", "0.607864",
+          "0.691817", "0.825717", "0.952179", "1"}},
+        {"tone", tables::kCorlanSablinToneTaper,
+         {"0.0034046", "0.0034046", "0.0113397", "0.040945", "0.0657895", "0.0876794", "0.117584", "0.167344",
+          "0.281579", "0.547847", "0.814593", "1"}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t i = 0; i < c.taper.size(); ++i) {
+            char printed[32];
+            std::snprintf(printed, sizeof printed, "%g", static_cast<double>(c.taper[i]));
+            EXPECT_STREQ(printed, c.figures[i]) << c.name << " breakpoint " << i;
+        }
+    }
 }
 
 // A new tone stack starts both filters at the tapers' values of instrument volume 0.02, mic volume

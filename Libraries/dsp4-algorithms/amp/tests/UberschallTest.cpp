@@ -176,6 +176,13 @@ TEST(Uberschall, DiffersFromTheKVOnlyByTheVoicingAndTheOutputScale) {
     }
 }
 
+
+// The KV amp holds no output voicing at all, not an empty place for one: the Uberschall is the KV's
+// members (the two supplies are alike in size) plus its six sections, less at most the tail padding
+// of the shared part that the sections may take.
+static_assert(sizeof(UberschallKVPowerSupply) == sizeof(UberschallPowerSupply));
+static_assert(sizeof(UberschallKV) + sizeof(UberschallVoicingEq) <= sizeof(Uberschall) + alignof(Uberschall),
+              "the KV amp carries no voicing");
 TEST(Uberschall, OddBlockEqualsSampleBySample) {
     expectOddBlockEqualsSampleBySample<Unit>([](Unit& u) { initialise(u); });
     expectOddBlockEqualsSampleBySample<KVUnit>([](KVUnit& u) { initialise(u); });
