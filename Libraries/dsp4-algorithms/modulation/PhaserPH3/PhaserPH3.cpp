@@ -90,7 +90,7 @@ float PhaserPH3::processBarberPole(float x) {
     return crossfadePosition != crossfadeTarget ? crossfade(x, y) : y;
 }
 
-void PhaserPH3::updateStages(float v, AllpassChain& voice, int row) {
+void PhaserPH3::updateStages(float v, MultiStagePhaser& voice, int row) {
     // After applyConfig the active stage count is the row's count for the configuration; the lesser
     // of the two only keeps the table reads inside the row should they ever part.
     const int count = tables::kPhaserPH3SectionCounts[row][config];
@@ -138,8 +138,8 @@ float PhaserPH3::crossfade(float dry, float wet) {
 void PhaserPH3::applyConfig() {
     stageCount = requestedStageCount;
     config = requestedConfig;
-    for (AllpassChain& voice : voices) {
-        voice.setActiveStages(stageCount);
+    for (MultiStagePhaser& voice : voices) {
+        voice.setStageCount(stageCount);
     }
     mode = requestedMode;
     switch (mode) {
@@ -177,7 +177,7 @@ void PhaserPH3::refreshFeedback(bool immediate) {
     const float resonance = sweepMode(mode) ? sweepCurve.calc(resonanceKnob) : resonanceKnob;
     feedback = std::clamp(kFeedbackScale * rateFactorMap.calc(currentRatePosition) * resonance, -kMaxFeedback,
                           kMaxFeedback);
-    for (AllpassChain& voice : voices) {
+    for (MultiStagePhaser& voice : voices) {
         voice.setFeedback(feedback, immediate);
     }
 }

@@ -2,19 +2,20 @@
 
 #include <vector>
 
-#include "dsp4-math/AllpassChain.h"
 #include "dsp4-math/LfoSawtooth.h"
 #include "dsp4-math/LfoSine.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/SteppedLFO.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "modulation/PhaserPH3/MultiStagePhaser.h"
 
-// Multi-mode phaser of biquad all-pass chains (each stage with its own frequency and Q range from
-// the section tables) in four stage settings (2, 4, 5 or 3/6 stages) and four modes: a sine sweep,
-// an endless falling or rising sweep of two cross-faded voices, and a stepped sweep. A change of
-// stage setting or mode fades the effect out over 0.275 s, switches while the output is dry and
-// fades back in (equal power). Mono, in place; the output is lifted by 1.2.
+// Multi-mode phaser of two biquad all-pass chains, the MultiStagePhaser voices (each stage with
+// its own frequency and Q range from the section tables), in four stage settings (2, 4, 5 or 3/6
+// stages) and four modes: a sine sweep, an endless falling or rising sweep of two cross-faded
+// voices, and a stepped sweep. A change of stage setting or mode fades the effect out over
+// 0.275 s, switches while the output is dry and fades back in (equal power). Mono, in place; the
+// output is lifted by 1.2.
 //
 // Controls: rate 0.1..22 Hz (also the stepped sweep's step count, made odd), depth 0..1 (limited,
 // NaN taken as 0) and resonance (passed on, NaN taken as 0; the feedback it gives is held inside
@@ -43,6 +44,7 @@ public:
     int getStageCount() const { return stageCount; }
     // The centre frequency a section of a voice (0 or 1) was last set to.
     float getSectionFreq(int voice, int section) const { return voices[voice == 0 ? 0 : 1].getStageFreq(section); }
+    const MultiStagePhaser& getVoice(int voice) const { return voices[voice == 0 ? 0 : 1]; }
     int getMode() const { return mode; }
     int getStepCount() const { return stepped.getSteps(); }
     float getFeedback() const { return feedback; }
@@ -56,7 +58,7 @@ private:
     enum Row { single = 0, barberPole = 1 };
     float processSingle(float x);
     float processBarberPole(float x);
-    void updateStages(float v, AllpassChain& voice, int row);
+    void updateStages(float v, MultiStagePhaser& voice, int row);
     float crossfade(float dry, float wet);
     void applyConfig();
     void updateStageCount();
@@ -87,11 +89,9 @@ private:
     int requestedConfig = 0;
     int requestedStageCount = 2;
     int requestedMode = 0;
-    // The math library's chain of biquad all-pass stages with feedback and mix: the class belongs to
-    // that library, whose name for it, AllpassChain, every phaser that holds one uses. Each chain
-    // keeps its stages' coefficients and states itself, so the phaser holds one chain per voice and
-    // no list of per-stage records beside it; the chains go with the phaser, in reverse order.
-    AllpassChain voices[2];
+    // One chain per voice; each keeps its stages' coefficients and states itself, so the phaser
+    // holds no list of per-stage records beside them.
+    MultiStagePhaser voices[2];
     float voiceOutputs[2] = {0.0f, 0.0f};
     Lfo* singleLfo;
     LfoSine sine;

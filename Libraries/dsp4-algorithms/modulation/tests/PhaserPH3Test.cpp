@@ -4,6 +4,7 @@
 #include <limits>
 #include <type_traits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,9 @@ static_assert(std::is_same_v<decltype(&PhaserPH3::setDepth), void (PhaserPH3::*)
 static_assert(std::is_same_v<decltype(&PhaserPH3::setResonance), void (PhaserPH3::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&PhaserPH3::setNumStages), void (PhaserPH3::*)(int)>);
 static_assert(std::is_same_v<decltype(&PhaserPH3::setMode), void (PhaserPH3::*)(int)>);
+// Its two voices are MultiStagePhaser chains, switched by their stage count.
+static_assert(std::is_same_v<decltype(std::declval<const PhaserPH3&>().getVoice(0)), const MultiStagePhaser&>);
+static_assert(std::is_same_v<decltype(&MultiStagePhaser::setStageCount), void (MultiStagePhaser::*)(int)>);
 
 namespace {
 
@@ -70,12 +74,12 @@ TEST(PhaserPH3, AtDepthZeroTheOutputIsTheLiftedRestingChain) {
             phaser.setRate(3.0f, true);
             phaser.setDepth(0.0f, true);
             phaser.setResonance(resonance, true);
-            AllpassChain chains[2] = {{12, 80.0f, 0.707f, 0.5f, 0.0f, kBlock, kRate},
-                                      {12, 80.0f, 0.707f, 0.5f, 0.0f, kBlock, kRate}};
-            for (AllpassChain& chain : chains) {
+            MultiStagePhaser chains[2] = {{12, 80.0f, 0.707f, 0.5f, 0.0f, kBlock, kRate},
+                                          {12, 80.0f, 0.707f, 0.5f, 0.0f, kBlock, kRate}};
+            for (MultiStagePhaser& chain : chains) {
                 // The rate position the feedback reads is the last block's: 0, where the rate factor is 1.
                 chain.setFeedback(0.85f * 1.0f * resonance, true);
-                chain.setActiveStages(static_cast<int>(c.restHz.size()));
+                chain.setStageCount(static_cast<int>(c.restHz.size()));
                 for (std::size_t i = 0; i < c.restHz.size(); ++i) {
                     chain.setStageQ(static_cast<int>(i), c.restQ[i]);
                     chain.setStageFreq(static_cast<int>(i), c.restHz[i]);
