@@ -10,7 +10,6 @@
 #include "dsp4-math/PiecewiseCubic.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/StandardTaper.h"
 
 // Bucket-brigade flanger modelled sample by sample: the input is pre-emphasised, mixed with the
 // regenerated delay output, low-passed twice, shaped by a transfer curve and delayed by a
@@ -69,8 +68,5 @@ private:
     CurveStage<PiecewiseCubic> outputShaper;
     BbdDelay bbd;
     float feedbackValue = 0.0f;
-    // A "t10r" taper the flanger is built with, before its work buffer; no step reads it (the
-    // setters map the knobs linearly and the block code works on the smoothed values).
-    [[maybe_unused]] StandardTaper taper{"t10r"};
     std::vector<float> work;
 };

@@ -5,7 +5,7 @@
 
 #include "reverb/common/ReverbParts.h"
 
-using reverb_parts::finiteOrZero;
+using reverb_parts::orZero;
 
 namespace {
 
@@ -72,39 +72,45 @@ void BVShimmer::setDecay(float value, bool /*immediate*/) {
     hall.setDecay(value);
 }
 
+// Passed on as it comes: the hall's damping takes only poles in 0..1 and leaves a NaN or an
+// infinity out, so the pole stays where it was.
 void BVShimmer::setHighCut(float value, bool /*immediate*/) {
-    hall.setDamping(0.5f * finiteOrZero(value));
+    hall.setDamping(0.5f * value);
 }
 
-// Mix and pitch blend reach their "t35" laws as they come (past 0..1 the far side's gain goes on
-// below 0, a finite gain on the output); a NaN or an infinity acts as 0.
+// Mix and pitch blend reach their "t35" laws as they come, infinities too (past 0..1 the far side's
+// gain goes on below 0, down to t35 of minus infinity, -0.41: a finite gain on the output). Only a
+// NaN, which the law would pass into a smoother for good, acts as 0.
 void BVShimmer::setMix(float value, bool immediate) {
     float dry = 0.0f;
     float wet = 0.0f;
-    mixTaper.calc(finiteOrZero(value), dry, wet);
+    mixTaper.calc(orZero(value), dry, wet);
     dryGain.setTarget(dry, immediate);
     wetGain.setTarget(wet, immediate);
 }
 
+// Passed on as it comes: a voice keeps its last pitch for an interval with no finite ratio (a NaN,
+// or one far up), and minus infinity is the ratio 0 it gives.
 void BVShimmer::setPitch1(float semitones, bool /*immediate*/) {
-    shifterL.setPitch(awayFromUnison(finiteOrZero(semitones)));
+    shifterL.setPitch(awayFromUnison(semitones));
 }
 
 void BVShimmer::setPitch2(float semitones, bool /*immediate*/) {
-    shifterR.setPitch(awayFromUnison(finiteOrZero(semitones)));
+    shifterR.setPitch(awayFromUnison(semitones));
 }
 
 void BVShimmer::setPitchBlend(float value, bool immediate) {
     float left = 0.0f;
     float right = 0.0f;
-    blendTaper.calc(finiteOrZero(value), left, right);
+    blendTaper.calc(orZero(value), left, right);
     voiceGainL.setTarget(left, immediate);
     voiceGainR.setTarget(right, immediate);
 }
 
-// Taken within -1..1 (a negative knob turns the shifted repeats over; a NaN or an infinity is 0),
-// held past it, a mend of a runaway: the shifted repeats go back into the hall, and at full decay
-// that loop rings up without bound from a knob between 1.5 and 2 either way.
+// Taken within -1..1 (a negative knob turns the shifted repeats over), held past it, an infinity
+// too, a mend of a runaway: the shifted repeats go back into the hall, and at full decay that loop
+// rings up without bound from a knob between 1.5 and 2 either way. A NaN, which the hold would pass
+// on into the loop, is 0.
 void BVShimmer::setPitchFbk(float value, bool /*immediate*/) {
-    pitchFeedback = kMaxFeedback * std::clamp(finiteOrZero(value), -1.0f, 1.0f);
+    pitchFeedback = kMaxFeedback * std::clamp(orZero(value), -1.0f, 1.0f);
 }

@@ -15,12 +15,13 @@
 // start an octave up, 12.04 and 11.96 semitones, until the unit sets them.
 //
 // PitchFbk is held in -1..1, so the feedback gain is at most 0.64 either way and the hall's loop
-// gain at most 0.95: the ring stays bounded. Mix and PitchBlend go on along their laws past 0..1.
-// A NaN or infinite control is taken as 0: a NaN would stay in a smoother, a voice's ratio or the
-// hall's loop and leave the output NaN for good, as would an infinite pitch or HighCut (an
-// infinite Mix or PitchBlend is taken alike, for one rule). Decay passes to the hall as it comes. Mix and PitchBlend glide per
-// block (or jump when immediate); pitch and feedback changes take effect at the next sample. Built on a control thread;
-// one owner thread afterwards; process allocates, locks and logs nothing.
+// gain at most 0.95: the ring stays bounded. Mix and PitchBlend go on along their laws past 0..1,
+// infinities too; a NaN among them, or a NaN PitchFbk, is taken as 0, as it would stay in a smoother
+// or the loop and leave the output NaN for good. Decay, HighCut and the pitches pass on as they
+// come: the hall leaves out a decay or a damping pole outside its range (a NaN too), and a voice an
+// interval with no finite ratio. Mix and PitchBlend glide per block (or jump when immediate); pitch
+// and feedback changes take effect at the next sample. Built on a control thread; one owner thread
+// afterwards; process allocates, locks and logs nothing.
 class BVShimmer {
 public:
     BVShimmer(int blockSize, float sampleRate);

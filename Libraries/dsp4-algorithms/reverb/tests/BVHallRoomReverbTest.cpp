@@ -1148,7 +1148,7 @@ TEST(BVHallRoomReverbs, ControlsMapOntoTheEngineAsEachVariantSays) {
 
 // The halls' and rooms' linear laws between their ends, as the engine receives them: hall Decay
 // 0.75 + 0.19999999 x, hall Damping the pole x itself (both halls), Diffusion 0.6 x + 0.2 on both,
-// room Damping 0.8 x (0 below 0).
+// room Damping 0.8 x (0 below 0), HallSize and ModulationDepth as their laws form them.
 TEST(BVHallRoomReverbs, TheLinearLawsHoldTheirSlopesAndOffsets) {
     BVLargeHall hall(kBlock, kRate);
     BVSmallHall smallHall(kBlock, kRate);
@@ -1168,6 +1168,17 @@ TEST(BVHallRoomReverbs, TheLinearLawsHoldTheirSlopesAndOffsets) {
         EXPECT_EQ(room.getEngine().getDampingPole(), 0.8f * x) << x;
     }
     EXPECT_NEAR(hall.getEngine().getDiffusion(), 0.68f, 5e-8f);
+    // HallSize x 30 / 100 + 50 ms and ModulationDepth / 100, to the float: at these settings
+    // x 0.3 + 50 and x 0.01 land a float step away.
+    for (const float x : {1.84f, 5.22f, 50.0f, 77.7f}) {
+        hall.setHallSize(x);
+        EXPECT_EQ(hall.getEngine().getTankSizeMs(), x * 30.0f / 100.0f + 50.0f) << x;
+    }
+    for (const float x : {2.1f, 2.5f, 4.2f, 50.0f}) {
+        smallHall.setModulationDepth(x);
+        EXPECT_EQ(smallHall.getEngine().getOuterModDepth(), x / 100.0f) << x;
+        EXPECT_EQ(smallHall.getEngine().getInnerModDepth(), x / 100.0f) << x;
+    }
     room.setDiffusion(0.0f);
     EXPECT_NEAR(room.getEngine().getDiffusion(), 0.2f, 5e-9f);
     room.setDamping(-1.0f);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -177,6 +178,53 @@ TEST(BVShimmer, ControlsFollowTheirLaws) {
              [&] { return shimmer.getPitchFeedback(); }, -0.64f},
         },
         1e-5f);
+}
+
+// Controls that are no number or infinite: HighCut passes on and the hall keeps its damping pole; a
+// pitch passes on, a voice keeping its ratio where the interval has none and taking minus infinity
+// as the ratio 0; Mix and PitchBlend follow their laws out to t35 of minus infinity on the far side;
+// PitchFbk is held at its ends. A NaN Mix, PitchBlend or PitchFbk counts as 0.
+TEST(BVShimmer, ControlsThatAreNoNumberOrInfiniteFollowTheHallTheVoicesAndTheLaws) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float t35AtMinusInf = StandardTaper("t35").calc(-inf);
+    const float t35At0 = StandardTaper("t35").calc(0.0f);
+    ASSERT_TRUE(std::isfinite(t35AtMinusInf));
+    BVShimmer shimmer(kBlock, kRate);
+    shimmer.setHighCut(0.6f, true);
+    shimmer.setPitch1(7.0f, true);
+    shimmer.setPitch2(-5.0f, true);
+    const auto pole = [&] { return shimmer.getHall().getEngine().getDampingPole(); };
+    expectSetterCases(
+        {
+            {"HighCut NaN keeps the pole", [&] { shimmer.setHighCut(nan, true); }, pole, 0.3f},
+            {"HighCut +inf keeps the pole", [&] { shimmer.setHighCut(inf, false); }, pole, 0.3f},
+            {"HighCut -inf keeps the pole", [&] { shimmer.setHighCut(-inf, true); }, pole, 0.3f},
+            {"Pitch1 NaN keeps the ratio", [&] { shimmer.setPitch1(nan, true); },
+             [&] { return shimmer.getRatioTargetLeft(); }, ratioOf(7.0f)},
+            {"Pitch2 +inf keeps the ratio", [&] { shimmer.setPitch2(inf, false); },
+             [&] { return shimmer.getRatioTargetRight(); }, ratioOf(-5.0f)},
+            {"Pitch1 -inf is the ratio 0", [&] { shimmer.setPitch1(-inf, true); },
+             [&] { return shimmer.getRatioTargetLeft(); }, 0.0f},
+            {"Mix +inf, dry", [&] { shimmer.setMix(inf, true); }, [&] { return shimmer.getDryTarget(); }, t35AtMinusInf},
+            {"Mix +inf, wet", [] {}, [&] { return shimmer.getWetTarget(); }, 1.0f},
+            {"Mix -inf, dry", [&] { shimmer.setMix(-inf, false); }, [&] { return shimmer.getDryTarget(); }, 1.0f},
+            {"Mix -inf, wet", [] {}, [&] { return shimmer.getWetTarget(); }, t35AtMinusInf},
+            {"Mix NaN as 0, wet", [&] { shimmer.setMix(nan, true); }, [&] { return shimmer.getWetTarget(); }, t35At0},
+            {"Mix NaN as 0, dry", [] {}, [&] { return shimmer.getDryTarget(); }, 1.0f},
+            {"PitchBlend +inf, left", [&] { shimmer.setPitchBlend(inf, true); },
+             [&] { return shimmer.getVoiceTargetLeft(); }, t35AtMinusInf},
+            {"PitchBlend +inf, right", [] {}, [&] { return shimmer.getVoiceTargetRight(); }, 1.0f},
+            {"PitchBlend NaN as 0, right", [&] { shimmer.setPitchBlend(nan, false); },
+             [&] { return shimmer.getVoiceTargetRight(); }, t35At0},
+            {"PitchFbk +inf held at 1", [&] { shimmer.setPitchFbk(inf, true); },
+             [&] { return shimmer.getPitchFeedback(); }, 0.64f},
+            {"PitchFbk -inf held at -1", [&] { shimmer.setPitchFbk(-inf, true); },
+             [&] { return shimmer.getPitchFeedback(); }, -0.64f},
+            {"PitchFbk NaN as 0", [&] { shimmer.setPitchFbk(nan, true); }, [&] { return shimmer.getPitchFeedback(); },
+             0.0f},
+        },
+        1e-6f);
 }
 
 // Without pitch feedback the output is, bit for bit, the dry/wet mix of the input and a plain hall
