@@ -18,8 +18,9 @@ constexpr int kOversampling = 3;
 constexpr int kFilterOrder = 6;
 constexpr float kFullScaleDivisor = 4.2426f;
 
-// Clamps a knob to [0, 1] with the fuzz's error record; false for a NaN, which the clamp would let
-// through into the gain smoother or the tone's targets and leave them not a number for good.
+// Clamps a knob to [0, 1] with the fuzz's error record; false for a NaN, which is no position and
+// fails both range tests: the gain law would take it as full drive (min(1, NaN) gives 1) and the
+// tone as its lowest row, so a NaN leaves the setting as it was.
 bool clampKnob(float& knob) {
     if (std::isnan(knob)) {
         return false;

@@ -17,8 +17,9 @@ constexpr int kFilterOrder = 6;
 constexpr float kFullScaleDivisor = 4.2426f;
 constexpr double kTwoPi = 6.283185307179586;
 
-// Clamps a knob to [0, 1] with the fuzz's error records; false for a NaN, which the clamp would let
-// through into the gain smoother and the low-pass corners and leave them not a number for good.
+// Clamps a knob to [0, 1] with the fuzz's error records; false for a NaN, which is no position and
+// fails both range tests: the gain law would take it as full drive (min(1, NaN) gives 1) and the
+// tone would give its low-pass a corner that is not a number, so a NaN leaves the setting as it was.
 bool clampKnob(float& knob) {
     if (std::isnan(knob)) {
         return false;

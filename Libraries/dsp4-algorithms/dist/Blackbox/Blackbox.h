@@ -22,9 +22,9 @@ public:
     Blackbox(const Blackbox&) = delete;
     Blackbox& operator=(const Blackbox&) = delete;
 
-    // Knobs 0..1: outside is logged and clamped, a NaN ignored (it fails both range tests, and
-    // through the taper it would leave the gain smoother and the corner NaN for good). The tone is
-    // never smoothed.
+    // Knobs 0..1: outside is logged and clamped, a NaN ignored (it fails both range tests; the gain
+    // law would make it full drive and the tone a corner that is not a number). The tone is never
+    // smoothed.
     void setGain(float knob, bool immediate);
     void setTone(float knob, bool immediate);
     // dB, no range limit; a level whose gain is not a finite number (a NaN, +infinity) is ignored;

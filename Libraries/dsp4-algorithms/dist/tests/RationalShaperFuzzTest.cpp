@@ -542,6 +542,39 @@ TEST(RationalShaperFuzzes, GainAndToneKnobsPastTheirEndsActAsTheEnds) {
     }
 }
 
+// A NaN gain or tone knob is no position: each fuzz keeps the setting it had, so the block sounds
+// as it did without the call. Through the clamp and the gain law a NaN gain would otherwise come
+// out as full drive (min(1, NaN) gives 1), and a NaN tone as the big fuzz's lowest tone row or a
+// Blackbox tone corner that is not a number.
+TEST(RationalShaperFuzzes, ANanGainOrToneKnobKeepsTheSettingBefore) {
+    const std::vector<float> in = sine(700.0f, 0.2f, kBlock * 60);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Knobs before{0.2f, 0.3f, 0.0f};
+    const auto runWith = [&](auto fuzzRun, const Knobs& after) {
+        return fuzzRun([&](auto& fuzz) {
+            apply(fuzz, before, true);
+            fuzz.setGain(after.gain, true);
+            fuzz.setTone(after.tone, true);
+        });
+    };
+    const auto kv = [&](auto&& setUp) {
+        BigFuzzKV fuzz(kBlock, kRate);
+        setUp(fuzz);
+        return runBlocks(runOf(fuzz), in, kBlock);
+    };
+    const auto box = [&](auto&& setUp) {
+        Blackbox fuzz(kBlock, kRate, 1.0f);
+        setUp(fuzz);
+        return runBlocks(runOf(fuzz), in, kBlock);
+    };
+    for (const Knobs& after : {Knobs{nan, before.tone, 0.0f}, Knobs{before.gain, nan, 0.0f}}) {
+        const std::vector<float> expectedKV = runKV(before, in);
+        const std::vector<float> expectedBox = runBlackbox(before, in);
+        EXPECT_EQ(runWith(kv, after), expectedKV) << "BigFuzzKV " << after.gain << " " << after.tone;
+        EXPECT_EQ(runWith(box, after), expectedBox) << "Blackbox " << after.gain << " " << after.tone;
+    }
+}
+
 // The output level in dB has no limit in either fuzz: +60 dB plays 1000 times and -120 dB a
 // millionth of the samples at 0 dB.
 TEST(RationalShaperFuzzes, TheOutputLevelHasNoLimit) {
