@@ -81,6 +81,8 @@ private:
     std::vector<float> mono;
     std::vector<float> output;
     BigFuzzKVTone tone;
-    // The gain knob's "t10" law, built once here rather than on every gain change.
+    // The gain knob's "t10" law, built once here rather than on every gain change: a taper keeps its
+    // curve on the heap, and the setters run on the owner's processing thread between blocks, where
+    // an allocation can stall the audio. Each call reads the curve a freshly built taper would.
     StandardTaper gainTaper;
 };

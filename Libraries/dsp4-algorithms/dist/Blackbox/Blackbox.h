@@ -66,7 +66,10 @@ private:
     std::vector<float> mono;
     std::vector<float> oversampled;
     float preGain = 64.0f;
-    // The gain and tone knobs' "t10" and "t10r" laws, built once here rather than on every change.
+    // The gain and tone knobs' "t10" and "t10r" laws, built once here rather than on every change:
+    // a taper keeps its curve on the heap, and the setters run on the owner's processing thread
+    // between blocks, where an allocation can stall the audio. Each call reads the curve a freshly
+    // built taper would.
     StandardTaper gainTaper;
     StandardTaper toneTaper;
     float gainCornerHz;
