@@ -41,11 +41,9 @@
 // owner thread, and the setters and processes allocate, lock and log nothing.
 //
 // The setters carry the voice's own names: setLength (the grain and loop length), setInputDelay
-// (the looper's pre-delay) and setSpeedMode (the looper's speed code). The layered engine's notes
-// of what it calls name them setLoopLength, setPreDelay and setSpeedCode; those give way to the
-// class that owns the operations, and the engine forwards its loop length, pre-delay and speed
-// code under the voice's names. The looper step is process, the voice's main form, beside
-// processArp.
+// (the looper's pre-delay) and setSpeedMode (the looper's speed code); the layered engine forwards
+// its loop length, pre-delay and speed code through them. The looper step is process, the voice's
+// main form, beside processArp.
 class GranularVoice {
 public:
     static constexpr int kUnlimited = 2147483647;
