@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include "dsp4-math/SmoothedValue.h"
@@ -656,6 +658,27 @@ TEST(GranularVoice, ConstructionAndTheFreezeAndStepSetters) {
     // Nor is the code kept for later: the unlock takes up the code last set while unlocked.
     v.setSpeedLock(false);
     EXPECT_EQ(v.getSpeedMode(), 1);
+}
+
+// The voice's buffers are written in full when it is built, so its sample steps take no memory from
+// the system: a voice with its 3-second buffers records a second of input and plays it back without
+// a single page of them being touched for the first time (each would be a page fault on the audio
+// thread). The thread's minor faults are counted around the samples alone.
+TEST(GranularVoice, TheSampleStepsTouchNoMemoryForTheFirstTime) {
+    GranularVoice v(kBlock, kRate, 3.0f);
+    v.setLength(44100, true);
+    const std::vector<float> in = noise(3 * 44100, 41u);
+    float sum = 0.0f;
+    rusage before{};
+    ASSERT_EQ(getrusage(RUSAGE_THREAD, &before), 0);
+    for (const float x : in) {
+        sum += v.processArp(x);
+    }
+    rusage after{};
+    ASSERT_EQ(getrusage(RUSAGE_THREAD, &after), 0);
+    EXPECT_TRUE(std::isfinite(sum));
+    EXPECT_GT(v.getLoopCount(), 0); // the recording is complete and its grains have played
+    EXPECT_LT(after.ru_minflt - before.ru_minflt, 8);
 }
 
 // The length is used as given, even outside the buffer (the owners keep it inside): its glide

@@ -7,7 +7,6 @@
 #include "dsp4-math/FractionalDelay.h"
 #include "dsp4-math/OnsetDetector.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/ZeroedArray.h"
 
 // One layer of the layered granular engine (GranularLayers). A voice records the mono input into
 // a buffer of a few seconds, keeps a second copy multiplied by the grain window, and replays the
@@ -42,11 +41,9 @@
 // owner thread, and the setters and processes allocate, lock and log nothing.
 //
 // The setters carry the voice's own names: setLength (the grain and loop length), setInputDelay
-// (the looper's pre-delay) and setSpeedMode (the looper's speed code). The layered engine's notes
-// of what it calls name them setLoopLength, setPreDelay and setSpeedCode; those give way to the
-// class that owns the operations, and the engine forwards its loop length, pre-delay and speed
-// code under the voice's names. The looper step is process, the voice's main form, beside
-// processArp.
+// (the looper's pre-delay) and setSpeedMode (the looper's speed code); the layered engine forwards
+// its loop length, pre-delay and speed code through them. The looper step is process, the voice's
+// main form, beside processArp.
 class GranularVoice {
 public:
     static constexpr int kUnlimited = 2147483647;
@@ -197,14 +194,12 @@ private:
     SmoothedValue wetGain_;
     SmoothedValue grainLength_;
     SmoothedValue inputDelay_;
-    // The four buffers, bufferLength_ zeroes each, held as ZeroedArrays rather than std::vectors:
-    // the same owned floats, zero until written and read and written alike, so the same bits; only
-    // their pages come from the system's zero pages as they are first written, so the seconds of
-    // buffer cost no clearing pass when the voice is built (see ZeroedArray.h).
-    ZeroedArray<float> recordBuffer_;
-    ZeroedArray<float> windowedBuffer_;
-    ZeroedArray<float> overdubRaw_;
-    ZeroedArray<float> overdubWindowed_;
+    // The four buffers, bufferLength_ zeroes each, written in full when the voice is built (a
+    // control thread), so that the sample processes never touch a page of them for the first time.
+    std::vector<float> recordBuffer_;
+    std::vector<float> windowedBuffer_;
+    std::vector<float> overdubRaw_;
+    std::vector<float> overdubWindowed_;
     int grainPos_ = 0;
     int grainSample_ = 0;
     int writeIndex_ = 0;

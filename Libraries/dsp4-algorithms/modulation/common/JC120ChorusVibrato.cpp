@@ -190,12 +190,10 @@ void JC120ChorusVibrato::process(const float* first, const float* /*last*/, floa
     const float d = depth.process();
     clockSmoother.setFreqFast(vibratoMode ? 10.0f : 2.5f);
     vibratoLfo.setFreq(r);
-    // c in double, the divisor being the float value of 7.3062, then rounded to float. The core's
-    // law gives only the double arithmetic; the effects' law, which writes this same sum for the
-    // core they run, names the divisor's precision as well, and the two agree on everything else,
-    // so the divisor is the float one. The chorus and vibrato effects only forward their rate and
-    // depth to this class and form no c of their own. The double 7.3062 as divisor would move c by a
-    // last bit for about one rate in twenty.
+    // c in double, the divisor being the float value of 7.3062 (the block this engine runs for the
+    // JC120 chorus and vibrato effects divides by it), then rounded to float. The effects form no c
+    // of their own: they only forward their rate and depth here. The double 7.3062 as divisor would
+    // move c by a last bit for about one rate in twenty, and the sine's offset or amplitude with it.
     const auto c = static_cast<float>((static_cast<double>(r) - 0.9538) / static_cast<double>(7.3062f));
     vibratoLfo.setOffset(141100.0f - c * 14050.0f);
     vibratoLfo.setAmplitude((64370.0f - c * 32500.0f) * d);

@@ -136,9 +136,14 @@ TEST(FrequencyDomainDataClass, TheTransformTakesMultiplesOf32WithFactors2To5) {
         if (c.length > 0) {
             const FrequencyDomainDataClass frame(c.length, kRate);
             EXPECT_EQ(frame.getPreparedLength(), c.accepted ? c.length : 0) << c.length;
-            EXPECT_EQ(frame.timeFrame == nullptr, !c.accepted) << c.length;
-            if (c.accepted) {
-                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(frame.spectrum.get()) % 64u, 0u) << c.length;
+            // A rejected length leaves all three transform buffers empty; an accepted one gives each
+            // of them 64-byte alignment.
+            const void* buffers[] = {frame.timeFrame.get(), frame.spectrum.get(), frame.previousSpectrum.get()};
+            for (const void* buffer : buffers) {
+                EXPECT_EQ(buffer == nullptr, !c.accepted) << c.length;
+                if (c.accepted) {
+                    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer) % 64u, 0u) << c.length;
+                }
             }
         }
     }
