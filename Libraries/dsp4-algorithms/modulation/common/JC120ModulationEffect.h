@@ -13,8 +13,8 @@ class JC120ModulationEffect {
 public:
     // blockSize samples per buffer; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
-    // Non-zero selects the split output. The mode is an int, as the effects' own interface takes and
-    // stores it, kept as given; the units call it with their bool switch, which converts to 0 or 1.
+    // Non-zero selects the split output. The mode is an int, stored as given; the units call it with
+    // their bool switch, which converts to 0 or 1.
     void setOutputMode(int mode) { outputMode = mode; }
     void reset() { core.reset(); }
 
@@ -25,9 +25,8 @@ protected:
 
     int blockSize;
     [[maybe_unused]] float sampleRate;
-    // The engine under its own names: in the effects' terms it is JC120ModulationCore with the mode
-    // setter setMode(vibrato, apply); the engine's own interface, which defines it, names them
-    // JC120ChorusVibrato and setVibratoMode, and those are kept.
+    // The chorus and vibrato engine; the effect picks its mode at construction with
+    // setVibratoMode(vibrato, apply).
     JC120ChorusVibrato core;
 
 private:
