@@ -120,8 +120,8 @@ DSP4_ALWAYS_INLINE inline void EchoplexEP3Stereo::finishFadeOut(EchoplexTapeDela
         rightTape.resetFilters();
         records.load(leftTape, rightTape);
         resetModulation();
-        leftTime.setImmediate(heldTime(pendingLeftSec));
-        rightTime.setImmediate(heldTime(pendingRightSec));
+        setDelayTimeLeft(pendingLeftSec, true);
+        setDelayTimeRight(pendingRightSec, true);
     }
 }
 

@@ -41,9 +41,9 @@ public:
     // One block; speedHz[i] is the rotation of sample i. Outputs may alias the inputs.
     void processRotary(const float* inL, const float* inR, float* outL, float* outR, const float* speedHz);
 
-    // mode 1 jumps the smoother to the target; any other mode glides to it. The names are the
-    // rotor's own (the cabinets' accounts call the feedback, phase and mix setters setFeedback,
-    // setPhase and setMix; they are these).
+    // mode 1 jumps the smoother to the target; any other mode glides to it. The cabinets set
+    // their rotors' feedback, tap-B phase and wet share through setFdbkLvl, setLRPhase and
+    // setWetLvl.
     void setDepth(float depth, int mode);      // swing 1.5 x depth ms
     void setFdbkLvl(float feedback, int mode); // coefficient -0.7 x feedback
     void setLRPhase(float phase, int mode);    // 90 x phase degrees

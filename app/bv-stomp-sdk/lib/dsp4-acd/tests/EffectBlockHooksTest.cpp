@@ -1966,6 +1966,13 @@ TEST(EffectBlockHooks, TheSpaceEchoesWriteNothingForABlockOfNoSamples) {
     expectEmptyBlockWritesNothing<ACD_SpaceEchoStereo>("ACD_SpaceEchoStereo");
 }
 
+// The two mono tap-tempo delays fold and run a block of no samples as none: their algorithms keep
+// an input buffer of one sample, and the hook neither reads nor writes it into the outputs.
+TEST(EffectBlockHooks, TheMonoEchoesWriteNothingForABlockOfNoSamples) {
+    expectEmptyBlockWritesNothing<ACD_DM2>("ACD_DM2");
+    expectEmptyBlockWritesNothing<ACD_EchoMachine>("ACD_EchoMachine");
+}
+
 // Built with no samples a block, the compressors and the sustainer write nothing either: the mono
 // sums, the forwarded processes and the copies to the right all run over the empty block.
 TEST(EffectBlockHooks, TheCompressorsWriteNothingForABlockOfNoSamples) {

@@ -282,6 +282,9 @@ TEST_P(TempoUnit, InitAndSetPassTheirFlags) {
     EXPECT_EQ(log->lastCall()->flag, flag(frequency() ? amp::SetterFlag::set : amp::SetterFlag::cleared));
     tap->init(0.5f);
     EXPECT_EQ(log->lastCall()->flag, flag(tapped > 1 ? amp::SetterFlag::cleared : amp::SetterFlag::set));
+    // A tap played live glides, on every kind of unit.
+    tap->set(0.25f);
+    EXPECT_EQ(log->lastCall()->flag, flag(amp::SetterFlag::cleared));
 }
 
 // The rate units alone: a delay's tempo object bounds any tapped time instead.
