@@ -91,3 +91,9 @@ private:
     SmoothedValue tone;
     SmoothedValue volume;
 };
+
+// The two networks under the names of their places in the drive, as the pedal unit's block calls
+// them: the voice filter ahead of the clipper, the tone filter after it. The stage classes own the
+// names above, and those are the ones the drive's members use.
+using ZenDriveVoiceFilter = ZenDriveGainStage;
+using ZenDriveToneFilter = ZenDriveToneStage;

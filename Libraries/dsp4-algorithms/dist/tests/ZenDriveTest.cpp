@@ -40,6 +40,11 @@ static_assert(std::is_same_v<decltype(&ZenDriveGainStage::setVoice), void (ZenDr
 static_assert(std::is_same_v<decltype(&ZenDriveToneStage::setTone), void (ZenDriveToneStage::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&ZenDriveToneStage::setVolume),
                              void (ZenDriveToneStage::*)(float, float, bool)>);
+// The pre-clip and post-clip filters the block runs are the two networks the drive holds.
+static_assert(std::is_same_v<ZenDriveVoiceFilter, std::remove_cv_t<std::remove_reference_t<
+                                                      decltype(std::declval<ZenDrive&>().getGainStage())>>>);
+static_assert(std::is_same_v<ZenDriveToneFilter, std::remove_cv_t<std::remove_reference_t<
+                                                     decltype(std::declval<ZenDrive&>().getToneStage())>>>);
 
 namespace {
 
