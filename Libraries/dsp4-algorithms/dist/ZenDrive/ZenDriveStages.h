@@ -92,8 +92,7 @@ private:
     SmoothedValue volume;
 };
 
-// The two networks under the names of their places in the drive, as the pedal unit's block calls
-// them: the voice filter ahead of the clipper, the tone filter after it. The stage classes own the
-// names above, and those are the ones the drive's members use.
+// The two networks under the names of their places in the drive's block: the voice filter ahead
+// of the clipper, the tone filter after it. The drive's members are of the stage classes above.
 using ZenDriveVoiceFilter = ZenDriveGainStage;
 using ZenDriveToneFilter = ZenDriveToneStage;
