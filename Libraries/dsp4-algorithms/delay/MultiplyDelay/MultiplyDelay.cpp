@@ -86,13 +86,10 @@ void MultiplyDelay::setPanB(float pan, bool immediate) {
 MultiplyDelayMono::MultiplyDelayMono(int blockSize, float sampleRate)
     : Core<1>(blockSize, sampleRate), input(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f) {}
 
-void MultiplyDelayMono::process(const float* first, const float* last, float* out) {
-    const std::ptrdiff_t count = std::min<std::ptrdiff_t>(last - first, blockSize);
-    const std::ptrdiff_t n = count > 0 ? count : 0;
-    if (first != input.data()) {
-        std::copy(first, first + n, input.begin());
+void MultiplyDelayMono::process(const float* in, float* out) {
+    if (in != input.data()) {
+        std::copy(in, in + blockSize, input.begin());
     }
-    std::fill(input.begin() + n, input.end(), 0.0f);
     const Gains gains = advance();
     multiply::Channel& channel = channels[0];
     takeResamplerStates();
@@ -105,7 +102,7 @@ void MultiplyDelayMono::process(const float* first, const float* last, float* ou
     multiply::Channel::end(channel, nullptr);
     returnResamplerStates();
     const float* w = channel.filteredWet(outputFilters[0]);
-    for (std::ptrdiff_t j = 0; j < n; ++j) {
+    for (int j = 0; j < blockSize; ++j) {
         out[j] = gains.dry * input[static_cast<std::size_t>(j)] + gains.wet * w[j];
     }
 }

@@ -16,11 +16,9 @@ public:
     MultiplyDelayMono(int blockSize, float sampleRate);
 
     // One block of the construction block size into out, the unit's block call: its unit writes
-    // the mean of its inputs into the input buffer and passes that buffer as in.
-    void process(const float* in, float* out) { process(in, in + blockSize, out); }
-    // [first, last) into out: at most blockSize samples are read; a shorter range is padded with
-    // silence, so a whole block runs as process(in, out) does. The range may be the input buffer.
-    void process(const float* first, const float* last, float* out);
+    // the mean of its inputs into the input buffer and passes that buffer as in (another block is
+    // copied there first). out may be in.
+    void process(const float* in, float* out);
     // blockSize samples, where the unit writes the mean of its inputs.
     float* getInputBuffer() { return input.data(); }
 

@@ -1117,7 +1117,7 @@ TEST(MultiplyDelay, HoldLoopsAndNoSettingMakesTheOutputRunAway) {
                 std::copy_n(noise.begin() + static_cast<std::ptrdiff_t>(i), kBlock, l.begin());
                 r = l;
                 stereo.process(l.data(), r.data(), l.data(), r.data());
-                mono.process(noise.data() + i, noise.data() + i + kBlock, m.data());
+                mono.process(noise.data() + i, m.data());
                 for (int k = 0; k < kBlock; ++k) {
                     ASSERT_TRUE(std::isfinite(l[k]) && std::isfinite(r[k]) && std::isfinite(m[k])) << x << " " << mode;
                     loudest = std::max({loudest, std::fabs(l[k]), std::fabs(r[k]), std::fabs(m[k])});
@@ -1298,7 +1298,7 @@ TEST(MultiplyDelayMono, TheBlockAtX8IsItsSteps) {
         for (std::size_t i = 0; i < x.size(); ++i) {
             x[i] = b % 100 < 30 ? noise[at + i] : 0.0f;
         }
-        delay.process(x.data(), x.data() + kBlock, out.data());
+        delay.process(x.data(), out.data());
         const float g = fb.process(), gd = dry.process(), gw = wet.process();
         rate.process();
         depth.process();
@@ -1464,7 +1464,7 @@ TEST(MultiplyDelayMono, TheBlockAtX2IsItsStepsThroughTheFactorsConverters) {
         for (std::size_t i = 0; i < x.size(); ++i) {
             x[i] = b % 50 < 10 ? noise[at + i] : 0.0f;
         }
-        delay.process(x.data(), x.data() + kBlock, out.data());
+        delay.process(x.data(), out.data());
         const float g = fb.process(), gd = dry.process(), gw = wet.process();
         rate.process();
         depth.process();
@@ -1693,7 +1693,7 @@ TEST(MultiplyDelay, AMultiplyChangeMeetsEachConverterWhereTheBlocksBeforeLeftIt)
         MultiplyDelayMono& delay;
         void setMultiply(int v) { delay.setMultiply(v); }
         void operator()(std::vector<std::vector<float>>& in, std::vector<std::vector<float>>& out) {
-            delay.process(in[0].data(), in[0].data() + kBlock, out[0].data());
+            delay.process(in[0].data(), out[0].data());
         }
     };
     {
