@@ -33,9 +33,9 @@ float clampKnob(float knob) {
 
 // The first-stage sections for 44,100 Hz, as a1, a2, b2, b1, b0: together they invert the polarity,
 // delay by one sample and shape the response gently (-1.6 dB at 20 Hz, +0.2 dB at 100 to 200 Hz,
-// -1.9 dB at 20 kHz). The first stage is one filter that owns this cascade and runs all three
-// sections: the preamp's design is the three-section cascade, and its first row alone would be
-// another filter (about -0.65 dB across the band, none of the shaping above), so all three are kept.
+// -1.9 dB at 20 kHz). The preamp's first stage is this whole cascade, its three sections run over
+// the block one after the other: the first row alone would be another filter (a flat -0.65 dB up to
+// 1 kHz, without the low cut and the lift above), so all three are kept.
 constexpr float kFirstStage[3][BiQuad::kNumCoefficients] = {
     {-0.0784103349f, 2.17399991e-12f, 0.00825434923f, -0.863703251f, -0.0f},
     {-1.66135848f, 0.674808025f, 0.655517101f, -1.64039826f, 1.0f},

@@ -162,7 +162,8 @@ private:
     float designedAt_[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
 };
 
-// The two gain networks and the coupling network under the stage names the amp's units give them.
+// The two gain networks and the coupling network under the names of the preamp's block steps that run
+// them (gain stage 1, gain stage 2 and the coupling stage); the same classes.
 using OrangeRockerverb50MKIIIGainStage1 = OrangeRockerverb50MKIIIGainFilter1;
 using OrangeRockerverb50MKIIIGainStage2 = OrangeRockerverb50MKIIIGainFilter2;
 using OrangeRockerverb50MKIIICouplingStage = OrangeRockerverb50MKIIICouplingFilter;

@@ -53,7 +53,8 @@ void refuseTap(const char* source, int line);
 // input with the amp kernels' averageToMono, every other unit with the block hooks' mixToMono (the
 // same sums). A unit whose hook mixes the inputs itself ("mix" in its family file: the
 // CorlanSablin amps, the SD1, KlonCentaur, ZenDrive and ten-band mono equaliser units) has a
-// static mixToMono of its own in its generated file, which its hook calls. The mix of the Uberschall and Halvard units forms the sum in float, halves it in double
+// static mixToMono of its own in its generated file, which its hook calls: over averageToMono for
+// the amps, over sumToMono for the others. The mix of the Uberschall and Halvard units forms the sum in float, halves it in double
 // and rounds the half to float; halving it in float gives the same bits (the half of a float is
 // exact in double, and both round that one value once, subnormal halves and overflowed sums
 // alike), so those units take this one mix too.

@@ -8,9 +8,11 @@
 // runs the one same stage: dst[i] = (left[i] + right[i]) * 0.5 in order over the count, nothing for
 // a count of 0, and four-lane sums over whole blocks of 16 from 16 samples on when dst overlaps
 // neither input, with the scalar loop's bits. The unit classes are written from the catalogue by
-// modelgen.py; a unit whose hook mixes its own inputs ("mix" in its family file: the CorlanSablin
-// amps, the SD1, KlonCentaur and ZenDrive drives, the ten-band mono equaliser) gets a static
-// mixToMono in its generated file, over sumToMono below, so each copy runs these same sums.
+// modelgen.py; a unit whose hook mixes its own inputs ("mix" in its family file: the SD1,
+// KlonCentaur and ZenDrive drives, the ten-band mono equaliser) gets a static mixToMono in its
+// generated file, over sumToMono below, so each copy runs these same sums. The CorlanSablin amps'
+// copy runs the amp units' averageToMono (dsp4-math/VectorOps.h) instead: the same sums, in the
+// gain helpers' schedule (whole 16s, then fours, then one by one).
 namespace acd {
 
 namespace monomix {

@@ -967,9 +967,23 @@ def family_header(file, units, algorithm_records):
 
 def mono_mix_function(units):
     """The block function of a family file whose hooks mix their inputs themselves ("mix":
-    "mixToMono"): a static function of the file, over the library's four-lane mono sum."""
-    if not any((u["algorithm"] or {}).get("mix") == "mixToMono" for u in units):
+    "mixToMono"): a static function of the file. An amp family's runs the amp units' mono sum
+    (averageToMono, scheduled as the gain helpers vectorScale and vectorScaleAdd are: whole 16s,
+    then fours, then one by one); every other family's runs the block hooks' four-lane sum
+    (sumToMono: whole 16s, then one by one). The sums, and so the samples, are the same."""
+    mixing = [u for u in units if (u["algorithm"] or {}).get("mix") == "mixToMono"]
+    if not mixing:
         return []
+    if all(unit_base(u).startswith("DspUnitACDAmp") for u in mixing):
+        return [
+            "// The hooks' mono mix: mono[i] = (inLeft[i] + inRight[i]) * 0.5 for i < frames (nothing for 0),",
+            "// as the amp units form it: four samples a vector, in groups of 16 from 16 on where mono",
+            "// overlaps neither input, then in fours, then one by one; the plain loop's bits.",
+            "static void mixToMono(float* mono, const float* inLeft, const float* inRight, int frames) {",
+            "    averageToMono(mono, inLeft, inRight, frames);",
+            "}",
+            "",
+        ]
     return [
         "// The hooks' mono mix: mono[i] = (inLeft[i] + inRight[i]) * 0.5 for i < frames (nothing for 0),",
         "// four samples a vector from 16 on where mono overlaps neither input, the plain loop's bits.",

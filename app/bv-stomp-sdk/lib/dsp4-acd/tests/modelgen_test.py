@@ -163,6 +163,15 @@ class Placement(unittest.TestCase):
                 twin = twins.twin_family_source("amps/probe.json", units, algorithmrecords.algorithms(units))
                 self.assertEqual(twin.count(static), 1 if holds else 0)
                 self.assertEqual("::mixToMono(input" in twin, holds)
+        # An amp family's mix runs the amp units' mono sum, scheduled as the gain helpers are (whole
+        # 16s, then fours, then one by one); an effect family's the block hooks' sum (whole 16s, then
+        # one by one).
+        effect = dict(mixing, id="ACD_ProbeFx", file="effects/probe.json", variant="none", base="DspUnitBypassStereo",
+                      descriptor=dict(mixing["descriptor"], algoCategory="dist", acdCategory="na"))
+        for units, kernel in (([mixing], "averageToMono"), ([effect], "acd::sumToMono")):
+            with self.subTest(kernel):
+                body = "\n".join(unitsources.mono_mix_function(units)).split(static)[1].split("\n}")[0]
+                self.assertEqual(body.strip(), f"{kernel}(mono, inLeft, inRight, frames);")
 
     def test_refuses_a_control_whose_handlers_would_replace_the_bases(self):
         for name in ("Bypass", "TapTimeBPM", "Mid Freq"):
