@@ -13,8 +13,9 @@ namespace {
 
 constexpr const char* kTag = "JRockettDude";
 
-// Logs the knob as passed; false for a NaN, which passes the hold to 0..1 unchanged and would stay
-// in the stage's smoothers for good, silencing every later block.
+// Logs the knob as passed; false for a NaN, which passes the hold to 0..1 unchanged. Taken on, it
+// would stay in the drive, treble or deep smoother for good, each later block reading the knob's
+// tapers at their bottom whatever the knob is then set to, and it would mute the level.
 bool logged(const char* format, float knob) {
     vlx::VelmarLogger::log(kTag, format, static_cast<double>(knob));
     return !std::isnan(knob);

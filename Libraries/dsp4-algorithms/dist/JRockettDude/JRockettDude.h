@@ -16,7 +16,8 @@ public:
     JRockettDude& operator=(const JRockettDude&) = delete;
 
     // Knobs 0..1: each is logged as passed, then held within 0..1; a NaN is ignored after the log,
-    // since it passes the hold and would stay in the stages' smoothers for good.
+    // since it passes the hold and would stay in the stages' smoothers for good (the level's taper
+    // would take it as 0).
     void setDrive(float knob, bool immediate);
     void setTreble(float knob, bool immediate);
     void setDeep(float knob, bool immediate);

@@ -124,11 +124,9 @@ void JRockettDudeTrebleStage::setTreble(float knob, bool immediate) {
     treble.setTarget(unitKnob(knob), immediate);
 }
 
+// A NaN knob reads both tapers at 0 (the tapers take a NaN as 0), so it needs no check here.
 void JRockettDudeTrebleStage::applyTrebleNow(float knob) {
-    // A NaN passes the hold unchanged and would leave the treble network's coefficients NaN.
-    if (!std::isnan(knob)) {
-        applyTreble(unitKnob(knob));
-    }
+    applyTreble(unitKnob(knob));
 }
 
 void JRockettDudeTrebleStage::applyTreble(float position) {

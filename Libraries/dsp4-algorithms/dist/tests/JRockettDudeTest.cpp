@@ -2,6 +2,7 @@
 #include <memory>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -197,6 +198,36 @@ TEST(JRockettDude, SetterFuzzStaysFinite) {
         5.0f, 10.0f);
 }
 
+// A knob that is not a number changes nothing, at once or gliding: the drive plays bit for bit as
+// its twin that was not given it, also as that knob later glides to a new position (a NaN kept in a
+// smoother would hold the knob at its taper's bottom for good).
+TEST(JRockettDude, ANaNKnobChangesNothing) {
+    using Setter = void (JRockettDude::*)(float, bool);
+    const std::pair<const char*, Setter> setters[] = {{"drive", &JRockettDude::setDrive},
+                                                      {"treble", &JRockettDude::setTreble},
+                                                      {"deep", &JRockettDude::setDeep},
+                                                      {"level", &JRockettDude::setLevel}};
+    const std::vector<float> signal = noise(kBlock * 40, 13, 0.3f);
+    for (const auto& [name, set] : setters) {
+        for (const bool immediate : {true, false}) {
+            JRockettDude given(kBlock, kRate), twin(kBlock, kRate);
+            apply(given, {0.4f, 0.4f, 0.4f, 0.4f}, true);
+            apply(twin, {0.4f, 0.4f, 0.4f, 0.4f}, true);
+            (given.*set)(std::nanf(""), immediate);
+            (given.*set)(0.9f, false);
+            (twin.*set)(0.9f, false);
+            std::vector<float> a(kBlock), b(kBlock), ignored(kBlock);
+            for (std::size_t at = 0; at < signal.size(); at += kBlock) {
+                std::vector<float> in(signal.begin() + static_cast<long>(at),
+                                      signal.begin() + static_cast<long>(at + kBlock));
+                given.process(in.data(), in.data(), a.data(), ignored.data());
+                twin.process(in.data(), in.data(), b.data(), ignored.data());
+                ASSERT_EQ(a, b) << name << (immediate ? " at once" : " gliding") << ", sample " << at;
+            }
+        }
+    }
+}
+
 // The two clipping stages run a block from input into output: into a separate buffer they give the
 // bits they give in place; the drive stage leaves its input as it was, the deep stage leaves it
 // scaled by its input gain (it scales it in place before copying it).
@@ -256,13 +287,18 @@ TEST(JRockettDude, DriveAndDeepGlideFromHalfOverFiveMilliseconds) {
 
 // Before any Deep value is set the stage runs at its starting position, Deep 0.5, although its knob
 // filters were built from the Deep-0 entries: an unset stage gives the bits of one set to 0.5 at
-// once, from the first block on, and not those of one set to 0.
+// once, from the first block on, and not those of one set to 0. The stage's setting at once, past
+// its smoother, leaves the smoother where it was: each block sets the knob filters from the
+// smoother's step again, so a stage handed a knob that way plays as one never handed it.
 TEST(JRockettDude, TheDeepStageStartsAtHalfDeep) {
     const std::vector<float> signal = noise(kBlock * 8, 5, 0.5f);
-    const auto run = [&signal](float deep, bool set) {
+    const auto run = [&signal](float deep, bool set, bool handed = false) {
         JRockettDudeDeepStage stage(kBlock, kRate);
         if (set) {
             stage.setDeep(deep, true);
+        }
+        if (handed) {
+            stage.applyDeepNow(deep);
         }
         std::vector<float> out(signal.size());
         for (std::size_t at = 0; at < signal.size(); at += kBlock) {
@@ -274,6 +310,8 @@ TEST(JRockettDude, TheDeepStageStartsAtHalfDeep) {
     };
     const std::vector<float> unset = run(0.0f, false);
     EXPECT_EQ(unset, run(0.5f, true));
+    EXPECT_EQ(unset, run(0.0f, false, true));
+    EXPECT_EQ(unset, run(1.0f, false, true));
     const std::vector<float> atZero = run(0.0f, true);
     EXPECT_NE(std::vector<float>(unset.begin(), unset.begin() + kBlock),
               std::vector<float>(atZero.begin(), atZero.begin() + kBlock));
@@ -754,15 +792,24 @@ TEST(JRockettDude, TheDeepStageRunsItsShelvesAndGainsAroundTheCore) {
 // oversampler's up filter and their extra cascade; each filtered sample replaced by the dry one less
 // the feedback piece its value selects (lower at or below -25.01, upper at or above 9.98, middle
 // between; the piece and the difference in double, stored as float); the 0.05/0.22 s follower of
-// the result; the result less 0.4 x the follower; the output curve; the third cascade, the down
-// filter and every fifth sample. The core runs its filters and pieces in vector lanes that keep the
-// plain steps' operations and order, so it gives these steps' bits.
+// the result (a step toward the rectified sample by the attack weight where the sample lies above
+// where that step lands, else by the release weight); the result less 0.4 x the follower; the
+// output curve; the third cascade, the down filter and every fifth sample. The core runs its
+// filters and pieces in vector lanes that keep the plain steps' operations and order, so it gives
+// these steps' bits.
 TEST(JRockettDude, TheClippingCoreRunsItsStepsAsWritten) {
     CoreParts core(kBlock), reference(kBlock);
     CubicSpline<512, double> lower = widened_spline::splineOf<512, tables::kJRockettDudeLowerPiece>();
     CubicSpline<256, double> middle = widened_spline::splineOf<256, tables::kJRockettDudeDriveMiddlePiece>();
     CubicSpline<512, double> upper = widened_spline::splineOf<512, tables::kJRockettDudeDriveUpperPiece>();
     const int size = 5 * kBlock;
+    // The follower's coefficients 1 - exp(-1 / (t x 5 fs)) and its state, from 0, across blocks.
+    const auto coefficient = [](double seconds) {
+        return static_cast<float>(1.0 - std::exp(-1.0 / (seconds * 5.0 * static_cast<double>(kRate))));
+    };
+    const float attack = coefficient(0.05);
+    const float release = coefficient(0.22);
+    float e = 0.0f;
     for (int b = 0; b < 30; ++b) {
         const std::vector<float> dry = noise(kBlock, 300 + b, 2.0f);
         std::vector<float> filtered = noise(kBlock, 340 + b, b < 15 ? 40.0f : 4.0f), expected = filtered;
@@ -784,7 +831,10 @@ TEST(JRockettDude, TheClippingCoreRunsItsStepsAsWritten) {
             v[i] = static_cast<float>(static_cast<double>(d[i]) - piece);
         }
         for (int i = 0; i < size; ++i) {
-            v[i] = v[i] - 0.4f * reference.envelope.process(v[i]);
+            const float m = std::fabs(v[i]) * 1.0f;
+            const float c = e + (m - e) * attack;
+            e = m > c ? c : e + (m - e) * release;
+            v[i] = v[i] - 0.4f * e;
         }
         for (int i = 0; i < size; ++i) {
             v[i] = static_cast<float>(reference.outputCurve.calc(v[i]));

@@ -111,6 +111,11 @@ void CS3::processMono(const float* in, float* out) {
 }
 
 void CS3::process(const float* inL, const float* inR, float* outL, float* outR) {
+    // No samples: a negative size taken as the length of the copy below would run it far past both
+    // buffers.
+    if (blockSize <= 0) {
+        return;
+    }
     for (int i = 0; i < blockSize; ++i) {
         monoBuffer[static_cast<std::size_t>(i)] = 0.5f * inL[i] + 0.5f * inR[i];
     }

@@ -223,6 +223,24 @@ TEST(CS3, TheStereoFormRunsTheMonoMixAndCopiesItToBothSides) {
     }
 }
 
+// A sustainer built with no samples a block (or a faulty negative count) runs blocks of nothing: both
+// forms leave the caller's buffers as they were, in place and apart.
+TEST(CS3, ABlockSizeBelowOneRunsNothing) {
+    for (const int blockSize : {0, -1, -64}) {
+        CS3 cs3(blockSize, kRate);
+        cs3.setSustain(0.8f);
+        cs3.setLevel(1.0f, true);
+        std::vector<float> left(8, 0.25f), right(8, -0.5f), outL(8, 7.0f), outR(8, 9.0f);
+        cs3.process(left.data(), right.data(), outL.data(), outR.data());
+        cs3.process(left.data(), right.data(), left.data(), right.data());
+        cs3.processMono(left.data(), outL.data());
+        EXPECT_EQ(left, std::vector<float>(8, 0.25f)) << blockSize;
+        EXPECT_EQ(right, std::vector<float>(8, -0.5f)) << blockSize;
+        EXPECT_EQ(outL, std::vector<float>(8, 7.0f)) << blockSize;
+        EXPECT_EQ(outR, std::vector<float>(8, 9.0f)) << blockSize;
+    }
+}
+
 // The chain with its own figures, block for block: the input boosted by 38 x sustain dB, an 85 Hz
 // high-pass, the limiter (threshold -9 dB, knee 6 dB, the largest float as ratio, attack
 // 0.002 + 0.002 (1 - attack) s, the release blend, make-up 0.5 x sustain + 0.75 x attack dB gliding),

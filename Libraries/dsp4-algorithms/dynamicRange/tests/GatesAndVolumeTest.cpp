@@ -500,6 +500,36 @@ TEST(VolumeSwell, SettersHoldTheirRangesAndTheSensitivitySetsTheThreshold) {
     }
 }
 
+// A sensitivity or swell time that is not a number changes nothing: the swell plays bit for bit as its
+// twin that was not given it, over notes after silence (a NaN threshold would detect no note again,
+// a NaN rise time would leave the next ramp not a number).
+TEST(VolumeSwell, ANaNSettingChangesNothing) {
+    using Setter = void (VolumeSwell::*)(float);
+    const std::pair<const char*, Setter> setters[] = {{"sensitivity", &VolumeSwell::setSensitivity},
+                                                      {"swell time", &VolumeSwell::setSwellTime}};
+    std::vector<float> in;
+    for (float amplitude : {0.05f, 0.3f}) {
+        in.insert(in.end(), 13248, 0.0f);
+        for (int i = 0; i < 17600; ++i) {
+            in.push_back(tone(i, amplitude));
+        }
+    }
+    for (const auto& [name, set] : setters) {
+        VolumeSwell given(kBlock, kRate), twin(kBlock, kRate);
+        for (VolumeSwell* swell : {&given, &twin}) {
+            swell->setSensitivity(0.6f);
+            swell->setSwellTime(0.2f);
+        }
+        (given.*set)(std::nanf(""));
+        std::vector<float> a(in.size()), b(in.size()), right(in.size());
+        for (std::size_t at = 0; at + kBlock <= in.size(); at += kBlock) {
+            given.process(&in[at], &in[at], &a[at], &right[at]);
+            twin.process(&in[at], &in[at], &b[at], &right[at]);
+        }
+        EXPECT_EQ(a, b) << name;
+    }
+}
+
 // The threshold (1 - knob) x 36 - 60 dB takes 1 - knob in double precision before it is rounded to
 // a float: at a knob of 0.002 that is -24.0720005 dB, where the same steps in float give
 // -24.0719986. Both detectors take it.
