@@ -79,11 +79,12 @@ void DimensionChorus::process(float inL, float inR, float* out) {
 // The mix is taken as it comes, past 0..1 too (the curves read their ends there). It also scales
 // the cross-feed: each output's high-passed last sample goes into the other side times the mix,
 // through the de-emphasis (-14.8 dB at the top), so past about +-5.5 the loop between the two
-// sides grows without bound; a mix beyond +-4 is held there, a mend of that runaway. A NaN or
-// an infinity leaves the mix and both gains as they were (it would stay in the smoother).
+// sides grows without bound; a mix beyond +-4 is held there, a mend of that runaway. An infinity
+// is held the same way, so it sets the gains of its end of the curves and a mix the loop can carry.
+// A NaN leaves the mix and both gains as they were (it would stay in the smoother).
 void DimensionChorus::setMix(float value, bool immediate) {
     constexpr float kMixHold = 4.0f;
-    if (!std::isfinite(value)) {
+    if (std::isnan(value)) {
         return;
     }
     value = std::clamp(value, -kMixHold, kMixHold);

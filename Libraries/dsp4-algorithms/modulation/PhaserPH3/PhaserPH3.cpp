@@ -184,7 +184,9 @@ void PhaserPH3::refreshFeedback(bool immediate) {
 
 // The rate position is taken as it comes (the maps read a position past 0..1 at their ends). A
 // rate that is not finite keeps the last one: a NaN or an infinity in the rate smoother never
-// leaves it (every later step is not a number), so the sweep would stop for good.
+// leaves it (every later step is again a NaN or an infinity), so the rate maps and the rate factor
+// would read one end of their range for good, whatever rate came after (a NaN as the bottom, where
+// the sweep all but stops).
 void PhaserPH3::setRate(float hz, bool immediate) {
     if (!std::isfinite(hz)) {
         return;
@@ -223,11 +225,13 @@ void PhaserPH3::setResonance(float knob, bool immediate) {
 
 // A stage setting outside 0..3 is refused whole: it indexes the section tables, so a stray value
 // keeps the one in use rather than reading past them, and with nothing to switch to no fade starts
-// (a refused value would otherwise dip the effect out and back in with nothing changed). A mode outside 0..3 is not taken either: no step,
-// oscillator or rate map belongs to it, so once a switch made it the current mode, the step,
-// oscillator and rate map of the mode before would run on, while the depth and feedback laws, which
-// read the mode, took their single-voice forms and a sweep step, which reads it for its direction,
-// always rose (two sweep voices under the single-voice laws).
+// (a refused value would otherwise dip the effect out and back in with nothing changed). A mode
+// outside 0..3 is not taken either: no step, oscillator or rate map belongs to it, so once a switch
+// made it the current mode, the step, oscillator and rate map of the mode before would run on under
+// the laws that read the mode in their single-voice forms. After a sweep mode that breaks the sweep:
+// the two sweep voices would take the single-voice stage count, so in the twelve-stage setting each
+// runs three of its six sections (the three upper ones, resting at 700 Hz to 5 kHz, drop out of
+// the chain), and the depth and resonance lose the sweep curve and take the rate factor.
 void PhaserPH3::setNumStages(int setting) {
     if (setting == requestedConfig || setting < 0 || setting > 3) {
         return;

@@ -321,7 +321,8 @@ TEST(DimensionChorus, TheMixGlidesFromZeroAndAModeChangeKeepsTheSweepsPhase) {
 }
 
 // The mix is taken past 0..1 (a dry share below 0 and a wet one above 1), held at +-4 short of
-// the cross-feed's runaway; a NaN leaves the mix and the gains as they were.
+// the cross-feed's runaway, an infinity too (it plays as the end it lies past, gains and all); a
+// NaN leaves the mix and the gains as they were.
 TEST(DimensionChorus, TheMixPassesItsRangeAndANaNKeepsTheLastMix) {
     const auto run = [](float first, float second, int samples, float& peak) {
         DimensionChorus chorus(64, kRate);
@@ -345,6 +346,9 @@ TEST(DimensionChorus, TheMixPassesItsRangeAndANaNKeepsTheLastMix) {
     EXPECT_NE(run(1.5f, 1.5f, 4000, peak), atOne);
     EXPECT_EQ(run(1.0f, std::numeric_limits<float>::quiet_NaN(), 4000, peak), atOne);
     EXPECT_EQ(run(4.0f, 4.0f, 4000, peak), run(4.0f, 1e9f, 4000, peak));
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(run(0.2f, inf, 4000, peak), run(4.0f, 4.0f, 4000, peak));
+    EXPECT_EQ(run(0.8f, -inf, 4000, peak), run(-4.0f, -4.0f, 4000, peak));
     for (const float mix : {4.0f, -4.0f, 1e30f}) {
         run(mix, mix, static_cast<int>(2.0f * kRate), peak);
         EXPECT_LT(peak, 100.0f) << mix;
@@ -375,6 +379,8 @@ TEST(DimensionChorus, UnderAConstantInputTheCrossFeedDiesAway) {
     }
 }
 
+// An infinite mix plays as the held end, +-4: at -4 the dry share is five times the input's, so the
+// bound here leaves room for that (the output peaks near 17 on these tones).
 TEST(DimensionChorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
     const float values[] = {
         std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), -1.0f, 0.0f, 0.5f, 1.0f, 2.0f,
@@ -387,8 +393,8 @@ TEST(DimensionChorus, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
         chorus.setMode(std::isfinite(v) ? static_cast<int>(std::fmax(std::fmin(v, 20.0f), -20.0f)) : 0);
         for (int n = 0; n < 4000; ++n) {
             chorus.process(std::sin(0.3f * static_cast<float>(n)), std::cos(0.2f * static_cast<float>(n)), out);
-            ASSERT_TRUE(std::isfinite(out[0]) && std::isfinite(out[1]) && std::fabs(out[0]) < 16.0f &&
-                        std::fabs(out[1]) < 16.0f)
+            ASSERT_TRUE(std::isfinite(out[0]) && std::isfinite(out[1]) && std::fabs(out[0]) < 32.0f &&
+                        std::fabs(out[1]) < 32.0f)
                 << v;
         }
     }

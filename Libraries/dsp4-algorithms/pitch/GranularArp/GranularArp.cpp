@@ -66,8 +66,8 @@ void GranularArp::setSpeed(int value) {
     engine_.setSpeed(std::clamp(value, -2, 3));
 }
 
-// The float setters below drop a NaN: it passes their hold to 0..1 unchanged and would stay in the
-// engine's smoothers, or in its loop length, for good.
+// The float setters below drop a NaN: it passes their hold to 0..1 unchanged and would stay for
+// good in the engine's smoothers or its loop length, or (the mix) in the dry and wet smoothers.
 void GranularArp::setSpeedRandomization(float value) {
     if (!std::isnan(value)) {
         engine_.setSpeedRandomization(std::clamp(value, 0.0f, 1.0f));
