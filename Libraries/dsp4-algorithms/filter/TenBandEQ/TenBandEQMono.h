@@ -8,6 +8,8 @@
 class TenBandEQMono : public TenBandEQSetters<TenBandEQMono> {
 public:
     TenBandEQMono(int blockSize, float sampleRate);
+    // Destroys the core, then the mono buffer it ran over (the members' reverse order).
+    ~TenBandEQMono();
 
     float* getMonoBuffer() { return mono.data(); }
     // One block in place.

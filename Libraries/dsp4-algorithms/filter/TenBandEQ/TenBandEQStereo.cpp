@@ -3,3 +3,5 @@
 TenBandEQStereo::TenBandEQStereo(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), left(this->blockSize, this->sampleRate, TenBandEQ::kOctaveBands),
       right(this->blockSize, this->sampleRate, TenBandEQ::kOctaveBands) {}
+
+TenBandEQStereo::~TenBandEQStereo() = default;

@@ -7,6 +7,8 @@
 class TenBandEQStereo : public TenBandEQSetters<TenBandEQStereo> {
 public:
     TenBandEQStereo(int blockSize, float sampleRate);
+    // Destroys the right core, then the left one (the members' reverse order).
+    ~TenBandEQStereo();
 
     TenBandEQ& getLeftChannel() { return left; }
     TenBandEQ& getRightChannel() { return right; }
