@@ -167,6 +167,26 @@ TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
     EXPECT_NEAR(cutoffHz, 5.0, 0.05);
 }
 
+// A pedal outside 0..1 (or not a number) taken while a shift sounds is the heel: the stored pedal
+// and the shift asked of the core both drop to 0 at once, whatever the interval, and the interval
+// stays. From a fresh object (pedal 0, no shift) a bad pedal that changed nothing would look the same.
+TEST(WhammyV5Classic, ABadPedalFromASoundingShiftIsTheHeel) {
+    const float bad[] = {1.5f, -0.5f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    for (const int pitch : {0, 7, 9}) {
+        for (const float value : bad) {
+            WhammyV5Classic whammy(kBlock, kRate);
+            whammy.setPitch(pitch);
+            whammy.setPedal(0.7f);
+            const std::string interval = whammy.getPitchInterval();
+            ASSERT_NE(whammy.getShifter().getTargetRatio(), 1.0f) << pitch;
+            whammy.setPedal(value);
+            EXPECT_EQ(whammy.getPedal(), 0.0f) << pitch << " " << value;
+            EXPECT_EQ(whammy.getShifter().getTargetRatio(), 1.0f) << pitch << " " << value;
+            EXPECT_EQ(whammy.getPitchInterval(), interval) << pitch << " " << value;
+        }
+    }
+}
+
 TEST(WhammyV5Classic, AToePedalRaisesASineAnOctaveOnBothOutputs) {
     WhammyV5Classic whammy(kBlock, kRate);
     whammy.setPedal(1.0f);
