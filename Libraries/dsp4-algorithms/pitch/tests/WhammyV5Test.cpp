@@ -187,6 +187,21 @@ TEST(WhammyV5Classic, ABadPedalFromASoundingShiftIsTheHeel) {
     }
 }
 
+// An interval index outside 0..9 selects "+Oct" from whatever interval was chosen before (a fresh
+// object is at "+Oct" already), and the stored pedal sounds through it at once.
+TEST(WhammyV5Classic, AnUnknownIndexSelectsTheOctaveFromAnyInterval) {
+    for (const int index : {42, 10, -1, std::numeric_limits<int>::min()}) {
+        WhammyV5Classic whammy(kBlock, kRate);
+        whammy.setPitch(3); // "-5th"
+        whammy.setPedal(1.0f);
+        ASSERT_NEAR(semitonesOf(whammy.getShifter()), -7.0f, 5e-4f);
+        whammy.setPitch(index);
+        EXPECT_EQ(whammy.getPitchInterval(), "+Oct") << index;
+        EXPECT_EQ(whammy.getPedal(), 1.0f) << index;
+        EXPECT_NEAR(semitonesOf(whammy.getShifter()), 12.0f, 5e-4f) << index;
+    }
+}
+
 TEST(WhammyV5Classic, AToePedalRaisesASineAnOctaveOnBothOutputs) {
     WhammyV5Classic whammy(kBlock, kRate);
     whammy.setPedal(1.0f);
