@@ -167,6 +167,41 @@ TEST(WhammyV5Classic, ThePedalSweepsTheShiftFromNoneToTheInterval) {
     EXPECT_NEAR(cutoffHz, 5.0, 0.05);
 }
 
+// A pedal outside 0..1 (or not a number) taken while a shift sounds is the heel: the stored pedal
+// and the shift asked of the core both drop to 0 at once, whatever the interval, and the interval
+// stays. From a fresh object (pedal 0, no shift) a bad pedal that changed nothing would look the same.
+TEST(WhammyV5Classic, ABadPedalFromASoundingShiftIsTheHeel) {
+    const float bad[] = {1.5f, -0.5f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    for (const int pitch : {0, 7, 9}) {
+        for (const float value : bad) {
+            WhammyV5Classic whammy(kBlock, kRate);
+            whammy.setPitch(pitch);
+            whammy.setPedal(0.7f);
+            const std::string interval = whammy.getPitchInterval();
+            ASSERT_NE(whammy.getShifter().getTargetRatio(), 1.0f) << pitch;
+            whammy.setPedal(value);
+            EXPECT_EQ(whammy.getPedal(), 0.0f) << pitch << " " << value;
+            EXPECT_EQ(whammy.getShifter().getTargetRatio(), 1.0f) << pitch << " " << value;
+            EXPECT_EQ(whammy.getPitchInterval(), interval) << pitch << " " << value;
+        }
+    }
+}
+
+// An interval index outside 0..9 selects "+Oct" from whatever interval was chosen before (a fresh
+// object is at "+Oct" already), and the stored pedal sounds through it at once.
+TEST(WhammyV5Classic, AnUnknownIndexSelectsTheOctaveFromAnyInterval) {
+    for (const int index : {42, 10, -1, std::numeric_limits<int>::min()}) {
+        WhammyV5Classic whammy(kBlock, kRate);
+        whammy.setPitch(3); // "-5th"
+        whammy.setPedal(1.0f);
+        ASSERT_NEAR(semitonesOf(whammy.getShifter()), -7.0f, 5e-4f);
+        whammy.setPitch(index);
+        EXPECT_EQ(whammy.getPitchInterval(), "+Oct") << index;
+        EXPECT_EQ(whammy.getPedal(), 1.0f) << index;
+        EXPECT_NEAR(semitonesOf(whammy.getShifter()), 12.0f, 5e-4f) << index;
+    }
+}
+
 TEST(WhammyV5Classic, AToePedalRaisesASineAnOctaveOnBothOutputs) {
     WhammyV5Classic whammy(kBlock, kRate);
     whammy.setPedal(1.0f);
