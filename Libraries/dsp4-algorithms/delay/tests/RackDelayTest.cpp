@@ -1255,6 +1255,60 @@ TEST(RackDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheLoopGain) {
     }
 }
 
+// The sweep is heard at the lines' modulation rate times their speed: the lines step their
+// modulator once a line sample, so in X1, where they run at 2 fs, a rate is heard twice as fast. A
+// ramp in comes out as a ramp less the delay heard at each sample, so the output's slope over 10 ms
+// swings at the sweep's rate. X1 at the bottom of the rate knob asks the lines for 0.05 Hz, which
+// they raise to 0.1 Hz and which is heard at 0.2 Hz; at mid-knob X1's halved rate on its doubled
+// line gives what X2 gives, 5.05 Hz.
+TEST(RackDelay, TheSweepIsHeardAtTheLinesRateTimesTheirSpeed) {
+    const struct {
+        int multiply;
+        float knob;
+        double heardHz;
+        float seconds;
+    } cases[] = {{1, 0.0f, 0.2, 11.5f}, {1, 0.5f, 5.05, 2.0f}, {0, 0.5f, 5.05, 2.0f}};
+    for (const auto& c : cases) {
+        RackDelay delay(kBlock, kRate);
+        plain(delay, 0.05f, 0.0f, c.multiply);
+        delay.setHiCut(0);
+        delay.setRate(c.knob, true);
+        delay.setDepth(1.0f, true);
+        const std::size_t n = static_cast<std::size_t>(c.seconds * kRate) / kBlock * kBlock;
+        std::vector<float> ramp(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            ramp[i] = static_cast<float>(i);
+        }
+        const std::vector<float> out = run(delay, ramp);
+        // From 0.2 s on: the line has filled and the filters' lag on the ramp is constant.
+        const std::size_t span = 441;
+        std::vector<double> slope;
+        for (std::size_t i = static_cast<std::size_t>(0.2f * kRate); i < n; ++i) {
+            slope.push_back(static_cast<double>(out[i]) - static_cast<double>(out[i - span]));
+        }
+        const auto [low, high] = std::minmax_element(slope.begin(), slope.end());
+        const double mid = 0.5 * (*low + *high);
+        const double band = 0.25 * (*high - *low);
+        ASSERT_GT(band, 1.0) << c.multiply << " " << c.knob << ": the delay sweeps";
+        // Upward passes of the middle, with a band either side against the rounding's ripple.
+        std::vector<std::size_t> ups;
+        bool below = false;
+        for (std::size_t i = 0; i < slope.size(); ++i) {
+            if (slope[i] < mid - band) {
+                below = true;
+            } else if (below && slope[i] > mid + band) {
+                ups.push_back(i);
+                below = false;
+            }
+        }
+        ASSERT_GE(ups.size(), 2u) << c.multiply << " " << c.knob;
+        const double periodSamples =
+            static_cast<double>(ups.back() - ups.front()) / static_cast<double>(ups.size() - 1);
+        EXPECT_NEAR(static_cast<double>(kRate) / periodSamples, c.heardHz, 0.01 * c.heardHz)
+            << "X" << (c.multiply == 1 ? 1 : 2) << ", rate knob " << c.knob << ", " << ups.size() << " passes";
+    }
+}
+
 // DlyInv inverts the output only, FBInv the fed-back signal only (both glide over 0.5 s, so the
 // click comes after they have settled).
 TEST(RackDelay, ThePolaritySwitchesInvertTheOutputAndTheRepeatsApart) {
