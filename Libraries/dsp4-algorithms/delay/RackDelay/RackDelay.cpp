@@ -92,7 +92,6 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
       upWet_(samples(blockSize, oversampling_)), upScratch_(samples(blockSize, oversampling_)),
       wetOut_(samples(blockSize, 1)), feedbackBuffer_(samples(blockSize, 1)),
       upFeedback_(samples(blockSize, oversampling_)), upFeedbackScratch_(samples(blockSize, oversampling_)),
-      discardWet_(samples(blockSize, 1)), discardFeedback_(samples(blockSize, 1)),
       feedbackSign_(delaylevel::blockSmoother(1.0f, kSignGlideSec, blockSize, sampleRate)),
       delaySign_(delaylevel::blockSmoother(1.0f, kSignGlideSec, blockSize, sampleRate)) {
     delayA_.setGlide(false);
@@ -505,15 +504,17 @@ void RackDelay::runBaseRate(float feedbackGain, LoopSigns signs) {
     const int up = n * kOversampling;
     runLoop(conditioned_.data(), feedbackBuffer_.data(), wetOut_.data(), n, feedbackGain, signs.feedback, signs.delay);
     // The resamplers run on the base-rate signals too, so that their filters carry on smoothly
-    // when the path changes; what they give lands in the two discard buffers and is not used.
+    // when the path changes; what they give stays in the two scratch buffers and is not used (the
+    // downsampling takes every second sample forward, so it can write over its own input).
     wetSampler_.getUpsampler().upsample(wetOut_.data(), upScratch_.data(), n, kOversampling);
     feedbackUpSampler_.getUpsampler().upsample(feedbackBuffer_.data(), upFeedbackScratch_.data(), n, kOversampling);
     filterPair(wetSampler_.getUpFilter(), upScratch_.data(), feedbackUpSampler_.getUpFilter(),
                upFeedbackScratch_.data(), up);
     filterPair(inputSampler_.getDownFilter(), upScratch_.data(), feedbackSampler_.getDownFilter(),
                upFeedbackScratch_.data(), up);
-    inputSampler_.getDownsampler().downsample(upScratch_.data(), discardWet_.data(), n, kOversampling);
-    feedbackSampler_.getDownsampler().downsample(upFeedbackScratch_.data(), discardFeedback_.data(), n, kOversampling);
+    inputSampler_.getDownsampler().downsample(upScratch_.data(), upScratch_.data(), n, kOversampling);
+    feedbackSampler_.getDownsampler().downsample(upFeedbackScratch_.data(), upFeedbackScratch_.data(), n,
+                                                 kOversampling);
 }
 
 void RackDelay::runBlock(float feedbackGain) {

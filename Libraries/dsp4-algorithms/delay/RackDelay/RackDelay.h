@@ -191,8 +191,6 @@ private:
     std::vector<float> feedbackBuffer_;
     std::vector<float> upFeedback_;
     std::vector<float> upFeedbackScratch_;
-    std::vector<float> discardWet_;
-    std::vector<float> discardFeedback_;
     SmoothedValue feedbackSign_;
     SmoothedValue delaySign_;
     float currentFeedbackSign_ = 1.0f;
