@@ -671,16 +671,15 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     EXPECT_NEAR(delay.getDiffusionTaper(), 1.0f, 1e-6f);
     EXPECT_LE(delay.getDelayALength(), 1.0f);
     EXPECT_FLOAT_EQ(delay.getDelayLength(), 2.0f * kRate);
-    // Diffusion is taken as it comes past 1 while its all-pass gain 0.9 x stays below 1 (1.1 gives
-    // 0.99); from 1/0.9 on (1.1111112 in float) the gain would reach 1, and the value is refused, the
-    // last gain kept. Below 0 it is 0.
-    for (const auto& [x, gain] : {std::pair{0.95f, 0.855f}, std::pair{1.0f, 0.9f}, std::pair{1.1f, 0.99f},
-                                  std::pair{1.1111112f, 0.99f}, std::pair{5.0f, 0.99f},
-                                  std::pair{std::numeric_limits<float>::infinity(), 0.99f}, std::pair{1.111f, 0.9999f},
-                                  std::pair{-0.3f, 0.0f}}) {
+    // Diffusion is a knob held to 0..1 (a NaN is 0): past 1 the all-pass gain stays 0.9, below 0 it
+    // is 0 (and the diffuser carries nothing of the delay).
+    for (const auto& [x, gain] : {std::pair{0.95f, 0.855f}, std::pair{1.1f, 0.9f}, std::pair{0.3f, 0.27f},
+                                  std::pair{std::numeric_limits<float>::infinity(), 0.9f}, std::pair{1.0f, 0.9f},
+                                  std::pair{-0.3f, 0.0f}, std::pair{0.5f, 0.45f}, std::pair{kNan, 0.0f}}) {
         delay.setDiffusion(x, true);
         EXPECT_NEAR(delay.getAllpassGain(), gain, 1e-6f) << x;
     }
+    EXPECT_EQ(delay.getDelayALength(), delay.getDelayLength()); // diffusion 0: line A the whole length
 
     // X1 halves the rate target (0.1 Hz at the bottom of the knob becomes 0.05); switching the
     // mode changes no length.
@@ -711,10 +710,10 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     }
     EXPECT_EQ(switches.getFeedbackSign(), 1.0f);
     EXPECT_EQ(switches.getDelaySign(), 1.0f);
-    // The lines hold the rate they run to 0.1 .. 10 Hz: X1's 0.05 Hz runs at 0.1, a knob of 2 in
-    // X2 (19.9 Hz) at 10; inside the range the rate is taken as it is.
+    // The lines hold the rate they run to 0.1 .. 10 Hz: X1's 0.05 Hz runs at 0.1; inside the range
+    // the rate is taken as it is.
     for (const auto& [multiply, knob, heldHz] :
-         {std::tuple{1, 0.0f, 0.1f}, std::tuple{0, 2.0f, 10.0f}, std::tuple{0, 0.5f, 5.05f}}) {
+         {std::tuple{1, 0.0f, 0.1f}, std::tuple{0, 1.0f, 10.0f}, std::tuple{0, 0.5f, 5.05f}}) {
         RackDelay limits(kBlock, kRate);
         limits.setMultiply(multiply);
         limits.setRate(knob, true);
@@ -735,15 +734,17 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
         EXPECT_NEAR(depths.getDelayB().getModDepthSamples(), samples, 5e-4f) << multiply;
     }
 
-    // The rate and depth knobs go on along their laws past 1 and below 0; a NaN is refused.
+    // The rate and depth knobs are held to 0..1 before their laws (a NaN is 0), from a setting
+    // inside the travel so that a value left out shows.
     struct Knob {
         float x, rateHz, depth;
     };
-    for (const Knob k :
-         {Knob{2.0f, 19.9f, 2.0f}, Knob{-0.5f, -4.85f, -0.5f}, Knob{-3.0f, -29.6f, -3.0f}, Knob{kNan, 0.1f, 0.0f}}) {
+    for (const Knob k : {Knob{2.0f, 10.0f, 1.0f}, Knob{1.0f, 10.0f, 1.0f}, Knob{-0.5f, 0.1f, 0.0f},
+                         Knob{-3.0f, 0.1f, 0.0f}, Knob{kNan, 0.1f, 0.0f}, Knob{0.25f, 2.575f, 0.25f}}) {
         RackDelay knobs(kBlock, kRate);
         knobs.setMultiply(0);
-        knobs.setRate(0.0f, true);
+        knobs.setRate(0.5f, true);
+        knobs.setDepth(0.5f, true);
         knobs.setRate(k.x, true);
         knobs.setDepth(k.x, true);
         EXPECT_NEAR(knobs.getRateTarget(), k.rateHz, 1e-5f) << k.x;
