@@ -92,7 +92,6 @@ RackDelay::RackDelay(int blockSize, float sampleRate)
       upWet_(samples(blockSize, oversampling_)), upScratch_(samples(blockSize, oversampling_)),
       wetOut_(samples(blockSize, 1)), feedbackBuffer_(samples(blockSize, 1)),
       upFeedback_(samples(blockSize, oversampling_)), upFeedbackScratch_(samples(blockSize, oversampling_)),
-      discardWet_(samples(blockSize, 1)), discardFeedback_(samples(blockSize, 1)),
       feedbackSign_(delaylevel::blockSmoother(1.0f, kSignGlideSec, blockSize, sampleRate)),
       delaySign_(delaylevel::blockSmoother(1.0f, kSignGlideSec, blockSize, sampleRate)) {
     delayA_.setGlide(false);
@@ -147,25 +146,16 @@ void RackDelay::setMix(float x, bool immediate) {
     delaylevel::setMix(mixTaper_, dry_, wet_, delaytime::clampUnit(x), immediate);
 }
 
-// The knob goes on along 0.1 + 9.9 x Hz past 0..1; the delays hold what they run to their own
-// rate range. A knob whose rate is no finite number is refused: it would stay in the smoother.
+// The knob is held to 0..1 before its law 0.1 + 9.9 x Hz; the lines hold what they run to their
+// own 0.1..10 Hz (X1's halved rate at the bottom of the knob, 0.05 Hz, runs at 0.1 Hz).
 void RackDelay::setRate(float x, bool immediate) {
-    const float hz = minRate_ + (maxRate_ - minRate_) * x;
-    if (!std::isfinite(hz)) {
-        return;
-    }
-    rateHz_ = hz;
+    rateHz_ = minRate_ + (maxRate_ - minRate_) * delaytime::clampUnit(x);
     rate_.setTarget(rateHz_ * rateMultiplier_, immediate);
 }
 
-// Taken as it comes (a negative depth turns the sweep over); a sweep deeper than the lines'
-// headroom reads at their ends, as any line read past its ends does. A depth that is no finite
-// number is refused: it would stay in the smoother for good.
+// The knob is held to 0..1, so the sweep stays within the lines' headroom of twice the full depth.
 void RackDelay::setDepth(float x, bool immediate) {
-    if (!std::isfinite(x)) {
-        return;
-    }
-    depthKnob_ = x;
+    depthKnob_ = delaytime::clampUnit(x);
     depth_.setTarget(depthKnob_ * depthMultiplier_, immediate);
 }
 
@@ -209,25 +199,16 @@ void RackDelay::setDlyInv(int on) {
     }
 }
 
-// Diffusion is taken as it comes above 0 (a NaN is 0). From about 1/0.9 on the all-pass gain
-// g = 0.9 x reaches 1, where k = sqrt(1 - g^2) is 0 or no number and the diffuser's output with
-// it: such a value is refused, the diffusion and the diffuser as they were. Below 0 it is held at
-// 0: the diffuser would be off but the length it would carry (H, taken wherever the value is not
-// 0) would still come off delay A, so the echo would come up to 0.5964 s early with nothing to
-// carry the rest.
+// The knob is held to 0..1 (a NaN is 0), so the all-pass gain g = 0.9 x stays at most 0.9 and
+// k = sqrt(1 - g^2) above 0.
 void RackDelay::setDiffusion(float x, bool immediate) {
-    const float value = std::isnan(x) ? 0.0f : std::max(x, 0.0f);
+    const float value = delaytime::clampUnit(x);
     if (value == diffusion_) {
         return;
     }
-    const float gain = 0.9f * value;
-    const float kSquared = 1.0f - gain * gain;
-    if (!(kSquared > 0.0f)) {
-        return;
-    }
     diffusion_ = value;
-    allpassGain_ = gain;
-    const float k = std::sqrt(kSquared);
+    allpassGain_ = 0.9f * value;
+    const float k = std::sqrt(1.0f - allpassGain_ * allpassGain_);
     diffuser_.updateAll(allpassGain_, k, 1.0f / k);
     diffusionActive_ = value > 0.0f;
     diffusionTarget_ = diffusionActive_ ? 0 : 1;
@@ -505,15 +486,17 @@ void RackDelay::runBaseRate(float feedbackGain, LoopSigns signs) {
     const int up = n * kOversampling;
     runLoop(conditioned_.data(), feedbackBuffer_.data(), wetOut_.data(), n, feedbackGain, signs.feedback, signs.delay);
     // The resamplers run on the base-rate signals too, so that their filters carry on smoothly
-    // when the path changes; what they give lands in the two discard buffers and is not used.
+    // when the path changes; what they give stays in the two scratch buffers and is not used (the
+    // downsampling takes every second sample forward, so it can write over its own input).
     wetSampler_.getUpsampler().upsample(wetOut_.data(), upScratch_.data(), n, kOversampling);
     feedbackUpSampler_.getUpsampler().upsample(feedbackBuffer_.data(), upFeedbackScratch_.data(), n, kOversampling);
     filterPair(wetSampler_.getUpFilter(), upScratch_.data(), feedbackUpSampler_.getUpFilter(),
                upFeedbackScratch_.data(), up);
     filterPair(inputSampler_.getDownFilter(), upScratch_.data(), feedbackSampler_.getDownFilter(),
                upFeedbackScratch_.data(), up);
-    inputSampler_.getDownsampler().downsample(upScratch_.data(), discardWet_.data(), n, kOversampling);
-    feedbackSampler_.getDownsampler().downsample(upFeedbackScratch_.data(), discardFeedback_.data(), n, kOversampling);
+    inputSampler_.getDownsampler().downsample(upScratch_.data(), upScratch_.data(), n, kOversampling);
+    feedbackSampler_.getDownsampler().downsample(upFeedbackScratch_.data(), upFeedbackScratch_.data(), n,
+                                                 kOversampling);
 }
 
 void RackDelay::runBlock(float feedbackGain) {

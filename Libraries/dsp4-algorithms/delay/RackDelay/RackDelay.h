@@ -23,14 +23,13 @@
 // length in samples lasts twice as long in X2: the time heard is Time × TimeScale in X1 and twice
 // that in X2 (the controls' ends, 5 s × 2 × 2 = 20 s, fill the line). Feedback follows a taper whose top is
 // 0.96; FBInv inverts the fed-back signal, DlyInv the delayed output (both glide over 0.5 s).
-// Time, TimeScale, Rate and Depth are taken as they come (the delay length they give is held to the
-// 20 s line, the rate to the lines' 0.1..10 Hz); so is Diffusion above 0, up to where its all-pass
-// gain 0.9 x would reach 1 (such a value is refused), and a Diffusion below 0 is 0.
+// Time and TimeScale are taken as they come (the delay length they give is held to the 20 s line);
+// the knobs, Feedback, Mix, Rate, Depth and Diffusion, are held to their travel 0..1 (a NaN is 0)
+// before their laws, and the lines hold the rate they run to 0.1..10 Hz.
 //
 // Built by the owning unit on its worker thread (it allocates the 20 s lines there); setters and
-// process run on the audio thread and allocate and lock nothing. Nothing is logged but the lines'
-// record of a read past their ends, which only a sweep of more than twice the full depth at the
-// longest delays reaches.
+// process run on the audio thread and allocate and lock nothing. Nothing here logs; the lines report
+// what they refuse themselves (a hold other than 0 or 1).
 class RackDelay {
 public:
     // The longest time the diffuser carries, seconds.
@@ -191,8 +190,6 @@ private:
     std::vector<float> feedbackBuffer_;
     std::vector<float> upFeedback_;
     std::vector<float> upFeedbackScratch_;
-    std::vector<float> discardWet_;
-    std::vector<float> discardFeedback_;
     SmoothedValue feedbackSign_;
     SmoothedValue delaySign_;
     float currentFeedbackSign_ = 1.0f;

@@ -671,16 +671,15 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     EXPECT_NEAR(delay.getDiffusionTaper(), 1.0f, 1e-6f);
     EXPECT_LE(delay.getDelayALength(), 1.0f);
     EXPECT_FLOAT_EQ(delay.getDelayLength(), 2.0f * kRate);
-    // Diffusion is taken as it comes past 1 while its all-pass gain 0.9 x stays below 1 (1.1 gives
-    // 0.99); from 1/0.9 on (1.1111112 in float) the gain would reach 1, and the value is refused, the
-    // last gain kept. Below 0 it is 0.
-    for (const auto& [x, gain] : {std::pair{0.95f, 0.855f}, std::pair{1.0f, 0.9f}, std::pair{1.1f, 0.99f},
-                                  std::pair{1.1111112f, 0.99f}, std::pair{5.0f, 0.99f},
-                                  std::pair{std::numeric_limits<float>::infinity(), 0.99f}, std::pair{1.111f, 0.9999f},
-                                  std::pair{-0.3f, 0.0f}}) {
+    // Diffusion is a knob held to 0..1 (a NaN is 0): past 1 the all-pass gain stays 0.9, below 0 it
+    // is 0 (and the diffuser carries nothing of the delay).
+    for (const auto& [x, gain] : {std::pair{0.95f, 0.855f}, std::pair{1.1f, 0.9f}, std::pair{0.3f, 0.27f},
+                                  std::pair{std::numeric_limits<float>::infinity(), 0.9f}, std::pair{1.0f, 0.9f},
+                                  std::pair{-0.3f, 0.0f}, std::pair{0.5f, 0.45f}, std::pair{kNan, 0.0f}}) {
         delay.setDiffusion(x, true);
         EXPECT_NEAR(delay.getAllpassGain(), gain, 1e-6f) << x;
     }
+    EXPECT_EQ(delay.getDelayALength(), delay.getDelayLength()); // diffusion 0: line A the whole length
 
     // X1 halves the rate target (0.1 Hz at the bottom of the knob becomes 0.05); switching the
     // mode changes no length.
@@ -711,10 +710,10 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
     }
     EXPECT_EQ(switches.getFeedbackSign(), 1.0f);
     EXPECT_EQ(switches.getDelaySign(), 1.0f);
-    // The lines hold the rate they run to 0.1 .. 10 Hz: X1's 0.05 Hz runs at 0.1, a knob of 2 in
-    // X2 (19.9 Hz) at 10; inside the range the rate is taken as it is.
+    // The lines hold the rate they run to 0.1 .. 10 Hz: X1's 0.05 Hz runs at 0.1; inside the range
+    // the rate is taken as it is.
     for (const auto& [multiply, knob, heldHz] :
-         {std::tuple{1, 0.0f, 0.1f}, std::tuple{0, 2.0f, 10.0f}, std::tuple{0, 0.5f, 5.05f}}) {
+         {std::tuple{1, 0.0f, 0.1f}, std::tuple{0, 1.0f, 10.0f}, std::tuple{0, 0.5f, 5.05f}}) {
         RackDelay limits(kBlock, kRate);
         limits.setMultiply(multiply);
         limits.setRate(knob, true);
@@ -735,15 +734,17 @@ TEST(RackDelay, TheControlsMapAsTheirTapersSay) {
         EXPECT_NEAR(depths.getDelayB().getModDepthSamples(), samples, 5e-4f) << multiply;
     }
 
-    // The rate and depth knobs go on along their laws past 1 and below 0; a NaN is refused.
+    // The rate and depth knobs are held to 0..1 before their laws (a NaN is 0), from a setting
+    // inside the travel so that a value left out shows.
     struct Knob {
         float x, rateHz, depth;
     };
-    for (const Knob k :
-         {Knob{2.0f, 19.9f, 2.0f}, Knob{-0.5f, -4.85f, -0.5f}, Knob{-3.0f, -29.6f, -3.0f}, Knob{kNan, 0.1f, 0.0f}}) {
+    for (const Knob k : {Knob{2.0f, 10.0f, 1.0f}, Knob{1.0f, 10.0f, 1.0f}, Knob{-0.5f, 0.1f, 0.0f},
+                         Knob{-3.0f, 0.1f, 0.0f}, Knob{kNan, 0.1f, 0.0f}, Knob{0.25f, 2.575f, 0.25f}}) {
         RackDelay knobs(kBlock, kRate);
         knobs.setMultiply(0);
-        knobs.setRate(0.0f, true);
+        knobs.setRate(0.5f, true);
+        knobs.setDepth(0.5f, true);
         knobs.setRate(k.x, true);
         knobs.setDepth(k.x, true);
         EXPECT_NEAR(knobs.getRateTarget(), k.rateHz, 1e-5f) << k.x;
@@ -1252,6 +1253,60 @@ TEST(RackDelay, AnImpulseEchoesAtTheDelayAndDecaysByTheLoopGain) {
             EXPECT_GT(ratio, 0.96f * c.loopGain) << c.seconds;
             EXPECT_LT(ratio, c.loopGain) << c.seconds;
         }
+    }
+}
+
+// The sweep is heard at the lines' modulation rate times their speed: the lines step their
+// modulator once a line sample, so in X1, where they run at 2 fs, a rate is heard twice as fast. A
+// ramp in comes out as a ramp less the delay heard at each sample, so the output's slope over 10 ms
+// swings at the sweep's rate. X1 at the bottom of the rate knob asks the lines for 0.05 Hz, which
+// they raise to 0.1 Hz and which is heard at 0.2 Hz; at mid-knob X1's halved rate on its doubled
+// line gives what X2 gives, 5.05 Hz.
+TEST(RackDelay, TheSweepIsHeardAtTheLinesRateTimesTheirSpeed) {
+    const struct {
+        int multiply;
+        float knob;
+        double heardHz;
+        float seconds;
+    } cases[] = {{1, 0.0f, 0.2, 11.5f}, {1, 0.5f, 5.05, 2.0f}, {0, 0.5f, 5.05, 2.0f}};
+    for (const auto& c : cases) {
+        RackDelay delay(kBlock, kRate);
+        plain(delay, 0.05f, 0.0f, c.multiply);
+        delay.setHiCut(0);
+        delay.setRate(c.knob, true);
+        delay.setDepth(1.0f, true);
+        const std::size_t n = static_cast<std::size_t>(c.seconds * kRate) / kBlock * kBlock;
+        std::vector<float> ramp(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            ramp[i] = static_cast<float>(i);
+        }
+        const std::vector<float> out = run(delay, ramp);
+        // From 0.2 s on: the line has filled and the filters' lag on the ramp is constant.
+        const std::size_t span = 441;
+        std::vector<double> slope;
+        for (std::size_t i = static_cast<std::size_t>(0.2f * kRate); i < n; ++i) {
+            slope.push_back(static_cast<double>(out[i]) - static_cast<double>(out[i - span]));
+        }
+        const auto [low, high] = std::minmax_element(slope.begin(), slope.end());
+        const double mid = 0.5 * (*low + *high);
+        const double band = 0.25 * (*high - *low);
+        ASSERT_GT(band, 1.0) << c.multiply << " " << c.knob << ": the delay sweeps";
+        // Upward passes of the middle, with a band either side against the rounding's ripple.
+        std::vector<std::size_t> ups;
+        bool below = false;
+        for (std::size_t i = 0; i < slope.size(); ++i) {
+            if (slope[i] < mid - band) {
+                below = true;
+            } else if (below && slope[i] > mid + band) {
+                ups.push_back(i);
+                below = false;
+            }
+        }
+        ASSERT_GE(ups.size(), 2u) << c.multiply << " " << c.knob;
+        const double periodSamples =
+            static_cast<double>(ups.back() - ups.front()) / static_cast<double>(ups.size() - 1);
+        EXPECT_NEAR(static_cast<double>(kRate) / periodSamples, c.heardHz, 0.01 * c.heardHz)
+            << "X" << (c.multiply == 1 ? 1 : 2) << ", rate knob " << c.knob << ", " << ups.size() << " passes";
     }
 }
 
