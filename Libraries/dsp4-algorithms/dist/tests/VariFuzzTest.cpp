@@ -169,13 +169,17 @@ TEST(VariFuzz, TheTrimTheSmoothersAndTheBreakpoints) {
         EXPECT_NEAR(gliding.getGain(), 0.3 + 0.7 * reached, 1e-6) << b;
         EXPECT_NEAR(gliding.getLevel(), 0.3 + 0.7 * reached, 1e-6) << b;
     }
-    const double stage1[] = {0.8, 0.85, 0.9, 0.93807, 0.975, 0.985, 1.1};
-    const double stage2[] = {2.0, 2.05, 2.08, 2.1035, 2.13, 2.135, 2.14};
-    const double stage1Within[] = {5e-2, 5e-3, 5e-2, 5e-6, 5e-4, 5e-4, 5e-2};
-    const double stage2Within[] = {5e-1, 5e-3, 5e-3, 5e-5, 5e-3, 5e-4, 5e-3};
+    // Each breakpoint is the float of its figure, the second curve's fourth (2.1035, the shared
+    // curve's 2.103511) to half a unit in its last digit.
+    const float stage1[] = {0.8f, 0.85f, 0.9f, 0.93807f, 0.975f, 0.985f, 1.1f};
+    const float stage2[] = {2.0f, 2.05f, 2.08f, 2.1035f, 2.13f, 2.135f, 2.14f};
     for (std::size_t i = 0; i < 7; ++i) {
-        EXPECT_NEAR(tables::kVariFuzzStage1Curve.breakpoints[i], stage1[i], stage1Within[i]) << i;
-        EXPECT_NEAR(tables::kTransistorFuzzStage2Breakpoints[i], stage2[i], stage2Within[i]) << i;
+        EXPECT_EQ(tables::kVariFuzzStage1Curve.breakpoints[i], stage1[i]) << i;
+        if (i == 3) {
+            EXPECT_NEAR(tables::kTransistorFuzzStage2Breakpoints[i], 2.1035, 5e-5);
+        } else {
+            EXPECT_EQ(tables::kTransistorFuzzStage2Breakpoints[i], stage2[i]) << i;
+        }
     }
     // The ranges each curve's input is first held to.
     EXPECT_NEAR(tables::kVariFuzzStage1Curve.lo, -1.67, 5e-3);
