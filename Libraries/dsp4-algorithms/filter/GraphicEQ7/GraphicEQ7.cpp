@@ -27,9 +27,8 @@ template <std::size_t... I> std::array<SmoothedValue, sizeof...(I)> smoothersOf(
 
 } // namespace
 
-// A negative block size is kept as 0: it counts no samples.
 GraphicEQ7::GraphicEQ7(int blockSize, float sampleRate, const BandTable& bands, float overallLimitDb)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), limitsDb{}, overallLimitDb(overallLimitDb),
+    : blockSize(blockSize), sampleRate(sampleRate), limitsDb{}, overallLimitDb(overallLimitDb),
       peaks(peaksOf(bands, sampleRate, std::make_index_sequence<kBands - 1>())),
       shelf(bands[kBands - 1].gainDb, bands[kBands - 1].frequencyHz, bands[kBands - 1].q, sampleRate),
       bandGains(smoothersOf(blockRate(blockSize, sampleRate), std::make_index_sequence<kBands>())),

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -710,6 +711,48 @@ TEST(GraphicEQ7, TheBlockIsItsSectionsInSeriesAtTheirGlidingAmplitudes) {
             for (int i = 0; i < kBlock; ++i) {
                 ASSERT_EQ(out[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)] * g)
                     << "block " << b << ", sample " << i;
+            }
+        }
+    }
+}
+
+// A NaN band or overall gain leaves the setting where it was, jumping or gliding: kept, it would pass
+// the limit and stay in the smoother, and every later block would be no number. Both voicings, every
+// band, both channels: the equaliser plays bit for bit as its twin that never saw the NaN.
+TEST(GraphicEQ7, ANaNGainLeavesTheSettingAsItWas) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::function<GraphicEQ7Pair*()> makers[] = {[] { return new BVBassGraphicEQ7(kBlock, kRate); },
+                                                        [] { return new BVGraphicEQ7Wide(kBlock, kRate); }};
+    for (const auto& make : makers) {
+        for (int setting = 0; setting < 8; ++setting) {
+            std::unique_ptr<GraphicEQ7Pair> eq(make()), twin(make());
+            const auto set = [setting](GraphicEQ7Pair& pair, float v, bool i) {
+                const Setter setters[] = {
+                    [&](float x, bool j) { pair.setBand1(x, j); }, [&](float x, bool j) { pair.setBand2(x, j); },
+                    [&](float x, bool j) { pair.setBand3(x, j); }, [&](float x, bool j) { pair.setBand4(x, j); },
+                    [&](float x, bool j) { pair.setBand5(x, j); }, [&](float x, bool j) { pair.setBand6(x, j); },
+                    [&](float x, bool j) { pair.setBand7(x, j); }, [&](float x, bool j) { pair.setGain(x, j); },
+                };
+                setters[setting](v, i);
+            };
+            set(*eq, 6.0f, true);
+            set(*twin, 6.0f, true);
+            set(*eq, -9.0f, false); // the NaN comes while the setting glides
+            set(*twin, -9.0f, false);
+            const std::vector<float> in = sine(700.0f, kBlock * 20);
+            for (std::size_t at = 0; at < in.size(); at += kBlock) {
+                if (at == 2 * kBlock) {
+                    set(*eq, nan, false);
+                    set(*eq, nan, true);
+                }
+                std::vector<float> l(in.begin() + at, in.begin() + at + kBlock), r = l, tl = l, tr = l;
+                std::vector<float> outL(kBlock), outR(kBlock), wantL(kBlock), wantR(kBlock);
+                eq->getLeftChannel().process(l.data(), l.data() + kBlock, outL.data());
+                eq->getRightChannel().process(r.data(), r.data() + kBlock, outR.data());
+                twin->getLeftChannel().process(tl.data(), tl.data() + kBlock, wantL.data());
+                twin->getRightChannel().process(tr.data(), tr.data() + kBlock, wantR.data());
+                ASSERT_EQ(outL, wantL) << "setting " << setting + 1 << ", sample " << at;
+                ASSERT_EQ(outR, wantR) << "setting " << setting + 1 << ", sample " << at;
             }
         }
     }

@@ -2285,4 +2285,45 @@ TEST(EffectBlockHooks, TheFreezeGlidesItsGainsSampleBySampleAroundTheHeldTone) {
     }
 }
 
+// Through the unit's own controls: a tone captured under Wet 0 is silent but stays held, and Dry 0
+// with Wet 1 then plays that tone alone, the same on both outputs. The hook runs the freeze on every
+// sample whatever the wet gain, so the tone heard after the wet is raised is a twin's that was fed
+// the same averages all along; a hook that skipped the silent wet path would hold another sound.
+TEST(EffectBlockHooks, TheFreezeHoldsAToneCapturedUnderWetZero) {
+    Probe<ACD_Freeze> unit;
+    Freeze twin(kFrames, kSampleRate, 8);
+    auto& freeze = dynamic_cast<Parameter<int>&>(*unit.getParameter("freeze"));
+    auto& dry = dynamic_cast<Parameter<float>&>(*unit.getParameter("dry"));
+    auto& wet = dynamic_cast<Parameter<float>&>(*unit.getParameter("wet"));
+    dry.init(0.0f);
+    wet.init(0.0f);
+    std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames);
+    double heard = 0.0;
+    for (int b = 0; b < 3000; ++b) {
+        if (b == 1500) {
+            freeze.set(1);
+            twin.setFreeze(1);
+        } else if (b == 2000) {
+            wet.init(1.0f);
+        }
+        for (int i = 0; i < kFrames; ++i) {
+            const float t = static_cast<float>(b * kFrames + i);
+            // A note until just after the capture, then silence.
+            const float note = b < 1600 ? 0.5f * std::sin(0.0628f * t) : 0.0f;
+            inL[static_cast<std::size_t>(i)] = note;
+            inR[static_cast<std::size_t>(i)] = 0.5f * note;
+        }
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+        for (int i = 0; i < kFrames; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const float tone = twin.process((inL[k] + inR[k]) * 0.5f);
+            const float expected = b < 2000 ? 0.0f : tone;
+            ASSERT_EQ(outL[k], expected) << "block " << b << " sample " << i;
+            ASSERT_EQ(outR[k], expected) << "block " << b << " sample " << i;
+            heard += b >= 2000 ? std::fabs(tone) : 0.0;
+        }
+    }
+    EXPECT_GT(heard, 1.0) << "the held tone sounds once the wet gain is up";
+}
+
 } // namespace
