@@ -513,6 +513,25 @@ TEST(TimmyV3, ToneStageFollowsItsPots) {
         stage.process(steady.data() + i, static_cast<int>(std::min<std::size_t>(kBlock, steady.size() - i)));
     }
     EXPECT_LT(std::fabs(steady.back()), 1e-4f);
+    // The numerator has no s^3 term, so the bilinear map puts a second zero at half the sample rate:
+    // at either pot's ends a tone of alternating samples dies away as well.
+    for (const float treble : {0.00001f, 0.99999f}) {
+        for (const float volume : {0.0000001f, 0.999999f}) {
+            TimmyV3ToneStage top(kBlock, kRate);
+            top.setTreble(treble, true);
+            top.setVolume(volume, true);
+            std::vector<float> nyquist(44100);
+            for (std::size_t i = 0; i < nyquist.size(); ++i) {
+                nyquist[i] = i % 2 == 0 ? 0.5f : -0.5f;
+            }
+            for (std::size_t i = 0; i + kBlock <= nyquist.size(); i += kBlock) {
+                top.process(nyquist.data() + i, kBlock);
+            }
+            const std::size_t last = nyquist.size() / kBlock * kBlock;
+            EXPECT_LT(std::fabs(nyquist[last - 1]), 1e-5f) << treble << " " << volume;
+            EXPECT_LT(std::fabs(nyquist[last - 2]), 1e-5f) << treble << " " << volume;
+        }
+    }
 }
 
 // Knob values that the tapers and clamps make equal give equal output: gain 0 and 0.00001, bass and
