@@ -76,11 +76,13 @@ void StereoFilter::process(const float* inLeft, const float* inLeftEnd, const fl
 
 // The section's two states step by a matrix of trace 2 - f^2 - f q and determinant 1 - f q (f its
 // frequency coefficient, q its damping): it settles when 0 < f q < 2 and f^2 + 2 f q < 4. Over a sweep
-// below half the sample rate f grows with the frequency, so the top of the sweep decides.
+// below half the sample rate f grows with the frequency, so the top of the sweep decides. A sweep
+// bottom of 0 Hz gives f = 0 at that sample, which leaves both states as they are; below 0 Hz f turns
+// negative and the states grow.
 bool StereoFilter::settles(float sweepLowHz, float sweepHighHz, float damping, float sampleRate) {
     const float low = std::min(sweepLowHz, sweepHighHz);
     const float high = std::max(sweepLowHz, sweepHighHz);
-    if (!(low > 0.0f && high < 0.5f * sampleRate && damping > 0.0f)) {
+    if (!(low >= 0.0f && high < 0.5f * sampleRate && damping > 0.0f)) {
         return false; // NaN included
     }
     ChamberlinSvf top(0.0f, damping);

@@ -15,9 +15,11 @@
 // resonance damping above; it is chosen once a block.
 //
 // The sweep bounds and the resonance damping are taken as they come. A block whose damping and
-// sweep the band-pass cannot settle with (a damping of 0 or below, a sweep reaching 0 Hz or half the
-// sample rate, or a sweep and damping past the filter's stability edge: its output would grow
-// without bound) runs with the last ones it could; they take effect again once they settle.
+// sweep the band-pass cannot settle with (a damping of 0 or below, a sweep reaching below 0 Hz or up
+// to half the sample rate, or a sweep and damping past the filter's stability edge: its output would
+// grow without bound) runs with the last ones it could; they take effect again once they settle. A
+// sweep whose bottom is 0 Hz itself plays: there the band-pass holds still for the sample and settles
+// everywhere else along the sweep.
 //
 // Levels, feedback and input gain glide once per block, the delays per sample (0.02 s each); the
 // delays start at 0 and glide up after construction. The lines hold the longest delay given at

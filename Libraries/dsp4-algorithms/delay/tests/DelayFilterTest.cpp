@@ -138,6 +138,37 @@ TEST(StereoFilter, EachCentreSweepsWithItsTriangleBetweenTheBounds) {
     }
 }
 
+// A sweep from 0 Hz is played as set: at its bottom the band-pass's coefficient is 0 and the section
+// holds still for that sample, settling everywhere else. Over a whole period of the triangle the centre
+// follows 2000 (0.5 l + 0.5) Hz, sample by sample, and echoes of noise fed back at 0.9 stay bounded;
+// a bottom below 0 Hz still leaves the sweep it last ran with.
+TEST(StereoFilter, ASweepFromZeroHertzIsPlayedAsSet) {
+    EXPECT_TRUE(StereoFilter::settles(0.0f, 2000.0f, 0.5f, kRate));
+    EXPECT_FALSE(StereoFilter::settles(-0.001f, 2000.0f, 0.5f, kRate));
+    StereoFilter core = echoesOnly(0.05f, 0.9f);
+    core.setSweepMin(0.0f);
+    LfoTriangle left(0.08f, 0.0f, kRate, 1.0f, 0.0f);
+    ChamberlinSvf expected(0.5f, 0.5f);
+    const std::vector<float> in = noise(kBlock, 17u);
+    std::vector<float> outL(kBlock), outR(kBlock);
+    float loudest = 0.0f;
+    bool reachedZero = false;
+    const int blocks = static_cast<int>(12.6f * kRate) / kBlock;
+    for (int b = 0; b < blocks; ++b) {
+        core.process(in.data(), in.data() + kBlock, in.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            expected.setFreqFast(2000.0f * (0.5f * left.process() + 0.5f) + 0.0f, kRate);
+            reachedZero = reachedZero || expected.getFreqCoefficient() < 1e-4f;
+            loudest = std::max({loudest, std::fabs(outL[static_cast<std::size_t>(i)]),
+                                std::fabs(outR[static_cast<std::size_t>(i)])});
+        }
+        ASSERT_EQ(core.getSweepCoefficientLeft(), expected.getFreqCoefficient()) << "block " << b;
+    }
+    EXPECT_TRUE(reachedZero);
+    EXPECT_TRUE(std::isfinite(loudest));
+    EXPECT_LT(loudest, 100.0f);
+}
+
 // Sample for sample, at 32768 Hz where the delays are binary fractions: each side reads its line d
 // samples back through the allpass of the fraction (c = ceil(d), f = c - d: y = s[n - c] + f s[n - c + 1]
 // - f y[n - 1]), its band-pass centre follows its triangle, the state-variable step runs high = in -
@@ -416,7 +447,7 @@ TEST(BoilerPlateDelayFilter, ResonanceAppliesAboveAThirdOfASecondAndFrequencyMov
 }
 
 // A sweep beyond the travel plays where the band-pass settles with it; one reaching half the sample
-// rate (or 0 Hz) leaves the band-pass on the sweep it last ran with.
+// rate (or below 0 Hz) leaves the band-pass on the sweep it last ran with.
 TEST(BoilerPlateDelayFilter, AFrequencyBeyondItsTravelSweepsWhereTheBandPassSettles) {
     EXPECT_TRUE(StereoFilter::settles(500.0f, 5000.0f, 0.125f, kRate));
     EXPECT_FALSE(StereoFilter::settles(500.0f, 5000.0f, -0.05f, kRate));

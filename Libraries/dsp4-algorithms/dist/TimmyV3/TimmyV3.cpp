@@ -6,6 +6,7 @@
 #include "tables/EndpointList.h"
 #include "tables/TimmyV3Tapers.h"
 
+// A negative block size is kept as 0, for which process does nothing; the buffers hold one sample.
 TimmyV3::TimmyV3(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), workBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       inputBuffer(drive_controls::lengthOf(blockSize), 0.0f), inputDcBlocker(4.0f, sampleRate, 0.0f),

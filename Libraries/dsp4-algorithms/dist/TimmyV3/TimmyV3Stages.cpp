@@ -193,6 +193,7 @@ float TimmyV3Clipper::CurveSet::calc(float x) {
     return -upper.calc(x);
 }
 
+// A negative block size is kept as 0: the oversampler and the work buffer are sized from it.
 TimmyV3Clipper::TimmyV3Clipper(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate),
       oversampler(this->blockSize, oversamplingFactor, filterChoice),

@@ -13,8 +13,10 @@
 
 #include "dist/TimmyV3/TimmyV3.h"
 #include "dist/TimmyV3/TimmyV3Stages.h"
+#include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/TaperPiecewiseLinear.h"
+#include "dsp4-math/UpDownSampler.h"
 #include "tables/EndpointList.h"
 #include "tables/TimmyV3Tapers.h"
 #include "tables/fitted/TimmyV3Curves.h"
@@ -222,6 +224,47 @@ TEST(TimmyV3, ClipperCurveSetsTransfer) {
         EXPECT_GT(out, last) << x;
         EXPECT_LT(out, 2.4f + x * 4e-5f) << x;
         last = out;
+    }
+}
+
+// The clipper is its oversampled steps, bit for bit, with either curve set: each sample repeated five
+// times, the anti-imaging filter of the factor-5 pair of choice 10, per oversampled sample the lower
+// piece below the lower threshold, the middle one below the upper threshold and the upper one at and
+// above it, each value negated, then the anti-aliasing filter and every fifth sample kept. The input
+// sweeps past +-10 and on to +-40, so all three pieces are heard.
+TEST(TimmyV3, TheClipperIsItsOversampledSteps) {
+    using Spline = CubicSpline<254, float>;
+    const auto splineOf = [](const tables::FittedSpline<254>& piece) {
+        return Spline(piece.rows, piece.scale, piece.lo, piece.hi);
+    };
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "set 2" : "set 1");
+        TimmyV3Clipper clipper(kBlock, kRate);
+        clipper.selectCurves(second);
+        UpDownSampler sampler(kBlock, 5, 10);
+        Spline lower = splineOf(second ? tables::kTimmyV3ClipSet2Lower : tables::kTimmyV3ClipSet1Lower);
+        Spline middle = splineOf(second ? tables::kTimmyV3ClipSet2Middle : tables::kTimmyV3ClipSet1Middle);
+        Spline upper = splineOf(second ? tables::kTimmyV3ClipSet2Upper : tables::kTimmyV3ClipSet1Upper);
+        const float low = -10.0f;
+        const float high = second ? 9.995963f : 9.994047f;
+        std::vector<float> os(static_cast<std::size_t>(kBlock) * 5);
+        for (int b = 0; b < 40; ++b) {
+            std::vector<float> block(kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                const float n = static_cast<float>(b * kBlock + i);
+                block[static_cast<std::size_t>(i)] = (1.0f + n / 64.0f) * std::sin(0.07f * n);
+            }
+            std::vector<float> expected = block;
+            clipper.process(block.data(), kBlock);
+            sampler.getUpsampler().upsample(expected.data(), os.data(), kBlock, 5);
+            sampler.getUpFilter()->process(os.data(), os.data() + os.size(), os.data());
+            for (float& x : os) {
+                x = x < low ? -lower.calc(x) : x < high ? -middle.calc(x) : -upper.calc(x);
+            }
+            sampler.getDownFilter()->process(os.data(), os.data() + os.size(), os.data());
+            sampler.getDownsampler().downsample(os.data(), expected.data(), kBlock, 5);
+            ASSERT_EQ(block, expected) << "block " << b;
+        }
     }
 }
 
@@ -513,6 +556,25 @@ TEST(TimmyV3, ToneStageFollowsItsPots) {
         stage.process(steady.data() + i, static_cast<int>(std::min<std::size_t>(kBlock, steady.size() - i)));
     }
     EXPECT_LT(std::fabs(steady.back()), 1e-4f);
+    // The numerator has no s^3 term, so the bilinear map puts a second zero at half the sample rate:
+    // at either pot's ends a tone of alternating samples dies away as well.
+    for (const float treble : {0.00001f, 0.99999f}) {
+        for (const float volume : {0.0000001f, 0.999999f}) {
+            TimmyV3ToneStage top(kBlock, kRate);
+            top.setTreble(treble, true);
+            top.setVolume(volume, true);
+            std::vector<float> nyquist(44100);
+            for (std::size_t i = 0; i < nyquist.size(); ++i) {
+                nyquist[i] = i % 2 == 0 ? 0.5f : -0.5f;
+            }
+            for (std::size_t i = 0; i + kBlock <= nyquist.size(); i += kBlock) {
+                top.process(nyquist.data() + i, kBlock);
+            }
+            const std::size_t last = nyquist.size() / kBlock * kBlock;
+            EXPECT_LT(std::fabs(nyquist[last - 1]), 1e-5f) << treble << " " << volume;
+            EXPECT_LT(std::fabs(nyquist[last - 2]), 1e-5f) << treble << " " << volume;
+        }
+    }
 }
 
 // Knob values that the tapers and clamps make equal give equal output: gain 0 and 0.00001, bass and
