@@ -117,10 +117,6 @@ private:
     float attack = 0.0f;
     float decay = 0.0f;
     float glide = 0.0f;
-    float attackSec = 0.0f;
-    float decaySec = 0.0f;
-    float releaseSec = 0.0f;
-    float glideSec = 0.0f;
     float bypassAttack = 0.01f;
     float endlessDecay = 0.99f;
     float instantGlide = 0.001f;
@@ -137,6 +133,12 @@ private:
     bool armed = false;
     bool changed = false;
     bool firstCall = true;
+    // The times the last settings gave (envelope A's rise and fall, fade D's fall, the held
+    // sections' glide), kept for reading back; the freeze's own state reads none of them.
+    float attackSec = 0.0f;
+    float decaySec = 0.0f;
+    float releaseSec = 0.0f;
+    float glideSec = 0.0f;
     // envelopeTaper.calc of the last position an envelope of the automatic path gave, kept while
     // the envelope rests: the same bits as working the taper every sample. They follow the freeze's
     // own state, which reads none of them. Working the taper every sample there costs about 6 %
