@@ -12,15 +12,15 @@ constexpr int kFilterChoice = 12;
 } // namespace
 
 // A negative block size is held at 0 (a block of nothing), as it would size the buffers below and
-// index them out of range.
+// index them out of range; the stages are built for the held size, so that a block runs no sample.
 RackPreamp::RackPreamp(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), monoBuffer(drive_controls::lengthOf(blockSize), 0.0f),
       factor(kFactor), oversampledLength(this->blockSize * factor),
       oversampledRate(this->sampleRate * static_cast<float>(factor)), oversampler(this->blockSize, factor, kFilterChoice),
       workBuffer(drive_controls::lengthOf(blockSize), 0.0f),
-      oversampledBuffer(drive_controls::lengthOf(oversampledLength), 0.0f), inputStage(blockSize, sampleRate),
+      oversampledBuffer(drive_controls::lengthOf(oversampledLength), 0.0f), inputStage(this->blockSize, sampleRate),
       driveStage(oversampledLength, oversampledRate), clipper(oversampledLength, oversampledRate),
-      outputStage(blockSize, sampleRate) {}
+      outputStage(this->blockSize, sampleRate) {}
 
 void RackPreamp::setPre(float knob, bool immediate) {
     inputStage.setPre(knob, immediate);

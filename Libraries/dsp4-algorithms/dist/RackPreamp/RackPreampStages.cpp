@@ -29,8 +29,10 @@ CubicSpline<256, float> curveOf(const tables::FittedSpline<256>& curve) {
 
 } // namespace
 
+// A negative block size is held at 0 (a block of nothing): the high-pass would run from the block's
+// start toward an end before it and walk off the buffers.
 RackPreampInputStage::RackPreampInputStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), highPass(0.0f, 20.0f, 0.45f, this->sampleRate),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), highPass(0.0f, 20.0f, 0.45f, this->sampleRate),
       gain(drive_controls::blockRate(this->blockSize, this->sampleRate)) {
     preTaper.init(tables::endpoints(tables::kRackPreampPreTaper));
 }
@@ -47,8 +49,10 @@ void RackPreampInputStage::process(const float* in, float* out) {
     drive_controls::scaleBlock(out, count, g);
 }
 
+// A negative block size is held at 0 (a block of nothing): a copy of a negative count of samples
+// would run past the buffers.
 RackPreampDriveStage::RackPreampDriveStage(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), k(2.0 * static_cast<double>(this->sampleRate)),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), k(2.0 * static_cast<double>(this->sampleRate)),
       k2(k * k), 
       pot(drive_controls::blockRate(this->blockSize, this->sampleRate)), curve(curveOf(tables::kRackPreampDriveCurve)),
       lowPass(0.0f, 18000.0f, 0.7f, this->sampleRate) {
@@ -126,8 +130,9 @@ void RackPreampDriveStage::reset() {
     y2 = 0.0;
 }
 
+// A negative block size is held at 0, as the drive stage holds it.
 RackPreampClipper::RackPreampClipper(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(sampleRate), curve(curveOf(tables::kRackPreampClipCurve)) {}
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), curve(curveOf(tables::kRackPreampClipCurve)) {}
 
 void RackPreampClipper::process(const float* in, float* out) {
     if (out != in) {

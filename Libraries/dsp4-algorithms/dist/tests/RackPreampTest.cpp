@@ -405,6 +405,38 @@ TEST(RackPreamp, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
          {"Post", [](RackPreamp& d, bool f) { d.setPost(0.9f, f); }}});
 }
 
+// A preamp or a stage built with no samples a block (or a faulty negative count) runs blocks of
+// nothing: the caller's buffers are left as they were, in place and apart.
+TEST(RackPreamp, ABlockSizeBelowOneRunsNothing) {
+    const std::vector<float> left(8, 0.25f), right(8, -0.5f);
+    for (const int blockSize : {0, -1, -64}) {
+        RackPreamp preamp(blockSize, kRate);
+        apply(preamp, {1.0f, 1.0f, 1.0f}, true);
+        std::vector<float> inL = left, inR = right, outL(8, 7.0f), outR(8, 9.0f);
+        preamp.process(inL.data(), inR.data(), outL.data(), outR.data());
+        preamp.process(inL.data(), inR.data(), inL.data(), inR.data());
+        preamp.process(inL.data(), outL.data());
+        EXPECT_EQ(inL, left) << blockSize;
+        EXPECT_EQ(inR, right) << blockSize;
+        EXPECT_EQ(outL, std::vector<float>(8, 7.0f)) << blockSize;
+        EXPECT_EQ(outR, std::vector<float>(8, 9.0f)) << blockSize;
+
+        RackPreampInputStage input(blockSize, kRate);
+        RackPreampDriveStage drive(blockSize, 4.0f * kRate);
+        RackPreampClipper clipper(blockSize, 4.0f * kRate);
+        RackPreampOutputStage output(blockSize, kRate);
+        input.setPre(1.0f, true);
+        drive.setLevel(1.0f, true);
+        output.setPost(1.0f, true);
+        std::vector<float> out(8, 7.0f);
+        input.process(left.data(), out.data());
+        drive.process(left.data(), out.data());
+        clipper.process(left.data(), out.data());
+        output.process(left.data(), out.data());
+        EXPECT_EQ(out, std::vector<float>(8, 7.0f)) << blockSize;
+    }
+}
+
 } // namespace
 
 // The stages' knob tapers, stored entry for entry and read as the stages read them.

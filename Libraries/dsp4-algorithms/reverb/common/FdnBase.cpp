@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ControlSmoothing.h"
 #include "dsp4-utility/VelmarLogger.h"
 
 namespace fdn {
@@ -73,18 +74,23 @@ std::array<std::array<float, kLines>, kLines> FdnBase::hadamardMatrix() {
     return m;
 }
 
+// A negative block size is held at 0 (a block of nothing): the work buffers would be sized past any
+// memory. The smoothers step once a block at the rate of a block of at least one sample, as 0 would
+// give an infinite rate (a smoother that never leaves its first value) and a negative size a
+// negative one (a value that grows without bound).
 FdnBase::FdnBase(const FdnConfig& config, int blockSize, float sampleRate)
     : config(config), early(config.earlyTapMs.data(), config.earlyTapGain.data(), kEarlyTaps, config.earlyMaxMs,
                             config.earlyFeedback, sampleRate),
       earlyShelf(config.earlyShelf[0], config.earlyShelf[1], config.earlyShelf[2], sampleRate),
       lateShelf(config.lateShelf[0], config.lateShelf[1], config.lateShelf[2], sampleRate),
       tone(config.toneHzInit, sampleRate),
-      dryGain(1.0f, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
-      wetGain(config.wetLevelInit, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
-      inputGain(config.inputGainInit, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
-      loopGain(config.loopGainInit, TimeConstantSec{kSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
-      sampleRate(sampleRate), blockSize(blockSize), monoIn(static_cast<std::size_t>(blockSize), 0.0f),
-      wetOut(static_cast<std::size_t>(blockSize), 0.0f), spare(static_cast<std::size_t>(blockSize), 0.0f),
+      dryGain(1.0f, TimeConstantSec{kSmoothingSec}, modulation::blockRate(blockSize, sampleRate)),
+      wetGain(config.wetLevelInit, TimeConstantSec{kSmoothingSec}, modulation::blockRate(blockSize, sampleRate)),
+      inputGain(config.inputGainInit, TimeConstantSec{kSmoothingSec}, modulation::blockRate(blockSize, sampleRate)),
+      loopGain(config.loopGainInit, TimeConstantSec{kSmoothingSec}, modulation::blockRate(blockSize, sampleRate)),
+      sampleRate(sampleRate), blockSize(std::max(blockSize, 0)),
+      monoIn(static_cast<std::size_t>(this->blockSize), 0.0f), wetOut(static_cast<std::size_t>(this->blockSize), 0.0f),
+      spare(static_cast<std::size_t>(this->blockSize), 0.0f),
       earlyGain(dbToGain(config.earlyGainDb)), lateGain(dbToGain(config.lateGainDb)),
       decayHz(config.lineLowpassHzInit), toneHz(config.toneHzInit) {
     vlx::VelmarLogger::log(kLogTag, "FDN Constructor Started...");

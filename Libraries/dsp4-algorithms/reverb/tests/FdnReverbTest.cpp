@@ -730,4 +730,45 @@ TEST(FdnBase, TheBlockIsItsStepsWithTheInputsApart) {
     check(arena, fdn::arenaConfig(), 7000.0f, 3000.0f, "Arena");
 }
 
+// A reverb built with no samples a block (or a faulty negative count) runs blocks of nothing: the
+// caller's buffers are left as they were, and its gains still glide once a block, as at one sample a
+// block.
+template <typename Reverb> void expectNoSamplesBelowOne(const char* name) {
+    const auto setUp = [](Reverb& r) {
+        r.setLevel(-6.0f, false);
+        r.setDryLevel(-12.0f, false);
+        r.setDwell(0.5f);
+        r.setDiffuse(0.95f);
+    };
+    Reverb single(1, kRate);
+    setUp(single);
+    for (const int blockSize : {0, -1, -64}) {
+        Reverb reverb(blockSize, kRate);
+        setUp(reverb);
+        std::vector<float> inL(8, 0.5f), inR(8, -0.25f), outL(8, 7.0f), outR(8, 9.0f);
+        for (int b = 0; b < 4; ++b) {
+            reverb.process(inL.data(), inR.data(), outL.data(), outR.data());
+            reverb.process(inL.data(), inR.data(), inL.data(), inR.data());
+        }
+        EXPECT_EQ(inL, std::vector<float>(8, 0.5f)) << name << " " << blockSize;
+        EXPECT_EQ(inR, std::vector<float>(8, -0.25f)) << name << " " << blockSize;
+        EXPECT_EQ(outL, std::vector<float>(8, 7.0f)) << name << " " << blockSize;
+        EXPECT_EQ(outR, std::vector<float>(8, 9.0f)) << name << " " << blockSize;
+        Reverb twin = single;
+        for (int b = 0; b < 8; ++b) {
+            float l = 0.0f, r = 0.0f, ol = 0.0f, orr = 0.0f;
+            twin.process(&l, &r, &ol, &orr);
+        }
+        EXPECT_EQ(reverb.getWetGain(), twin.getWetGain()) << name << " " << blockSize;
+        EXPECT_EQ(reverb.getInputGain(), twin.getInputGain()) << name << " " << blockSize;
+        EXPECT_EQ(reverb.getLoopGain(), twin.getLoopGain()) << name << " " << blockSize;
+        EXPECT_NE(reverb.getWetGain(), -1.1f) << name << " " << blockSize;
+    }
+}
+
+TEST(FdnBase, ABlockSizeBelowOneRunsNothingAndGlidesAsOneSampleABlock) {
+    expectNoSamplesBelowOne<Ambient>("Ambient");
+    expectNoSamplesBelowOne<Arena>("Arena");
+}
+
 } // namespace
