@@ -61,10 +61,10 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
         if (changeState == 0) {
             wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x);
         } else if (changeState == 1) {
-            // The fade scales the gained playback: (10^0.15 x played) x g, the fade a factor of its
-            // own, taken last.
+            // The fade joins the tape gain before the playback: (10^0.15 x g) x played.
             const float g = 1.0f - fadePosition;
-            wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
+            const float played = tape.tick(block.recordLevel * x * g);
+            wet = EchoplexTapeDelay::kTapeGain * g * played;
             fadePosition += fadeStep;
             if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
                 fadePosition = 0.0f;
@@ -84,7 +84,8 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
         } else {
             const float squared = fadePosition * fadePosition;
             const float g = squared * squared;
-            wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
+            const float played = tape.tick(block.recordLevel * x * g);
+            wet = EchoplexTapeDelay::kTapeGain * g * played;
             fadePosition += fadeStep;
             if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
                 fadePosition = 0.0f;

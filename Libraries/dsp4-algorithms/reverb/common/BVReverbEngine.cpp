@@ -26,11 +26,19 @@ constexpr float kMixScale = 1.923077f; // 1 / 0.52, multiplied as the knee taper
 constexpr float kCutGainCeilingDb = -0.2f;
 constexpr float kCutGainShare = 0.25f; // a quarter of the cut to each of the four sections
 
-// The loop gain a setter may reach. At 1 the stages' one-pole damping passes a steady offset whole
-// and every junction adds the input again, so the tank would climb without end (losing the tail's
-// resolution and leaving an offset at the output); held at 0.999 it settles and dies away. The hold
-// is a mend of that runaway: a gain of 1 is still accepted, and every gain below the hold is kept.
+// The loop gain a setter may reach with the one-pole damping. At 1 the stages' one-pole low-passes
+// pass a steady offset whole and every junction adds the input again, so the tank would climb
+// without end (losing the tail's resolution and leaving an offset at the output); held at 0.999 it
+// settles and dies away. The hold is a mend of that runaway: a gain of 1 is still accepted, and every
+// gain below the hold is kept. The shelf-pair damping takes a gain of 1 as sent: its low-cut
+// sections pass DC below unity (at most -0.05 dB each) and its high-cut ones the top, so the loop
+// is below unity at every frequency and dies away.
 constexpr float kMaxDecay = 0.999f;
+
+// The loop gain the tank runs at for a gain sent in 0..1 under a damping mode (1: the shelf pairs).
+float loopDecay(float gain, int dampingMode) {
+    return dampingMode == 1 ? gain : std::min(gain, kMaxDecay);
+}
 // An output shelf takes its gain as sent (a NaN counts as 0). A gain so far out that its section
 // would have no finite coefficients (some hundreds of dB) is refused and the shelves keep theirs.
 template <typename Shelf> void setShelfGains(std::array<Shelf, 2>& shelves, float db) {
@@ -534,8 +542,14 @@ void BVReverbEngine::runBlock(const float* inL, const float* inR, float* outL, f
 
 void BVReverbEngine::setDecay(float gain) {
     if (gain >= 0.0f && gain <= 1.0f) {
-        decay = std::min(gain, kMaxDecay);
+        decay = loopDecay(gain, dampingMode);
     }
+}
+
+// The one-pole damping takes the loop gain's hold along with it.
+void BVReverbEngine::setDampingMode(int mode) {
+    dampingMode = mode;
+    decay = loopDecay(decay, dampingMode);
 }
 
 void BVReverbEngine::setDamping(float pole) {

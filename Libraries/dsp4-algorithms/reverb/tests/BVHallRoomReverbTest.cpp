@@ -726,33 +726,44 @@ TEST(BVReverbEngine, SettersWithoutARangePassOnWhatTheStagesHold) {
     }
 }
 
-// A steady offset at the input, decay 1 sent. Were the loop gain 1, the one-pole damping would pass
-// the offset whole and every junction add it again: the tank would climb without end and the output
-// keep an offset (the taps read a rising ramp at their different delays). Held at 0.999 the tank
-// settles at 1000 times the offset, its four lines level out and the alternately signed taps cancel.
+// A steady offset at the input, decay 1 sent. Were the loop gain 1 with the one-pole damping, the
+// low-passes would pass the offset whole and every junction add it again: the tank would climb
+// without end and the output keep an offset (the taps read a rising ramp at their different delays).
+// Held at 0.999 the tank settles at 1000 times the offset, its four lines level out and the
+// alternately signed taps cancel. The shelf-pair damping passes DC below unity and takes the gain of
+// 1 as sent: its tank settles as well and the output offset dies away alike. A switch to the
+// one-pole damping holds the gain again.
 TEST(BVReverbEngine, AtDecayOneASteadyInputSettlesAndTheOutputOffsetDiesAway) {
-    BVReverbVoicing voicing = plainVoicing();
-    voicing.tankSizeMs = 1.0f; // a short loop, so that it settles within a few seconds
-    voicing.lineSizeMs = 1.0f;
-    BVReverbEngine engine(kRate, kBlock, voicing);
-    engine.setDecay(1.0f);
-    ASSERT_EQ(engine.getDryTarget(), 0.0f);
-    const auto meanOutput = [&engine](int count) {
-        double sum = 0.0;
-        for (int n = 0; n < count; ++n) {
-            float out[2];
-            engine.processMono(0.01f, out);
-            sum += out[0] + out[1];
-        }
-        return std::fabs(sum / count);
-    };
-    const int window = static_cast<int>(kRate / 10.0f);
-    meanOutput(window); // the first rounds of the loop
-    const double early = meanOutput(window);
-    meanOutput(static_cast<int>(20.0f * kRate));
-    const double late = meanOutput(window);
-    EXPECT_GT(early, 1e-4);
-    EXPECT_LT(late, 0.01 * early);
+    for (int dampingMode : {0, 1}) {
+        SCOPED_TRACE(dampingMode);
+        BVReverbVoicing voicing = plainVoicing();
+        voicing.dampingMode = dampingMode;
+        voicing.tankSizeMs = 1.0f; // a short loop, so that it settles within a few seconds
+        voicing.lineSizeMs = 1.0f;
+        BVReverbEngine engine(kRate, kBlock, voicing);
+        engine.setDecay(1.0f);
+        EXPECT_EQ(engine.getDecay(), dampingMode == 1 ? 1.0f : 0.999f);
+        ASSERT_EQ(engine.getDryTarget(), 0.0f);
+        const auto meanOutput = [&engine](int count) {
+            double sum = 0.0;
+            for (int n = 0; n < count; ++n) {
+                float out[2];
+                engine.processMono(0.01f, out);
+                sum += out[0] + out[1];
+            }
+            return sum / count;
+        };
+        const int window = static_cast<int>(kRate / 10.0f);
+        meanOutput(window); // the first rounds of the loop
+        const double early = meanOutput(window);
+        meanOutput(static_cast<int>(20.0f * kRate));
+        const double late = meanOutput(window);
+        // The one-pole tank builds towards its thousandfold offset; the shelf pairs' far less.
+        EXPECT_GT(std::fabs(early), dampingMode == 1 ? 1e-6 : 1e-4);
+        EXPECT_LT(std::fabs(late), 0.01 * std::fabs(early));
+        engine.setDampingMode(0);
+        EXPECT_EQ(engine.getDecay(), 0.999f);
+    }
 }
 
 // With decay 0 nothing circulates between the stages: an impulse enters the four stages in its own sample, each
