@@ -24,6 +24,8 @@ template <int N, const tables::FittedSpline<N>& Curve> const typename CubicSplin
     return widened.rows;
 }
 
+// The table's own float range is the curve's where that range is known only to a float's precision
+// (its figures a float prints as they stand); a range carrying more digits takes the form below.
 template <int N, const tables::FittedSpline<N>& Curve> CubicSpline<N, double> splineOf() {
     return CubicSpline<N, double>(rows<N, Curve>(), static_cast<double>(Curve.scale), static_cast<double>(Curve.lo),
                                   static_cast<double>(Curve.hi));
