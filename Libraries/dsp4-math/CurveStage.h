@@ -186,6 +186,7 @@ public:
     std::size_t workSize() const { return work_.size(); }
     // The stage's own curve, for owners that evaluate it one sample at a time (its calc).
     Curve& curve() { return curve_; }
+    const Curve& curve() const { return curve_; }
     // The stage's own output scale (a 256-point float spline stage only); process() leaves it unread.
     const CurveStageScale<Curve>& outputScale() const { return outputScale_; }
     CurveStageScale<Curve>& outputScale() { return outputScale_; }

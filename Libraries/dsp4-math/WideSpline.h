@@ -11,6 +11,8 @@
 // cancel near its steep middle keeps its precision. The drives and the amp stages share it.
 // The span forms run whole vectors through the lanes of wide_spline (kernels/WideSplineLanes.h) and
 // the rest through the Plain forms, which are the reference: every form gives their bits.
+// It spans the table's float range, which is the curve's for curves whose ranges are known only to a
+// float's precision.
 // Not copyable (the evaluator points into the rows). Stateless after construction.
 template <int N> class WideSpline {
 public:

@@ -13,6 +13,12 @@
 
 namespace {
 
+// The double splines' input ranges in double, as the splines hold them. The fitted tables carry
+// these ranges as floats, up to half a float step off; widened, they would move every segment of a
+// double spline that far from where it belongs.
+constexpr double kTriode2Lo = -12.731591842591577;
+constexpr double kTriode2Hi = 12.576450506139436;
+
 using ampstage::blockRate;
 using ampstage::taperOf;
 using ampstage::validBlock;
@@ -29,7 +35,7 @@ BVWrennet57Preamp::BVWrennet57Preamp(int blockSize, float sampleRate)
       inputShelf_(-1.5f, 13000.0f, 1.7f, sampleRate), coupling1_(14.1f, sampleRate, blockSize_),
       interstagePeak_(4.3f, 64.0f, 0.48f, kOversampling * sampleRate),
       coupling2_(15.0f, kOversampling * sampleRate, kOversampling * blockSize_),
-      triode1_(widened_spline::splineOf<100, tables::kBVWrennet57Triode1Curve>()), triode2_(widened_spline::splineOf<250, tables::kBVWrennet57Triode2Curve>()), volume_(kOversampling * sampleRate),
+      triode1_(widened_spline::splineOf<100, tables::kBVWrennet57Triode1Curve>()), triode2_(widened_spline::splineOf<250, tables::kBVWrennet57Triode2Curve>(kTriode2Lo, kTriode2Hi)), volume_(kOversampling * sampleRate),
       volumeTaper_(taperOf(tables::kBVWrennet57VolumeTaper)), outputHighPass_(5.0f, sampleRate, blockSize_) {
     volume_.setImmediate(volumeTaper_.calc(0.5f));
 }

@@ -21,6 +21,8 @@
 class BVWrennet57Preamp {
 public:
     BVWrennet57Preamp(int blockSize, float sampleRate);
+    // The second triode's curve, as built.
+    const CubicSpline<250, double>& getTriode2Curve() const { return triode2_; }
     void process(float* block);
     // Volume 0..1 through the taper.
     void setVolume(float volume, bool immediate);

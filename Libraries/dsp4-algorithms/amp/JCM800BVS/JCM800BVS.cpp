@@ -17,6 +17,14 @@
 
 namespace {
 
+// The double splines' input ranges in double, as the splines hold them. The fitted tables carry
+// these ranges as floats, up to half a float step off; widened, they would move every segment of a
+// double spline that far from where it belongs.
+constexpr double kSplitterALo = -3.5012881;
+constexpr double kSplitterAHi = 6.8964877;
+constexpr double kSplitterBLo = -3.4995191;
+constexpr double kSplitterBHi = 6.6168544;
+
 constexpr int kFactor = 4;
 constexpr float kStage1InputLevel = 7.4989f;
 constexpr float kPowerDriveScale = 0.03801894f; // 10^-1.42
@@ -259,8 +267,8 @@ JCM800BVSPowerAmp::JCM800BVSPowerAmp(int length, float rate)
     : length_(length > 0 ? length : 0), bell_(tables::kJCM800BVSPresenceBellGainDb[0], 20000.0f, 0.17f, rate),
       lowShelf_(tables::kJCM800BVSPresenceLowShelfGainDb[0], tables::kJCM800BVSPresenceLowShelfFreq[0], 0.49f, rate),
       highShelf_(0.0f, 8000.0f, 0.5f, rate),
-      splitterA_(splitterSettings(rate), widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveA>(), 1, length_),
-      splitterB_(splitterSettings(rate), widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveB>(), 1, length_),
+      splitterA_(splitterSettings(rate), widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveA>(kSplitterALo, kSplitterAHi), 1, length_),
+      splitterB_(splitterSettings(rate), widened_spline::splineOf<50, tables::kJCM800BVSSplitterCurveB>(kSplitterBLo, kSplitterBHi), 1, length_),
       tubeA_(tubeSettings(rate), tubeCurve(tables::kVh4Ch3TubeCurveA), 1, length_),
       tubeB_(tubeSettings(rate), tubeCurve(tables::kVh4Ch3TubeCurveB), 1, length_),
       dcBlocker_(5.0f, rate, 0.0f) {

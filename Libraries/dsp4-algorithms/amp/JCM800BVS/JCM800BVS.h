@@ -161,6 +161,9 @@ private:
 class JCM800BVSPowerAmp {
 public:
     JCM800BVSPowerAmp(int length, float rate);
+    // The phase splitter's two curves, as built.
+    const CubicSpline<50, double>& getSplitterCurveA() const { return splitterA_.curve(); }
+    const CubicSpline<50, double>& getSplitterCurveB() const { return splitterB_.curve(); }
 
     // One block: stepControls(), then the first length samples.
     void process(float* block);

@@ -10,6 +10,18 @@
 
 namespace {
 
+// The double splines' input ranges in double, as the splines hold them. The fitted tables carry
+// these ranges as floats, up to half a float step off; widened, they would move every segment of a
+// double spline that far from where it belongs.
+constexpr double kChannel1Lo = -2.65169341;
+constexpr double kChannel1Hi = 2.60634342;
+constexpr double kChannel2Lo = -3.69143452;
+constexpr double kChannel2Hi = 4.45564327;
+constexpr double kGainALo = -12.9316101;
+constexpr double kGainAHi = 9.10064242;
+constexpr double kGainBLo = -19.5372608;
+constexpr double kGainBHi = 1.03210406;
+
 using ampstage::blockRate;
 using ampstage::taperOf;
 
@@ -58,7 +70,7 @@ constexpr float kChannel1DefaultLevel = 1.3061709f;
 MarshallPlexiChannel1Stage::MarshallPlexiChannel1Stage(int blockSize, float sampleRate)
     : inputShelf_(-11.2f, 7400.0f, 0.34f, sampleRate), cathodeShelf_(-26.1f, 70.0f, 0.42f, sampleRate),
       bassShelf_(0.0f, 57.0f, 0.6f, sampleRate), dcBlocker_(kDcBlockerHz, sampleRate, ampstage::validBlock(blockSize)),
-      curve_(widened_spline::splineOf<43, tables::kMarshallPlexiChannel1Curve>()),
+      curve_(widened_spline::splineOf<43, tables::kMarshallPlexiChannel1Curve>(kChannel1Lo, kChannel1Hi)),
       volume1_(0.0f, TimeConstantSec{0.032f}, blockRate(sampleRate, blockSize)),
       volume2_(0.0f, TimeConstantSec{0.032f}, blockRate(sampleRate, blockSize)),
       cathodeGain_(taperOf(tables::kMarshallPlexiCathodeGainDb)),
@@ -113,7 +125,7 @@ void MarshallPlexiChannel1Stage::process(const float* input, float* output, int 
 
 MarshallPlexiChannel2Stage::MarshallPlexiChannel2Stage(int blockSize, float sampleRate)
     : dcBlocker_(kDcBlockerHz, sampleRate, ampstage::validBlock(blockSize)),
-      inputShelf_(-23.6f, 9100.0f, 0.37f, sampleRate), curve_(widened_spline::splineOf<59, tables::kMarshallPlexiChannel2Curve>()),
+      inputShelf_(-23.6f, 9100.0f, 0.37f, sampleRate), curve_(widened_spline::splineOf<59, tables::kMarshallPlexiChannel2Curve>(kChannel2Lo, kChannel2Hi)),
       work_(blockBuffer(blockSize)), over_(blockBuffer(kChannelFactor * ampstage::validBlock(blockSize))) {}
 
 void MarshallPlexiChannel2Stage::process(const float* input, float* output, int count) {
@@ -219,8 +231,8 @@ void MarshallPlexiVolumeMixer::process(const float* channel1, const float* chann
 
 MarshallPlexiGainStage::MarshallPlexiGainStage(int blockSize, float sampleRate)
     : blockSize_(ampstage::validBlock(blockSize)), highShelf_(3.8f, 5200.0f, 0.4f, sampleRate),
-      lowShelf_(-4.2f, 350.0f, 0.37f, sampleRate), curveA_(widened_spline::splineOf<75, tables::kMarshallPlexiGainCurveA>()),
-      curveB_(widened_spline::splineOf<64, tables::kMarshallPlexiGainCurveB>()), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
+      lowShelf_(-4.2f, 350.0f, 0.37f, sampleRate), curveA_(widened_spline::splineOf<75, tables::kMarshallPlexiGainCurveA>(kGainALo, kGainAHi)),
+      curveB_(widened_spline::splineOf<64, tables::kMarshallPlexiGainCurveB>(kGainBLo, kGainBHi)), dcBlocker_(kDcBlockerHz, sampleRate, 0.0f),
       over_(blockBuffer(kGainFactor * blockSize_)) {}
 
 void MarshallPlexiGainStage::process(const float* input, float* output, int count) {

@@ -29,6 +29,8 @@
 class MarshallPlexiChannel1Stage {
 public:
     MarshallPlexiChannel1Stage(int blockSize, float sampleRate);
+    // The triode's curve, as built.
+    const CubicSpline<43, double>& getCurve() const { return curve_; }
     void process(const float* input, float* output, int count);
     void setVolume1(float value, bool jump);
     void setVolume2(float value, bool jump);
@@ -56,6 +58,8 @@ private:
 class MarshallPlexiChannel2Stage {
 public:
     MarshallPlexiChannel2Stage(int blockSize, float sampleRate);
+    // The triode's curve, as built.
+    const CubicSpline<59, double>& getCurve() const { return curve_; }
     void process(const float* input, float* output, int count);
 
 private:
@@ -96,6 +100,9 @@ private:
 class MarshallPlexiGainStage {
 public:
     MarshallPlexiGainStage(int blockSize, float sampleRate);
+    // The two curves, as built.
+    const CubicSpline<75, double>& getCurveA() const { return curveA_; }
+    const CubicSpline<64, double>& getCurveB() const { return curveB_; }
     // Up to blockSize samples; output may be input itself.
     void process(const float* input, float* output, int count);
 

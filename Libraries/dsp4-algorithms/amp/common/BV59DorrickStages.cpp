@@ -20,6 +20,16 @@ using ampstage::validBlock;
 constexpr double kBrightRest = 0.006945765111595392;
 constexpr double kNormalRest = -0.00040209840867255764;
 
+// The normal triode's and the driver's curves' input ranges in double, as their double splines hold
+// them. The fitted tables carry these ranges as floats, up to half a float step off; widened, they
+// would move every segment of the double splines that far from where it belongs.
+constexpr double kNormalCurveLo = -3.691434523307441;
+constexpr double kNormalCurveHi = 4.455643269547892;
+constexpr double kDriverCurve1Lo = -7.9995559432948244;
+constexpr double kDriverCurve1Hi = 8.000444056705176;
+constexpr double kDriverCurve2Lo = -8.0001332305;
+constexpr double kDriverCurve2Hi = 0.98667345536;
+
 // A NaN sample read as 0, as the curves' scalar calls read it, before their span forms.
 void flushNaNs(float* span, int count) {
     for (int i = 0; i < count; ++i) {
@@ -83,7 +93,7 @@ void BV59DorrickBrightStage::shape(float* chunk, int count) {
 BV59DorrickNormalStage::BV59DorrickNormalStage(int blockSize, float sampleRate)
     : BV59DorrickTriodeChannel(blockSize, sampleRate), lowShelf_(-1.85f, 500.0f, 1.4f, sampleRate),
       shelf1200_(-2.2f, 1200.0f, 0.7f, sampleRate), shelf6000_(-2.85f, 6000.0f, 0.7f, sampleRate),
-      bell_(-1.0f, 4800.0f, 0.75f, sampleRate), curve_(widened_spline::splineOf<59, tables::kBV59DorrickNormalTriodeCurve>()),
+      bell_(-1.0f, 4800.0f, 0.75f, sampleRate), curve_(widened_spline::splineOf<59, tables::kBV59DorrickNormalTriodeCurve>(kNormalCurveLo, kNormalCurveHi)),
       restingOutput_(kNormalRest) {}
 
 void BV59DorrickNormalStage::process(const float* in, float* out) {
@@ -143,7 +153,8 @@ void processBV59DorrickChannels(BV59DorrickBrightStage& bright, BV59DorrickNorma
 
 BV59DorrickDriverStage::BV59DorrickDriverStage(int blockSize, float sampleRate)
     : blockSize_(validBlock(blockSize)), shelf_(2.2f, 3000.0f, 0.4f, 4.0f * sampleRate),
-      curve1_(widened_spline::splineOf<79, tables::kBV59DorrickDriverCurve1>()), curve2_(widened_spline::splineOf<50, tables::kBV59DorrickDriverCurve2>()),
+      curve1_(widened_spline::splineOf<79, tables::kBV59DorrickDriverCurve1>(kDriverCurve1Lo, kDriverCurve1Hi)),
+      curve2_(widened_spline::splineOf<50, tables::kBV59DorrickDriverCurve2>(kDriverCurve2Lo, kDriverCurve2Hi)),
       base_(sizeOf(blockSize_), 0.0f), oversampled_(sizeOf(4 * blockSize_), 0.0f),
       highPass_(10.0f, sampleRate, blockSize_) {}
 

@@ -74,6 +74,8 @@ class BV59DorrickNormalStage : private BV59DorrickTriodeChannel {
 public:
     BV59DorrickNormalStage(int blockSize, float sampleRate);
     void process(const float* in, float* out);
+    // The triode's curve, as built.
+    const CubicSpline<59, double>& getCurve() const { return curve_; }
 
 private:
     friend void processBV59DorrickChannels(BV59DorrickBrightStage&, BV59DorrickNormalStage&, const float*, float*,
@@ -102,6 +104,9 @@ class BV59DorrickDriverStage {
 public:
     BV59DorrickDriverStage(int blockSize, float sampleRate);
     void process(const float* in, float* out);
+    // The two curves, as built.
+    const CubicSpline<79, double>& getCurve1() const { return curve1_; }
+    const CubicSpline<50, double>& getCurve2() const { return curve2_; }
 
 private:
     int blockSize_;

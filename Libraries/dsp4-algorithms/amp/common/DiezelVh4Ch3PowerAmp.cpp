@@ -15,6 +15,14 @@
 
 namespace {
 
+// The double splines' input ranges in double, as the splines hold them. The fitted tables carry
+// these ranges as floats, up to half a float step off; widened, they would move every segment of a
+// double spline that far from where it belongs.
+constexpr double kSplitterALo = -3.5012881404023974;
+constexpr double kSplitterAHi = 6.896487674677266;
+constexpr double kSplitterBLo = -3.4995191295448915;
+constexpr double kSplitterBHi = 6.616854369606345;
+
 constexpr float kInitialPosition = 0.5f;
 constexpr float kSmoothingSec = 0.0032f;
 
@@ -82,9 +90,9 @@ Vh4Ch3BankSettings Vh4Ch3BankSchedules::at(float presence, float deep) const {
 
 DiezelVh4Ch3PowerAmp::DiezelVh4Ch3PowerAmp(int blockSize, float sampleRate)
     : blockSize_(blockSize),
-      splitterA_(splitterSettings(sampleRate), widened_spline::splineOf<50, tables::kVh4Ch3SplitterCurveA>(),
+      splitterA_(splitterSettings(sampleRate), widened_spline::splineOf<50, tables::kVh4Ch3SplitterCurveA>(kSplitterALo, kSplitterAHi),
                  kOversampling, blockSize),
-      splitterB_(splitterSettings(sampleRate), widened_spline::splineOf<50, tables::kVh4Ch3SplitterCurveB>(),
+      splitterB_(splitterSettings(sampleRate), widened_spline::splineOf<50, tables::kVh4Ch3SplitterCurveB>(kSplitterBLo, kSplitterBHi),
                  kOversampling, blockSize),
       tubeA_(tubeSettings(sampleRate), tubeCurve(tables::kVh4Ch3TubeCurveA), kOversampling, blockSize),
       tubeB_(tubeSettings(sampleRate), tubeCurve(tables::kVh4Ch3TubeCurveB), kOversampling, blockSize),

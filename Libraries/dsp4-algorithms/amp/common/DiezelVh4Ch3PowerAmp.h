@@ -69,6 +69,9 @@ private:
 class DiezelVh4Ch3PowerAmp {
 public:
     DiezelVh4Ch3PowerAmp(int blockSize, float sampleRate);
+    // The phase splitter's two curves, as built.
+    const CubicSpline<50, double>& getSplitterCurveA() const { return splitterA_.curve(); }
+    const CubicSpline<50, double>& getSplitterCurveB() const { return splitterB_.curve(); }
 
     // blockSize samples; output may be input itself.
     void process(const float* input, float* output);

@@ -10,6 +10,18 @@
 
 namespace {
 
+// The double splines' input ranges in double, as the splines hold them. The fitted tables carry
+// these ranges as floats, up to half a float step off; widened, they would move every segment of a
+// double spline that far from where it belongs.
+constexpr double kInverterALo = -6.5998943;
+constexpr double kInverterAHi = 10.616874;
+constexpr double kInverterBLo = -8.1998297;
+constexpr double kInverterBHi = 9.1998974;
+constexpr double kOutputTubeALo = -85.9368;
+constexpr double kOutputTubeAHi = 44.311795;
+constexpr double kOutputTubeBLo = -85.9363;
+constexpr double kOutputTubeBHi = 44.311826;
+
 // Added after the inverter halves and the output tubes: minus each curve's value at rest, so that the
 // halves rest at zero. The combo's half B enters its output tube 4.9479224e-4 above zero.
 constexpr float kInverterRestA = 4.85923e-4f;
@@ -29,9 +41,9 @@ std::array<TaperPiecewiseLinear, 7> presenceTapers() {
 } // namespace
 
 JTM45PowerAmp::JTM45PowerAmp(int blockSize, float sampleRate, Form form)
-    : blockSize_(ampstage::validBlock(blockSize)), form_(form), inverterA_(widened_spline::splineOf<50, tables::kJTM45InverterCurveA>()),
-      inverterB_(widened_spline::splineOf<50, tables::kJTM45InverterCurveB>()), tubeA_(widened_spline::splineOf<50, tables::kJTM45OutputTubeCurveA>()),
-      tubeB_(widened_spline::splineOf<50, tables::kJTM45OutputTubeCurveB>()), offsetA_(kInverterRestA),
+    : blockSize_(ampstage::validBlock(blockSize)), form_(form), inverterA_(widened_spline::splineOf<50, tables::kJTM45InverterCurveA>(kInverterALo, kInverterAHi)),
+      inverterB_(widened_spline::splineOf<50, tables::kJTM45InverterCurveB>(kInverterBLo, kInverterBHi)), tubeA_(widened_spline::splineOf<50, tables::kJTM45OutputTubeCurveA>(kOutputTubeALo, kOutputTubeAHi)),
+      tubeB_(widened_spline::splineOf<50, tables::kJTM45OutputTubeCurveB>(kOutputTubeBLo, kOutputTubeBHi)), offsetA_(kInverterRestA),
       offsetB_(form == Form::combo ? kComboInverterRestB : kHeadInverterRestB), restA_(kTubeRestA), restB_(kTubeRestB), tapers_(presenceTapers()), shelf1_(3.7f, 1200.0f, 1.8f, sampleRate),
       shelf2_(0.0f, 15000.0f, 1.0f, sampleRate), presence_(sampleRate), inputHighPass_(10.0f, sampleRate, blockSize_),
       outputHighPass_(10.0f, sampleRate, blockSize_), base_(static_cast<std::size_t>(blockSize_), 0.0f),

@@ -25,6 +25,11 @@ public:
     enum class Form { head, combo };
 
     JTM45PowerAmp(int blockSize, float sampleRate, Form form);
+    // The inverter's and the output tubes' curves, as built.
+    const CubicSpline<50, double>& getInverterCurveA() const { return inverterA_; }
+    const CubicSpline<50, double>& getInverterCurveB() const { return inverterB_; }
+    const CubicSpline<50, double>& getTubeCurveA() const { return tubeA_; }
+    const CubicSpline<50, double>& getTubeCurveB() const { return tubeB_; }
 
     void process(const float* in, float* out);
     // Stored as given (a jump when immediate, else a target), apart from NaN (as 0) and infinities

@@ -10,6 +10,14 @@
 
 namespace {
 
+// The double splines' input ranges in double, as the splines hold them. The fitted tables carry
+// these ranges as floats, up to half a float step off; widened, they would move every segment of a
+// double spline that far from where it belongs.
+constexpr double kDriver1Lo = -7.9995559;
+constexpr double kDriver1Hi = 8.0004441;
+constexpr double kDriver2Lo = -8.0001332;
+constexpr double kDriver2Hi = 0.98667346;
+
 // The input curve's value at rest, which the input stage subtracts (in double) so that silence stays at 0.
 constexpr double kInputCurveRest = 5.6621374e-15;
 
@@ -36,8 +44,8 @@ void JTM45InputStage::process(const float* in, float* out) {
 }
 
 JTM45DriverStage::JTM45DriverStage(int blockSize, float sampleRate)
-    : blockSize_(ampstage::validBlock(blockSize)), curve1_(widened_spline::splineOf<79, tables::kJTM45DriverCurve1>()),
-      curve2_(widened_spline::splineOf<50, tables::kJTM45DriverCurve2>()), rest_(double_curve::at(curve2_, double_curve::at(curve1_, 0.0f))),
+    : blockSize_(ampstage::validBlock(blockSize)), curve1_(widened_spline::splineOf<79, tables::kJTM45DriverCurve1>(kDriver1Lo, kDriver1Hi)),
+      curve2_(widened_spline::splineOf<50, tables::kJTM45DriverCurve2>(kDriver2Lo, kDriver2Hi)), rest_(double_curve::at(curve2_, double_curve::at(curve1_, 0.0f))),
       base_(static_cast<std::size_t>(blockSize_), 0.0f), over_(static_cast<std::size_t>(kFactor * blockSize_), 0.0f),
       highPass_(10.0f, sampleRate, blockSize_) {}
 

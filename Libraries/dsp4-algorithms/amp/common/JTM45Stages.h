@@ -44,6 +44,9 @@ private:
 class JTM45DriverStage {
 public:
     JTM45DriverStage(int blockSize, float sampleRate);
+    // The two curves, as built.
+    const CubicSpline<79, double>& getCurve1() const { return curve1_; }
+    const CubicSpline<50, double>& getCurve2() const { return curve2_; }
     void process(const float* in, float* out);
 
     static constexpr int kFactor = 4;

@@ -11,6 +11,14 @@
 
 namespace {
 
+// The double splines' input ranges in double, as the splines hold them. The fitted tables carry
+// these ranges as floats, up to half a float step off; widened, they would move every segment of a
+// double spline that far from where it belongs.
+constexpr double kTubeALo = -3.50128814;
+constexpr double kTubeAHi = 6.89648767;
+constexpr double kTubeBLo = -3.49951913;
+constexpr double kTubeBHi = 6.61685437;
+
 constexpr float kPhaseThreshold = 43.9f;
 constexpr float kPhaseRange = 80.0f;
 constexpr float kDcBlockerHz = 10.0f;
@@ -37,9 +45,9 @@ PiecewiseCubic phaseCurve(const float (&rows)[10][4], const float (&breakpoints)
 } // namespace
 
 MarshallPlexiPowerAmp::MarshallPlexiPowerAmp(int blockSize, float sampleRate)
-    : tubeA_(tubeSettings(sampleRate), widened_spline::splineOf<50, tables::kMarshallPlexiPowerTubeCurveA>(),
+    : tubeA_(tubeSettings(sampleRate), widened_spline::splineOf<50, tables::kMarshallPlexiPowerTubeCurveA>(kTubeALo, kTubeAHi),
              kOversampling, blockSize),
-      tubeB_(tubeSettings(sampleRate), widened_spline::splineOf<50, tables::kMarshallPlexiPowerTubeCurveB>(),
+      tubeB_(tubeSettings(sampleRate), widened_spline::splineOf<50, tables::kMarshallPlexiPowerTubeCurveB>(kTubeBLo, kTubeBHi),
              kOversampling, blockSize),
       phaseA_(phaseSettings(sampleRate),
               phaseCurve(tables::kMarshallPlexiPhaseCurveARows, tables::kMarshallPlexiPhaseCurveABreakpoints),

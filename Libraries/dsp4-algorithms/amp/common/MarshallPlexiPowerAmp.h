@@ -24,6 +24,9 @@
 class MarshallPlexiPowerAmp {
 public:
     MarshallPlexiPowerAmp(int blockSize, float sampleRate);
+    // The two tube curves, as built.
+    const CubicSpline<50, double>& getTubeCurveA() const { return tubeA_.curve(); }
+    const CubicSpline<50, double>& getTubeCurveB() const { return tubeB_.curve(); }
 
     // count samples (up to any length); output may be input itself.
     void process(const float* input, float* output, int count);

@@ -12,6 +12,7 @@
 
 #include "amp/BV59Dorrick/BV59Dorrick.h"
 #include "amp/common/BV59DorrickStages.h"
+#include "tables/fitted/BV59DorrickCurves.h"
 
 namespace {
 
@@ -180,6 +181,32 @@ TEST(BV59DorrickNetworks, NeitherNetworkPassesDc) {
         volume.process(dc.data(), dc.data(), out.data());
     }
     EXPECT_LT(peakOf(out), 1e-3f);
+}
+
+// The normal triode's and the driver's double splines span their curves' ranges as doubles, not as
+// the floats their fitted tables carry (up to half a float step off); each table was fitted for its
+// range to a float's precision.
+TEST(BV59DorrickStages, TheDoubleCurvesSpanTheirRangesInDouble) {
+    const BV59DorrickNormalStage normal(kBlock, kRate);
+    const BV59DorrickDriverStage driver(kBlock, kRate);
+    const struct {
+        const char* name;
+        double lower, upper, lo, hi;
+        float tableLo, tableHi;
+    } cases[] = {
+        {"normal", normal.getCurve().lower(), normal.getCurve().upper(), -3.691434523307441, 4.455643269547892,
+         tables::kBV59DorrickNormalTriodeCurve.lo, tables::kBV59DorrickNormalTriodeCurve.hi},
+        {"driver 1", driver.getCurve1().lower(), driver.getCurve1().upper(), -7.9995559432948244, 8.000444056705176,
+         tables::kBV59DorrickDriverCurve1.lo, tables::kBV59DorrickDriverCurve1.hi},
+        {"driver 2", driver.getCurve2().lower(), driver.getCurve2().upper(), -8.0001332305, 0.98667345536,
+         tables::kBV59DorrickDriverCurve2.lo, tables::kBV59DorrickDriverCurve2.hi},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.lower, c.lo) << c.name;
+        EXPECT_EQ(c.upper, c.hi) << c.name;
+        EXPECT_EQ(static_cast<float>(c.lo), c.tableLo) << c.name;
+        EXPECT_EQ(static_cast<float>(c.hi), c.tableHi) << c.name;
+    }
 }
 
 TEST(BV59DorrickStages, BothChannelsInOnePassMatchEachChannelAlone) {
