@@ -173,8 +173,9 @@ void ModernBassOverdrive::process(float* inL, float* inR, float* outL, float* ou
     midCut.process(x, x + n, x);
     dcBlocker2.processHighPass(x, x + n, x);
     // The tone stack's per-sample step moves its band gains toward their targets, so a bass or
-    // treble change glides unless its setter snapped them: that step is ThreeDli::processSmoothed
-    // (ThreeDli::process holds the gains where they are).
+    // treble change glides unless its setter snapped them: that step is ThreeDli::processSmoothed.
+    // ThreeDli::process holds the gains where they are, so through it a live bass or treble change
+    // (one the setter does not snap) would never be heard.
     for (int i = 0; i < n; ++i) {
         const float b = blend.process();
         x[i] = (1.0f - b) * dry[static_cast<std::size_t>(i)] + b * toneStack.processSmoothed(x[i]);
