@@ -33,10 +33,9 @@ Ossiter::Ossiter(int blockSize, float sampleRate)
 }
 
 void Ossiter::process(const float* inL, const float* inR, float* outL, float* outR) {
-    // A sweep that would reach past the line is held just short of the line's end: the taps read
-    // only the line's own buffer.
-    const float reach = 0.99f * (kMaxDelayMs - lfoOffsetMs);
-    const float amplitude = std::clamp(depth.process(), -reach, reach);
+    // The sweep takes the depth as it comes: a tap the sine carries past the line's 51 ms is held
+    // at the line's end by the line itself (which records it), below 0 ms at no delay.
+    const float amplitude = depth.process();
     const float fb = feedback.process();
     const float phase = lrPhase.process();
     const float w = wet.process();

@@ -18,8 +18,10 @@
 // and wet ("t30") 0..1 on the unit, gliding once per block. A NaN control is taken as 0; the
 // controls are scaled as given past those ranges (an infinity is ignored), except that the
 // feedback is held at +-1, where the loop would reach unity (a mend of a loop that would otherwise
-// grow without bound), and a sweep at the line's end. Built for one block size and sample rate;
-// one owner thread; process allocates, locks and logs nothing.
+// grow without bound). A sweep deeper than the line runs as given; the line holds each tap past
+// its 51 ms at its end (and records each such tap). Built for one block size and sample rate; one
+// owner thread; process allocates and locks nothing, and logs nothing while the taps stay within
+// the line.
 class Ossiter {
 public:
     static constexpr float kMinRateHz = 0.67f;

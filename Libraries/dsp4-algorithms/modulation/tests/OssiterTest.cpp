@@ -266,20 +266,22 @@ TEST(Ossiter, FeedbackPhaseAndWetBeyondTheirRangeAreTakenAsGiven) {
 // reset (no unit calls it) starts the sines afresh, clears the line, the tap filters and the fed-back
 // taps and snaps the five smoothers to their targets: a used vibrato reset under new settings sweeps
 // its taps as a fresh one given them at once, and silence then comes out as silence at once.
-// The line holds 51 ms: a sweep deeper than it reaches is held to 0.99 of the room above the
-// 3.2 ms centre, so the longest tap is 3.2 + 0.99 x (51 - 3.2) = 50.5222 ms at the sine's peak (its
-// parabolic sine peaks at 0.99941533: 50.4943 ms).
-TEST(Ossiter, ASweepPastTheLineIsHeldInsideIts51Milliseconds) {
+// A sweep deeper than the 51 ms line runs as given: the sines swing 3.2 +- 60 ms (the parabolic sine
+// peaks at 0.99941533), and the line itself holds every tap past its end there, so a steady input
+// still comes out as a finite, bounded signal.
+TEST(Ossiter, ASweepPastTheLineRunsAsGivenAndTheLineHoldsItsTaps) {
     Ossiter o(1, kRate); // one sample a block: every tap delay is seen
     setAll(o, 2.0f, 40.0f, 0.0f, 0.0f, 1.0f); // 60 ms of sweep
-    const float in = 0.0f;
-    float l = 0.0f, r = 0.0f, highest = 0.0f;
+    const float in = 0.5f;
+    float l = 0.0f, r = 0.0f, highest = 0.0f, loudest = 0.0f;
     for (int n = 0; n < static_cast<int>(kRate); ++n) {
         o.process(&in, &in, &l, &r);
         highest = std::max(highest, o.getLfoOutL());
+        ASSERT_TRUE(std::isfinite(l) && std::isfinite(r)) << n;
+        loudest = std::max({loudest, std::fabs(l), std::fabs(r)});
     }
-    EXPECT_NEAR(highest, 3.2f + 0.99f * (51.0f - 3.2f) * 0.99941533f, 1e-3f);
-    EXPECT_LT(highest, 51.0f);
+    EXPECT_NEAR(highest, 3.2f + 60.0f * 0.99941533f, 1e-3f);
+    EXPECT_LE(loudest, 2.0f); // the mean 0.5 x 1.2 through two unity low-passes, without feedback
 }
 
 TEST(Ossiter, ResetStartsTheSweepAfreshAndSilencesTheLine) {
