@@ -51,16 +51,14 @@ DSP4_ALWAYS_INLINE inline void writeStretch(float* buffer, int delay, int pos, i
 DSP4_ALWAYS_INLINE inline void runTapLanes(const float* in, int length, const StretchLanes& reads, const Vec& gain,
                                            const Vec& cLp, const Vec& cHp, const Vec& feedback, Vec& lp, Vec& hp,
                                            StretchLanes& writes, StretchLanes& shares) {
-    const Vec keepLp = 1.0f - cLp;
-    const Vec keepHp = 1.0f - cHp;
     for (int t = 0; t < length; ++t) {
         const float input = in[t];
         const Vec x = {input, input, input, input, input, input, input, input};
         Vec r;
         lanes::loadVec(r, reads[t]);
         const Vec d = gain * r;
-        lp = lp * keepLp + cLp * d;
-        hp = hp * keepHp + cHp * lp;
+        lp += (d - lp) * cLp;
+        hp += (lp - hp) * cHp;
         const Vec w = (lp - hp) * feedback + x;
         lanes::storeVec(writes[t], w);
         lanes::storeVec(shares[t], d);
@@ -137,13 +135,9 @@ void FastHPFLPF::process(const float* first, const float* last, float* out) {
             float& hp = highPassStates_[j];
             const float cLp = lowPassCoefs_[j];
             const float cHp = highPassCoefs_[j];
-            // Each one-pole steps as s (1 - c) + c x. Written as s + (x - s) c it is the same
-            // filter, rounded apart in the last bits of every state; every reverb built on the bank
-            // has its tails voiced and held on this form. (Both forms die away
-            // alike: a minute of tail after a burst, at every damping and decay setting of the reverb
-            // that uses the bank, falls to the same level in either, so neither is a fault to mend.)
-            lp = lp * (1.0f - cLp) + cLp * d;
-            hp = hp * (1.0f - cHp) + cHp * lp;
+            // Each one-pole steps as s += (x - s) c, the low-cut following the low-pass's new state.
+            lp += (d - lp) * cLp;
+            hp += (lp - hp) * cHp;
             buffer[pos] = (lp - hp) * feedbacks_[j] + input;
             if (++pos >= delaySamples_[j]) {
                 pos = 0;

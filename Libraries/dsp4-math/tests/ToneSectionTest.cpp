@@ -725,6 +725,54 @@ TEST(FastHPFLPF, EveryLineIsABandLimitedFeedbackComb) {
     EXPECT_EQ(out, std::vector<float>(64, 0.0f));
 }
 
+// The two one-poles of each line step as s += (x - s) c, in float, bit for bit: the low-pass on the
+// line's output, the low-cut on the low-pass's new state. The form s (1 - c) + c x is the same
+// filter but rounds apart in the last bits, which the double law above cannot see.
+TEST(FastHPFLPF, EachLinesOnePolesStepAsStatePlusDifferenceTimesCoefficient) {
+    const std::vector<FastHPFLPF::Tap> taps = {{0.5f, 3000.0f, 200.0f, 0.9f},
+                                               {0.7f, 12000.0f, 70.0f, 0.945f},
+                                               {1.1f, 1500.0f, 800.0f, -0.6f},
+                                               {0.3f, 15000.0f, 20.0f, 0.997f}};
+    FastHPFLPF plain(taps.data(), static_cast<int>(taps.size()), kFs);
+    FastHPFLPF block(taps.data(), static_cast<int>(taps.size()), kFs);
+    struct Line {
+        std::vector<float> buffer;
+        std::size_t pos = 0;
+        float lp = 0.0f, lc = 0.0f, a = 0.0f, b = 0.0f, g = 0.0f;
+    };
+    std::vector<Line> lines;
+    for (std::size_t j = 0; j < taps.size(); ++j) {
+        Line line;
+        line.buffer.assign(static_cast<std::size_t>(taps[j].delayMs * 0.001f * kFs), 0.0f);
+        line.a = plain.getLPFCoef(static_cast<int>(j));
+        line.b = plain.getHPFCoef(static_cast<int>(j));
+        line.g = taps[j].feedback;
+        lines.push_back(line);
+    }
+    std::vector<float> x(2000), y(x.size()), z(x.size()), expected(x.size());
+    std::uint32_t seed = 4242u;
+    for (float& v : x) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<float>(static_cast<std::int32_t>(seed)) * 4.6e-10f;
+    }
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        float sum = 0.0f;
+        for (Line& line : lines) {
+            const float t = 1.0f * line.buffer[line.pos];
+            sum += t;
+            line.lp += (t - line.lp) * line.a;
+            line.lc += (line.lp - line.lc) * line.b;
+            line.buffer[line.pos] = (line.lp - line.lc) * line.g + x[n];
+            line.pos = (line.pos + 1) % line.buffer.size();
+        }
+        expected[n] = sum;
+    }
+    plain.process(x.data(), x.data() + x.size(), y.data());
+    block.processBlock(x.data(), static_cast<int>(x.size()), z.data());
+    ASSERT_EQ(std::memcmp(y.data(), expected.data(), y.size() * sizeof(float)), 0) << "process";
+    ASSERT_EQ(std::memcmp(z.data(), expected.data(), z.size() * sizeof(float)), 0) << "processBlock";
+}
+
 TEST(FastHPFLPF, TapSettersGettersAndBadArguments) {
     const std::vector<FastHPFLPF::Tap> taps = {
         {10.0f, 12000.0f, 70.0f, 0.5f}, {0.0f, 8000.0f, 100.0f, 0.5f}, // second: shorter than a sample
