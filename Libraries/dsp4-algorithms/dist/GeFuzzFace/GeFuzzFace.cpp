@@ -31,14 +31,14 @@ GeFuzzFace::KnobFilters GeFuzzFace::knobFilters(float knob) {
 // A negative block size is held at 0 (a block of nothing): the oversampled shelf would be built for a
 // negative length, and process would take it as the count of the block it runs.
 GeFuzzFace::GeFuzzFace(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputHighPass(0.0f, kInputHighPassHz, kInputHighPassQ, this->sampleRate),
-      highPassQ(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      oversampledDcBlocker(10.0f, kOversampling * sampleRate, 0.0f),
-      oversampledShelf(kOversampling * this->blockSize, sampleRate, 0.0f, kOversampledShelfNyquistDb, kOversampledShelfHz),
-      oversampledShelfNyquistDb(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      dcBlocker(10.0f, sampleRate, 0.0f), shelf2(this->blockSize, sampleRate, 0.0f, kShelf2NyquistDb, kShelf2Hz),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), inputHpf(0.0f, kInputHighPassHz, kInputHighPassQ, this->sampleRate),
+      hpfQ(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      dcBlockOs(10.0f, kOversampling * sampleRate, 0.0f),
+      shelfOs(kOversampling * this->blockSize, sampleRate, 0.0f, kOversampledShelfNyquistDb, kOversampledShelfHz),
+      shelfOsNyquist(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
+      dcBlock(10.0f, sampleRate, 0.0f), shelf2(this->blockSize, sampleRate, 0.0f, kShelf2NyquistDb, kShelf2Hz),
       shelf3(this->blockSize, sampleRate, 0.0f, kShelf3NyquistDb, kShelf3Hz),
-      shelf2DcDb(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), lowPass(kLowPassHz, sampleRate),
+      shelf2Dc(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), lowPass(kLowPassHz, sampleRate),
       stage1(tables::kGeFuzzFaceStage1Lower, tables::kGeFuzzFaceStage1Upper, tables::kGeFuzzFaceStage1Breakpoints,
              tables::kGeFuzzFaceStage1Rows, 1.0f, static_cast<int>(lengthOf(blockSize * kOversampling))),
       stage2(tables::kGeFuzzFaceStage2Lower, tables::kGeFuzzFaceStage2Upper, tables::kGeFuzzFaceStage2Breakpoints,
@@ -50,9 +50,9 @@ GeFuzzFace::GeFuzzFace(int blockSize, float sampleRate)
     gain.setImmediate(gainTaper.calc(0.5f) * gainScale + gainOffset);
     level.setImmediate(levelTaper.calc(0.5f) * kLevelScale);
     const KnobFilters mid = knobFilters(0.5f);
-    highPassQ.setTarget(mid.q);
-    oversampledShelfNyquistDb.setTarget(mid.shelfNyquistDb);
-    shelf2DcDb.setTarget(mid.shelf2DcDb);
+    hpfQ.setTarget(mid.q);
+    shelfOsNyquist.setTarget(mid.shelfNyquistDb);
+    shelf2Dc.setTarget(mid.shelf2DcDb);
 }
 
 void GeFuzzFace::setGain(const float& knob, bool immediate) {
@@ -62,9 +62,9 @@ void GeFuzzFace::setGain(const float& knob, bool immediate) {
     }
     gain.setTarget(target, immediate);
     const KnobFilters filters = knobFilters(knob);
-    highPassQ.setTarget(filters.q);
-    oversampledShelfNyquistDb.setTarget(filters.shelfNyquistDb);
-    shelf2DcDb.setTarget(filters.shelf2DcDb);
+    hpfQ.setTarget(filters.q);
+    shelfOsNyquist.setTarget(filters.shelfNyquistDb);
+    shelf2Dc.setTarget(filters.shelf2DcDb);
 }
 
 void GeFuzzFace::setLevel(const float& knob, bool immediate) {
@@ -93,14 +93,14 @@ void GeFuzzFace::process(const float* first, const float* last, float* out) {
     const int size = n * kOversampling;
     const float g = gain.process();
     const float l = level.process();
-    inputHighPass.setQ(highPassQ.process());
-    oversampledShelf.setGainPiDB(oversampledShelfNyquistDb.process());
-    shelf2.setGainDcDB(shelf2DcDb.process());
+    inputHpf.setQ(hpfQ.process());
+    shelfOs.setGainPiDB(shelfOsNyquist.process());
+    shelf2.setGainDcDB(shelf2Dc.process());
     const float rise = getBiasRise();
     const float fall = getBiasFall();
 
     float* w = work.data();
-    inputHighPass.process(first, first + n, w);
+    inputHpf.process(first, first + n, w);
     float* os = oversampled.data();
     upsample3x(w, w + n, os);
     // The bias follower, the curves, the DC blocker and the shelf treat their samples one after
@@ -124,11 +124,11 @@ void GeFuzzFace::process(const float* first, const float* last, float* out) {
         }
         biasShift.state = bias;
         stage1.processCopy(chunk, end, chunk);
-        oversampledDcBlocker.processHighPass(chunk, end, chunk);
+        dcBlockOs.processHighPass(chunk, end, chunk);
         // The shelf's block step over the chunk: its processBlock runs the whole oversampled length
         // it was built for, so the chunk goes through the same per-sample step that it repeats.
         for (int i = 0; i < count; ++i) {
-            chunk[i] = oversampledShelf.process(chunk[i]);
+            chunk[i] = shelfOs.process(chunk[i]);
         }
         for (int i = 0; i < count; ++i) {
             chunk[i] *= g;
@@ -137,7 +137,7 @@ void GeFuzzFace::process(const float* first, const float* last, float* out) {
     });
     downsample3x(os, os + size, w);
 
-    dcBlocker.processHighPass(w, w + n, w);
+    dcBlock.processHighPass(w, w + n, w);
     for (int i = 0; i < n; ++i) {
         w[i] = shelf2.process(w[i]);
     }

@@ -68,11 +68,11 @@ public:
     const SmoothedValue& getLevelSmoother() const { return level; }
     // The three settings the fuzz knob glides: the input high-pass's Q, the oversampled shelf's
     // Nyquist gain and the second shelf's DC gain (dB).
-    const SmoothedValue& getHighPassQSmoother() const { return highPassQ; }
-    const SmoothedValue& getOversampledShelfSmoother() const { return oversampledShelfNyquistDb; }
-    const SmoothedValue& getShelf2DcSmoother() const { return shelf2DcDb; }
-    const OnePoleLag& getOversampledDcBlocker() const { return oversampledDcBlocker; }
-    const OnePoleLag& getDcBlocker() const { return dcBlocker; }
+    const SmoothedValue& getHighPassQSmoother() const { return hpfQ; }
+    const SmoothedValue& getOversampledShelfSmoother() const { return shelfOsNyquist; }
+    const SmoothedValue& getShelf2DcSmoother() const { return shelf2Dc; }
+    const OnePoleLag& getOversampledDcBlocker() const { return dcBlockOs; }
+    const OnePoleLag& getDcBlocker() const { return dcBlock; }
     float getBiasRise() const;
     float getBiasFall() const;
 
@@ -96,15 +96,15 @@ private:
 
     float sampleRate;
     int blockSize;
-    BqHpf inputHighPass;
-    SmoothedValue highPassQ;
-    OnePoleLag oversampledDcBlocker;
-    FirstOrderShelf oversampledShelf;
-    SmoothedValue oversampledShelfNyquistDb;
-    OnePoleLag dcBlocker;
+    BqHpf inputHpf;
+    SmoothedValue hpfQ;
+    OnePoleLag dcBlockOs;
+    FirstOrderShelf shelfOs;
+    SmoothedValue shelfOsNyquist;
+    OnePoleLag dcBlock;
     FirstOrderShelf shelf2;
     FirstOrderShelf shelf3;
-    SmoothedValue shelf2DcDb;
+    SmoothedValue shelf2Dc;
     OnePoleLpf lowPass;
     // A transistor: its curve (input held to the curve's range, the segment chosen by a three-level
     // comparison, float breakpoints, double rows and the cubic in double precision, scale 1) and its

@@ -546,6 +546,54 @@ TEST(GuitarSynthUnit, AnArchiveOfAFewKeysIsItsPresetsSoundWithItsOwnCutoff) {
     }
 }
 
+// A save after a built-in sound writes the sound's index and every value the sound set: each sound
+// control's value, each free rate with the division "off", each divided rate's division (Shark
+// Tooth's and Marble Spill's) with the rate it gives at the unit's 120 bpm.
+TEST(GuitarSynthUnit, ASaveAfterABuiltInSoundWritesItsIndexAndItsValues) {
+    struct Case {
+        const char* id;
+        const acd::SynthPresetTable& (*table)();
+        std::vector<std::string> rates;
+        std::vector<std::string> divisions;
+    };
+    const Case cases[] = {
+        {"ACD_GuitarSynth", &ACD_GuitarSynth::presetTable, {"ratehz1", "ratehz2", "ratehz3"},
+         {"noteDivision1", "noteDivision2", "noteDivision3"}},
+        {"ACD_GuitarSynthLite", &ACD_GuitarSynthLite::presetTable, {"ratehz"}, {"noteDivision"}},
+    };
+    static AcdDspUnitDatabase database;
+    for (const Case& c : cases) {
+        const std::unique_ptr<IDspUnit> unit(database.create(c.id, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr) << c.id;
+        const acd::SynthPresetTable& table = c.table();
+        for (int index = 1; index <= static_cast<int>(table.builtInSounds.size()); ++index) {
+            SCOPED_TRACE(std::string(c.id) + " preset " + std::to_string(index));
+            parameter<int>(*unit, "preset").set(index);
+            DspArchive written;
+            unit->getArchive(written);
+            const nlohmann::ordered_json& saved = *written.getRootNode();
+            ASSERT_TRUE(saved.contains("preset"));
+            EXPECT_EQ(saved["preset"].get<int>(), index);
+            const acd::SynthSound& sound = table.builtInSounds[static_cast<std::size_t>(index - 1)];
+            for (std::size_t i = 0; i < table.soundControls.size(); ++i) {
+                const std::string& id = table.soundControls[i];
+                ASSERT_TRUE(saved.contains(id)) << id;
+                EXPECT_FLOAT_EQ(saved[id].get<float>(), sound.values[i]) << id;
+            }
+            for (std::size_t n = 0; n < c.rates.size(); ++n) {
+                const acd::SynthRate& rate = sound.rates[n];
+                ASSERT_TRUE(saved.contains(c.rates[n]) && saved.contains(c.divisions[n])) << c.rates[n];
+                EXPECT_EQ(saved[c.divisions[n]].get<std::string>(), rate.division) << c.divisions[n];
+                const float beats = rate.division == "dottedSixteenthNote" ? 0.375f
+                                    : rate.division == "eighthNoteTriplet" ? 1.0f / 3.0f
+                                                                           : 0.0f;
+                const float hz = rate.division == "off" ? rate.rateHz : 2.0f / beats;
+                EXPECT_NEAR(saved[c.rates[n]].get<float>(), hz, 1e-4f) << c.rates[n];
+            }
+        }
+    }
+}
+
 // Before any load, "Custom" is the built-in snapshot, whose LFOs stand at note divisions: each
 // takes its division of the tempo of the moment, not the rate kept beside it (which the unit's
 // 120 bpm happens to match on the lite synth, 6 Hz at "eighthNoteTriplet"). At 90 bpm, a 2/3 s
