@@ -31,6 +31,8 @@ public:
     void process(const float* first, const float* last, float* out);
 
     float getClockTarget() const { return clockRate.getTarget(); }
+    // The clock centre the last block swept about (the glide's current value).
+    float getClockNow() const { return clockRate.getCurrent(); }
     float getLineClockRate() const { return line.getClockRate(); }
     // The sweep's swing in Hz either side of the clock, as the last block set it.
     float getSweepAmplitude() const { return lfo.getAmplitude(); }

@@ -96,13 +96,13 @@ protected:
             ch.lfo.setFreq(controls.rateHz);
         }
         ch.lfo.setOffset(c);
-        // The swing is the algorithm's (7.794663e-8 c^2 + ...) x depth; formed as depth x
-        // (7.794663e-8 x c x c + ...) the two products round alike but the square term does not.
-        // The algorithm's form holds (the stored sound is its rounding): c squared first, then the
-        // coefficient. At full depth the swing is 598.15 Hz at a 1 s delay and 11181.85 Hz at
-        // 30 ms (c = 273066.7 Hz), as the coefficients give it; a whole-hertz 11181 would take
-        // 0.85 Hz off, so the coefficients are kept as they are and the swing is theirs.
-        ch.lfo.setAmplitude((7.794663e-8f * (c * c) + 0.01803421f * c + 445.1842f) * controls.depth);
+        // The swing is depth x (7.794663e-8 x c x c + 0.01803421 x c + 445.1842), the square term
+        // formed left to right as the block law writes it: the coefficient times c first, then c
+        // again. Squaring c first rounds differently at about one clock in fifty. At full depth the
+        // swing is 598.15 Hz at a 1 s delay and 11181.85 Hz at 30 ms (c = 273066.7 Hz), as the
+        // coefficients give it; a whole-hertz 11181 would take 0.85 Hz off, so the coefficients are
+        // kept as they are and the swing is theirs.
+        ch.lfo.setAmplitude(controls.depth * (7.794663e-8f * c * c + 0.01803421f * c + 445.1842f));
     }
 
     // One sample of a channel; the wet path into and out of the line is scaled by g (1 while

@@ -270,6 +270,24 @@ TEST(MemoryMan, TheSweepSwingFollowsItsPolynomialInTheClock) {
     EXPECT_GT(std::fabs(StandardTaper("t30").calc(0.5f) - StandardTaper("t20").calc(0.5f)), 1e-3f);
 }
 
+// The swing is formed in float as depth x (7.794663e-8 x C x C + 0.01803421 x C + 445.1842), the
+// square term left to right: over every whole millisecond of the range the block's swing has those
+// bits (squaring C first lands an ulp off at about one clock in fifty).
+TEST(MemoryMan, TheSweepSwingIsFormedInTheBlockLawsOrder) {
+    MemoryMan mm(kBlock, kRate);
+    mm.setDepth(1.0f, true);
+    std::vector<float> x(kBlock, 0.0f), y(kBlock);
+    for (int ms = 30; ms <= 1000; ++ms) {
+        const float seconds = static_cast<float>(ms) / 1000.0f;
+        mm.setDelayTime(seconds, true);
+        mm.process(x.data(), x.data() + kBlock, y.data());
+        const float c = mm.getClockNow();
+        ASSERT_NEAR(c, 8192.0f / seconds, 1e-6f * c);
+        const float swing = mm.getDepthNow() * (7.794663e-8f * c * c + 0.01803421f * c + 445.1842f);
+        ASSERT_EQ(mm.getSweepAmplitude(), swing) << ms << " ms";
+    }
+}
+
 // The input gain is 0.32 at level 0 and 10.0 at level 1: with blend 0 the first sample of a click
 // is the gain times the first step of the 5 Hz high-pass and the 4000 Hz low-pass.
 TEST(MemoryMan, TheInputGainRunsFromPointThreeTwoToTen) {
