@@ -1466,6 +1466,77 @@ TEST(AmpControlTables, AFreshUnitStoresItsStartsAfterTheBasesControls) {
     }
 }
 
+// A save writes the unit's own controls last, after every key of its base, in registration order
+// and with the values they were last given: a preset file keeps that order.
+TEST(AmpControlTables, ASaveWritesTheOwnControlsLastInRegistrationOrder) {
+    const std::vector<std::string> studioTube{"gain", "bass", "mid", "midfreq", "treb"};
+    const std::vector<std::string> dorrickTv{"gain", "bass", "mid", "treb", "mastervolume", "deep", "bright"};
+    const std::vector<std::string> sablin{"tone", "instvolume", "micvolume"};
+    const std::vector<std::string> morvel57{"gain", "bass", "mid", "treb", "bias", "sag", "presence"};
+    const std::vector<std::string> morvel65{"gain", "bass", "mid", "treb", "bias", "sag", "brightsw"};
+    const std::vector<std::string> userIr{"file", "sicid", "hpf", "lowfreq", "lowfreqresonance", "lowfreqq",
+                                          "cabinetresonance", "highfreq", "highfreqresonance", "highfreqq", "lpf",
+                                          "outputlevel"};
+    const std::vector<std::string> kingOfTone{"gain", "tone", "pres", "volume", "mode"};
+    const std::vector<std::string> timmy{"gain", "bass", "treble", "volume", "boost"};
+    const std::vector<std::string> plumes{"level", "gain", "tone", "mode"};
+    const struct {
+        const char* id;
+        const char* firstKey; // the base's first key
+        const std::vector<std::string>& own;
+    } cases[] = {
+        {"ACD_StudioTubePreamp", "bypass", studioTube}, {"ACD_StudioTubePreampKV", "volume", studioTube},
+        {"ACD_StudioTubePreampRW", "volume", studioTube}, {"ACD_BVDorrickTV", "bypass", dorrickTv},
+        {"ACD_BVDorrickTVCabIR", "bypass", dorrickTv},  {"ACD_CorlanSablin", "bypass", sablin},
+        {"ACD_CorlanSablinCabIR", "bypass", sablin},    {"ACD_Morvel57", "bypass", morvel57},
+        {"ACD_Morvel57KV", "volume", morvel57},         {"ACD_Morvel57RW", "volume", morvel57},
+        {"ACD_Morvel65", "bypass", morvel65},           {"ACD_Morvel65KV", "volume", morvel65},
+        {"ACD_Morvel65RW", "volume", morvel65},         {"ACD_SICBVS", "bypass", {"sicid"}},
+        {"ACD_UserIRBVS", "bypass", userIr},            {"ACD_KingOfTone", "bypass", kingOfTone},
+        {"ACD_TimmyV3", "bypass", timmy},               {"ACD_Blumes", "bypass", plumes},
+        {"ACD_Plumes", "bypass", plumes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::unique_ptr<IDspUnit> unit(database().create(c.id, kBlockSize, kSampleRate));
+        ASSERT_NE(unit, nullptr);
+        ASSERT_EQ(unit->getName(), c.id);
+        // Each control given a value of its own, away from its start.
+        std::vector<Value> given;
+        for (std::size_t i = 0; i < c.own.size(); ++i) {
+            IParameter& parameter = *unit->getParameter(c.own[i]);
+            Value value = valueOf(parameter);
+            if (std::holds_alternative<float>(value)) {
+                value = 0.125f + 0.0625f * static_cast<float>(i);
+            } else if (std::holds_alternative<int>(value)) {
+                value = 2;
+            } else if (std::holds_alternative<bool>(value)) {
+                value = true;
+            } else {
+                value = c.own[i] == "sicid" ? std::string("User") : std::string("Room 2");
+            }
+            ASSERT_TRUE(unitrig::applyTo(parameter, wireOf(value), false)) << c.own[i];
+            given.push_back(value);
+        }
+        DspArchive written;
+        unit->getArchive(written);
+        const nlohmann::ordered_json inOrder = nlohmann::ordered_json::parse(written.toString());
+        std::vector<std::string> keys;
+        for (const auto& entry : inOrder.items()) {
+            keys.push_back(entry.key());
+        }
+        ASSERT_GT(keys.size(), c.own.size()) << written.toString();
+        EXPECT_EQ(keys.front(), c.firstKey) << written.toString();
+        const std::vector<std::string> tail(keys.end() - static_cast<std::ptrdiff_t>(c.own.size()), keys.end());
+        EXPECT_EQ(tail, c.own) << written.toString();
+        for (std::size_t i = 0; i < c.own.size(); ++i) {
+            const json& saved = inOrder.at(c.own[i]);
+            std::visit([&](const auto& v) { EXPECT_EQ(saved.get<std::decay_t<decltype(v)>>(), v) << c.own[i]; },
+                       given[i]);
+        }
+    }
+}
+
 // The bass amp: the knob-position mid frequency and the compressor on the plain and cabinet
 // units, the mid frequency in hertz and the bias on the KV unit, which has no panel.
 TEST(AmpControlTables, OchrelUnits) {
