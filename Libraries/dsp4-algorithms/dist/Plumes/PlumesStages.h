@@ -10,10 +10,9 @@
 // three-voicing curve clipper and the output level. Every stage belongs to its pedal's audio
 // thread; nothing here allocates after construction.
 //
-// The unit's block code runs these stages as a mode curve clipper, pre- and post-clip filters and a
-// smoothed gain stage; the classes below own the behaviour, with their members, and their own
-// names hold over the unit's (the mode curve clipper is PlumesClipper). Its per-sample arithmetic is
-// the unit's block code's (see PlumesClipper).
+// The unit's block code runs these stages as a mode curve clipper (PlumesClipper), pre- and
+// post-clip filters and a smoothed gain stage; the classes below hold each stage's members and
+// behaviour. The clipper's per-sample arithmetic is the block's own (see PlumesClipper).
 
 // An analog third-order network H(s) = (N3·s³ + N2·s² + N1·s + N0) / (D3·s³ + D2·s² + D1·s + D0)
 // whose coefficients are quadratics c0 + c1·u + c2·u² in a control position u.
