@@ -96,6 +96,14 @@ void expectRecords(const std::vector<ExpectedRecord>& cases) {
     }
 }
 
+std::pair<std::string, int> siteOfOnlyRecord(const std::function<void()>& trigger) {
+    LogCapture capture;
+    trigger();
+    const std::vector<LogRecord> kept = capture.records();
+    return kept.size() == 1u ? std::pair<std::string, int>{kept.front().source, kept.front().line}
+                             : std::pair<std::string, int>{"", -1};
+}
+
 } // namespace vlx::testing
 
 // The sinks, in place of the library's discarding ones.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vlx::testing {
@@ -65,5 +66,9 @@ struct ExpectedRecord {
 // Runs each case's trigger under a capture of its own and holds the records to the case's: a record
 // logged twice where once is due fails as surely as one not logged.
 void expectRecords(const std::vector<ExpectedRecord>& cases);
+
+// Where the one record a trigger logs was logged from: its source and line, or ("", -1) when the
+// trigger logs none or more than one.
+std::pair<std::string, int> siteOfOnlyRecord(const std::function<void()>& trigger);
 
 } // namespace vlx::testing

@@ -616,12 +616,7 @@ TEST(DriveLogRecords, TheOrangeboxLimitsItsKnobsBeforeUsingThem) {
 // of the helper's file under the pedal's source, the same for every knob.
 TEST(DriveLogRecords, AKnobRecordNamesItsSettersLine) {
     using Site = std::pair<std::string, int>; // the record's source and line
-    const auto siteOf = [](const std::function<void()>& trigger) {
-        vlx::testing::LogCapture capture;
-        trigger();
-        const std::vector<vlx::testing::LogRecord> records = capture.records();
-        return records.size() == 1u ? Site{records.front().source, records.front().line} : Site{"", -1};
-    };
+    const auto siteOf = vlx::testing::siteOfOnlyRecord;
     const struct {
         const char* name;
         std::function<void(float)> set;
