@@ -275,13 +275,8 @@ TEST(StepFilter, OneStepAppliesStepOneAgainAtEveryStart) {
     filter.setNumSteps(1);
     filter.setStepTime(0.01f, true);
     filter.setStepSmoothness(0.0f); // the voice glides over 1 ms
-    std::uint32_t x = 0x12345678u;
-    const auto draw = [&x] {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        return x;
-    };
+    XorShift32 mirror(0x12345678u);
+    const auto draw = [&mirror] { return mirror.next(); };
     float l = 0.0f;
     float r = 0.0f;
     float pan = filter.getVoice().getPanTarget();

@@ -502,23 +502,25 @@ TEST(SynthPresetLinks, ASoundReachesTheAlgorithmsSettersInTheSynthsOrder) {
     }
 }
 
+// The two guitar synths: each unit's preset table and its LFOs' rate and division controls.
+struct GuitarSynthCase {
+    const char* id;
+    const acd::SynthPresetTable& (*table)();
+    std::vector<std::string> rates;
+    std::vector<std::string> divisions;
+};
+const GuitarSynthCase kGuitarSynths[] = {
+    {"ACD_GuitarSynth", &ACD_GuitarSynth::presetTable, {"ratehz1", "ratehz2", "ratehz3"},
+     {"noteDivision1", "noteDivision2", "noteDivision3"}},
+    {"ACD_GuitarSynthLite", &ACD_GuitarSynthLite::presetTable, {"ratehz"}, {"noteDivision"}},
+};
+
 // An archive of two keys, preset 5 ("Wub") and a cutoff of 2000 Hz, on either guitar synth: the
 // sound first, then the archive's own cutoff, which wins; every key it lacks keeps what the sound
 // gave it (each LFO's free rate included). "Custom" then holds exactly that sound.
 TEST(GuitarSynthUnit, AnArchiveOfAFewKeysIsItsPresetsSoundWithItsOwnCutoff) {
-    struct Case {
-        const char* id;
-        const acd::SynthPresetTable& (*table)();
-        std::vector<std::string> rates;
-        std::vector<std::string> divisions;
-    };
-    const Case cases[] = {
-        {"ACD_GuitarSynth", &ACD_GuitarSynth::presetTable, {"ratehz1", "ratehz2", "ratehz3"},
-         {"noteDivision1", "noteDivision2", "noteDivision3"}},
-        {"ACD_GuitarSynthLite", &ACD_GuitarSynthLite::presetTable, {"ratehz"}, {"noteDivision"}},
-    };
     static AcdDspUnitDatabase database;
-    for (const Case& c : cases) {
+    for (const GuitarSynthCase& c : kGuitarSynths) {
         SCOPED_TRACE(c.id);
         const std::unique_ptr<IDspUnit> unit(database.create(c.id, kBlockSize, kSampleRate));
         ASSERT_NE(unit, nullptr);
@@ -550,19 +552,8 @@ TEST(GuitarSynthUnit, AnArchiveOfAFewKeysIsItsPresetsSoundWithItsOwnCutoff) {
 // control's value, each free rate with the division "off", each divided rate's division (Shark
 // Tooth's and Marble Spill's) with the rate it gives at the unit's 120 bpm.
 TEST(GuitarSynthUnit, ASaveAfterABuiltInSoundWritesItsIndexAndItsValues) {
-    struct Case {
-        const char* id;
-        const acd::SynthPresetTable& (*table)();
-        std::vector<std::string> rates;
-        std::vector<std::string> divisions;
-    };
-    const Case cases[] = {
-        {"ACD_GuitarSynth", &ACD_GuitarSynth::presetTable, {"ratehz1", "ratehz2", "ratehz3"},
-         {"noteDivision1", "noteDivision2", "noteDivision3"}},
-        {"ACD_GuitarSynthLite", &ACD_GuitarSynthLite::presetTable, {"ratehz"}, {"noteDivision"}},
-    };
     static AcdDspUnitDatabase database;
-    for (const Case& c : cases) {
+    for (const GuitarSynthCase& c : kGuitarSynths) {
         const std::unique_ptr<IDspUnit> unit(database.create(c.id, kBlockSize, kSampleRate));
         ASSERT_NE(unit, nullptr) << c.id;
         const acd::SynthPresetTable& table = c.table();
