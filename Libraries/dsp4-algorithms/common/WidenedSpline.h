@@ -24,18 +24,17 @@ template <int N, const tables::FittedSpline<N>& Curve> const typename CubicSplin
     return widened.rows;
 }
 
-// The table's own float range is the curve's where that range is known only to a float's precision
-// (its figures a float prints as they stand); a range carrying more digits takes the form below.
-template <int N, const tables::FittedSpline<N>& Curve> CubicSpline<N, double> splineOf() {
-    return CubicSpline<N, double>(rows<N, Curve>(), static_cast<double>(Curve.scale), static_cast<double>(Curve.lo),
-                                  static_cast<double>(Curve.hi));
-}
-
-// The same over a range given in double, for a curve whose range carries more digits than its
-// table's float lo and hi hold: widened from the floats, every segment boundary of the double spline
-// would sit up to half a float step from where it belongs.
+// The table's curve over a range given in double, for a curve whose range carries more digits than
+// its table's float lo and hi hold: widened from the floats, every segment boundary of the double
+// spline would sit up to half a float step from where it belongs.
 template <int N, const tables::FittedSpline<N>& Curve> CubicSpline<N, double> splineOf(double lo, double hi) {
     return CubicSpline<N, double>(rows<N, Curve>(), static_cast<double>(Curve.scale), lo, hi);
+}
+
+// The same over the table's own float range, which is the curve's where that range is known only to
+// a float's precision (its figures a float prints as they stand).
+template <int N, const tables::FittedSpline<N>& Curve> CubicSpline<N, double> splineOf() {
+    return splineOf<N, Curve>(static_cast<double>(Curve.lo), static_cast<double>(Curve.hi));
 }
 
 } // namespace widened_spline
