@@ -105,3 +105,9 @@ private:
     // The closed form's polynomial terms in the two positions, from the parts above (built once).
     tube_driver::LevelNetworkTerms terms;
 };
+
+// The block code knows the two networks by their places in the signal path: the input filter
+// ahead of the triodes and the output equaliser after them. The classes keep the names the drive
+// gives its members (drive stage, level network); these are the same classes under the block's names.
+using TubeDriverInputFilter = TubeDriverDriveStage;
+using TubeDriverOutputEq = TubeDriverToneStage;
