@@ -153,7 +153,8 @@ KlonCentaur::KlonCentaur(int blockSize, float sampleRate)
 }
 
 // A NaN passes the hold below unchanged and would stay in the five pot smoothers for good; the
-// last setting stays.
+// last setting stays, and no record is written: the record tells the pot value the paths are
+// handed, and a NaN hands them none.
 void KlonCentaur::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;

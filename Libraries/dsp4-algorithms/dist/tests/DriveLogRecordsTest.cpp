@@ -124,6 +124,12 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"GreenRussianBmp level", on(&GreenRussianBmp::setOutputLevel, 0.25f, 1.0f), "Debug", "GreenRussianBmp", "levelKnob in: 0.250000"},
         {"GreenRussianBmp blend", on(&GreenRussianBmp::setBlend, 0.75f, 1.0f), "Debug", "GreenRussianBmp", "setBlend knob in: 0.750000"},
         {"GreenRussianBmp tone", on(&GreenRussianBmp::setTone, 1.0f, 1.0f), "Debug", "GreenRussianBmp", "setTone knob in: 1.000000"},
+        {"GreenRussianBmp mids",
+         [] {
+             GreenRussianBmp fuzz(kBlock, kRate, 1.0f);
+             fuzz.setMidsKnob(0.25f);
+         },
+         "Debug", "GreenRussianBmp", "setMidsKnob knob in: 0.250000"},
         {"GreenRussianBmp gain 0, linear", on(&GreenRussianBmp::setGain, 0.0f, 1.0f), "Debug", "GreenRussianBmp", "gain value (linear): 0.089125"},
         {"GreenRussianBmp gain 1, linear", on(&GreenRussianBmp::setGain, 1.0f, 1.0f), "Debug", "GreenRussianBmp", "gain value (linear): 4.623810"},
         {"GreenRussianBmp level 1, linear", on(&GreenRussianBmp::setOutputLevel, 1.0f, 1.0f), "Debug", "GreenRussianBmp", "level value (linear): 3.548134"},

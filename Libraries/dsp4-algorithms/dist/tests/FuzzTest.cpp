@@ -338,7 +338,8 @@ TEST(Fuzz, ResetJumpsTheGlidesAndClearsEveryFilter) {
 }
 
 // The input is scaled by the constructor's third argument over 4.2426 (the unit's 1, and 2.5). Half-way
-// every knob moves: gain, octave and level glide a step a block, the tone's bands move at once.
+// every knob moves: gain, octave and level glide a step a block, the tone's bands glide sample by sample
+// (the reference tone is sent the same bands at the same sample).
 TEST(Fuzz, TheBlockIsItsStagesAtTheirFigures) {
     for (const float inputScale : {1.0f, 2.5f}) {
         Fuzz fuzz(kBlock, kRate, inputScale);
@@ -355,8 +356,8 @@ TEST(Fuzz, TheBlockIsItsStagesAtTheirFigures) {
         std::vector<float> os(3 * kBlock), x(kBlock);
         for (int b = 0; b < 60; ++b) {
             if (b == 30) {
-                // Every knob moves: gain, octave and level glide a step a block, the tone takes its
-                // new bands at once.
+                // Every knob moves: gain, octave and level glide a step a block; the tone's bands,
+                // sent here at the same sample, glide sample by sample.
                 apply(fuzz, {0.8f, -20.0f, 0.3f, 0.6f, 0.1f}, false);
                 gainGlide = fuzz.getGainSmoother();
                 octaveGlide = fuzz.getOctaveSmoother();

@@ -794,6 +794,28 @@ TEST(StatedDriveCurves, Greenbox10) {
             last = y;
         }
     }
+    // The output-swing curve passes its input between -2 and 2 and limits softly beyond: it rises over
+    // its whole range, never past the end rows' levels (-2.5370617 below, 2.5367541 above), and meets
+    // each end row where the range ends.
+    {
+        const Curve& swing = curves.back();
+        for (int i = -200; i <= 200; ++i) {
+            const float x = 0.01f * static_cast<float>(i);
+            ASSERT_NEAR(swing.value(x), x, 0.005) << "output curve at " << x;
+        }
+        double last = swing.value(-4.5f);
+        for (int i = 1; i <= 900; ++i) {
+            const float x = -4.5f + 0.01f * static_cast<float>(i);
+            const double y = swing.value(x);
+            ASSERT_GE(y, last) << "output curve falls at " << x;
+            ASSERT_GE(y, 0.00012866645 * -4.5 - 2.5370617 - 1e-3) << "output curve at " << x;
+            ASSERT_LE(y, 2.5367541 + 1e-3) << "output curve at " << x;
+            last = y;
+        }
+        EXPECT_GT(swing.value(3.0f), 2.3) << "the curve limits softly, not at 2";
+        EXPECT_NEAR(swing.value(4.5f), swing.value(std::nextafter(4.5f, 5.0f)), 1e-3);
+        EXPECT_NEAR(swing.value(-4.5f), swing.value(std::nextafter(-4.5f, -5.0f)), 1e-3);
+    }
     // Each curve's input range (its end rows take over past it) and its scale of 1.
     struct Range {
         const FittedSpline<256>* curve;
