@@ -55,9 +55,10 @@ private:
 // volume, two triodes around the volume network and an inter-stage low-pass whose corner follows the
 // treble, the tone network, an output shelf and the output pad. Its setters take positions already
 // held within [0, 1], or NaN, which each taper places at its first point.
-// The preamp holds just the two curve stages that run; a first stage ahead of them would never run,
-// so none is built. The volume and tone networks are named by their role, not as a first and second
-// tone section.
+// The preamp's members are its two triode curve stages, the ones its block runs (stage1_ after the
+// input pad, stage2_ after the inter-stage low-pass); the members decide, so the block has no third
+// stage to skip and builds no table that nothing would read. The volume and tone networks are named
+// by their role, not as a first and second tone section.
 class AC30BrilliantPreamp {
 public:
     AC30BrilliantPreamp(int blockSize, float sampleRate);
