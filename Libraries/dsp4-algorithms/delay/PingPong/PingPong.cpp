@@ -143,8 +143,7 @@ void PingPong::runSamples(const float* inLeft, const float* inRight, float* outL
 // A time past the line is clamped to it without a record, as in the ducking core: the tap cores'
 // setters clamp quietly and leave the time's range to their units (the ping-pong unit's tempo
 // object keeps it within 0.03 .. 1.5 s). The unit reaches it through
-// BoilerPlatePingPong::setDelayTime. Like the other tap cores' setters it takes the tap first and
-// clamps quietly, so a time past the maximum leaves no record.
+// BoilerPlatePingPong::setDelayTime, tap first, like the other tap cores' setters.
 void PingPong::setDelayTime(int tap, float seconds) {
     if (numTaps > 0) {
         const std::size_t k = tapIndex(tap, "k<numTaps");
