@@ -76,12 +76,10 @@ KlonCentaurToneOutput::KlonCentaurToneOutput(int blockSize, float sampleRate)
     outputTaper.init(tables::endpoints(tables::kKlonCentaurOutputTaper));
 }
 
-// A NaN passes the holds of these setters unchanged and would stay in the smoother it drives for
-// good, silencing every later block; the last setting stays.
+// A NaN knob passes the hold to 0..1, and the taper's lookup takes it as position 0: the pot goes to
+// its first endpoint (a finite value, so the smoother stays a number), and the record shows the knob
+// as passed.
 void KlonCentaurToneOutput::setTreble(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     const float v = trebleTaper.calc(std::clamp(knob, 0.0f, 1.0f));
     treble.setTarget(v, immediate);
     vlx::VelmarLogger::log("KlonCentaurToneOutput", "Treble: knob=%0.3f, value=%0.3f, panel=%0.2f",
@@ -89,9 +87,6 @@ void KlonCentaurToneOutput::setTreble(float knob, bool immediate) {
 }
 
 void KlonCentaurToneOutput::setOutput(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     const float v = outputTaper.calc(std::clamp(knob, 0.0f, 1.0f));
     output.setTarget(v, immediate);
     vlx::VelmarLogger::log("KlonCentaurToneOutput", "Output: knob=%0.3f, value=%0.3f, panel=%0.2f",

@@ -110,7 +110,7 @@ class KlonCentaurToneOutput {
 public:
     KlonCentaurToneOutput(int blockSize, float sampleRate);
 
-    // Knobs 0..1, clamped before the tapers; a NaN is ignored.
+    // Knobs 0..1, clamped before the tapers; a NaN plays as 0 (the taper's lookup takes it there).
     void setTreble(float knob, bool immediate);
     void setOutput(float knob, bool immediate);
     // One block; output may be input.

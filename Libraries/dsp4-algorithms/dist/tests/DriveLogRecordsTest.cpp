@@ -163,6 +163,9 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"KlonCentaur treble below 0", on(&KlonCentaurToneOutput::setTreble, -0.1f), "Debug", "KlonCentaurToneOutput", "Treble: knob=-0.100, value=0.000, panel=0.10"},
         {"KlonCentaur treble above 1", on(&KlonCentaurToneOutput::setTreble, 1.5f), "Debug", "KlonCentaurToneOutput", "Treble: knob=1.500, value=1.000, panel=14.50"},
         {"KlonCentaur output below 0", on(&KlonCentaurToneOutput::setOutput, -0.5f), "Debug", "KlonCentaurToneOutput", "Output: knob=-0.500, value=0.000, panel=-3.50"},
+        // A NaN knob is recorded as passed, with the first endpoint the taper's lookup gives it.
+        {"KlonCentaur treble NaN, as passed", on(&KlonCentaurToneOutput::setTreble, std::nanf("")), "Debug", "KlonCentaurToneOutput", "Treble: knob=nan, value=0.000, panel=nan"},
+        {"KlonCentaur output NaN, as passed", on(&KlonCentaurToneOutput::setOutput, std::nanf("")), "Debug", "KlonCentaurToneOutput", "Output: knob=nan, value=0.000, panel=nan"},
         {"Plumes gain", on(&Plumes::setGain, 0.3f), "Debug", "Plumes", "setGain: knob=0.300, value=0.056, panel=3.70"},
         {"Plumes tone", on(&Plumes::setTone, 0.4f), "Debug", "Plumes", "setTone: knob=0.400, value=0.264, panel=4.60"},
         {"Plumes level", on(&Plumes::setLevel, 0.2f), "Debug", "Plumes", "setLevel: knob=0.200, value=0.099, panel=2.80"},

@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "dist/BluesBreaker/BluesBreaker.h"
 #include "dist/Greenbox10/Greenbox10.h"
 #include "dist/KingOfTone/KingOfTone.h"
+#include "dist/KlonCentaur/KlonCentaur.h"
 #include "dist/NobelsOdr1/NobelsOdr1.h"
 
 namespace {
@@ -33,9 +35,11 @@ struct TaperedControl {
 template <typename Algorithm>
 using Setter = void (Algorithm::*)(float, bool);
 
+// The control named `name`, run through `run` (one of the kit's block forms).
 template <typename Algorithm>
-TaperedControl monoControl(const char* name, std::vector<Setter<Algorithm>> all, Setter<Algorithm> set) {
-    return {name, [all, set](const std::vector<float>& knobs) {
+TaperedControl control(const char* name, std::vector<Setter<Algorithm>> all, Setter<Algorithm> set,
+                       BlockRun (*run)(std::shared_ptr<Algorithm>, int)) {
+    return {name, [all, set, run](const std::vector<float>& knobs) {
                 auto algorithm = std::make_shared<Algorithm>(kBlock, kRate);
                 for (Setter<Algorithm> s : all) {
                     ((*algorithm).*s)(0.5f, true);
@@ -43,22 +47,23 @@ TaperedControl monoControl(const char* name, std::vector<Setter<Algorithm>> all,
                 for (float knob : knobs) {
                     ((*algorithm).*set)(knob, true);
                 }
-                return monoRun(algorithm, kBlock);
+                return run(algorithm, kBlock);
             }};
 }
 
 template <typename Algorithm>
+TaperedControl monoControl(const char* name, std::vector<Setter<Algorithm>> all, Setter<Algorithm> set) {
+    return control<Algorithm>(name, std::move(all), set, monoRun<Algorithm>);
+}
+
+template <typename Algorithm>
 TaperedControl stereoControl(const char* name, std::vector<Setter<Algorithm>> all, Setter<Algorithm> set) {
-    return {name, [all, set](const std::vector<float>& knobs) {
-                auto algorithm = std::make_shared<Algorithm>(kBlock, kRate);
-                for (Setter<Algorithm> s : all) {
-                    ((*algorithm).*s)(0.5f, true);
-                }
-                for (float knob : knobs) {
-                    ((*algorithm).*set)(knob, true);
-                }
-                return stereoRun(algorithm, kBlock);
-            }};
+    return control<Algorithm>(name, std::move(all), set, stereoRun<Algorithm>);
+}
+
+template <typename Algorithm>
+TaperedControl inPlaceControl(const char* name, std::vector<Setter<Algorithm>> all, Setter<Algorithm> set) {
+    return control<Algorithm>(name, std::move(all), set, inPlaceRun<Algorithm>);
 }
 
 float largestDifference(const std::vector<float>& a, const std::vector<float>& b) {
@@ -74,10 +79,12 @@ TEST(NanKnob, ATaperedControlSetToNanGoesToTheBottomOfItsTaper) {
     using KT = KingOfTone;
     using NO = NobelsOdr1;
     using GB = Greenbox10;
+    using KC = KlonCentaur;
     const std::vector<Setter<BB>> bb{&BB::setGain, &BB::setTone, &BB::setVolume};
     const std::vector<Setter<KT>> kt{&KT::setGain, &KT::setTone, &KT::setPres, &KT::setVolume};
     const std::vector<Setter<NO>> no{&NO::setDrive, &NO::setSpectrum, &NO::setLevel};
     const std::vector<Setter<GB>> gb{&GB::setDrive, &GB::setTone, &GB::setLevel};
+    const std::vector<Setter<KC>> kc{&KC::setGain, &KC::setTreble, &KC::setOutput};
     const TaperedControl controls[] = {
         monoControl<BB>("BluesBreaker gain", bb, &BB::setGain),
         monoControl<BB>("BluesBreaker tone", bb, &BB::setTone),
@@ -88,6 +95,8 @@ TEST(NanKnob, ATaperedControlSetToNanGoesToTheBottomOfItsTaper) {
         monoControl<KT>("KingOfTone volume", kt, &KT::setVolume),
         stereoControl<NO>("NobelsOdr1 level", no, &NO::setLevel),
         stereoControl<GB>("Greenbox10 level", gb, &GB::setLevel),
+        inPlaceControl<KC>("KlonCentaur treble", kc, &KC::setTreble),
+        inPlaceControl<KC>("KlonCentaur output", kc, &KC::setOutput),
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<float> in = sine(220.0f, 0.3f, 16 * kBlock);
