@@ -147,13 +147,9 @@ KlonCentaur::KlonCentaur(int blockSize, float sampleRate)
     gainTaper.init(tables::endpoints(tables::kKlonCentaurGainTaper));
 }
 
-// A NaN passes the hold below unchanged and would stay in the five pot smoothers for good; the
-// last setting stays, and no record is written: the record tells the pot value the paths are
-// handed, and a NaN hands them none.
+// A NaN knob passes the hold below, and the taper's lookup takes it as position 0: the five pots go
+// to the taper's first endpoint (a finite value), and the record shows the knob as passed.
 void KlonCentaur::setGain(float knob, bool immediate) {
-    if (std::isnan(knob)) {
-        return;
-    }
     const float p = gainTaper.calc(std::clamp(knob, kLeastGain, 1.0f));
     filterA.setPot(p, immediate);
     filterB.setPot(p, immediate);

@@ -146,7 +146,7 @@ public:
     KlonCentaur(const KlonCentaur&) = delete;
     KlonCentaur& operator=(const KlonCentaur&) = delete;
 
-    // Knob 3.3145e-6..1, clamped; a NaN is ignored.
+    // Knob 3.3145e-6..1, clamped; a NaN plays as 0 (the taper's lookup takes it there).
     void setGain(float knob, bool immediate);
     void setTreble(float knob, bool immediate) { toneOutput.setTreble(knob, immediate); }
     void setOutput(float knob, bool immediate) { toneOutput.setOutput(knob, immediate); }

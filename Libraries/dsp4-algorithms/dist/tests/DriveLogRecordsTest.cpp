@@ -147,6 +147,7 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"KlonCentaur gain", on(&KlonCentaur::setGain, 0.5f), "Debug", "KlonCentaur", "Gain: knob=0.500, value=0.510, panel=5.50"},
         {"KlonCentaur gain above 1", on(&KlonCentaur::setGain, 1.5f), "Debug", "KlonCentaur", "Gain: knob=1.500, value=1.000, panel=14.50"},
         {"KlonCentaur gain below 0", on(&KlonCentaur::setGain, -1.0f), "Debug", "KlonCentaur", "Gain: knob=-1.000, value=0.000, panel=-8.00"},
+        {"KlonCentaur gain NaN, as passed", on(&KlonCentaur::setGain, std::nanf("")), "Debug", "KlonCentaur", "Gain: knob=nan, value=0.000, panel=nan"},
         {"KlonCentaur treble", on(&KlonCentaurToneOutput::setTreble, 0.5f), "Debug", "KlonCentaurToneOutput", "Treble: knob=0.500, value=0.442, panel=5.50"},
         {"KlonCentaur output", on(&KlonCentaurToneOutput::setOutput, 1.0f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.000, value=1.000, panel=10.00"},
         // The tone stage's records carry the knob and its panel figure as passed, ahead of the hold to 0..1.

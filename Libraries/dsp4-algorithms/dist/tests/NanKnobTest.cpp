@@ -95,6 +95,7 @@ TEST(NanKnob, ATaperedControlSetToNanGoesToTheBottomOfItsTaper) {
         monoControl<KT>("KingOfTone volume", kt, &KT::setVolume),
         stereoControl<NO>("NobelsOdr1 level", no, &NO::setLevel),
         stereoControl<GB>("Greenbox10 level", gb, &GB::setLevel),
+        inPlaceControl<KC>("KlonCentaur gain", kc, &KC::setGain),
         inPlaceControl<KC>("KlonCentaur treble", kc, &KC::setTreble),
         inPlaceControl<KC>("KlonCentaur output", kc, &KC::setOutput),
     };
