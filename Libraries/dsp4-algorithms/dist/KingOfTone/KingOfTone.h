@@ -40,9 +40,8 @@ private:
     int blockSize;
     std::vector<float> work;
     std::vector<float> input;
-    // Gain reads the tone table, Tone and Presence one more copy of it between them, Volume the volume
-    // table. Tone and Presence both read the tone table, so one copy serves the two and no second copy
-    // of the volume table is kept: a taper no control reads would change nothing heard.
+    // The gain and presence tapers hold curve A, the volume taper curve B. The tone control reads the
+    // presence taper (both controls follow curve A), so there is no tone taper of its own.
     TaperPiecewiseLinear gainTaper;
     TaperPiecewiseLinear presenceTaper;
     TaperPiecewiseLinear volumeTaper;
