@@ -285,6 +285,21 @@ TEST_P(TempoUnit, InitAndSetPassTheirFlags) {
     // A tap played live glides, on every kind of unit.
     tap->set(0.25f);
     EXPECT_EQ(log->lastCall()->flag, flag(amp::SetterFlag::cleared));
+    // Each side's own time (or rate) and division reach that side's setter with the same flags: a
+    // loaded step time or right-hand delay jumps and a turned one glides; a loaded division glides
+    // on a delay and jumps on a rate unit, on every side.
+    for (std::size_t side = 0; side < controls.size(); ++side) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        controls[side]->init(fromPeriod(0.4f));
+        EXPECT_EQ(log->lastCall()->flag, flag(amp::SetterFlag::set));
+        EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.4f));
+        controls[side]->set(fromPeriod(0.3f));
+        EXPECT_EQ(log->lastCall()->flag, flag(amp::SetterFlag::cleared));
+        EXPECT_FLOAT_EQ(forwarded(), fromPeriod(0.3f));
+        divisions[side]->init("quarter");
+        EXPECT_EQ(log->lastCall()->flag, flag(frequency() ? amp::SetterFlag::set : amp::SetterFlag::cleared));
+        EXPECT_FLOAT_EQ(forwarded(), controls[side]->get());
+    }
 }
 
 // The rate units alone: a delay's tempo object bounds any tapped time instead.
@@ -1332,13 +1347,14 @@ TEST(TempoUnits, ATempoInitJumpsBothTimesOfATwoTimeDelay) {
     }
 }
 
-// A tap init on the stereo digital delay, the pitch delay, the stereo rack delay, the stereo tape echo,
-// the stereo bucket-brigade delay and the stereo hold delay is a live change on both sides: the first
-// side's setter and then the second's, each with the tapped time and the flag cleared (the rack delay
-// cross-fades to a loaded tap rather than jumping), both divisions left "off" and both times equal.
+// A tap init on the stereo digital delay, the pitch delay, the step filter delay (its delay time and
+// its step time), the stereo rack delay, the stereo tape echo, the stereo bucket-brigade delay and the
+// stereo hold delay is a live change on both sides: the first side's setter and then the second's,
+// each with the tapped time and the flag cleared (the rack delay cross-fades to a loaded tap rather
+// than jumping), both divisions left "off" and both times equal.
 TEST(TempoUnits, ATapInitGlidesBothSidesOfTheStereoDelays) {
-    for (const TwoTimeDelay& d : {kTwoTimeDelays[0], kTwoTimeDelays[1], kTwoTimeDelays[3], kTwoTimeDelays[5],
-                                  kTwoTimeDelays[6], kTwoTimeDelays[7]}) {
+    for (const TwoTimeDelay& d : {kTwoTimeDelays[0], kTwoTimeDelays[1], kTwoTimeDelays[2], kTwoTimeDelays[3],
+                                  kTwoTimeDelays[5], kTwoTimeDelays[6], kTwoTimeDelays[7]}) {
         SCOPED_TRACE(d.id);
         const std::unique_ptr<IDspUnit> unit = acd::twins::create(d.id, kBlockSize, kSampleRate);
         ASSERT_NE(unit, nullptr);
