@@ -667,14 +667,15 @@ void fillNoise(std::vector<float>& in, std::uint32_t& seed) {
     }
 }
 
-// The echo both step tests run (mode 6, sustain 0.6, record 0.9, mix 0.7, no hiss, wow and flutter
-// 0.8, 0.3 s, bass 0.3, treble 0.6) beside its parts written out: the tape, the tone stack, the
-// mix taper's gains, the flutter sine, its draw and wander, the drop-out ramp, envelope and bell.
-struct SpaceEchoSteps {
+// The echo the step tests run (mode 6, sustain 0.6, record 0.9, mix 0.7, no hiss, wow and flutter
+// 0.8, 0.3 s, bass 0.3, treble 0.6), mono or stereo, beside its parts written out: the tape, the tone
+// stack, the mix taper's gains, the flutter sine, its draw and wander, the drop-out ramp, envelope
+// and bell.
+template <class Echo> struct SpaceEchoStepsOf {
     static constexpr float kWowFlutter = 0.8f;
     static constexpr float kTime = 0.3f;
 
-    explicit SpaceEchoSteps(float rate = kRate)
+    explicit SpaceEchoStepsOf(float rate = kRate)
         : echo{kBlock, rate}, tape{rate}, tone{kBlock, rate}, flutter{10.0f, 0.0f, rate, 0.001f, 0.0f},
           wander{1.0f, rate}, ramp{0.35f, 0.35f, rate, 0.0f, 1.0f, 0.0f}, envelope{0.0f, 18.0f, rate},
           bell{-5.0f, 400.0f, 0.9f, rate} {
@@ -725,7 +726,7 @@ struct SpaceEchoSteps {
         return b * e * kWowFlutter + (1.0f - e * kWowFlutter) * y;
     }
 
-    SpaceEcho echo;
+    Echo echo;
     SpaceEchoTapeDelay tape;
     SpaceEchoToneStack tone;
     float dry = 0.0f;
@@ -738,6 +739,7 @@ struct SpaceEchoSteps {
     SmoothedValue envelope;
     SVBell bell;
 };
+using SpaceEchoSteps = SpaceEchoStepsOf<SpaceEcho>;
 
 // The block against its steps written out with the echo's own parts: per sample the delay time, a
 // draw from -4..4 (above 3.9999 it flips the drop-out ramp, 0.35 s each way, and sends the 18 Hz
@@ -776,6 +778,83 @@ TEST(SpaceEcho, RunsItsStepsInTheirOrderOverTheBlock) {
         for (int i = 0; i < kBlock; ++i) {
             const auto k = static_cast<std::size_t>(i);
             ASSERT_EQ(out[k], (wet * wetBlock[k] + dry * in[k]) / 1.0f) << "block " << b << " sample " << i;
+        }
+    }
+    EXPECT_GE(dropOuts, 2);
+}
+
+// The stereo block against its steps written out, on the same echo with the heads panned 0.2, 0.5
+// and 0.9: per sample the tape time and the tape step recording record level x input, as the mono
+// block; each head's contribution h_j to the left by 1 - pan_j and to the right by pan_j, summed
+// head by head; the drop-out share o = e x wf taken once for both sides, each side o x its own bell
+// + (1 - o) x itself; then each side's tone stack, and the dry and wet gains on the mono input. Bit
+// for bit over enough blocks for several drop-outs (at a record level below 1 and wow and flutter
+// below 1, where the mono block's groupings round apart).
+TEST(SpaceEchoStereo, RunsItsStepsInTheirOrderOverTheBlock) {
+    SpaceEchoStepsOf<SpaceEchoStereo> steps;
+    SpaceEchoStereo& echo = steps.echo;
+    constexpr float kPans[SpaceEchoTapeDelay::kHeads] = {0.2f, 0.5f, 0.9f};
+    echo.setPanHead1(kPans[0], true);
+    echo.setPanHead2(kPans[1], true);
+    echo.setPanHead3(kPans[2], true);
+    // The pans as the echo's glides give them, one step a block (at rest a step of the target can
+    // land a float step beside it).
+    SmoothedValue panGlides[SpaceEchoTapeDelay::kHeads] = {echo.getPanGlide(0), echo.getPanGlide(1),
+                                                           echo.getPanGlide(2)};
+    SpaceEchoToneStack& toneLeft = steps.tone;
+    SpaceEchoToneStack toneRight(kBlock, kRate);
+    toneRight.setBass(0.3f, true);
+    toneRight.setTreble(0.6f, true);
+    SVBell& bellLeft = steps.bell;
+    SVBell bellRight(-5.0f, 400.0f, 0.9f, kRate);
+    const float wf = SpaceEchoStepsOf<SpaceEchoStereo>::kWowFlutter;
+
+    std::uint32_t seed = 6789u;
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock), left(kBlock), right(kBlock);
+    int dropOuts = 0;
+    for (int b = 0; b < 8000; ++b) {
+        fillNoise(in, seed);
+        std::copy(in.begin(), in.end(), echo.getInputBuffer());
+        echo.process(echo.getInputBuffer(), outL.data(), outR.data());
+        float pan[SpaceEchoTapeDelay::kHeads];
+        for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
+            steps.tape.setHeadFeedback(j, 0.6f);
+            pan[j] = panGlides[j].process();
+            ASSERT_NEAR(pan[j], kPans[j], 1e-7f) << "head " << j;
+        }
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            if (steps.stepTapeTime(SpaceEchoStepsOf<SpaceEchoStereo>::kTime)) {
+                ++dropOuts;
+            }
+            float heads[SpaceEchoTapeDelay::kHeads] = {};
+            steps.tape.tickHeads(0.9f * in[k] * 1.0f, heads);
+            float l = 0.0f;
+            float r = 0.0f;
+            for (int j = 0; j < SpaceEchoTapeDelay::kHeads; ++j) {
+                l += (1.0f - pan[j]) * heads[j];
+                r += pan[j] * heads[j];
+            }
+            l *= 1.0f;
+            r *= 1.0f;
+            const float e = steps.envelope.process();
+            if (e > 0.98f) {
+                steps.envelope.setTarget(0.0f);
+            }
+            const float o = e * wf;
+            float bl = l;
+            float br = r;
+            bellLeft.process(&bl, &bl + 1, &bl);
+            bellRight.process(&br, &br + 1, &br);
+            left[k] = o * bl + (1.0f - o) * l;
+            right[k] = o * br + (1.0f - o) * r;
+        }
+        toneLeft.process(left.data(), left.data());
+        toneRight.process(right.data(), right.data());
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_EQ(outL[k], steps.wet * left[k] + steps.dry * in[k]) << "left, block " << b << " sample " << i;
+            ASSERT_EQ(outR[k], steps.wet * right[k] + steps.dry * in[k]) << "right, block " << b << " sample " << i;
         }
     }
     EXPECT_GE(dropOuts, 2);
