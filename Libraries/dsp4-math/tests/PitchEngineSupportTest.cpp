@@ -577,6 +577,36 @@ TEST(ShimmerPitchShifter, EverySampleIsItsStepsUnderAMovingWindow) {
     EXPECT_GT(jumps, 50);
 }
 
+// A window length that is not a finite number leaves the window where it was: the voice plays on as a
+// twin that was never given one. A half length below 1 builds a line of 2 samples, which plays.
+TEST(ShimmerPitchShifter, ANonFiniteWindowIsIgnoredAndTheShortestLineIsTwoSamples) {
+    for (const float refused : {std::nanf(""), std::numeric_limits<float>::infinity()}) {
+        ShimmerPitchShifter voice(kRate, 64, 10000.0f);
+        ShimmerPitchShifter twin(kRate, 64, 10000.0f);
+        for (ShimmerPitchShifter* v : {&voice, &twin}) {
+            v->setPitch(5.0f);
+            v->setWindowLength(40.0f);
+        }
+        for (int n = 0; n < 3000; ++n) {
+            if (n == 1000) {
+                voice.setWindowLength(refused);
+            }
+            const float x = std::sin(0.05f * static_cast<float>(n));
+            ASSERT_EQ(voice.process(x), twin.process(x)) << refused << " at sample " << n;
+        }
+        EXPECT_EQ(voice.getWindowTarget(), 40.0f) << refused;
+    }
+    for (const int halfLength : {0, -5}) {
+        ShimmerPitchShifter voice(kRate, halfLength, 1000.0f);
+        voice.setPitch(7.0f);
+        voice.setWindowLength(1.0f);
+        EXPECT_EQ(voice.getDelayB(), 1.0f) << halfLength;
+        for (int n = 0; n < 500; ++n) {
+            ASSERT_TRUE(std::isfinite(voice.process(std::sin(0.05f * static_cast<float>(n))))) << halfLength << " " << n;
+        }
+    }
+}
+
 // A sine through the voice at +12, +7, -5 and -12 semitones, spliced pitch-synchronously (a
 // window of 14 periods of 150 samples): the output's strongest component sits at 2^(n/12)
 // times the input frequency, within 15 cents (a scan in 2-cent steps).

@@ -82,6 +82,9 @@ void Phaser4StageCore::setDepth(float value) {
 }
 
 void Phaser4StageCore::setRate(float hz) {
+    // The oscillators run a rate below minus half the sample rate at that floor: past it their phases
+    // would step by more than a turn a sample, which they cannot wrap, and the sweep would leave its
+    // range. The rate kept (and read back) is the one given.
     lfo.setFreq(modulation::oscillatorRateHz(hz, sampleRate));
     rate = hz;
 }

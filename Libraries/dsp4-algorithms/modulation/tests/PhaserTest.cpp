@@ -681,6 +681,10 @@ TEST(PhaserP90, TheDepthFollowsTheRateAndTheSweepStaysWithinIt) {
     EXPECT_EQ(phaser.getDepth(), 0.2f);
     phaser.setDepth(0.13f);
     EXPECT_EQ(phaser.getDepth(), 0.13f);
+    // A NaN depth is no depth: in the sweep it would reach the all-passes and the fed-back sample.
+    phaser.setDepth(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(phaser.getDepth(), 0.0f);
+    phaser.setDepth(0.13f);
     phaser.setDepthKnob(2.0f); // logged, taken as 0
     EXPECT_FLOAT_EQ(phaser.getDepth(), 0.1f);
     phaser.setDepthKnob(0.25f);

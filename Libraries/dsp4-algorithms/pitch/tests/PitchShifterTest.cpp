@@ -592,6 +592,26 @@ TEST(AutoCorrelator, ATonesDetectionStartsAtTheQuietLine) {
     }
 }
 
+// The first lobe that rises above 90 % of the energy gives the period. A tone of period P with an
+// octave b times stronger than its fundamental has an autocorrelation lobe at P / 2 of
+// (b^2 - 1) / (b^2 + 1) of the energy, and the full energy again at P: at b = 3.5 (85 %) the lobe at
+// P / 2 stays under the line and P is read; at b = 6 (95 %) it rises above it and P / 2 is read.
+TEST(AutoCorrelator, TheFirstLobeAboveNinetyPercentOfTheEnergyGivesThePeriod) {
+    constexpr double kPeriod = 200.0;
+    const struct {
+        double octave;
+        double period;
+    } cases[] = {{3.5, kPeriod}, {6.0, kPeriod / 2.0}};
+    for (const auto& c : cases) {
+        AutoCorrelator detector(kRate, 1389, 0, 4, -66.32f);
+        for (int n = 0; n < 22050; ++n) {
+            const double phase = 2.0 * kPi * n / kPeriod;
+            detector.process(static_cast<float>(0.05 * (std::sin(phase) + c.octave * std::sin(2.0 * phase))));
+        }
+        EXPECT_NEAR(detector.getPeriod(), c.period, 0.01 * c.period) << "octave x " << c.octave;
+    }
+}
+
 // The ring against a plain ring of its own, bit for bit: a 2N-sample ring, and the products of every
 // stride-th pair back from the newest sample and the one lag samples older, indices wrapped, added
 // one after another from k = 0. Windows that are no multiple of the stride, a stride above the
