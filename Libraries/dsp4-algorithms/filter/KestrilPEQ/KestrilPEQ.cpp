@@ -36,10 +36,11 @@ void KestrilControls::setAmplitude(SmoothedValue& amplitude, float knob) {
     }
 }
 
-void KestrilControls::setMidFreq(SmoothedValue& midFreq, float hz, float sampleRate, const char* source) {
-    if (!(hz >= kLowestMidFreqHz && hz <= kHighestMidFreqHz)) {
-        VLX_LOG_ERROR_AT(source, "unexpected valueHz == %f", static_cast<double>(hz));
-    }
+bool KestrilControls::isUnexpectedMidFreq(float hz) {
+    return !(hz >= kLowestMidFreqHz && hz <= kHighestMidFreqHz);
+}
+
+void KestrilControls::setMidFreq(SmoothedValue& midFreq, float hz, float sampleRate) {
     // A NaN fails the holds below and would stay in the smoother for good.
     if (std::isnan(hz)) {
         return;
@@ -64,6 +65,13 @@ KestrilPEQ::KestrilPEQ(int blockSize, float sampleRate, const Band& low, const B
       midQ_(mid.q), lowAmplitude_(sampleRate), midAmplitude_(sampleRate), highAmplitude_(sampleRate),
       midFreq_(sampleRate) {
     KestrilControls::start(lowAmplitude_, midAmplitude_, highAmplitude_, midFreq_);
+}
+
+void KestrilPEQ::setMidFreq(float hz) {
+    if (KestrilControls::isUnexpectedMidFreq(hz)) {
+        VLX_LOG_ERROR("unexpected valueHz == %f", static_cast<double>(hz));
+    }
+    KestrilControls::setMidFreq(midFreq_, hz, mid_.getSampleRate());
 }
 
 void KestrilPEQ::process(float* block) {

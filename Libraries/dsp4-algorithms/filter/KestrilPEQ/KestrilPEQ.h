@@ -11,16 +11,20 @@
 struct KestrilControls {
     static float amplitudeForKnob(float knob);
     static void setAmplitude(SmoothedValue& amplitude, float knob);
-    // Outside 20 .. 20000 Hz logs "unexpected valueHz == <Hz>" and is applied all the same, kept
-    // within 10 Hz .. 0.49 of the sample rate, where the peak's float design stays stable. Below
+    // Whether a middle frequency lies outside 20 .. 20000 Hz (a NaN too): the stack that is handed it
+    // writes "unexpected valueHz == <Hz>" from its own setter, so that the record's source and line
+    // are that setter's, and applies it all the same.
+    static bool isUnexpectedMidFreq(float hz);
+    // The middle frequency applied, reported or not, kept within 10 Hz .. 0.49 of the sample rate,
+    // where the peak's float design stays stable. Below
     // about 4e-5 of the rate (1.7 Hz at 44.1 kHz, 3.7 Hz at 96 kHz) the design's cosine rounds to 1
     // and its poles sit on z = 1, where the band can integrate what reaches it without bound (at
     // 96 kHz a band held at 3 Hz passed 1e16). Above that point and below 10 Hz the poles lie a few
     // float steps inside z = 1: the band's output comes in coarse steps, and a later move of the
     // frequency rings out louder the lower it was (from 3 Hz eight times, from 2 Hz twenty times
     // louder than from 10 Hz, at 44.1 kHz). 10 Hz stays above the z = 1 point at every rate up to
-    // about 250 kHz. A NaN is ignored. The record names the calling stack's file (source).
-    static void setMidFreq(SmoothedValue& midFreq, float hz, float sampleRate, const char* source);
+    // about 250 kHz. A NaN is ignored.
+    static void setMidFreq(SmoothedValue& midFreq, float hz, float sampleRate);
     // The four targets set, the states left at 0.
     static void start(SmoothedValue& low, SmoothedValue& mid, SmoothedValue& high, SmoothedValue& midFreq);
     // Every smoother to its target.
@@ -73,9 +77,8 @@ public:
     void setBass(float knob) { KestrilControls::setAmplitude(lowAmplitude_, knob); }
     void setMid(float knob) { KestrilControls::setAmplitude(midAmplitude_, knob); }
     void setTreble(float knob) { KestrilControls::setAmplitude(highAmplitude_, knob); }
-    void setMidFreq(float hz) {
-        KestrilControls::setMidFreq(midFreq_, hz, mid_.getSampleRate(), "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ");
-    }
+    // Outside 20 .. 20000 Hz it writes "unexpected valueHz == <Hz>" and is applied all the same.
+    void setMidFreq(float hz);
     virtual void reset();
 
 private:

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "dsp4-utility/SourcePath.h"
+#include "dsp4-utility/VelmarLogger.h"
+
 namespace {
 
 float blockRate(float sampleRate, int blockSize) {
@@ -16,6 +19,15 @@ KestrilPEQDouble::KestrilPEQDouble(int blockSize, float sampleRate, const Band& 
       midQ_(mid.q), lowAmplitude_(blockRate(sampleRate, blockSize)), midAmplitude_(blockRate(sampleRate, blockSize)),
       highAmplitude_(blockRate(sampleRate, blockSize)), midFreq_(blockRate(sampleRate, blockSize)) {
     KestrilControls::start(lowAmplitude_, midAmplitude_, highAmplitude_, midFreq_);
+}
+
+// The record is written here rather than in the shared control code: its line is then one of this
+// file, which it names.
+void KestrilPEQDouble::setMidFreq(float hz) {
+    if (KestrilControls::isUnexpectedMidFreq(hz)) {
+        VLX_LOG_ERROR("unexpected valueHz == %f", static_cast<double>(hz));
+    }
+    KestrilControls::setMidFreq(midFreq_, hz, mid_.getSampleRate());
 }
 
 void KestrilPEQDouble::process(float* block) {

@@ -25,10 +25,8 @@ public:
     void setBass(float knob) { KestrilControls::setAmplitude(lowAmplitude_, knob); }
     void setMid(float knob) { KestrilControls::setAmplitude(midAmplitude_, knob); }
     void setTreble(float knob) { KestrilControls::setAmplitude(highAmplitude_, knob); }
-    void setMidFreq(float hz) {
-        KestrilControls::setMidFreq(midFreq_, hz, mid_.getSampleRate(),
-                                    "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQDouble");
-    }
+    // Outside 20 .. 20000 Hz it writes "unexpected valueHz == <Hz>" and is applied all the same.
+    void setMidFreq(float hz);
     void reset();
 
 private:

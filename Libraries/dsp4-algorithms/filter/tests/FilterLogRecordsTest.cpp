@@ -1,5 +1,6 @@
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -316,6 +317,25 @@ TEST(FilterLogRecords, KestrilMiddleInRangeLogsNothing) {
         eqDouble.setMidFreq(hz);
     }
     EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
+}
+
+// A middle frequency out of range is reported from the setter of the equaliser that was handed it:
+// the record's line is one of the file it names, so the float and double forms' records come from
+// lines of their own (a record written in the shared control code would carry that code's one line
+// under either name), each the same below 20 Hz and above 20 kHz.
+TEST(FilterLogRecords, AKestrilMiddleRecordComesFromItsOwnEqualisersSetter) {
+    using Site = std::pair<std::string, int>;
+    KestrilPEQ eq = kestril();
+    KestrilPEQDouble eqDouble = kestrilDouble();
+    const Site single = vlx::testing::siteOfOnlyRecord([&] { eq.setMidFreq(10.0f); });
+    const Site twin = vlx::testing::siteOfOnlyRecord([&] { eqDouble.setMidFreq(10.0f); });
+    EXPECT_EQ(single.first, "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQ");
+    EXPECT_EQ(twin.first, "Libraries/dsp4-algorithms/filter/KestrilPEQ/KestrilPEQDouble");
+    ASSERT_GT(single.second, 0);
+    ASSERT_GT(twin.second, 0);
+    EXPECT_NE(single.second, twin.second);
+    EXPECT_EQ(vlx::testing::siteOfOnlyRecord([&] { eq.setMidFreq(25000.0f); }), single);
+    EXPECT_EQ(vlx::testing::siteOfOnlyRecord([&] { eqDouble.setMidFreq(25000.0f); }), twin);
 }
 
 // The step filter holds every setting without a word: it is built, each knob is set past both ends
