@@ -466,6 +466,50 @@ TEST(ZenDriveToneStage, TheBandPassIsItsTransferFunction) {
     }
 }
 
+// Each call steps the tone network's three controls once, from their starts (the shelf at 0 dB, tone
+// and volume positions 0.5), with 0.01 s time constants counted in calls: the shelf first, then the
+// volume and the tone, the band-pass designed from those steps and run on from its histories. Bit
+// for bit while the tone moves to 0.9 and the volume knob to 0.5 (position 0.4955157, shelf -2.75 dB).
+TEST(ZenDriveToneStage, TheControlsStepOnceACallFromTheirStarts) {
+    constexpr int kLength = 4 * kBlock;
+    const float callRate = kUpRate / static_cast<float>(kLength);
+    SmoothedValue shelfDb(0.0f, TimeConstantSec{0.01f}, callRate);
+    SmoothedValue tone(0.5f, TimeConstantSec{0.01f}, callRate);
+    SmoothedValue volume(0.5f, TimeConstantSec{0.01f}, callRate);
+    SVHighShelf shelf(0.0f, 3000.0f, 0.4f, kUpRate);
+    ZenDriveToneStage stage(kLength, kUpRate);
+    stage.setTone(0.9f, false);
+    stage.setVolume(0.5f, 0.4955157f, false);
+    tone.setTarget(0.9f);
+    volume.setTarget(0.4955157f);
+    shelfDb.setTarget(-2.75f);
+    const double k = 2.0 * static_cast<double>(kUpRate);
+    const double k2 = k * k;
+    const std::vector<float> in = drivetest::noise(kLength * 12, 9u);
+    std::vector<float> out(in);
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    for (std::size_t at = 0; at < in.size(); at += kLength) {
+        stage.process(out.data() + at, kLength);
+        shelf.setGainDB(shelfDb.process());
+        const double v = volume.process();
+        const double t = tone.process();
+        const double n1 = 0.041924 * v;
+        const double d1 = 0.04257253 - 1.4553e-4 * t;
+        const double d2 = 7.56860082e-6 - 6.16959882e-6 * t;
+        const double b0 = n1 * k, b2 = -n1 * k;
+        const double a0 = 1.0 + d1 * k + d2 * k2, a1 = 2.0 - 2.0 * (d2 * k2), a2 = 1.0 - d1 * k + d2 * k2;
+        for (std::size_t i = at; i < at + kLength; ++i) {
+            const double y = (b0 * in[i] + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+            x2 = x1;
+            x1 = in[i];
+            y2 = y1;
+            y1 = y;
+            ASSERT_EQ(out[i], shelf.processSample(static_cast<float>(y))) << "call " << at / kLength << ", " << i;
+        }
+    }
+    EXPECT_GT(stage.getShelfGainDb(), -2.7f); // still on its way to -2.75 dB
+}
+
 // The gain network's pots and starts: the gain resistance 481000 c + 984 ohms, the voice resistance
 // (1 - law) x 9680 + 1000 ohms (10,679 at knob 0, 1,000 at knob 1), starting at 241484 and 5840 ohms with
 // the shelf at -3.2 dB; and the clipping stage's figures.
