@@ -14,8 +14,9 @@
 // added (none up to gain about 0.156, all from about 0.4), the op-amp's output held to its rails,
 // [-3.445, 3.27], and the tone and volume network ("tone", "volume").
 //
-// Built at the networks' own starting values (gain about 0.5, voice about 0.6, tone and volume
-// 0.5); no setter runs until the owner's. A setter takes a NaN as 0 and holds the knob to 0..1. The
+// Built at the networks' own starting values (the gain and voice resistances that knobs of about 0.5
+// give, the voice shelf at -3.2 dB, which the voice knob gives near 0.68, tone and volume 0.5); no
+// setter runs until the owner's. A setter takes a NaN as 0 and holds the knob to 0..1. The
 // networks' controls glide with a 0.01 s time constant counted in blocks; the dry share's 3.2 ms
 // smoother is stepped once per block, so it moves over that many blocks. Beyond its outer ends
 // (-2599.7966 and 2103.6843) the clipping curve gives 0: such an input contributes only the dry share.

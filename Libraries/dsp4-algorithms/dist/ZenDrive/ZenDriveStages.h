@@ -13,7 +13,7 @@
 
 // The non-inverting gain network: a fifth-order circuit of the gain pot's resistance g and the voice
 // pot's m, with no gain at DC (its corner below 1 Hz) and unity gain at high frequencies; its peak
-// runs from +0.8..5.9 dB at gain 0 to +48.6 dB near 2.2 kHz at gain 1, voice 1. A -3.1..-0.8 dB
+// runs from +0.8..5.9 dB at gain 0 to +48.6 dB near 2.2 kHz at gain 1, voice 1. A -3.3..-0.8 dB
 // shelf at 2500 Hz follows the voice knob.
 class ZenDriveGainStage {
 public:

@@ -523,6 +523,95 @@ TEST(MarrekStages, AChannelsBlockIsItsSteps) {
     }
 }
 
+// A channel's gain and tone glide a step a block (49.73592 Hz at the block rate), and each block runs
+// on the values its own step gives: the drive pot, pre-gain, morph position and output trim of that
+// step's gain, the tone corner of that step's tone. Channel A rebuilt from its figures (its drive,
+// pre-gain, morph and output lists, 3 kohm, 3 kohm, a 100 kohm pot, 100 nF and 470 pF at K = 8 fs,
+// its five curves, the tone list), bit for bit while the gain glides from 0.75 to 0.3 and the tone
+// from 0.5 to 0.9.
+TEST(MarrekStages, AGlidingChannelRunsEachBlockOnItsOwnStep) {
+    TaperPiecewiseLinear drivePot, preGainList, morphList, outputList, toneList;
+    drivePot.init({0.02f, 0.25f, 0.475f, 0.75f, 1.0f});
+    preGainList.init({0.1f, 0.1f});
+    morphList.init({0.0f, 0.425f, 0.775f});
+    outputList.init({1.2f, 1.35f, 1.25f});
+    toneList.init({420.0f, 600.0f, 2100.0f, 3500.0f, 5750.0f});
+    std::vector<std::unique_ptr<ICubicSpline<float>>> curves;
+    curves.push_back(splineOf(tables::kMarrekStageACurve0));
+    curves.push_back(splineOf(tables::kMarrekStageACurve1));
+    curves.push_back(splineOf(tables::kMarrekStageACurve2));
+    curves.push_back(splineOf(tables::kMarrekStageACurve3));
+    curves.push_back(splineOf(tables::kMarrekStageACurve4));
+    SmoothedValue gain(0.0f, 49.73592f, kRate / kBlock), tone(0.0f, 49.73592f, kRate / kBlock);
+    MarrekStageA stage(kBlock, kRate, 4, 6);
+    stage.setGain(0.75f, true);
+    stage.setTone(0.5f, true);
+    gain.setImmediate(0.75f);
+    tone.setImmediate(0.5f);
+    const double k = 2.0 * (static_cast<double>(kRate) * 4), k2 = k * k;
+    UpDownSampler clip(kBlock, 4, 6), shaping(kBlock, 4, 6);
+    std::vector<float> work(kBlock * 4);
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    OnePoleLpf toneLowPass(0.0f, kRate);
+    BqHighShelf presence(15.5f, 15500.0f, 2.707f, kRate);
+    const std::vector<float> in = noise(kBlock * 24, 19, 0.6f);
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        if (at == 4 * kBlock) {
+            stage.setGain(0.3f, false);
+            stage.setTone(0.9f, false);
+            gain.setTarget(0.3f);
+            tone.setTarget(0.9f);
+        }
+        const float a = gain.process();
+        if (at == 4 * kBlock) {
+            EXPECT_TRUE(a > 0.5f && a < 0.7f) << a; // the first gliding block runs part of the way
+        }
+        const double rf = 3000.0 + static_cast<double>(drivePot.calc(a)) * 100000.0;
+        const double t1 = (3000.0 * 100e-9 + rf * 470e-12) * k, t2 = 3000.0 * 100e-9 * 470e-12 * rf * k2;
+        const double b0 = -100e-9 * rf * k, a1 = 2.0 - 2.0 * t2, a2 = 1.0 - t1 + t2, inverseA0 = 1.0 / (1.0 + t1 + t2);
+        const float m = static_cast<float>(curves.size() - 1) * morphList.calc(a);
+        const int i0 = static_cast<int>(std::floor(m));
+        const float f = m - static_cast<float>(i0);
+        std::vector<float> expected(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                    in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+        std::vector<float> block = expected;
+        clip.getUpsampler().upsample(expected.data(), work.data(), kBlock, 4);
+        clip.filterAround(work.data(), kBlock * 4, [&](float* chunk, int samples) {
+            for (int i = 0; i < samples; ++i) {
+                chunk[i] = std::clamp(chunk[i], -3.25f, 3.5f);
+            }
+        });
+        clip.getDownsampler().downsample(work.data(), expected.data(), kBlock, 4);
+        for (float& x : expected) {
+            x = x * preGainList.calc(a) * 1.0f;
+        }
+        shaping.getUpsampler().upsample(expected.data(), work.data(), kBlock, 4);
+        shaping.filterAround(work.data(), kBlock * 4, [&](float* chunk, int samples) {
+            for (int i = 0; i < samples; ++i) {
+                const double x = chunk[i];
+                double g = b0 * x;
+                g += 0.0 * x1 - a1 * y1;
+                g += -b0 * x2 - a2 * y2;
+                g *= inverseA0;
+                x2 = x1;
+                y2 = y1;
+                x1 = x;
+                y1 = g;
+                const float y = static_cast<float>(g);
+                chunk[i] = (1.0f - f) * curves[static_cast<std::size_t>(i0)]->calc(y) +
+                           f * curves[static_cast<std::size_t>(i0 + 1)]->calc(y);
+            }
+        });
+        shaping.getDownsampler().downsample(work.data(), expected.data(), kBlock, 4);
+        toneLowPass.setFreqFast(toneList.calc(tone.process()));
+        for (float& x : expected) {
+            x = presence.processSample(toneLowPass.process(x)) * outputList.calc(a);
+        }
+        stage.process(block.data());
+        ASSERT_EQ(block, expected) << "block " << at / kBlock;
+    }
+}
+
 // In series the blend does nothing; side by side 0 is channel A alone and 1 channel B alone, so the
 // two differ.
 // The fixed stages: the 15.9 Hz DC blocker and each channel's +15.5 dB 15500 Hz Q 2.707 presence shelf.

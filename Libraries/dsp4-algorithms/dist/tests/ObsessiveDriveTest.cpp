@@ -23,6 +23,8 @@
 #include "dsp4-math/UpDownSampler.h"
 #include "dsp4-math/CubicSpline.h"
 #include "dsp4-math/SVLowShelf.h"
+#include "dsp4-math/SmoothedValue.h"
+#include "dsp4-math/TaperPiecewiseLinear.h"
 #include "tables/fitted/ObsessiveDriveCurves.h"
 
 // The pedal's forms: drive, tone, volume and blend take the value and the init flag, the voicing
@@ -749,6 +751,105 @@ TEST(ObsessiveDriveToneStage, MidRunMovesMatchThePerSampleForm) {
     runChunks(100, 120);
     const std::uint64_t hash = floatRunHash(out);
     EXPECT_EQ(hash, 0x40eef61e07a6d020ull) << std::hex << hash;
+}
+
+// The tone network rebuilt from its figures, sample by sample: seven component glides from 0
+// (49.73592 Hz at four times the rate, each stepped every sample in the order tone pot, volume pot,
+// r1, c1, c2, r2, r3); the voicing's components (HP 15384 ohm, 100 nF, 45 nF x the capacitor list,
+// 12 kohm, 1 Mohm; LP 38832 ohm, 50 nF, 40.5 nF, 12 kohm, 1 Mohm); the tone pot from its list held
+// to 0.001..0.999, the volume pot from its list, either set at once clearing the histories; every
+// sample N2 = abdefg, N1 = bdg, D2 = cde(af + g) + adefg, D1 = cd + dg + eg + aef through the
+// bilinear map with k = 2 x the rate, direct form I in double; then the 30 Hz Q 0.8 low shelf at
+// +6 dB. Bit for bit while the glides move, after they rest, across a change of voicing and a
+// volume set at once.
+TEST(ObsessiveDriveToneStage, EachSampleIsTheNetworkOfItsGlidingComponents) {
+    struct Network {
+        SmoothedValue a{kUpRate}, b{kUpRate}, c{kUpRate}, d{kUpRate}, e{kUpRate}, f{kUpRate}, g{kUpRate};
+        TaperPiecewiseLinear volumeList, tonePotList, toneCapList;
+        SVLowShelf shelf{0.0f, 30.0f, 0.8f, kUpRate};
+        float tone = 0.5f;
+        bool lowPass = false;
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+
+        Network() {
+            volumeList.init({0.0f, 0.06f, 0.17f, 0.3f, 0.41f, 0.52f, 0.62f, 0.75f, 0.88f, 0.98f, 1.0f});
+            tonePotList.init({0.06f, 0.16f, 0.26f, 0.36f, 0.47f, 0.57f, 0.66f, 0.74f, 0.85f, 0.9f, 0.95f});
+            toneCapList.init({0.85f, 0.85f, 0.87f, 0.9f, 0.95f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f});
+        }
+        void setFilter(int flag) {
+            const float capFactor = toneCapList.calc(tone);
+            lowPass = flag != 0;
+            shelf.setGainDB(6.0f);
+            c.setTarget(lowPass ? 38832.0f : 15384.0f);
+            d.setTarget(lowPass ? 5e-8f : 1e-7f);
+            e.setTarget(lowPass ? 4.05e-8f : 4.5e-8f * capFactor);
+            f.setTarget(12000.0f);
+            g.setTarget(1e6f);
+        }
+        void pot(SmoothedValue& which, float position, bool immediate) {
+            which.setTarget(position, immediate);
+            if (immediate) {
+                x1 = x2 = y1 = y2 = 0.0;
+            }
+        }
+        void setTone(float knob, bool immediate) {
+            tone = knob;
+            if (!lowPass) {
+                e.setTarget(4.5e-8f * toneCapList.calc(knob));
+            }
+            pot(a, std::clamp(tonePotList.calc(knob), 0.001f, 0.999f), immediate);
+        }
+        void setVolume(float knob, bool immediate) { pot(b, volumeList.calc(knob), immediate); }
+        void run(const float* in, float* out, int count) {
+            const double k = 2.0 * static_cast<double>(kUpRate), k2 = k * k;
+            for (int i = 0; i < count; ++i) {
+                const double pa = a.process(), pb = b.process(), pc = c.process(), pd = d.process(), pe = e.process(),
+                             pf = f.process(), pg = g.process();
+                const double n2 = pa * pb * pd * pe * pf * pg * k2;
+                const double n1 = pb * pd * pg * k;
+                const double d2 = (pc * pd * pe * (pa * pf + pg) + pa * pd * pe * pf * pg) * k2;
+                const double d1 = (pc * pd + pd * pg + pe * pg + pa * pe * pf) * k;
+                const double b0 = n1 + n2, b1 = -2.0 * n2, b2 = -n1 + n2;
+                const double a0 = 1.0 + d1 + d2, a1 = 2.0 - 2.0 * d2, a2 = 1.0 - d1 + d2;
+                const double x = in[i];
+                const double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+                x2 = x1;
+                x1 = x;
+                y2 = y1;
+                y1 = y;
+                out[i] = static_cast<float>(y);
+            }
+            shelf.processInPlace(out, count);
+        }
+    };
+    ObsessiveDriveToneStage stage(kLength, kUpRate);
+    Network network;
+    const std::vector<float> in = noise(kLength * 120, 23, 0.5f);
+    std::vector<float> got(kLength), want(kLength);
+    for (int chunk = 0; chunk < 120; ++chunk) {
+        const auto both = [&](auto set) {
+            set(stage);
+            set(network);
+        };
+        if (chunk == 0) {
+            both([](auto& t) { t.setFilter(0); });
+            both([](auto& t) { t.setTone(0.5f, true); });
+            both([](auto& t) { t.setVolume(1.0f, true); });
+        } else if (chunk == 40) {
+            both([](auto& t) { t.setTone(0.9f, false); });
+        } else if (chunk == 41) {
+            both([](auto& t) { t.setVolume(0.6f, false); });
+        } else if (chunk == 70) {
+            both([](auto& t) { t.setFilter(1); });
+            both([](auto& t) { t.setTone(0.2f, false); });
+        } else if (chunk == 100) {
+            both([](auto& t) { t.setVolume(0.2f, true); });
+        }
+        const float* x = in.data() + chunk * kLength;
+        stage.process(x, got.data(), kLength);
+        network.run(x, want.data(), kLength);
+        ASSERT_EQ(got, want) << "chunk " << chunk;
+    }
 }
 
 // The one-sample steps the unit's pipelined pass runs give each stage's block form bit for bit,

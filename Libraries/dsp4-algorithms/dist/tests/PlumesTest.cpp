@@ -796,7 +796,8 @@ TEST(Plumes, BuiltControlsStandAtHalfAndTheModeAtZero) {
 // The block of either pedal is its eleven steps, rebuilt from fresh parts built as the pedal builds
 // them: the mono mix, one step of the dry share, the 5 Hz DC blocker, four times up through the order-12
 // filter, the dry copy taken there (before the gain network), the gain network, the clipper with that
-// copy, the tone network, back down, the level, both outputs alike. Bit for bit over several blocks,
+// copy, the tone network, back down, the level (a step of its glide, then the sample times it, sample by
+// sample), both outputs alike. Bit for bit over several blocks,
 // set as built and then while gain, tone and level glide.
 // A pedal's four knob maps: gain, tone and level to their stages' controls, and the gain's value to the
 // dry share.
@@ -823,7 +824,9 @@ void expectBlockIsItsSteps(const char* name, const KnobMaps& maps) {
     PlumesClipper clipper(kBlock, kRate, kFactor);
     clipper.setMode(1);
     ToneFilter toneFilter(kLength, kRate * kFactor);
-    PlumesLevel level(kBlock, kRate);
+    // The level from its figures: 0.5, a 3.2 ms glide at the sample rate, stepped before each sample
+    // takes it.
+    SmoothedValue level(0.5f, TimeConstantSec{0.0032f}, kRate);
 
     const std::vector<float> left = sine(16 * kBlock, 330.0f, kRate, 0.9f);
     const std::vector<float> right = sine(16 * kBlock, 1210.0f, kRate, 0.4f);
@@ -837,7 +840,7 @@ void expectBlockIsItsSteps(const char* name, const KnobMaps& maps) {
             gainFilter.setControl(maps.gain(0.8f), false);
             share.setTarget(maps.blend(maps.gain(0.8f)), false);
             toneFilter.setControl(maps.tone(0.3f), false);
-            level.setLevel(maps.level(0.6f), false);
+            level.setTarget(maps.level(0.6f), false);
         }
         const float* inL = left.data() + b * kBlock;
         const float* inR = right.data() + b * kBlock;
@@ -855,7 +858,9 @@ void expectBlockIsItsSteps(const char* name, const KnobMaps& maps) {
         toneFilter.process(up.data());
         oversampler.getDownFilter()->process(up.data(), up.data() + kLength, up.data());
         oversampler.getDownsampler().downsample(up.data(), mono.data(), kBlock, kFactor);
-        level.process(mono.data());
+        for (int i = 0; i < kBlock; ++i) {
+            mono[i] *= level.process();
+        }
         EXPECT_EQ(outL, mono) << name << " block " << b;
         EXPECT_EQ(outR, mono) << name << " block " << b;
     }

@@ -341,7 +341,7 @@ TEST(RamsHeadBmp, GainSpansItsRange) {
 // at 0 and 700 Hz and 110 Hz at 2 against 402 Hz and 1205.7 Hz otherwise; the ratio of the outputs is
 // that of the stack's two responses (the one-pole low-pass weighted by 0.794 at tone 0 and 0.197 at
 // tone 1, plus the input minus a one-pole lag weighted by 0.0158 and 0.944), worked out here from
-// those figures with exact exponential coefficients.
+// those figures with exact exponential coefficients, at both ends of the tone knob and half-way.
 TEST(RamsHeadBmp, GainEndsAndMidsCornersInTheSmallSignalPath) {
     const auto level = [](const Knobs& k, float hz) {
         const std::vector<float> out = runOf(k, sine(hz, 1e-10f, kBlock * 400));
@@ -365,8 +365,11 @@ TEST(RamsHeadBmp, GainEndsAndMidsCornersInTheSmallSignalPath) {
         double lowWeight, highWeight;
         float hz;
     };
+    // Between the ends each weight moves in a straight line with the knob: at 0.5 the low-pass takes
+    // 0.197 + 0.5 (0.794 - 0.197) = 0.4955 and the high-pass 0.0158 + 0.5 (0.944 - 0.0158) = 0.4799.
     for (const Case& c : {Case{0, 640.0, 600.0, 0.0f, 0.794, 0.0158, 500.0f}, Case{0, 640.0, 600.0, 1.0f, 0.197, 0.944, 2000.0f},
-                          Case{2, 700.0, 110.0, 0.0f, 0.794, 0.0158, 1000.0f}, Case{2, 700.0, 110.0, 1.0f, 0.197, 0.944, 300.0f}}) {
+                          Case{2, 700.0, 110.0, 0.0f, 0.794, 0.0158, 1000.0f}, Case{2, 700.0, 110.0, 1.0f, 0.197, 0.944, 300.0f},
+                          Case{0, 640.0, 600.0, 0.5f, 0.4955, 0.4799, 1000.0f}, Case{2, 700.0, 110.0, 0.5f, 0.4955, 0.4799, 500.0f}}) {
         const double measured = level({0.5f, 1.0f, c.tone, 1.0f, c.mids}, c.hz) / level({0.5f, 1.0f, c.tone, 1.0f, 1}, c.hz);
         const double expected = stack(c.lowHz, c.highHz, c.lowWeight, c.highWeight, c.hz) /
                                 stack(402.0, 1205.7, c.lowWeight, c.highWeight, c.hz);

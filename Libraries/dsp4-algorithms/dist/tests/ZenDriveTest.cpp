@@ -26,6 +26,7 @@
 #include "tables/ZenDriveTables.h"
 #include "tables/fitted/ZenDriveCurves.h"
 #include "dsp4-math/SVHighShelf.h"
+#include "dsp4-math/SmoothedValue.h"
 
 // The pedal's forms: every knob takes the value and the init flag; a block in place.
 static_assert(std::is_same_v<decltype(&ZenDrive::setGain), void (ZenDrive::*)(float, bool)>);
@@ -205,23 +206,30 @@ TEST(ZenDrive, GainNetworkPeaksFollowGainAndVoice) {
     }
 }
 
+// The gain network's printed coefficients, each c0 + c1 g + c2 m + c3 g m of the gain and voice
+// resistances: D0..D5, then N0..N4 (N0 = 0; N5 = D5).
+constexpr double kGainNetworkDenominator[6][4] = {
+    {2.136383785378e22, 2.923351e14, 0, 0},
+    {4.7240764382139e21, 6.81737651904223e13, 2.136383785378e15, 29233510},
+    {1.06159341885689e18, 7.95215987575551e11, 4.7240764382139e14, 6817376.51904223},
+    {5.40849609755396e13, 143961435.88797, 106159341885.689, 79521.5987575551},
+    {0, 5663.29073143385, 5408496.09755396, 14.396143588797},
+    {0, 0, 0, 0.000566329073143385}};
+constexpr double kGainNetworkNumerator[5][4] = {
+    {0, 0, 0, 0},
+    {4.7192717819e21, 6.457682359e13, 0, 0},
+    {1.06134857973975e18, 4.72721742589533e14, 4.7192717819e14, 6457682.359},
+    {5.40849609755396e13, 106278793772.513, 106134857973.975, 79456.4399533281},
+    {0, 5414159.3882854, 5408496.09755396, 14.3935798537443}};
+
 // The gain network's prototype with its forty printed coefficients, each c0 + c1 g + c2 m + c3 g m of
 // the gain and voice resistances, N5 = D5: settled pots run sample for sample as that fifth-order
 // prototype through the bilinear transform gives them, then the network's high shelf (to 1e-4: the
 // fifth-order sections in other forms part by some parts in 1e6 at the sharpest peaks).
 TEST(ZenDrive, TheGainNetworkRunsItsPrototypeSampleForSample) {
     constexpr int kLength = 4 * kBlock;
-    const double d[6][4] = {{2.136383785378e22, 2.923351e14, 0, 0},
-                            {4.7240764382139e21, 6.81737651904223e13, 2.136383785378e15, 29233510},
-                            {1.06159341885689e18, 7.95215987575551e11, 4.7240764382139e14, 6817376.51904223},
-                            {5.40849609755396e13, 143961435.88797, 106159341885.689, 79521.5987575551},
-                            {0, 5663.29073143385, 5408496.09755396, 14.396143588797},
-                            {0, 0, 0, 0.000566329073143385}};
-    const double n[5][4] = {{0, 0, 0, 0},
-                            {4.7192717819e21, 6.457682359e13, 0, 0},
-                            {1.06134857973975e18, 4.72721742589533e14, 4.7192717819e14, 6457682.359},
-                            {5.40849609755396e13, 106278793772.513, 106134857973.975, 79456.4399533281},
-                            {0, 5414159.3882854, 5408496.09755396, 14.3935798537443}};
+    const auto& d = kGainNetworkDenominator;
+    const auto& n = kGainNetworkNumerator;
     const std::vector<float> in = noise(8 * kLength, 13, 0.05f);
     for (const float gainLaw : {2.0790021e-06f, 0.5f, 1.0f}) {
         for (const float voice : {0.0f, 0.6f, 1.0f}) {
@@ -279,6 +287,62 @@ TEST(ZenDrive, TheGainNetworkRunsItsPrototypeSampleForSample) {
             }
         }
     }
+}
+
+// Each call steps the gain network's three controls once, from their starts (the shelf at -3.2 dB,
+// the gain pot at 241484 ohms, the voice pot at 5840 ohms), with 0.01 s time constants counted in
+// calls: the shelf takes its step first, then the network is designed from the gain and voice steps
+// (the prototype through the bilinear rule, over a0) and runs on from the states it had. Bit for bit
+// while the gain knob's law value moves to 0.8 and the voice to 1 (1000 ohms, a -0.8 dB shelf).
+TEST(ZenDrive, TheGainNetworksControlsStepOnceACallFromTheirStarts) {
+    constexpr int kLength = 4 * kBlock;
+    const float callRate = kUpRate / static_cast<float>(kLength);
+    SmoothedValue shelfDb(-3.2f, TimeConstantSec{0.01f}, callRate);
+    SmoothedValue gain(241484.0f, TimeConstantSec{0.01f}, callRate);
+    SmoothedValue voice(5840.0f, TimeConstantSec{0.01f}, callRate);
+    SVHighShelf shelf(-3.2f, 2500.0f, 0.7f, kUpRate);
+    ZenDriveGainStage stage(kLength, kUpRate);
+    stage.setGainResistance(0.8f, false);
+    stage.setVoice(1.0f, false);
+    gain.setTarget(481000.0f * 0.8f + 984.0f);
+    voice.setTarget(1000.0f);
+    shelfDb.setTarget(-0.8f);
+    const double k = 2.0 * static_cast<double>(kUpRate);
+    const std::array<double, 6> powers{1.0, k, k * k, k * k * k, k * k * k * k, k * k * k * k * k};
+    const std::vector<float> in = noise(12 * kLength, 31, 0.05f);
+    std::vector<float> out(in);
+    std::array<double, 5> s{};
+    for (std::size_t at = 0; at < in.size(); at += kLength) {
+        stage.process(out.data() + at, kLength);
+        shelf.setGainDB(shelfDb.process());
+        const double g = gain.process();
+        const double m = voice.process();
+        const auto poly = [g, m](const double* c) { return c[0] + c[1] * g + c[2] * m + c[3] * g * m; };
+        std::array<double, 6> numerator{}, denominator{};
+        for (std::size_t i = 0; i < 6; ++i) {
+            denominator[i] = poly(kGainNetworkDenominator[i]);
+            numerator[i] = i < 5 ? poly(kGainNetworkNumerator[i]) : denominator[5];
+        }
+        std::array<double, 6> b = bilinear_transform::transform<5>(numerator, powers);
+        std::array<double, 6> a = bilinear_transform::transform<5>(denominator, powers);
+        const double a0 = a[0];
+        for (std::size_t j = 0; j < 6; ++j) {
+            b[j] /= a0;
+            a[j] /= a0;
+        }
+        for (int i = 0; i < kLength; ++i) {
+            const double x = in[at + static_cast<std::size_t>(i)];
+            const double y = b[0] * x + s[0];
+            s[0] = b[1] * x - a[1] * y + s[1];
+            s[1] = b[2] * x - a[2] * y + s[2];
+            s[2] = b[3] * x - a[3] * y + s[3];
+            s[3] = b[4] * x - a[4] * y + s[4];
+            s[4] = b[5] * x - a[5] * y;
+            ASSERT_EQ(out[at + static_cast<std::size_t>(i)], shelf.processSample(static_cast<float>(y)))
+                << "call " << at / kLength << ", sample " << i;
+        }
+    }
+    EXPECT_LT(stage.getShelfGainDb(), -1.0f); // still on its way to -0.8 dB
 }
 
 // The tone network (its shelf at 0 dB, volume knob 1) worked out from its impulse response, a settled
@@ -400,6 +464,50 @@ TEST(ZenDriveToneStage, TheBandPassIsItsTransferFunction) {
             }
         }
     }
+}
+
+// Each call steps the tone network's three controls once, from their starts (the shelf at 0 dB, tone
+// and volume positions 0.5), with 0.01 s time constants counted in calls: the shelf first, then the
+// volume and the tone, the band-pass designed from those steps and run on from its histories. Bit
+// for bit while the tone moves to 0.9 and the volume knob to 0.5 (position 0.4955157, shelf -2.75 dB).
+TEST(ZenDriveToneStage, TheControlsStepOnceACallFromTheirStarts) {
+    constexpr int kLength = 4 * kBlock;
+    const float callRate = kUpRate / static_cast<float>(kLength);
+    SmoothedValue shelfDb(0.0f, TimeConstantSec{0.01f}, callRate);
+    SmoothedValue tone(0.5f, TimeConstantSec{0.01f}, callRate);
+    SmoothedValue volume(0.5f, TimeConstantSec{0.01f}, callRate);
+    SVHighShelf shelf(0.0f, 3000.0f, 0.4f, kUpRate);
+    ZenDriveToneStage stage(kLength, kUpRate);
+    stage.setTone(0.9f, false);
+    stage.setVolume(0.5f, 0.4955157f, false);
+    tone.setTarget(0.9f);
+    volume.setTarget(0.4955157f);
+    shelfDb.setTarget(-2.75f);
+    const double k = 2.0 * static_cast<double>(kUpRate);
+    const double k2 = k * k;
+    const std::vector<float> in = drivetest::noise(kLength * 12, 9u);
+    std::vector<float> out(in);
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+    for (std::size_t at = 0; at < in.size(); at += kLength) {
+        stage.process(out.data() + at, kLength);
+        shelf.setGainDB(shelfDb.process());
+        const double v = volume.process();
+        const double t = tone.process();
+        const double n1 = 0.041924 * v;
+        const double d1 = 0.04257253 - 1.4553e-4 * t;
+        const double d2 = 7.56860082e-6 - 6.16959882e-6 * t;
+        const double b0 = n1 * k, b2 = -n1 * k;
+        const double a0 = 1.0 + d1 * k + d2 * k2, a1 = 2.0 - 2.0 * (d2 * k2), a2 = 1.0 - d1 * k + d2 * k2;
+        for (std::size_t i = at; i < at + kLength; ++i) {
+            const double y = (b0 * in[i] + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+            x2 = x1;
+            x1 = in[i];
+            y2 = y1;
+            y1 = y;
+            ASSERT_EQ(out[i], shelf.processSample(static_cast<float>(y))) << "call " << at / kLength << ", " << i;
+        }
+    }
+    EXPECT_GT(stage.getShelfGainDb(), -2.7f); // still on its way to -2.75 dB
 }
 
 // The gain network's pots and starts: the gain resistance 481000 c + 984 ohms, the voice resistance
