@@ -260,9 +260,9 @@ namespace chorusce {
 
 inline constexpr float kBaseDelaySec = 0.0039f;
 inline constexpr float kDepthDelaySec = 0.0013117414f;
-// The line's clock as built, 131282.06 Hz: the float a step above 512 / 0.0039 (131282.047, the clock
-// the block's law gives at depth 0). The chorus's clock is held at that figure; the first block's
-// clocks replace it at every oversampled sample, so only the line's state as built carries it.
+// The line's clock as built, 131282.06 Hz: the float the block's law gives at depth 0 (512 in double
+// over the float 0.0039, 131282.0548, rounded to 131282.0625), a step above the float nearest the
+// exact 512 / 0.0039 (131282.047). The first block's clocks replace it at every oversampled sample.
 inline constexpr float kInitialClockHz = 131282.06f;
 
 // The pre-emphasis in place over the up-filtered dry sample and from it the pre-delay band limit
