@@ -45,8 +45,8 @@ void DynamicDelay::process(float* inL, float* inR, float* outL, float* outR) {
     }
 }
 
-// As it comes (outside 0..1 the cross-fade extrapolates); a NaN or infinite value, which would stay
-// in the smoother for good, as the nearer end of 0..1.
+// As it comes (outside 0..1 the cross-fade extrapolates). An infinity, which would stay in the
+// smoother for good, is the nearer end of 0..1; a NaN, which would too and has no nearer end, is 0.
 void DynamicDelay::setMix(float value, bool immediate) {
     mix.setTarget(std::isfinite(value) ? value : (value > 0.0f ? 1.0f : 0.0f), immediate);
 }

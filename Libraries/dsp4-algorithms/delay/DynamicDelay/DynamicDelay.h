@@ -11,7 +11,7 @@
 // attenuation while the player plays (each side keyed by its own dry input) and swell back when
 // the playing stops; then its own "t35" dry/wet mix with a flat middle. The keys are read from
 // copies of the inputs, so processing in place is allowed. The mix is taken as it comes (past 0..1
-// the cross-fade extrapolates; a NaN or an infinity is the nearer end of 0..1).
+// the cross-fade extrapolates; an infinity is the nearer end of 0..1, a NaN is 0).
 // One owner thread; process allocates, locks and logs nothing.
 class DynamicDelay {
 public:

@@ -585,6 +585,17 @@ TEST(DynamicDelay, AMixPastItsRangeReachesTheTaperUnclamped) {
     taper.calc(1.5f, dryPast, wet);
     taper.calc(1.0f, dryAtOne, wet);
     EXPECT_NE(dryPast, dryAtOne);
+    // No number past the range reaches the smoother, where it would stay: an infinity is the nearer
+    // end of 0..1 and a NaN is 0, from either side of the middle.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [x, held] : {std::pair{inf, 1.0f}, std::pair{-inf, 0.0f}, std::pair{kNan, 0.0f}}) {
+        for (const float before : {0.2f, 0.8f}) {
+            DynamicDelay delay(kBlock, kRate);
+            delay.setMix(before, true);
+            delay.setMix(x, true);
+            EXPECT_EQ(delay.getMix(), held) << x << " after " << before;
+        }
+    }
 }
 
 TEST(DynamicDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {
