@@ -28,7 +28,7 @@ public:
     void setModMode(int mode) { core.setDlyModType(mode); }
     void setModSpeedHz(float hz, bool immediate) { core.setModRateHz(hz, immediate); }
     void setMix(float mix, bool immediate);
-    void setThreshold(float x);      // -9 dB at 0 down to -60 dB at 1
+    void setThreshold(float x);      // -9 dB at 0 down to -60 dB at 1, x held to 0..1
     void setAttenuationDB(float dB); // as given; a NaN or an infinity is ignored
     void setReleaseSeconds(float seconds);
 
