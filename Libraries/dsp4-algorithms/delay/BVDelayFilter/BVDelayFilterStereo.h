@@ -19,7 +19,9 @@
 // sample between its fades.
 //
 // The lines (2 s each) are allocated by the constructor, on the owning unit's worker thread;
-// process runs on one owner thread and allocates, locks and logs nothing.
+// process runs on one owner thread and allocates and locks nothing. It logs only where a seamless
+// change's pending time lies outside 1 ms..2 s: the fade-out's end applies it through setDelayTime,
+// which holds it there and logs the end it takes.
 class BVDelayFilterStereo : public FilterDelayControls<BVDelayFilterStereo> {
 public:
     static constexpr std::size_t kClearChunk = 256;

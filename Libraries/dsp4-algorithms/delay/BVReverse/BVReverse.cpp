@@ -74,25 +74,23 @@ void BVReverse::setFeedback(float value, bool immediate) {
     feedback.setTarget(delaylevel::loopFeedback(value), immediate);
 }
 
-// The mix, the forward level and the two cuts are taken as they come: only the delay time is
-// limited. Past 0..1 the mix taper goes on below 0 on the far side (a finite gain); a value that
-// is no finite number, or a level whose tapers have no finite value there ("t20" overflows past
-// about 32, "t10r" has none a little past 1), is refused and the last targets kept, since it would
+// The mix and the forward level are knobs, held to their travel 0..1 before their laws as the
+// delays' knobs are (the feedback alone is taken as it comes, within its loop hold); an infinity is
+// held to its end. A NaN, which the hold passes, is refused and the last targets kept: it would
 // stay in the smoothers for good.
 void BVReverse::setWetDryMix(float value, bool immediate) {
-    if (std::isfinite(value)) {
-        mix.setTarget(value, immediate);
+    if (!std::isnan(value)) {
+        mix.setTarget(delaylevel::knob(value), immediate);
     }
 }
 
 void BVReverse::setFwdLevel(float value, bool immediate) {
-    const float forward = forwardTaper.calc(value);
-    const float reverse = reverseTaper.calc(1.0f - value) * 0.169f + 0.831f;
-    if (!std::isfinite(forward) || !std::isfinite(reverse)) {
+    if (std::isnan(value)) {
         return;
     }
-    forwardLevel.setTarget(forward, immediate);
-    reverseLevel.setTarget(reverse);
+    const float x = delaylevel::knob(value);
+    forwardLevel.setTarget(forwardTaper.calc(x), immediate);
+    reverseLevel.setTarget(reverseTaper.calc(1.0f - x) * 0.169f + 0.831f);
 }
 
 // The low cut goes on along its law past 0 dB down to 0 Hz, and rises past 520 Hz below -40 dB.

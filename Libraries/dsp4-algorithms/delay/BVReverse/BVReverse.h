@@ -18,8 +18,8 @@
 // mono; the wet signal goes to both outputs.
 //
 // The delay time is held to 30 ms..1.5 s (a NaN is the shortest), the feedback to -1..1 (past it
-// the echoes grow without bound); mix, forward level and cut gains go on along their laws (the cut
-// corners down to 0 Hz), a value whose law is no finite number refused. The controls glide once per block, the line length per sample over 80 ms. A
+// the echoes grow without bound), mix and forward level to 0..1 (a NaN refused); the cut gains go
+// on along their laws (the cut corners down to 0 Hz), a value whose law is no finite number refused. The controls glide once per block, the line length per sample over 80 ms. A
 // seamless time change fades the wet path out over 10 ms, empties the line 1024 cells a sample
 // while only the dry signal passes, and fades it in at the new time.
 //

@@ -45,18 +45,18 @@ void DynamicDelay::process(float* inL, float* inR, float* outL, float* outR) {
     }
 }
 
-// As it comes (outside 0..1 the cross-fade extrapolates); a NaN or infinite value, which would stay
-// in the smoother for good, as the nearer end of 0..1.
+// As it comes (outside 0..1 the cross-fade extrapolates). An infinity, which would stay in the
+// smoother for good, is the nearer end of 0..1; a NaN, which would too and has no nearer end, is 0.
 void DynamicDelay::setMix(float value, bool immediate) {
     mix.setTarget(std::isfinite(value) ? value : (value > 0.0f ? 1.0f : 0.0f), immediate);
 }
 
-// -9 - 51 x dB along the law for any x, not held to the knob's 0..1: past 1 the threshold goes
-// below -60 dB (the key's level is taken at -60 dB or more, so the echoes are always ducked), below
-// 0 above -9 dB. Nothing glides on it, so no value can stick: a NaN threshold is never reached and
-// the echoes are not ducked until the next value.
+// A knob, held to its travel 0..1 before its law as the delays' knobs are (the mix alone runs on
+// unlimited), so the threshold stays within -9..-60 dB. Nothing glides on it, so no value can
+// stick: a NaN, which the hold passes, is a threshold never reached, and the echoes are not ducked
+// until the next value.
 void DynamicDelay::setThreshold(float x) {
-    const float dB = -9.0f - 51.0f * x;
+    const float dB = -9.0f - 51.0f * std::clamp(x, 0.0f, 1.0f);
     duckerLeft.setThreshold(dB);
     duckerRight.setThreshold(dB);
 }

@@ -11,7 +11,7 @@
 // attenuation while the player plays (each side keyed by its own dry input) and swell back when
 // the playing stops; then its own "t35" dry/wet mix with a flat middle. The keys are read from
 // copies of the inputs, so processing in place is allowed. The mix is taken as it comes (past 0..1
-// the cross-fade extrapolates; a NaN or an infinity is the nearer end of 0..1).
+// the cross-fade extrapolates; an infinity is the nearer end of 0..1, a NaN is 0).
 // One owner thread; process allocates, locks and logs nothing.
 class DynamicDelay {
 public:
@@ -28,7 +28,7 @@ public:
     void setModMode(int mode) { core.setDlyModType(mode); }
     void setModSpeedHz(float hz, bool immediate) { core.setModRateHz(hz, immediate); }
     void setMix(float mix, bool immediate);
-    void setThreshold(float x);      // -9 dB at 0 down to -60 dB at 1
+    void setThreshold(float x);      // -9 dB at 0 down to -60 dB at 1, x held to 0..1
     void setAttenuationDB(float dB); // as given; a NaN or an infinity is ignored
     void setReleaseSeconds(float seconds);
 

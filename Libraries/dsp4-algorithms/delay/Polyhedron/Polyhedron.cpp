@@ -60,8 +60,9 @@ void Polyhedron::setDelayTimeSeamless(float leftSeconds, float rightSeconds) {
     changeState = 1;
 }
 
-// Blend, lo-fi and stereo are knobs: each is held to 0..1 before its law (the attack alone runs past
-// its ends). A NaN is refused and the last setting kept; an infinity is held to its end.
+// Blend, lo-fi and stereo are knobs: each is held to 0..1 before its law (the attack is held there
+// too, by delaylevel::knob, which takes a NaN as 0). A NaN is refused and the last setting kept; an
+// infinity is held to its end.
 float Polyhedron::heldKnob(float value) {
     return std::isnan(value) ? value : std::clamp(value, 0.0f, 1.0f);
 }

@@ -128,23 +128,25 @@ void SpectralDelay::setFeedback(float amount) {
     }
 }
 
-// trunc(16 x), held to 0..40 bands: a negative count would sum bands past the last one. A value
-// that is not finite has no band count (its conversion to int is undefined): the last count stays.
+// Lofi, mix and spread are knobs, held to their travel 0..1 before their laws as the delays' knobs
+// are (the feedback alone is taken as it comes, within its loop hold); an infinity is held to its
+// end. A NaN, which the hold passes, is refused and the last setting kept: it has no band count (its
+// conversion to int is undefined), and in the mix's or the spread's smoothers it would stay for good.
+
+// trunc(16 x) of the held knob: 0 to 16 of the top bands left out.
 void SpectralDelay::setLofi(float amount) {
-    if (std::isfinite(amount)) {
-        lofiCount = static_cast<int>(limit(16.0f * amount, 0.0f, static_cast<float>(kBandCapacity)));
+    if (!std::isnan(amount)) {
+        lofiCount = static_cast<int>(16.0f * limit(amount, 0.0f, 1.0f));
     }
 }
 
-// The mix reaches the mix law as it comes; beyond 0..1, infinities included, the law's gains stay
-// finite. A NaN mix would stay in the dry and wet smoothers for good: the last mix stays.
 void SpectralDelay::setMix(float mix, bool immediate) {
     if (std::isnan(mix)) {
         return;
     }
     float dryGain = 0.0f;
     float wetGain = 0.0f;
-    mixTaper.calc(mix, dryGain, wetGain);
+    mixTaper.calc(limit(mix, 0.0f, 1.0f), dryGain, wetGain);
     dry.setTarget(dryGain, immediate);
     wet.setTarget(wetGain, immediate);
 }
@@ -164,18 +166,13 @@ void SpectralDelay::setPitch(int semitones) {
     }
 }
 
-void SpectralDelay::setSpread(float spread, bool immediate) {
-    if (!std::isfinite(spread)) {
+void SpectralDelay::setSpread(float value, bool immediate) {
+    if (std::isnan(value)) {
         return;
     }
-    // A spread so far below 0 that the make-up gain 1.41 - 0.41 x spread / 0.15 is no finite number
-    // (below about -5e37) would leave the gain's glide infinite for good: it is ignored as a
-    // non-finite one is.
+    const float spread = limit(value, 0.0f, 1.0f);
     const bool narrow = spread <= 0.15f;
     const float makeUpGain = narrow ? 1.41f - 0.41f * spread / 0.15f : 1.0f;
-    if (!std::isfinite(makeUpGain)) {
-        return;
-    }
     doubler.setSpread(spread, immediate);
     doubler.setWet(narrow ? spread / 0.15f : 1.0f, immediate);
     compensation.setTarget(makeUpGain, immediate);

@@ -16,12 +16,12 @@
 // 1.41) and is mixed with the dry input by a law that keeps both at 1 at mid-travel.
 //
 // Feedback is held to -1..1 (a NaN as 0): past it either way a band's loop grows until the line
-// holds no number. Any other NaN or infinite value is ignored, as are an attack or a spread whose make-up gain is
-// no finite number: it would stay in a smoother, a band's loop or its length for good (or, for
-// lofi, make the band count undefined). The Lofi count is held to 0..40, so that the bands
-// summed stay within the band vector. The bands' lines (1.5 s each) and the doubler are allocated by
-// the constructor (a control thread); one owner thread afterwards, and process allocates, locks
-// and logs nothing.
+// holds no number. Lofi, mix and spread are knobs held to 0..1 (an infinity to its end, a NaN
+// ignored), so at most the top 16 bands are left out. Any other NaN or infinite value is ignored, as
+// is an attack whose make-up gain is no finite number: it would stay in a smoother, a band's loop or
+// its length for good. The bands' lines (1.5 s each) and the doubler are allocated by the
+// constructor (a control thread); one owner thread afterwards, and process allocates, locks and
+// logs nothing.
 class SpectralDelay {
 public:
     static constexpr int kBandCapacity = 40;

@@ -268,8 +268,8 @@ TEST(DynamicDelay, TheDuckingRunsOnThroughASeamlessChangeAsWithout) {
     EXPECT_LT(lowest, -20.0f); // the bursts duck even the quieter side
 }
 
-// The three ducking controls reach both duckers at once: the threshold as -9 - 51 x dB for any x (past
-// 1 below -60 dB, below 0 above -9 dB), the attenuation as its decibels (a level whose gain is no
+// The three ducking controls reach both duckers at once: the threshold as -9 - 51 x dB, the knob held
+// to 0..1 first (past 1 it stays at -60 dB, below 0 at -9 dB, an infinity at its end), the attenuation as its decibels (a level whose gain is no
 // finite number, -infinity dB and 800 dB among them, is refused), and the release as the coefficient
 // 1 - exp(-1 / (x fs)) (a time below 0, and -0, taken as 0, so the gain follows at once).
 TEST(DynamicDelay, TheDuckingControlsReachBothDuckersByTheirLaws) {
@@ -279,8 +279,10 @@ TEST(DynamicDelay, TheDuckingControlsReachBothDuckersByTheirLaws) {
         EXPECT_EQ(left, (delay.getRightDucker().*read)());
         return left;
     };
-    for (const auto& [x, db] : {std::pair{0.5f, -34.5f}, std::pair{0.25f, -21.75f}, std::pair{1.5f, -85.5f},
-                                std::pair{-0.5f, 16.5f}, std::pair{1.0f, -60.0f}, std::pair{0.0f, -9.0f}}) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [x, db] : {std::pair{0.5f, -34.5f}, std::pair{0.25f, -21.75f}, std::pair{1.5f, -60.0f},
+                                std::pair{-0.5f, -9.0f}, std::pair{1.0f, -60.0f}, std::pair{0.0f, -9.0f},
+                                std::pair{inf, -60.0f}, std::pair{-inf, -9.0f}}) {
         delay.setThreshold(x);
         EXPECT_NEAR(both(&EnvelopeDucker::getThresholdDb), db, 5e-6f) << x;
     }
@@ -433,7 +435,7 @@ TEST(DynamicDelay, TheDuckersTwoFollowersAreBuiltAtTheirTimes) {
     }
 }
 
-// The threshold is taken as it comes: a NaN one is never reached (no ducking), and setting a
+// A NaN threshold, which the knob's hold passes, is never reached (no ducking), and setting a
 // number again ducks as before.
 TEST(DynamicDelay, ANanThresholdIsNeverReachedAndANumberDucksAgain) {
     DynamicDelay delay(kBlock, kRate);
@@ -585,6 +587,17 @@ TEST(DynamicDelay, AMixPastItsRangeReachesTheTaperUnclamped) {
     taper.calc(1.5f, dryPast, wet);
     taper.calc(1.0f, dryAtOne, wet);
     EXPECT_NE(dryPast, dryAtOne);
+    // No number past the range reaches the smoother, where it would stay: an infinity is the nearer
+    // end of 0..1 and a NaN is 0, from either side of the middle.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [x, held] : {std::pair{inf, 1.0f}, std::pair{-inf, 0.0f}, std::pair{kNan, 0.0f}}) {
+        for (const float before : {0.2f, 0.8f}) {
+            DynamicDelay delay(kBlock, kRate);
+            delay.setMix(before, true);
+            delay.setMix(x, true);
+            EXPECT_EQ(delay.getMix(), held) << x << " after " << before;
+        }
+    }
 }
 
 TEST(DynamicDelay, OutputStaysFiniteAndBoundedUnderASetterFuzzTableAndProcessAllocatesNothing) {

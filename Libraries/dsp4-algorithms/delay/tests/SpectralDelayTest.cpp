@@ -4,6 +4,7 @@
 #include <memory>
 #include <initializer_list>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -159,7 +160,7 @@ TEST(SpectralDelay, ControlsMapToTheirTargets) {
     struct SpreadCase {
         float spread, expectedCompensation;
     };
-    // The doubler takes the spread as it comes and a wet level of spread / 0.15 up to 1.
+    // Within 0..1 the doubler takes the spread as it comes and a wet level of spread / 0.15 up to 1.
     // An immediate spread puts the doubler's spread and wet and the compensation at their targets at
     // once; otherwise each stays where it was and glides from there.
     for (const SpreadCase& c :
@@ -188,6 +189,18 @@ TEST(SpectralDelay, ControlsMapToTheirTargets) {
             }
         }
     }
+    // The spread is a knob held to 0..1 first: past 1 (an infinity too) the doubler's spread is 1,
+    // below 0 it is 0 with the doubler's wet at 0 and the compensation at 1.41.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [spread, held, compensation] :
+         {std::tuple{1.5f, 1.0f, 1.0f}, std::tuple{inf, 1.0f, 1.0f}, std::tuple{-0.5f, 0.0f, 1.41f},
+          std::tuple{-inf, 0.0f, 1.41f}}) {
+        SpectralDelay delay(kBlock, kRate);
+        delay.setSpread(spread, true);
+        EXPECT_EQ(delay.getDoubler().getSpreadTarget(), held) << spread;
+        EXPECT_EQ(delay.getDoubler().getWetBlockSmoother().getTarget(), held) << spread;
+        EXPECT_EQ(delay.getCompensationTarget(), compensation) << spread;
+    }
     // As built: spread 0.5, so the doubler's wet at 1.
     const SpectralDelay built(kBlock, kRate);
     EXPECT_FLOAT_EQ(built.getDoubler().getSpreadTarget(), 0.5f);
@@ -206,9 +219,9 @@ TEST(SpectralDelay, ControlsMapToTheirTargets) {
     EXPECT_EQ(delay.getLofiCount(), 16); // bands 1 to 23 sound
     delay.setLofi(0.5f);
     EXPECT_EQ(delay.getLofiCount(), 8);
-    // trunc(16 x) beyond the knob's travel too, within the 40 bands.
-    for (const auto& [lofi, count] : {std::pair{1.5f, 24}, std::pair{2.4f, 38}, std::pair{9.0f, 40},
-                                      std::pair{-0.5f, 0}}) {
+    // trunc(16 x) of the knob held to 0..1 first: past 1, an infinity too, at most 16 bands.
+    for (const auto& [lofi, count] : {std::pair{0.3f, 4}, std::pair{1.5f, 16}, std::pair{2.4f, 16}, std::pair{9.0f, 16},
+                                      std::pair{inf, 16}, std::pair{-0.5f, 0}, std::pair{-inf, 0}}) {
         delay.setLofi(lofi);
         EXPECT_EQ(delay.getLofiCount(), count) << lofi;
     }
@@ -391,7 +404,7 @@ TEST(SpectralDelay, TheBandsHearTheInputsMeanAndEachSideKeepsItsOwnDry) {
     EXPECT_GT(wet, 1.0);
 }
 
-TEST(SpectralDelay, FeedbackAndMixPassOnAsGiven) {
+TEST(SpectralDelay, TheFeedbackTakesItsLoopHoldAndTheMixItsKnobs) {
     struct FeedbackCase {
         float feedback, expected;
     };
@@ -404,25 +417,21 @@ TEST(SpectralDelay, FeedbackAndMixPassOnAsGiven) {
             ASSERT_EQ(delay.getBand(j).getFeedback(), c.expected) << c.feedback << " band " << j;
         }
     }
-    // A mix past the wet end: the dry gain follows the taper below its start (the bands' 1 s lines
-    // keep the wet path silent over the first block).
-    SpectralDelay delay(kBlock, kRate);
-    delay.setMix(1.5f, true);
-    std::vector<float> in(kBlock, 0.25f), outL(kBlock), outR(kBlock);
-    delay.process(in.data(), in.data(), outL.data(), outR.data());
-    const float dry = StandardTaper("t35").calc(-1.0f); // (1 - 0.5) / 0.5 below the taper's start
-    ASSERT_LT(dry, -0.1f);
-    for (int i = 0; i < kBlock; ++i) {
-        ASSERT_EQ(outL[i], 0.25f * dry) << i;
-    }
-    // An infinite mix is taken too: the law's dry gain is the taper's floor, finite.
-    SpectralDelay infinite(kBlock, kRate);
-    infinite.setMix(std::numeric_limits<float>::infinity(), true);
-    infinite.process(in.data(), in.data(), outL.data(), outR.data());
-    const float floor = StandardTaper("t35").calc(-std::numeric_limits<float>::infinity());
-    ASSERT_LT(floor, -0.1f);
-    for (int i = 0; i < kBlock; ++i) {
-        ASSERT_EQ(outL[i], 0.25f * floor) << i;
+    // The mix is a knob held to 0..1 first: past the wet end, an infinity too, it is the wet end, whose
+    // dry gain is "t35"(0) (the bands' 1 s lines keep the wet path silent over the first block); past
+    // the dry end it is the dry end, the dry path whole.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float wetEnd = StandardTaper("t35").calc(0.0f);
+    ASSERT_NE(StandardTaper("t35").calc(-1.0f), wetEnd);
+    for (const auto& [mix, dry] : {std::pair{1.5f, wetEnd}, std::pair{inf, wetEnd}, std::pair{-0.5f, 1.0f},
+                                   std::pair{-inf, 1.0f}}) {
+        SpectralDelay delay(kBlock, kRate);
+        delay.setMix(mix, true);
+        std::vector<float> in(kBlock, 0.25f), outL(kBlock), outR(kBlock);
+        delay.process(in.data(), in.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(outL[i], 0.25f * dry) << mix << " at " << i;
+        }
     }
 }
 
