@@ -172,8 +172,8 @@ private:
 // vibrato mode with a sine whose rate (0.62695..8.26 Hz; a faster rate swings the clock less)
 // and depth (0..1) glide once per block with 0.1 s. The clock is held within 5000..256000 Hz.
 //
-// The JC120 chorus and vibrato effects hold it as their engine: they only build it, set its mode
-// (setVibratoMode), forward their controls and mix its output.
+// The JC120 chorus and vibrato effects hold it as their engine, under their name for it
+// (JC120ModulationCore): they only build it, set its mode, forward their controls and mix its output.
 //
 // Built for one block size and sample rate; one owner thread; process allocates, locks and
 // logs nothing.

@@ -8,7 +8,7 @@ JC120ModulationEffect::JC120ModulationEffect(int blockSize, float sampleRate, bo
     : blockSize(blockSize), sampleRate(sampleRate), core(blockSize, sampleRate),
       mono(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       wet(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
-    core.setVibratoMode(vibrato, true);
+    core.setMode(vibrato, true);
 }
 
 void JC120ModulationEffect::process(const float* inL, const float* inR, float* outL, float* outR) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "modulation/common/JC120ChorusVibrato.h"
+#include "modulation/common/JC120ModulationCore.h"
 
 // The stereo output stage of the JC120 chorus and vibrato effects: the mono sum through the core,
 // then either the dry left input on the left and the modulated signal on the right (output mode
@@ -18,7 +18,7 @@ public:
     void setOutputMode(int mode) { outputMode = mode; }
     void reset() { core.reset(); }
 
-    const JC120ChorusVibrato& getCore() const { return core; }
+    const JC120ModulationCore& getCore() const { return core; }
 
 protected:
     JC120ModulationEffect(int blockSize, float sampleRate, bool vibrato);
@@ -26,8 +26,8 @@ protected:
     int blockSize;
     [[maybe_unused]] float sampleRate;
     // The chorus and vibrato engine; the effect picks its mode at construction with
-    // setVibratoMode(vibrato, apply).
-    JC120ChorusVibrato core;
+    // setMode(vibrato, apply).
+    JC120ModulationCore core;
 
 private:
     int outputMode = 0;

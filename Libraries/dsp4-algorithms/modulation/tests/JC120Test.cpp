@@ -20,6 +20,12 @@
 static_assert(std::is_same_v<decltype(&JC120VibratoEffect::setRate), void (JC120VibratoEffect::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&JC120VibratoEffect::setDepth), void (JC120VibratoEffect::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&JC120ChorusEffect::setOutputMode), void (JC120ModulationEffect::*)(int)>);
+// Both effects hold their engine as a JC120ModulationCore, the circuit under the effects' name,
+// whose mode switch is setMode(vibrato, apply).
+static_assert(std::is_same_v<decltype(&JC120ChorusEffect::getCore),
+                             const JC120ModulationCore& (JC120ModulationEffect::*)() const>);
+static_assert(std::is_base_of_v<JC120ChorusVibrato, JC120ModulationCore>);
+static_assert(std::is_same_v<decltype(&JC120ModulationCore::setMode), void (JC120ModulationCore::*)(bool, bool)>);
 // The core's mode takes the apply flag; its rate and depth take the value and the immediate flag.
 static_assert(std::is_constructible_v<JC120ChorusVibrato, int, float>);
 static_assert(std::is_same_v<decltype(&JC120ChorusVibrato::setVibratoMode), void (JC120ChorusVibrato::*)(bool, bool)>);
@@ -775,6 +781,18 @@ TEST(JC120Effects, TheSplitOutputPassesTheLeftInputAndTheMixedOneHalvesEachSide)
     }
 }
 
+// Each effect builds its engine and then sets its mode with apply: the chorus in chorus mode with
+// the clock smoother starting at 99295.055 Hz, the vibrato in vibrato mode starting at 123222.38 Hz
+// (without apply the mode would change and the clock stay at 0).
+TEST(JC120Effects, EachEffectStartsItsEngineInItsModeAtThatModesClock) {
+    const JC120ChorusEffect chorus(kBlock, kRate);
+    const JC120VibratoEffect vibrato(kBlock, kRate);
+    EXPECT_FALSE(chorus.getCore().getVibratoMode());
+    EXPECT_EQ(chorus.getCore().getClock(), 99295.055f);
+    EXPECT_TRUE(vibrato.getCore().getVibratoMode());
+    EXPECT_EQ(vibrato.getCore().getClock(), 123222.38f);
+}
+
 // The output stage against the engine run beside it on the mono sum (inL + inR) x 0.5, sample for
 // sample: split, the left input on the left and the engine's block on the right; mixed (the mode as
 // built), each side (its own input + the engine's block) x 0.5. Both forms, with unequal inputs on the
@@ -786,8 +804,8 @@ TEST(JC120Effects, TheStageMixesTheEnginesBlockOfTheMonoSum) {
         for (const int mode : {0, 1}) {
             JC120ChorusEffect chorus(kBlock, kRate);
             JC120VibratoEffect vibrato(kBlock, kRate);
-            JC120ChorusVibrato engine(kBlock, kRate);
-            engine.setVibratoMode(vibratoForm, true);
+            JC120ModulationCore engine(kBlock, kRate);
+            engine.setMode(vibratoForm, true);
             if (vibratoForm) {
                 vibrato.setRate(3.0f, true);
                 vibrato.setDepth(0.7f, true);

@@ -5,8 +5,8 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "pitch/Freqout/FreqoutHarmonicSelector.h"
 #include "pitch/Freqout/FreqoutLFO.h"
-#include "pitch/Freqout/FreqoutNoteDetector.h"
-#include "pitch/Freqout/FreqoutPitchTracker.h"
+#include "pitch/Freqout/FreqoutAnalyzer.h"
+#include "pitch/Freqout/FreqoutNoteTracker.h"
 
 // Amplifier-feedback simulation: every 512 samples the pitch of the note played is found in a
 // 2,048-point spectrum of the inputs' mono sum; a related pitch ("FeedbackType": an octave
@@ -17,10 +17,10 @@
 //
 // Onset and level outside 0..1 are logged and limited; a feedback type outside 0..6 is 1.
 //
-// Its parts under their own names: the analyser FreqoutPitchTracker (its analyze), the note
-// tracker FreqoutNoteDetector, the harmonic selector's step FreqoutHarmonicSelector::select and
-// the tone FreqoutLFO (the whole algorithm calls the first two FreqoutAnalyzer and
-// FreqoutNoteTracker and the third's step process).
+// Its parts: the analyser FreqoutAnalyzer (the pitch analysis FreqoutPitchTracker under the
+// generator's name), the note tracker FreqoutNoteTracker (FreqoutNoteDetector likewise), the
+// harmonic selector FreqoutHarmonicSelector, whose block step is its select, and the tone
+// FreqoutLFO.
 // Everything, the FFT included, is built by the constructor on a control thread (the FFT's
 // planner runs under a process-wide lock); process allocates and locks nothing, and logs only at
 // a rate outside about 3 kHz to 143 kHz, where the peak search's bounds pass the finder's limits.
@@ -55,7 +55,8 @@ public:
     float getSampleRate() const { return sampleRate; }
     int getFftSize() const { return fftSize; }
     int getHop() const { return hop; }
-    const FreqoutNoteDetector& getNoteDetector() const { return detector; }
+    const FreqoutAnalyzer& getAnalyzer() const { return tracker; }
+    const FreqoutNoteTracker& getNoteTracker() const { return detector; }
 
 private:
     int blockSize;
@@ -80,8 +81,8 @@ private:
     int frameCursor = kHop;
     int writeCursor = kFftSize;
     int hopCursor = kHop;
-    FreqoutPitchTracker tracker;
-    FreqoutNoteDetector detector;
+    FreqoutAnalyzer tracker;
+    FreqoutNoteTracker detector;
     FreqoutLFO voice;
     FreqoutHarmonicSelector selector;
     float readout[10] = {};

@@ -25,8 +25,6 @@ constexpr BandTuning kBandTable[WaveMorphSynthEngine::kBands] = {
 constexpr float kMaxCutoffHz = 20000.0f;
 constexpr float kMinCutoffHz = 100.0f;
 
-// The glide time a glissando knob may give: the glides are one-poles whose pole passes 1 at a time
-// constant of 0 or below (the held pitch and level would then run away).
 // The slowest rate the LFOs are given (see setRateHz).
 constexpr float kSlowestLfoHz = 1e-6f;
 // The deepest LFO (see setLfoDepth).

@@ -8,6 +8,7 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/WaveMorphVoice.h"
+#include "pitch/WaveMorphSynth/SampleRing.h"
 #include "pitch/common/SynthOutputStage.h"
 
 // The core of the wave-morphing guitar synthesiser. The mono sum of the input feeds 34 band
@@ -74,7 +75,7 @@ public:
     const SVLpf& getFilterB() const { return filterB_; }
     const Doubler& getDoubler() const { return doubler_; }
     const OnsetDetector& getOnsetDetector() const { return onsetDetector_; }
-    const DelayRing& getOnsetDelay() const { return onsetDelay_; }
+    const SampleRing& getOnsetDelay() const { return onsetDelay_; }
 
 private:
     void tuneBands();
@@ -105,9 +106,8 @@ private:
     StandardTaper volumeTaper_;
     OnsetDetector onsetDetector_;
     // The onset detector's input delay: a ring of int(0.25 fs) + 1 samples, built with the length
-    // int(0.25 fs). It is a DelayRing, the one fixed-length ring class these algorithms and the
-    // freeze effects share (the synthesiser knew it as SampleRing).
-    DelayRing onsetDelay_;
+    // int(0.25 fs); the shared fixed-length ring under the synthesiser's name for it.
+    SampleRing onsetDelay_;
     bool retrigger_ = false;
     int freezeMode_ = 0;
     int freeze_ = 0;

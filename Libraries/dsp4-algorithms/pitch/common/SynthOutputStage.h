@@ -25,7 +25,7 @@
 //
 // The owner derives from SynthOutputSteps<Owner>, names it a friend and holds: mixTaper_
 // (MNTaper), dry_, wet_, attack_, spread_, master_ (SmoothedValue), volumeTaper_ (StandardTaper),
-// onsetDetector_ (OnsetDetector), onsetDelay_ (DelayRing), doubler_ (Doubler), pitchWheelTaper_
+// onsetDetector_ (OnsetDetector), onsetDelay_ (DelayRing, or a class over it), doubler_ (Doubler), pitchWheelTaper_
 // (TaperPiecewiseLinear), pitchWheel_ (SmoothedValue) and doublerWet_ (float). Its constructor calls setUpOutput once its
 // fields are built.
 template <typename Owner> class SynthOutputSteps {

@@ -36,6 +36,15 @@ static_assert(std::is_same_v<decltype(&FreqoutLFO::setOnset), void (FreqoutLFO::
 
 static_assert(std::is_same_v<decltype(&FreqoutNoteDetector::setOnset), void (FreqoutNoteDetector::*)(float)>);
 
+// The generator holds its analyser as a FreqoutAnalyzer and its note tracker as a FreqoutNoteTracker,
+// the pitch analysis and the note decision under the generator's names for them.
+static_assert(std::is_same_v<decltype(&Freqout::getAnalyzer), const FreqoutAnalyzer& (Freqout::*)() const>);
+static_assert(std::is_same_v<decltype(&Freqout::getNoteTracker), const FreqoutNoteTracker& (Freqout::*)() const>);
+static_assert(std::is_base_of_v<FreqoutPitchTracker, FreqoutAnalyzer> &&
+              std::is_constructible_v<FreqoutAnalyzer, int, int, float>);
+static_assert(std::is_base_of_v<FreqoutNoteDetector, FreqoutNoteTracker> &&
+              std::is_constructible_v<FreqoutNoteTracker, float, float>);
+
 // The harmonic selector's block step (the direction handed back by reference) and its display read.
 static_assert(std::is_same_v<decltype(&FreqoutHarmonicSelector::select),
                              float (FreqoutHarmonicSelector::*)(int, float, float, bool, float&)>);
@@ -210,11 +219,11 @@ TEST(FreqoutNoteDetector, AFadedNoteHoldsItsFrequencyForTheHoldFrames) {
     // The generator's own detector: half a semitone wide, built at onset 0.6 (33 frames) at the
     // generator's sample rate, and every later onset reaches it.
     Freqout freqout(64, kRate);
-    EXPECT_EQ(freqout.getNoteDetector().getToleranceSemitones(), 0.5f);
-    EXPECT_EQ(freqout.getNoteDetector().getHoldFrames(), 33);
+    EXPECT_EQ(freqout.getNoteTracker().getToleranceSemitones(), 0.5f);
+    EXPECT_EQ(freqout.getNoteTracker().getHoldFrames(), 33);
     freqout.setOnset(1.0f, false);
-    EXPECT_EQ(freqout.getNoteDetector().getHoldFrames(), 48);
-    EXPECT_EQ(Freqout(64, 48000.0f).getNoteDetector().getHoldFrames(), 36);
+    EXPECT_EQ(freqout.getNoteTracker().getHoldFrames(), 48);
+    EXPECT_EQ(Freqout(64, 48000.0f).getNoteTracker().getHoldFrames(), 36);
     FreqoutNoteDetector detector(0.5f, kRate);
     detector.setOnset(0.0f);
     bool active = false;
@@ -684,7 +693,7 @@ TEST(Freqout, EachSideIsItsDrySignalPlusTheVoicesTone) {
         if (noteBlock < 0 && freqout.isNoteOn()) {
             noteBlock = b;
         }
-        ASSERT_EQ(freqout.getReadout(5), freqout.getNoteDetector().getStateCode()) << "block " << b;
+        ASSERT_EQ(freqout.getReadout(5), freqout.getNoteTracker().getStateCode()) << "block " << b;
         if (states.empty() || states.back() != freqout.getReadout(5)) {
             states.push_back(freqout.getReadout(5));
         }

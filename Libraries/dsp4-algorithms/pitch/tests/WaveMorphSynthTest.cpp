@@ -54,6 +54,11 @@ static_assert(std::is_same_v<decltype(&WaveMorphSynth::setPreset), void (WaveMor
 
 // The sections' setters, in the forms their owners call them with.
 static_assert(std::is_same_v<decltype(&WaveMorphSynthEngine::setSynthFreeze), void (WaveMorphSynthEngine::*)(int)>);
+// The onset detector's input delay is a SampleRing, the shared fixed-length ring under the
+// synthesiser's name, built with (length, reserve).
+static_assert(std::is_same_v<decltype(&WaveMorphSynthEngine::getOnsetDelay),
+                             const SampleRing& (WaveMorphSynthEngine::*)() const>);
+static_assert(std::is_base_of_v<DelayRing, SampleRing> && std::is_constructible_v<SampleRing, int, int>);
 
 using tone_analysis::kRate;
 using tone_analysis::sine;
@@ -316,7 +321,7 @@ TEST(WaveMorphSynth, AnAutoOnsetReleasesEveryBandBeforeItsSamplesStep) {
         bands.push_back(engine.getBand(b));
     }
     OnsetDetector detector = engine.getOnsetDetector();
-    DelayRing delay = engine.getOnsetDelay();
+    SampleRing delay = engine.getOnsetDelay();
     SVLpf lowA = engine.getFilterA();
     SVLpf lowB = engine.getFilterA();
     Doubler doubler = ownDoubler(0.7f);
