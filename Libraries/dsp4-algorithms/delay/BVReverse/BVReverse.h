@@ -17,11 +17,12 @@
 // through a high cut (1800 Hz..20 kHz) and a low cut (520 Hz..10 Hz). The inputs are summed to
 // mono; the wet signal goes to both outputs.
 //
-// The delay time is held to 30 ms..1.5 s (a NaN is the shortest), the feedback to -1..1 (past it
-// the echoes grow without bound), mix and forward level to 0..1 (a NaN refused); the cut gains go
-// on along their laws (the cut corners down to 0 Hz), a value whose law is no finite number refused. The controls glide once per block, the line length per sample over 80 ms. A
-// seamless time change fades the wet path out over 10 ms, empties the line 1024 cells a sample
-// while only the dry signal passes, and fades it in at the new time.
+// The delay time is held to 30 ms..1.5 s (a NaN is the shortest), the feedback to -1..1 (past it the
+// echoes grow without bound), mix and forward level to 0..1 (a NaN refused); the cut gains go on along
+// their laws (the cut corners down to 0 Hz), a value whose law is no finite number refused. The
+// controls glide once per block, the line length per sample over 80 ms. A seamless time change fades
+// the wet path out over 10 ms, empties the line 1024 cells a sample while only the dry signal passes,
+// and fades it in at the new time.
 //
 // The line (1.5 s) is allocated by the constructor, on the owning unit's worker thread; the
 // setters and process run on one owner thread and allocate, lock and log nothing.
