@@ -260,9 +260,10 @@ namespace chorusce {
 
 inline constexpr float kBaseDelaySec = 0.0039f;
 inline constexpr float kDepthDelaySec = 0.0013117414f;
-// The line's clock as built, 131282.06 Hz: the float a step above 512 / 0.0039 (131282.047, the clock
-// the block's law gives at depth 0). The chorus's clock is held at that figure; the first block's
-// clocks replace it at every oversampled sample, so only the line's state as built carries it.
+// The line's clock as built, 131282.06 Hz: 512 over the float of 0.0039 s, which is also the clock the
+// block's law gives at depth 0 (the float of 512 / 0.0039 taken exactly, 131282.047, lies a step
+// below). The first block's clocks replace it at every oversampled sample, so only the line's state
+// as built carries it.
 inline constexpr float kInitialClockHz = 131282.06f;
 
 // The pre-emphasis in place over the up-filtered dry sample and from it the pre-delay band limit
