@@ -142,7 +142,8 @@ void BVSpring63::setDwell(float value) {
 }
 
 void BVSpring63::applyDwell(float value) {
-    // A non-finite dwell would leave the cross-feed, and with it the tanks, NaN for good.
+    // A NaN dwell would leave the cross-feed, and with it the tanks, NaN for good; an infinite one
+    // has no finite law value either and is refused alike.
     if (!std::isfinite(value)) {
         return;
     }
