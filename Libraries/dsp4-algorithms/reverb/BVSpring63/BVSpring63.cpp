@@ -17,7 +17,6 @@ constexpr float kMixerTimeSec = 0.02f;
 constexpr float kCombInputGain = 0.707f;
 constexpr float kTankAllpassInputGain = -0.15f;
 constexpr float kTankAllpassFeedbackGain = 0.15f;
-constexpr float kMaxCrossFeed = 0.9f;
 
 AllpassDiffuserChain tankDiffusers(float ms0, float ms1, float ms2, float sampleRate) {
     const AllpassDiffuserChain::Element elements[3] = {{ms0, kTankAllpassInputGain, kTankAllpassFeedbackGain},
@@ -143,17 +142,22 @@ void BVSpring63::setDwell(float value) {
 }
 
 void BVSpring63::applyDwell(float value) {
-    // A non-finite dwell would leave the cross-feed, and with it the tanks, NaN for good.
+    // A NaN dwell would leave the cross-feed, and with it the tanks, NaN for good; an infinite one
+    // has no finite law value either and is refused alike.
     if (!std::isfinite(value)) {
         return;
     }
     dwellApplied = value;
     setCombFeedback(0.89f + 0.05f * reverb_parts::unitKnob(value));
-    // Tank 2 returns into tank 1 through 0.99 with self feeds of 0.04: a cross-feed much past 0.9
-    // either way lets the tanks' loop gain pass 1 and the reverb grow without bound. The law itself
-    // sets no bound; holding it at +-0.9 is a mend of that runaway (the knob's own range, 0..1, never
-    // reaches it).
-    crossFeed = std::clamp(0.48f + 0.23f * value, -kMaxCrossFeed, kMaxCrossFeed);
+    // Tank 2 returns into tank 1 through 0.99 with self feeds of 0.04, each tank passing up to
+    // 1.0815 at DC: past a cross-feed of about 0.789 (a value of about 1.34) the tanks' loop gain
+    // passes 1 and the reverb grows without bound. The law itself sets no bound; holding it there,
+    // either way, is a mend of that runaway (the knob's own range, 0..1, never reaches it).
+    const float stageGain = spring_tank::largestAllpassGain(kTankAllpassInputGain, kTankAllpassFeedbackGain);
+    const float tankGain = stageGain * stageGain * stageGain;
+    const float largest =
+        spring_tank::largestCrossFeed(tankGain, tankGain, tank1SelfGain, tank2SelfGain, tank1To2Gain);
+    crossFeed = std::clamp(0.48f + 0.23f * value, -largest, largest);
 }
 
 void BVSpring63::setDrive(float value) {

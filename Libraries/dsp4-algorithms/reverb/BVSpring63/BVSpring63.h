@@ -42,7 +42,8 @@ public:
     // Every comb's feedback 0.89 + 0.03 x value (0..1). Nothing calls it.
     void setDiffuse(float value);
     // Dwell's comb feedback and cross-feed without storing the knob or changing the drive; the
-    // cross-feed follows the value unclamped, held at +-0.9. Nothing calls it.
+    // cross-feed follows the value unclamped up to where the coupled tanks would ring up without
+    // bound (about +-0.789), and is held there. Nothing calls it.
     void applyDwell(float value);
     // Drive 1.2 + 10.8 x value with make-up 1.35 / drive, unclamped. Nothing calls it.
     void setDrive(float value);

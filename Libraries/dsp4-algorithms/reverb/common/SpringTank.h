@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 #include "reverb/common/AllpassSectionCascade.h"
@@ -53,3 +55,35 @@ private:
     std::array<tables::ReverbSection, kSections> coefficients_;
     bool trueAllpass_ = true;
 };
+
+// How far the two spring tanks' coupling can go before their loop rings up without bound.
+namespace spring_tank {
+
+// The largest gain of one short all-pass H = (g1 + (1 - g1 g2) w) / (1 - g2 w), w = z^-N, at any
+// frequency: its extremes lie at w = 1 and w = -1. With the springs' gains (-0.15, 0.15) it is
+// 1.0265, at DC.
+inline float largestAllpassGain(float inputGain, float feedbackGain) {
+    const float g1 = inputGain;
+    const float g2 = feedbackGain;
+    const float atOne = std::fabs((g1 + 1.0f - g1 * g2) / (1.0f - g2));
+    const float atMinusOne = std::fabs((g1 - 1.0f + g1 * g2) / (1.0f + g2));
+    return std::max(atOne, atMinusOne);
+}
+
+// The largest cross-feed c of tank 2 into tank 1 that keeps the coupled tanks decaying. Tank 1
+// (largest gain G1: its ninety sections are true all-passes, its delay and its low-pass pass at
+// most unity, so G1 is its three short all-passes' product) feeds itself through s1 and tank 2
+// through g; tank 2 (G2) feeds itself through s2 and tank 1 through c, both returns a block late.
+// A block's growth l then solves (l - G1 s1)(l - G2 s2) = G1 G2 g c l, and at DC, where every
+// stage's gain is its largest and real, the loop reaches that root. The cross-feed returned puts
+// the root just below 1 (taking the right side at l = 1 leaves it under 0.999); a c past it lets
+// the tanks ring up without bound, and since the tanks' phase can turn the loop's sign, minus it
+// is the bound the other way.
+inline float largestCrossFeed(float tank1Gain, float tank2Gain, float tank1SelfGain, float tank2SelfGain,
+                              float tank1To2Gain) {
+    constexpr float kLoopGainCeiling = 0.999f;
+    return (kLoopGainCeiling - tank1Gain * tank1SelfGain) * (kLoopGainCeiling - tank2Gain * tank2SelfGain) /
+           (tank1Gain * tank2Gain * tank1To2Gain);
+}
+
+} // namespace spring_tank

@@ -339,6 +339,11 @@ TEST(BVSpringReverbs, EachSpringStartsAtItsRestsAndTheToneFilterFollowsTone) {
     }
 }
 
+// Where the '63's cross-feed is held: the coupled tanks' loop gain 0.999 at DC (see ControlsFollowTheirLaws).
+const float kHeldTankGain63 = std::pow(1.0f / 0.85f - 0.15f, 3.0f);
+const float kHeldCrossFeed63 =
+    (0.999f - 0.04f * kHeldTankGain63) * (0.999f - 0.04f * kHeldTankGain63) / (0.99f * kHeldTankGain63 * kHeldTankGain63);
+
 TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
     BVSpring63 spring63(kBlock, kRate);
     BVSpring65 spring65(kBlock, kRate);
@@ -361,14 +366,21 @@ TEST(BVSpringReverbs, ControlsFollowTheirLaws) {
              [&] { return spring63.getCombFeedback(3); }, 0.94f},
             {"Dwell 3, the knob kept", [] {}, [&] { return spring63.getDwell(); }, 1.0f},
             {"Dwell 3, the knob applied", [] {}, [&] { return spring63.getDwellApplied(); }, 1.0f},
-            {"applyDwell 1.5, cross-feed unclamped", [&] { spring63.applyDwell(1.5f); },
-             [&] { return spring63.getCrossFeed(); }, 0.825f},
-            {"applyDwell 1.5, comb feedback as Dwell 1", [] {}, [&] { return spring63.getCombFeedback(2); }, 0.94f},
-            {"applyDwell 1.5, applied", [] {}, [&] { return spring63.getDwellApplied(); }, 1.5f},
-            {"applyDwell 1.5, the knob unchanged", [] {}, [&] { return spring63.getDwell(); }, 1.0f},
-            {"applyDwell 1.5, the drive unchanged", [] {}, [&] { return spring63.getDriveGain(); }, 12.0f},
+            {"applyDwell 1.2, cross-feed unclamped", [&] { spring63.applyDwell(1.2f); },
+             [&] { return spring63.getCrossFeed(); }, 0.756f},
+            {"applyDwell 1.2, comb feedback as Dwell 1", [] {}, [&] { return spring63.getCombFeedback(2); }, 0.94f},
+            {"applyDwell 1.2, applied", [] {}, [&] { return spring63.getDwellApplied(); }, 1.2f},
+            {"applyDwell 1.2, the knob unchanged", [] {}, [&] { return spring63.getDwell(); }, 1.0f},
+            {"applyDwell 1.2, the drive unchanged", [] {}, [&] { return spring63.getDriveGain(); }, 12.0f},
+            // Past about 1.34 the cross-feed stops where the coupled tanks' loop gain is 0.999: each
+            // tank passes at most G = (1/0.85 - 0.15)^3 (its three short all-passes at DC), and
+            // (0.999 - 0.04 G)^2 = 0.99 G^2 c there.
+            {"applyDwell 1.5, cross-feed held", [&] { spring63.applyDwell(1.5f); },
+             [&] { return spring63.getCrossFeed(); }, kHeldCrossFeed63},
             {"applyDwell 40, cross-feed held", [&] { spring63.applyDwell(40.0f); },
-             [&] { return spring63.getCrossFeed(); }, 0.9f},
+             [&] { return spring63.getCrossFeed(); }, kHeldCrossFeed63},
+            {"applyDwell -40, cross-feed held", [&] { spring63.applyDwell(-40.0f); },
+             [&] { return spring63.getCrossFeed(); }, -kHeldCrossFeed63},
             {"setDrive 2, drive unclamped", [&] { spring63.setDrive(2.0f); }, [&] { return spring63.getDriveGain(); },
              22.8f},
             {"setDrive 2, make-up", [] {}, [&] { return spring63.getDriveMakeup(); }, 1.35f / 22.8f},
@@ -755,6 +767,20 @@ TEST(BVSpringReverbs, EachSpringsBlockIsItsStagesInTurn) {
         expectBlockFromItsStages({false, 0.0f, 0.0f, 30.0f * 0.7f - 12.0f, 0.6f},
                                  [&s65](float* l, float* r, float* ol, float* or_) { s65.process(l, r, ol, or_); });
     }
+}
+
+// At the held cross-feed the coupled tanks still die away (a cross-feed just past it rings up).
+TEST(BVSpringReverbs, AtTheHeldCrossFeedTheTailStillDies) {
+    BVSpring63 spring(kBlock, kRate);
+    spring.setMix(1.0f, true);
+    spring.setDwell(1.0f);
+    spring.applyDwell(1e6f);
+    ASSERT_NEAR(spring.getCrossFeed(), kHeldCrossFeed63, 1e-5f);
+    const Stereo response = impulseResponse(spring, static_cast<int>(8.0f * kRate / kBlock) + 1);
+    const std::vector<double> energies = windowEnergies(response, static_cast<std::size_t>(kRate));
+    ASSERT_GE(energies.size(), 8u);
+    EXPECT_GT(energies[1], 0.0);
+    EXPECT_LT(energies[7], energies[1]);
 }
 
 TEST(BVSpringReverbs, AnImpulseArrivesAfterTheTankDelayAndDecaysAndMixZeroIsDry) {

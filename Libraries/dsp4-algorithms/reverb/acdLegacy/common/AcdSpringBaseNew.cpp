@@ -106,19 +106,13 @@ void AcdSpringBaseNew::setDiffuse(float knob) {
     reverb_parts::setAllFeedback(combs_, config_->diffuseMin + (config_->diffuseMax - config_->diffuseMin) * x);
 }
 
-// The largest gain of a tank at any frequency: its ninety sections are true all-passes, its delay
-// and its low-pass (unit DC gain) pass at most unity, and each short all-pass
-// H = (g1 + (1 - g1 g2) w) / (1 - g2 w), w = z^-N, has its extremes at w = 1 or w = -1. With the
-// record's gains (-0.15, 0.15) each short all-pass gives 1.0265 at DC, so a tank 1.0815 there.
+// The largest gain of a tank at any frequency: the product of its three short all-passes' (see
+// spring_tank), 1.0815 at DC with the record's gains.
 namespace {
 float largestTankGain(const tables::SpringTankLayout& tank) {
     float gain = 1.0f;
     for (const auto& stage : tank.allpasses) {
-        const float g1 = stage.first;
-        const float g2 = stage.second;
-        const float atOne = std::fabs((g1 + 1.0f - g1 * g2) / (1.0f - g2));
-        const float atMinusOne = std::fabs((g1 - 1.0f + g1 * g2) / (1.0f + g2));
-        gain *= std::max(atOne, atMinusOne);
+        gain *= spring_tank::largestAllpassGain(stage.first, stage.second);
     }
     return gain;
 }
@@ -129,12 +123,9 @@ float largestTankGain(const tables::SpringTankLayout& tank) {
 // A comb's loop gain is its feedback at low frequencies (its damping passes DC whole), so a
 // feedback at or past unity (a knob of 2.2 and above, or a negative knob far enough out) rings up
 // without bound: the feedback is held inside +-0.9999, where every comb still decays.
-// The two tanks close one loop: tank 1 (largest gain G1) feeds itself through s1 and tank 2
-// through g, tank 2 (G2) feeds itself through s2 and tank 1 through c. The loop stays bounded as
-// long as the largest root l of (l - G1 s1)(l - G2 s2) = G1 G2 g c stays below 1, with the record
-// c below 0.8083 (a knob of about 6.5); past it the tanks ring up without bound. So the
-// cross-feed is held where that root is 0.999 (and, since the tanks' phase can turn the loop's
-// sign, at minus that for a negative knob); the stored knob takes the value as sent.
+// The coupled tanks ring up without bound past a cross-feed of about 0.8083 with the record's gains
+// (a knob of about 6.5; spring_tank::largestCrossFeed), so the cross-feed is held there, at minus
+// that for a negative knob; the stored knob takes the value as sent.
 void AcdSpringBaseNew::setDwell(float knob) {
     dwellKnob_ = orZero(knob);
     applyDwell(knob);
@@ -148,11 +139,9 @@ void AcdSpringBaseNew::applyDwell(float knob) {
     constexpr float kLargestCombFeedback = 0.9999f;
     const float feedback = config_->dwellFeedbackMin + (config_->dwellFeedbackMax - config_->dwellFeedbackMin) * x;
     reverb_parts::setAllFeedback(combs_, std::clamp(feedback, -kLargestCombFeedback, kLargestCombFeedback));
-    constexpr float kLoopGainCeiling = 0.999f;
-    const float g1 = largestTankGain(config_->tank1);
-    const float g2 = largestTankGain(config_->tank2);
-    const float largestCrossFeed = (kLoopGainCeiling - g1 * tank1SelfGain_) * (kLoopGainCeiling - g2 * tank2SelfGain_) /
-                                   (g1 * g2 * tank1To2Gain_);
+    const float largestCrossFeed =
+        spring_tank::largestCrossFeed(largestTankGain(config_->tank1), largestTankGain(config_->tank2), tank1SelfGain_,
+                                      tank2SelfGain_, tank1To2Gain_);
     crossFeed_ = std::clamp(config_->crossFeedMin + (config_->crossFeedMax - config_->crossFeedMin) * x,
                             -largestCrossFeed, largestCrossFeed);
 }
