@@ -123,6 +123,9 @@ private:
 // copies the output to both sides.
 //
 // It runs at 44,100 Hz only: the constructor throws vlx::Exception at any other rate (NaN included).
+// The unit on the cabinet base never gets this far at another rate: that base is built first, and its
+// cabinet stage (the speaker impedance models, voiced for 44,100 Hz as well) refuses the rate with its
+// own message, so that unit's constructor passes on the cabinet's exception rather than this one.
 // Setters take immediate true on a control's initialisation (smoothed values jump, the networks they
 // retune clear their history) and false on a later change (they glide). Setters and process belong to
 // the one thread that owns the unit; nothing allocates after construction. Every block holds the
