@@ -61,10 +61,10 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
         if (changeState == 0) {
             wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x);
         } else if (changeState == 1) {
-            // The fade joins the tape gain before the playback: (10^0.15 x g) x played.
+            // The fade scales the gained playback: (10^0.15 x played) x g, the wet sample of the
+            // running state faded as a factor of its own, taken last.
             const float g = 1.0f - fadePosition;
-            const float played = tape.tick(block.recordLevel * x * g);
-            wet = EchoplexTapeDelay::kTapeGain * g * played;
+            wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
             fadePosition += fadeStep;
             if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
                 fadePosition = 0.0f;
@@ -84,8 +84,7 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
         } else {
             const float squared = fadePosition * fadePosition;
             const float g = squared * squared;
-            const float played = tape.tick(block.recordLevel * x * g);
-            wet = EchoplexTapeDelay::kTapeGain * g * played;
+            wet = EchoplexTapeDelay::kTapeGain * tape.tick(block.recordLevel * x * g) * g;
             fadePosition += fadeStep;
             if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
                 fadePosition = 0.0f;

@@ -151,11 +151,10 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
         }
         const float g = stepEchoGain();
         const std::array<float, 2> played = runTapes(block.recordLevel * xL * g, block.recordLevel * xR * g, records);
-        // The fade joins the tape gain before the playback: (10^0.15 x g) x played (g is 1 outside a
-        // fade), as in EchoplexEP3::process.
-        const float gain = outputGain * g;
-        wetLeft[static_cast<std::size_t>(i)] = gain * played[0];
-        wetRight[static_cast<std::size_t>(i)] = gain * played[1];
+        // The fade scales the gained playback: (10^0.15 x played) x g (g is 1 outside a fade), as
+        // in EchoplexEP3::process.
+        wetLeft[static_cast<std::size_t>(i)] = outputGain * played[0] * g;
+        wetRight[static_cast<std::size_t>(i)] = outputGain * played[1] * g;
         outL[i] = block.wet * wetLeft[static_cast<std::size_t>(i)] + block.dry * xL;
         outR[i] = block.wet * wetRight[static_cast<std::size_t>(i)] + block.dry * xR;
         finishFadeOut(records);

@@ -1121,9 +1121,8 @@ TEST(EchoplexEP3, TheSeamlessChangeFadesTheTapesFeedAndPlaybackByItsLaws) {
                         const unsigned size = static_cast<unsigned>(s.tape.getBufferSize());
                         s.tape.fillRange(clear, std::min(size, clear + chunk), 0.0f);
                     } else {
-                        // The fade joins the tape gain: (10^0.15 g) x the playback sum.
-                        const float sum = s.tape.tick(s.x[i] * g);
-                        played[c] = EchoplexTapeDelay::kTapeGain * g * sum;
+                        // The fade scales the gained playback: (10^0.15 x the playback sum) x g.
+                        played[c] = EchoplexTapeDelay::kTapeGain * s.tape.tick(s.x[i] * g) * g;
                     }
                 }
                 for (std::size_t c = 0; c < sides.size(); ++c) {

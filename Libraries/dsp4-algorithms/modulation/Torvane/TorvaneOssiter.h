@@ -175,9 +175,9 @@ protected:
 // The Ossiter: slow 0.67 Hz, fast 5.67 Hz, x 4 in front of the preamp, a tone one-pole
 // (500..10000 Hz) per side, Voicing choosing the cabinets or the 6 kHz path, the level starting
 // at -3 dB; the switch never jumps the ramp and no control enables dynamics. The tone and the
-// switch take the unit's init flag, in the rotary family's own setter forms, which hold over the
-// unit's control table (it hands them the value alone); they do not honour it: the tone glides and
-// the ramp runs on init too.
+// switch take the init flag, in the setter forms every rotary type shares, and do not honour it:
+// the tone glides and the ramp runs on init too, so a loaded preset brings the rotor round to its
+// speed as a turned switch does.
 class TorvaneOssiter final : public TorvaneBaffle<OnePoleLpf, RotorModel> {
 public:
     TorvaneOssiter(int blockSize, float sampleRate);

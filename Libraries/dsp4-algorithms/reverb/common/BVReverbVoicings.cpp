@@ -106,10 +106,9 @@ BVPlateVoicing largePlate() {
     e.lineSizeMs = 100.0f;
     e.wetLevelDb = 0.0f; // with mix 1 the engine's own output is the tank alone
     e.mix = 1.0f;
-    // The decay and diffusion laws carry the plate algorithm's own slopes (0.32000002 here,
-    // 0.42999998 and 0.42000002 on the small plate): the laws belong to the plate algorithms'
-    // setters, and the units only forward the knobs, so the algorithms' slopes hold over the
-    // units' 0.32, 0.43 and 0.42, one float step away.
+    // The decay and diffusion slopes are the plate setters' own (0.32000002 here, 0.42999998 and
+    // 0.42000002 on the small plate), one float step from 0.32, 0.43 and 0.42: the units forward
+    // the knobs unchanged, so these slopes are what a knob meets.
     return BVPlateVoicing{e,
                           0.25f,   // early line lengths, s
                           0.245f,  //
@@ -140,9 +139,8 @@ BVPlateVoicing smallPlate() {
     v.earlyLeftFactor = 0.96f;
     v.allpassLeft = &tables::kBVSmallPlateAllpassLeft;
     v.allpassRight = &tables::kBVSmallPlateAllpassRight;
-    // The small plate's own levels (-18 dB wet, the early sound at 0 dB): the levels belong to the
-    // small plate algorithm (its unit only forwards the knobs), so they hold over the large
-    // plate's 0.1 and 10^-0.05 that the units would give both plates.
+    // The small plate's own levels: -18 dB wet and the early sound at 0 dB, where the large plate
+    // has -20 dB and -1 dB (its unit forwards the knobs unchanged, so the levels are the plate's).
     v.wetLevel = 0.125892535f; // 10^-0.9
     v.earlyLevel = 1.0f;
     v.decayOffset = 0.28f;
