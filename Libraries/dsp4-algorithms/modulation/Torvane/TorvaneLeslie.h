@@ -51,8 +51,7 @@ public:
     // One block of the block size; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
     // The envelope and the two speed buffers from the mono block, sample by sample, before anything
-    // else of the block. The block process also knows this step as updateRotorSpeeds; it is one
-    // function, and the cabinet algorithm's own name for it, updateSpeeds, holds.
+    // else of the block (the step of the block process that updates the rotor speeds).
     void updateSpeeds(const float* mono);
     // Each sample of [first, last) times (the drive smoother, advanced per sample, x the drive
     // scale), the product formed first as the block process gives it, into out; then the
@@ -67,9 +66,9 @@ public:
     void setEnableDynamics(bool enabled);
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
-    // The pedal and the tone take the value and the unit's init flag in both types, as the cabinet
-    // algorithm's two setters do; the 122 unit passes its init flag as the 147's does. With
-    // immediate the pedal smoother jumps (the pedal's speeds are set at once either way).
+    // The pedal and the tone take the value and the unit's init flag in both types; the 122 unit
+    // passes its init flag as the 147's does. With immediate the pedal smoother jumps (the pedal's
+    // speeds are set at once either way).
     void setExpressionPedal(float x, bool immediate) { setPedalPosition(x, immediate); }
     void setDrive(float x, bool immediate);
     // Target 500 + 9500 x Hz; with immediate the tone jumps (the 122 type glides even then).
