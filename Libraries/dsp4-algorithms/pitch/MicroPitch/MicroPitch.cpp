@@ -72,8 +72,9 @@ void MicroPitch::setDlyRight(float seconds, bool immediate) {
 }
 
 // At most 0.95, the feedback's own limit; a negative amount is taken as it comes down to -1 and
-// held there as every delay loop is, a mend: a loop gain beyond -1 would grow without bound. A
-// non-finite amount is refused (it would stay in the smoother for good).
+// held there, a mend: each path's loop (its line, then its core at about unit gain) would grow
+// without bound at a gain beyond -1, until the line and the output held no number. A non-finite
+// amount is refused (it would stay in the smoother for good).
 void MicroPitch::setFeedback(float amount, bool immediate) {
     if (std::isfinite(amount)) {
         feedback.setTarget(std::clamp(amount, -1.0f, kMaxFeedback), immediate);

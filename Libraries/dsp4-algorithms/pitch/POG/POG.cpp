@@ -84,8 +84,8 @@ void POG::setHiCut(float value, bool immediate) {
 
 // A NaN passes the hold to 0..1 unchanged and would leave every band's attack NaN; it is refused.
 // The value alone: the bands take the attack at once, so an init flag would have nothing to choose,
-// and the unit's handlers pass the knob alone. The unit's other handlers pass their init flag to the
-// level setters; where the two forms meet, this setter's own form, the value alone, holds.
+// and the unit's attack handlers, init and set alike, pass the knob alone (its level and high-cut
+// handlers pass their init flag, those setters glide).
 void POG::setAttack(float value) {
     if (std::isfinite(value)) {
         bank.setAll(attackTaper.calc(std::clamp(value, 0.0f, 1.0f)));

@@ -447,8 +447,8 @@ std::vector<float> feedbackOutput(float amount) {
     return outL;
 }
 
-// The feedback is at most 0.95; below it is taken as it comes down to -1, where every delay loop
-// is held (past -1 the loop would grow without bound).
+// The feedback is at most 0.95; below it is taken as it comes down to -1, where it is held (past -1
+// each path's loop would grow without bound).
 TEST(MicroPitch, TheFeedbackIsAtMostNinetyFiveHundredthsAndHeldAtMinusOne) {
     struct Case {
         float amount;
