@@ -824,6 +824,60 @@ TEST(AutoSwellDelay, EachSideSwellsDelaysAndTiltsItsOwnInput) {
     EXPECT_GT(apart, 0.1f);
 }
 
+// Each sample's two inputs are read before its outputs are written, so the outputs may be the input
+// buffers: each side written over its own input, and (a mono caller) all four on one buffer, play as
+// outputs apart, sample for sample, with the dry path raw and swelled and through a seamless change.
+TEST(AutoSwellDelay, TheOutputsMayBeTheInputBuffers) {
+    enum class Buffers { apart, eachOverItsOwn, allOnOne };
+    const std::size_t n = static_cast<std::size_t>(kBlock) * 200;
+    const std::vector<float> left = delaytest::noise(n, 91u);
+    const std::vector<float> right = delaytest::noise(n, 92u);
+    // mono: the left noise on both inputs.
+    const auto run = [&](Buffers buffers, bool mono, bool drySwell) {
+        AutoSwellDelay delay(kBlock, kRate);
+        delay.setDelayTime(0.05f, true);
+        delay.setFeedback(0.5f, true);
+        delay.setWowFlutter(0.6f, true);
+        delay.setMix(0.4f, true);
+        delay.setTone(0.3f);
+        delay.setDrySwell(drySwell);
+        std::vector<float> heard;
+        std::vector<float> l(kBlock), r(kBlock), outL(kBlock), outR(kBlock);
+        for (std::size_t at = 0; at < n; at += kBlock) {
+            if (at == 40 * static_cast<std::size_t>(kBlock)) {
+                delay.setDelayTimeSeamless(0.07f);
+            }
+            const auto from = static_cast<std::ptrdiff_t>(at);
+            std::copy_n(left.begin() + from, kBlock, l.begin());
+            std::copy_n((mono ? left : right).begin() + from, kBlock, r.begin());
+            switch (buffers) {
+            case Buffers::apart:
+                delay.process(l.data(), r.data(), outL.data(), outR.data());
+                break;
+            case Buffers::eachOverItsOwn:
+                delay.process(l.data(), r.data(), l.data(), r.data());
+                outL = l;
+                outR = r;
+                break;
+            case Buffers::allOnOne:
+                delay.process(l.data(), l.data(), l.data(), l.data());
+                outL = l;
+                outR = l;
+                break;
+            }
+            heard.insert(heard.end(), outL.begin(), outL.end());
+            heard.insert(heard.end(), outR.begin(), outR.end());
+        }
+        return heard;
+    };
+    for (const bool drySwell : {false, true}) {
+        EXPECT_EQ(run(Buffers::eachOverItsOwn, false, drySwell), run(Buffers::apart, false, drySwell))
+            << "each side over its own input, dry swell " << drySwell;
+        EXPECT_EQ(run(Buffers::allOnOne, true, drySwell), run(Buffers::apart, true, drySwell))
+            << "all four on one buffer, dry swell " << drySwell;
+    }
+}
+
 // resetState, which the end of a seamless change's fade-out runs, empties the four tone shelves as it
 // restarts the modulation: once echoes of two different inputs have passed through them, every
 // shelf holds a state, and none after it.

@@ -353,13 +353,14 @@ TEST(RackDelayColour, TheToneStageStartsAndMovesByTheModeTable) {
 // block with the 3.2 ms (49.73592 Hz) one-pole at fs/N: k blocks after a mode from 0 it stands at target·(1 - p^k).
 TEST(RackDelayColour, TheFiltersStartAsBuiltAndTheSmoothersGlideOnceABlockIn3Point2Ms) {
     RackDelayColour colour(kBlock, kRate);
-    EXPECT_NEAR(colour.getFeedbackBell().getGainDb(), -0.35f, 5e-3f);
-    EXPECT_NEAR(colour.getInputFilter().getToneLowPass().getQ(), 0.7f, 5e-2f);
+    // The Q values as stored; the gains read back through the bells' linear form (a few 1e-6 dB).
+    EXPECT_NEAR(colour.getFeedbackBell().getGainDb(), -0.35f, 1e-4f);
+    EXPECT_EQ(colour.getInputFilter().getToneLowPass().getQ(), 0.7f);
     EXPECT_EQ(colour.getInputFilter().getToneLowPass().getFreqHz(), 20000.0f);
-    EXPECT_NEAR(colour.getInputFilter().getBell2().getGainDb(), 14.8f, 5e-2f);
-    EXPECT_NEAR(colour.getInputFilter().getBell1().getGainDb(), 1.85f, 5e-3f);
+    EXPECT_NEAR(colour.getInputFilter().getBell2().getGainDb(), 14.8f, 1e-4f);
+    EXPECT_NEAR(colour.getInputFilter().getBell1().getGainDb(), 1.85f, 1e-4f);
     EXPECT_EQ(colour.getInputFilter().getBell1().getFreqHz(), 3847.0f);
-    EXPECT_NEAR(colour.getInputFilter().getBell1().getQ(), 0.7f, 5e-2f);
+    EXPECT_EQ(colour.getInputFilter().getBell1().getQ(), 0.7f);
     colour.setMultiplyMode(0);
     colour.setHiCut(1);
     const double p = std::exp(-2.0 * 3.141592653589793 * 49.73592 * kBlock / static_cast<double>(kRate));

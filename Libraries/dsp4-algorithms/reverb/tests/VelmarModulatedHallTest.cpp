@@ -156,7 +156,8 @@ TEST(VelmarModulatedHall, TheRateCompensationFollowsItsLaw) {
             VelmarLargeModulatedHall hall(kBlock, kRate);
             hall.setRateHz(rate);
             hall.setDepth(depth);
-            EXPECT_FLOAT_EQ(hall.getChorusDepth(), depth * k(rate)) << rate << " Hz, depth " << depth;
+            // To the bit: a coefficient one float step off moves k by a step or two, inside a 4-ulp test.
+            EXPECT_EQ(hall.getChorusDepth(), depth * k(rate)) << rate << " Hz, depth " << depth;
             if (rate > 124.4f) {
                 EXPECT_EQ(hall.getChorusDepth(), depth * 0.04949338f) << rate << " Hz, depth " << depth;
             }
