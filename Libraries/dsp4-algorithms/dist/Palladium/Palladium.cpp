@@ -84,7 +84,7 @@ Palladium::Palladium(int blockSize, float sampleRate)
       resonanceStage(oversampledLength(), kFactor * sampleRate, kResonanceStageDb),
       postFilter(oversampledLength(), kFactor * sampleRate),
       gainStage(oversampledLength(), kFactor * sampleRate, kGainStageDb), outputFilter(this->blockSize, sampleRate),
-      outputShelf(-0.4f, 150.0f, 0.707f, sampleRate), toneStack(blockSize, sampleRate),
+      outputShelf(-0.4f, 150.0f, 0.707f, sampleRate), toneStack(this->blockSize, sampleRate),
       resonanceEnvelope(0.0001f, 0.01f, 1.1f, kFactor * sampleRate),
       gainEnvelope(0.00005f, 0.01f, 1.2f, kFactor * sampleRate), preampDcBlocker(5.0f, kFactor * sampleRate, 0.0f),
       mixDcBlocker(5.0f, kFactor * sampleRate, 0.0f),
