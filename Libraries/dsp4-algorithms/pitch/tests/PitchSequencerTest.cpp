@@ -653,7 +653,9 @@ TEST(PitchSequencer, TheVoiceRatioGlidesInTenMillisecondsOverItsFiveFourEightTho
 
 // The voice's shifter updates its bands every fourth sample (bank parameter 4): the voice sounds as
 // a bank so built and driven at the voice's ratio does, and apart from one updating every sample or
-// every second one.
+// every second one. The reference writes the ratio to every band of the four banks (setRatio); the
+// voice writes bank D's tuned bands alone, which are all the gated-freeze sum reads, so the two
+// give the same samples.
 TEST(PitchSequencer, TheVoiceShifterUpdatesEveryFourthSample) {
     const auto shifted = [](int updateInterval) {
         ComplexFilterBank bank(kBlock, kRate, 5.0f, 4.0f, 8000.0f);
@@ -662,7 +664,7 @@ TEST(PitchSequencer, TheVoiceShifterUpdatesEveryFourthSample) {
         ratio.setTarget(1.5f);
         std::vector<float> out(2000);
         for (int n = 0; n < static_cast<int>(out.size()); ++n) {
-            bank.setRatioD(ratio.process());
+            bank.setRatio(ratio.process());
             out[static_cast<std::size_t>(n)] = bank.processGatedFreeze(static_cast<float>(sine(n, 330.0)));
         }
         return out;
