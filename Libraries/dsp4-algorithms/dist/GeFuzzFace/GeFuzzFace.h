@@ -110,8 +110,11 @@ private:
     // comparison, float breakpoints, double rows and the cubic in double precision, scale 1) and its
     // buffer of one oversampled block. The double-row shaper is both: its scratch block is that
     // buffer, through which processCopy runs the curve in place on the oversampled block, so the
-    // stage keeps no second buffer beside it.
-    using TransistorStage = PiecewiseCubicShaper<double>;
+    // stage is that shaper under the stage's own name, adding nothing, and keeps no second buffer.
+    class TransistorStage : public PiecewiseCubicShaper<double> {
+    public:
+        using PiecewiseCubicShaper<double>::PiecewiseCubicShaper;
+    };
 
     TransistorStage stage1;
     TransistorStage stage2;

@@ -19,6 +19,7 @@ namespace {
 constexpr float kLargestBlend = 1e30f;
 } // namespace
 
+// A negative block size is held at 0 (a block of nothing): the block copies its samples by that count.
 Greenbox10::Greenbox10(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), input(lengthOf(blockSize)),
       inputHpf(18.0f, this->sampleRate, blockSize),

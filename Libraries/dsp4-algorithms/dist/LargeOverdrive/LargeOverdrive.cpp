@@ -64,6 +64,8 @@ const ThreeBandTone::Parameters& LargeOverdrive::toneSettings() {
 
 LargeOverdrive::LargeOverdrive(int blockSize, float sampleRate) : LargeOverdrive(blockSize, sampleRate, 1.0f) {}
 
+// A negative block size is held at 0 (a block of nothing): the tone counts its block-rate step in it,
+// and process cuts each range to it.
 LargeOverdrive::LargeOverdrive(int blockSize, float sampleRate, float inputLevel)
     : inputScale(inputLevel / kFullScaleDivisor), blockSize(std::max(blockSize, 0)), gain(sampleRate),
       level(sampleRate),

@@ -148,9 +148,7 @@ private:
     ThreeBandTone tone; // LowTone, MidTone, HighTone are its first, second and third controls
     std::vector<float> block;
     std::vector<float> oversampled;
-    // The third n-sample buffer, which the algorithm itself never reads. Left to the algorithm it
-    // would stay unused, with the unit mixing into a buffer of its own; the drive unit's block mixes
-    // its two inputs into this one (getInputBuffer) instead, and as the mix is the unit's step, the
-    // unit's block holds.
+    // The third n-sample buffer, which the algorithm itself never reads: the drive unit's block
+    // mixes its two inputs into it (getInputBuffer) and hands it to process as the block's range.
     std::vector<float> input;
 };

@@ -51,6 +51,8 @@ ThreeDli& buildModernBassOverdriveTonestack(ThreeDli& toneStack, int blockSize, 
     return toneStack;
 }
 
+// A negative block size is held at 0 (a block of nothing): process counts its samples and the
+// oversampled ones by it.
 ModernBassOverdrive::ModernBassOverdrive(int blockSize, float sampleRate, float inputLevel)
     : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling),
       inputScale(inputLevel / kFullScale), outputScale(kFullScale),

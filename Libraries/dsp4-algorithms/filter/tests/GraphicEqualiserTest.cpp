@@ -163,6 +163,44 @@ TEST(GraphicEQ7, EachPeakAtItsCentreGivesItsGainWithinTheLimits) {
     }
 }
 
+// With every band and the overall gain at 0 dB each section is at unit gain and the channel passes
+// its input sample for sample, both voicings and both channels: as built, and set back to 0 dB at
+// once after other settings.
+TEST(GraphicEQ7, AllAtZeroDecibelsPassesTheInputBitForBit) {
+    const std::function<GraphicEQ7Pair*()> makers[] = {[] { return new BVBassGraphicEQ7(kBlock, kRate); },
+                                                        [] { return new BVGraphicEQ7Wide(kBlock, kRate); }};
+    std::vector<float> in(kBlock * 40);
+    std::uint32_t seed = 11;
+    for (float& v : in) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+    }
+    for (const auto& make : makers) {
+        for (const bool setBack : {false, true}) {
+            std::unique_ptr<GraphicEQ7Pair> eq(make());
+            if (setBack) {
+                const Setter setters[] = {
+                    [&](float v, bool i) { eq->setBand1(v, i); }, [&](float v, bool i) { eq->setBand2(v, i); },
+                    [&](float v, bool i) { eq->setBand3(v, i); }, [&](float v, bool i) { eq->setBand4(v, i); },
+                    [&](float v, bool i) { eq->setBand5(v, i); }, [&](float v, bool i) { eq->setBand6(v, i); },
+                    [&](float v, bool i) { eq->setBand7(v, i); }, [&](float v, bool i) { eq->setGain(v, i); },
+                };
+                for (const Setter& set : setters) {
+                    set(9.0f, true);
+                    set(0.0f, true);
+                }
+            }
+            for (GraphicEQ7* core : {&eq->getLeftChannel(), &eq->getRightChannel()}) {
+                std::vector<float> buffer = in, out(in.size());
+                for (std::size_t at = 0; at < in.size(); at += kBlock) {
+                    core->process(buffer.data() + at, buffer.data() + at + kBlock, out.data() + at);
+                }
+                EXPECT_EQ(out, in) << (setBack ? "set back to 0 dB" : "as built");
+            }
+        }
+    }
+}
+
 // Every band is limited to ±15 dB: 20 dB gives the bits of 15 dB (A = 10^0.375) and -20 dB those of
 // -15 dB, while 14.9 dB is heard apart, on all seven bands of both voicings.
 TEST(GraphicEQ7, EveryBandIsLimitedToFifteenDecibels) {
