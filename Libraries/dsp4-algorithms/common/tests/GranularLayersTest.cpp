@@ -1131,6 +1131,20 @@ TEST(GranularLayers, WidthOneSendsEvenLayersLeftAndOddLayersRight) {
 // right, bit for bit, y0 and y1 the two voices' own outputs. Two voices of our own, set as the bank
 // spreads its two layers over 441 samples (441 samples pre-delayed by 441, then 220 undelayed), play
 // the inputs' mean beside it.
+// The width is a knob held to 0..1 before it reaches the smoother (an infinity to its end, a NaN as
+// 0, centred).
+TEST(GranularLayers, TheWidthIsHeldToTheKnobsTravel) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [width, held] : {std::pair{1.5f, 1.0f}, std::pair{-0.5f, 0.0f}, std::pair{inf, 1.0f},
+                                      std::pair{-inf, 0.0f}, std::pair{std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
+        GranularLayers layers(kBlock, kRate, 3.0f, 2);
+        layers.setStereoWidth(0.7f, true);
+        layers.setStereoWidth(width, true);
+        EXPECT_EQ(layers.getStereoWidthTarget(), held) << width;
+        EXPECT_EQ(layers.getStereoWidth(), held) << width;
+    }
+}
+
 TEST(GranularLayers, BetweenTheEndsEachSideTakesTheEvenAndTheOddLayerByTheirShares) {
     GranularLayers bank(kBlock, kRate, 3.0f, 2);
     bank.setLoopTime(0.01f, true);

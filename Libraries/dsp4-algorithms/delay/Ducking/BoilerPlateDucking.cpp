@@ -27,12 +27,11 @@ void BoilerPlateDucking::setLevel(float dB, bool immediate) {
     }
 }
 
-// Passed on to the core, which halves it, except where no echo could die away: the loop gain is
-// the feedback itself (the low-pass passes the low end at full level), so past +-1 the repeats
-// grow without bound and the feedback is held there; a NaN would stay in the smoother and is 0.
+// A knob, held to its travel 0..1 before the core halves it, as the delays' knobs are: the loop gain
+// is the feedback itself (the low-pass passes the low end at full level), so the repeats die away
+// at any setting short of 1. A NaN, which would stay in the smoother, is 0.
 void BoilerPlateDucking::setFeedback(float feedback, bool immediate) {
-    const float held = std::isnan(feedback) ? 0.0f : std::fmin(std::fmax(feedback, -1.0f), 1.0f);
-    core.setFeedback(held, immediate);
+    core.setFeedback(delaylevel::knob(feedback), immediate);
 }
 
 // A negative release time is taken as 0: its coefficient would be below 0 and the envelope would

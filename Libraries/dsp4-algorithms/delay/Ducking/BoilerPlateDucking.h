@@ -6,8 +6,7 @@
 
 // The ducking digital delay: a Ducking core with one tap at 0.5 s to start with and both tap
 // gains 1, keyed by the mono sum of its own inputs; the dry signal at full level from the start.
-// Feedback is taken as it comes but held to [-1, 1], past which the repeats would grow without
-// bound (NaN gives 0); a NaN level, sensitivity or release is ignored, and a negative release is taken as 0 (the envelope cleared every sample
+// Feedback is a knob held to 0..1 (NaN gives 0); a NaN level, sensitivity or release is ignored, and a negative release is taken as 0 (the envelope cleared every sample
 // before the attack). One owner thread; process allocates, locks and logs nothing.
 class BoilerPlateDucking {
 public:

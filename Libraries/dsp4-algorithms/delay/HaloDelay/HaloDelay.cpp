@@ -22,11 +22,6 @@ constexpr HaloDelay::Mode kModeTable[HaloDelay::kModes] = {
     {0.6f, 0.4f, 1.0f, 1.0f, 1, 1, 0, 0, 1, 1.0f},   {0.2f, 0.5f, 0.3f, 1.0f, 1, 1, 0, 1, 1, 1.0f},
 };
 
-// A one-pole corner from a law that can fall below 0 Hz: there (and for a NaN) it is 0 Hz.
-float atLeastZeroHz(float hz) {
-    return hz > 0.0f ? hz : 0.0f;
-}
-
 float readDelay(float samples) {
     return samples > 0.0f ? samples : 1.0f;
 }
@@ -117,44 +112,42 @@ void HaloDelay::setFeedback(float value, bool immediate) {
     feedback.setTarget(delaylevel::loopFeedback(value), immediate);
 }
 
-// Depth, rate and tone hand the knob to their breakpoint tapers as it comes; a taper reads its
-// table within the knob's travel, so a value past either end reads the end's point (a NaN the
-// first). Each swing is its depth range in samples (0.009 fs and 0.015 fs, formed when the delay is
-// built) times c, grouped so as the delay's own form, with the ranges as members; c x 0.009 x fs,
-// as a knob table would take it, is the same product but for the rounding of its last bit, and the
-// delay's grouping holds.
+// Depth, rate and tone are knobs, held to their travel 0..1 before their tapers as the delays'
+// knobs are (a NaN is 0, the knob's rest). Each swing is its depth range in samples (0.009 fs and
+// 0.015 fs, formed when the delay is built) times c, grouped so as the delay's own form, with the
+// ranges as members; c x 0.009 x fs, as a knob table would take it, is the same product but for the
+// rounding of its last bit, and the delay's grouping holds.
 void HaloDelay::setDepth(float value, bool immediate) {
-    const float c = depthShaper.calc(depthTaper.calc(value));
+    const float c = depthShaper.calc(depthTaper.calc(delaylevel::knob(value)));
     depth1.setTarget(depthRange1 * c, immediate);
     depth2.setTarget(depthRange2 * c, immediate);
 }
 
 void HaloDelay::setRate(float value, bool immediate) {
-    const float c = rateShaper.calc(rateTaper.calc(value));
+    const float c = rateShaper.calc(rateTaper.calc(delaylevel::knob(value)));
     rate.setTarget(kLowestRateHz + 9.9f * c, immediate);
     phaseOffset.setTarget(phaseRangeStart + (phaseRangeEnd - phaseRangeStart) * c, immediate);
 }
 
-// The knob reaches its tapers and the damping law as it comes. Past about 1.45 the law's cutoff
-// falls below 0 Hz, where the damping low-pass's pole would pass 1 and the input would grow without
-// bound: it stays at 0 Hz there. A NaN acts as the knob's rest, 0 (through the law it would give a
-// 0 Hz corner and silence the input).
+// A knob, held to its travel 0..1 before its tapers and the damping law as the delays' knobs are,
+// so the damping corner stays within 2725..8750 Hz. A NaN acts as the knob's rest, 0 (through the
+// law it would give a NaN corner that stays in the smoother).
 void HaloDelay::setSaturation(float value, bool immediate) {
-    const float x = std::isnan(value) ? 0.0f : value;
+    const float x = delaylevel::knob(value);
     drive.setTarget(driveTaper.calc(x), immediate);
     blend.setTarget(blendTaper.calc(x), immediate);
     makeup.setTarget(makeupTaper.calc(x), immediate);
-    dampingCutoff.setTarget(atLeastZeroHz(kRestingCutoffHz - 6025.0f * x), immediate);
+    dampingCutoff.setTarget(kRestingCutoffHz - 6025.0f * x, immediate);
 }
 
 void HaloDelay::setTone(float value, bool immediate) {
-    toneCutoff.setTarget(1000.0f + 7750.0f * toneTaper.calc(value), immediate);
+    toneCutoff.setTarget(1000.0f + 7750.0f * toneTaper.calc(delaylevel::knob(value)), immediate);
 }
 
-// 300 x Hz as it comes; a negative knob (or a NaN) gives 0 Hz, since a high-pass below 0 Hz has
-// its pole past 1 and the loop would grow without bound.
+// A knob, held to its travel 0..1 before its law as the delays' knobs are: 0..300 Hz (a NaN is 0
+// Hz; below 0 Hz the high-pass's pole would pass 1 and the loop grow without bound).
 void HaloDelay::setHighpass(float value, bool immediate) {
-    highpassCutoff.setTarget(atLeastZeroHz(300.0f * value), immediate);
+    highpassCutoff.setTarget(300.0f * delaylevel::knob(value), immediate);
 }
 
 void HaloDelay::setMix(float mix, bool immediate) {

@@ -33,10 +33,9 @@
 // 0.5 s. A seamless time change fades the echoes out over 10 ms, clears the lines a fixed chunk per
 // sample while only the dry signal passes, and fades them in at the new time.
 //
-// The knob setters pass their value on: the breakpoint tapers read their tables within 0..1, and
-// the high-pass and damping corners go on along their laws down to 0 Hz, not below (a NaN is 0).
-// The mix is held to 0..1 and the feedback to -1..1 (past it the echoes grow without bound); the delay
-// time goes on past the unit's 2 s (a line holds a read past its 2.015 s at its end; a NaN is no
+// The knobs (depth, rate, saturation, tone, high-pass and mix) are held to 0..1 before their laws
+// (a NaN is 0), so the high-pass stays within 0..300 Hz and the damping within 2725..8750 Hz;
+// the feedback is held to -1..1 (past it the echoes grow without bound); the delay time goes on past the unit's 2 s (a line holds a read past its 2.015 s at its end; a NaN is no
 // delay, +infinity 2 s; a read at 0 samples or less is one sample).
 //
 // process sums both inputs and gives the same signal to both outputs; processMono runs one

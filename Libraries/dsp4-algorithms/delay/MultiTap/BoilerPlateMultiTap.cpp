@@ -37,11 +37,10 @@ void BoilerPlateMultiTap::setDelayTime(float seconds, bool immediate) {
     }
 }
 
-// Passed on as it comes: the core's line holds what it stores to ±10, so a feedback above 1 (or below
-// 0) cannot make the loop grow without bound. A NaN or an infinity is taken as 0: either would stay
-// in the feedback smoother for good, and an infinite one times a silent loop is a NaN in the line.
+// A knob, held to its travel 0..1 before the core takes its sixth, as the delays' knobs are; an
+// infinity is held to its end. A NaN, which would stay in the feedback smoother for good, is 0.
 void BoilerPlateMultiTap::setFeedback(float feedback, bool immediate) {
-    core.setFeedback(std::isfinite(feedback) ? feedback : 0.0f, immediate);
+    core.setFeedback(delaylevel::knob(feedback), immediate);
 }
 
 // Taken as it comes; a negative cutoff (or a NaN) is refused: it would put the feedback

@@ -5,7 +5,7 @@
 // The multi-tap digital delay: a MultiTap core with three taps at t, 2t and 3t (0.2, 0.4 and 0.6 s
 // to start with), all at gain 0.99 on both sides, on a 2 s line with 0.02 s smoothing; the dry
 // signal at full level from the start. The mode picks which taps sound; t is at most 0.5 s.
-// Feedback goes to the core as it comes (a NaN or an infinity gives 0); the feedback corner is
+// Feedback is a knob held to 0..1 (a NaN gives 0); the feedback corner is
 // taken as it comes (a negative or NaN one is ignored), and so is the level (one whose gain is not
 // a finite number, a NaN or +infinity among them, is ignored; -infinity dB is a wet gain of 0). One
 // owner thread; process allocates, locks and logs nothing.

@@ -318,12 +318,11 @@ template <int L> void Core<L>::setDelaySamples(int line, float seconds, bool imm
     lines[static_cast<std::size_t>(line)].setDelay(held * sampleRate * static_cast<float>(maxFactor), immediate);
 }
 
-// The amount is taken as given, a negative one too (each repeat then inverts the last; a NaN acts as
-// 0), but past 1 either way it is held at +-1, a mend of the setter's law (which passes the amount
-// on unchanged): a line fed by itself with more than unity repeats each echo louder than the last,
-// and the output would grow without bound.
+// A knob, held to its travel 0..1 as the delays' knobs are (a NaN is 0, which would otherwise stay
+// in the smoother for good): a line fed by itself with more than unity repeats each echo louder
+// than the last, and below 0 each repeat would invert the last.
 template <int L> void Core<L>::setFeedback(float value, bool immediate) {
-    feedback.setTarget(std::clamp(std::isnan(value) ? 0.0f : value, -1.0f, 1.0f), immediate);
+    feedback.setTarget(delaytime::clampUnit(value), immediate);
 }
 
 template <int L> void Core<L>::setMix(float mix, bool immediate) {
@@ -334,23 +333,22 @@ template <int L> void Core<L>::setMix(float mix, bool immediate) {
     wetGain.setTarget(w, immediate);
 }
 
-// The knob is taken as it comes along its law, 0.1 + 9.9 x Hz; the lines hold what they run to
-// their 0.1..80 Hz. A knob whose rate is no finite number is refused: it would stay in the rate
-// smoother for good.
+// A knob, held to its travel 0..1 before its law 0.1 + 9.9 x Hz as the delays' knobs are; the
+// lines hold what they run to their 0.1..80 Hz. A NaN, which the hold would not catch and which
+// would stay in the rate smoother for good, is refused.
 template <int L> void Core<L>::setRate(float knob, bool immediate) {
-    const float hz = minRateHz + (maxRateHz - minRateHz) * knob;
-    if (!std::isfinite(hz)) {
+    if (std::isnan(knob)) {
         return;
     }
-    rateHz = hz;
+    rateHz = minRateHz + (maxRateHz - minRateHz) * delaytime::clampUnit(knob);
     rateSmoother.setTarget(rateHz * rateScale, immediate);
 }
 
-// Taken as it comes within -1..1 (a negative depth turns the sweep over; a NaN is 0), held past
-// it: each line's headroom beyond its longest delay is the full depth's excursion, and a deeper
-// sweep would read past the line's end.
+// A knob, held to its travel 0..1 as the delays' knobs are (a NaN is 0): each line's headroom
+// beyond its longest delay is the full depth's excursion, and a deeper sweep would read past the
+// line's end.
 template <int L> void Core<L>::setDepth(float knob, bool immediate) {
-    depth = std::isnan(knob) ? 0.0f : std::clamp(knob, -1.0f, 1.0f);
+    depth = delaytime::clampUnit(knob);
     depthSmoother.setTarget(depth * depthScale, immediate);
 }
 

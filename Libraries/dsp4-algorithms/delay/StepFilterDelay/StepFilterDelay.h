@@ -4,6 +4,7 @@
 
 #include "common/StepFilter.h"
 #include "delay/Stereo/BoilerPlateStereo.h"
+#include "delay/common/Levels.h"
 #include "dsp4-math/MNTaper.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -26,7 +27,9 @@ public:
     void setDelayTimeLeft(float seconds, bool immediate);
     void setDelayTimeRight(float seconds, bool immediate) { filter_.setStepTime(seconds, immediate); }
     void setDelayTimeSeamless(float seconds, float /*right*/) { delay_.setDelayTimeSeamless(seconds, seconds); }
-    void setFeedback(float feedback) { delay_.setFeedback(feedback, false); }
+    // A knob, held to its travel 0..1 before it reaches the delay as the delays' knobs are (a NaN
+    // is 0): the delay itself would take -1..1, and a negative feedback turns every other repeat over.
+    void setFeedback(float feedback) { delay_.setFeedback(delaylevel::knob(feedback), false); }
     void setMix(float knob);
     void setFilterType(int type) { filter_.setFilterType(type); }
     void setDepth(float knob) { filter_.setDepth(knob); }

@@ -303,8 +303,6 @@ TEST(Ducking, ADelayChangeGlidesOnATwoHertzOnePole) {
     EXPECT_NEAR(core.getDelayTime(0), expected, 2e-5);
 }
 
-// The feedback knob reaches the core as it comes (halved there for its one tap), negative too;
-// only past +-1, where the repeats would grow, is it held, and a NaN is 0.
 // As built the feedback passes a 2000 Hz one-pole: the second echo is the first, summed from both
 // tap gains (2y) and low-passed there, times the halved feedback.
 TEST(Ducking, TheFeedbackPassesATwoKilohertzLowPass) {
@@ -436,10 +434,13 @@ TEST(Ducking, ResetLandsTheGlidesAndClearsEveryState) {
     EXPECT_EQ(run(used, after, key), run(fresh, after, key));
 }
 
-TEST(BoilerPlateDucking, FeedbackIsPassedOnAndHeldOnlyPastUnity) {
+// The feedback is a knob held to 0..1 before the core (an infinity to its end, a NaN as 0).
+TEST(BoilerPlateDucking, FeedbackIsAKnobHeldToItsTravel) {
+    const float inf = std::numeric_limits<float>::infinity();
     const struct {
         float knob, feedback;
-    } cases[] = {{0.5f, 0.5f}, {-0.5f, -0.5f}, {1.0f, 1.0f}, {5.0f, 1.0f}, {-5.0f, -1.0f}, {kNan, 0.0f}};
+    } cases[] = {{0.5f, 0.5f}, {-0.5f, 0.0f}, {1.0f, 1.0f}, {5.0f, 1.0f}, {-5.0f, 0.0f},
+                 {inf, 1.0f}, {-inf, 0.0f}, {kNan, 0.0f}};
     for (const auto& c : cases) {
         BoilerPlateDucking delay(kBlock, kRate, 2.0f);
         delay.setFeedback(c.knob, true);

@@ -22,6 +22,7 @@ using delaytest::sum;
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 const float kNan = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
 
 BoilerPlateMultiTap echoesOnly(float timeSec, int mode, float feedback) {
     BoilerPlateMultiTap delay(kBlock, kRate);
@@ -89,8 +90,8 @@ TEST(BoilerPlateMultiTap, TheTapsSitAtOneTwoAndThreeTimesTheDelayAsTheModePicks)
     }
 }
 
-// A time above 0.5 s is taken as 0.5 s: taps at 0.5, 1.0 and 1.5 s. Feedback reads back as set, beyond
-// 0..1 too (the line's limit holds the loop); a NaN reads back as 0.
+// A time above 0.5 s is taken as 0.5 s: taps at 0.5, 1.0 and 1.5 s. Feedback is a knob held to 0..1
+// (an infinity to its end); a NaN reads back as 0.
 // A new time glides per sample with the 0.5 Hz one-pole 1 - exp(-pi/fs) (time constant about 0.32 s):
 // after n samples each tap has n·pi/fs e-folds of its way still to go, and the three keep 1:2:3.
 // A single tap's time glides the same way and leaves the others where they are.
@@ -132,7 +133,8 @@ TEST(BoilerPlateMultiTap, TimesAboveHalfASecondAreTruncated) {
         EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(1), 1.0f) << request;
         EXPECT_FLOAT_EQ(delay.getCore().getDelayTime(2), 1.5f) << request;
     }
-    const std::pair<float, float> feedbacks[] = {{0.9f, 0.9f}, {1.5f, 1.5f}, {-0.5f, -0.5f}, {kNan, 0.0f}};
+    const std::pair<float, float> feedbacks[] = {{0.9f, 0.9f},  {1.5f, 1.0f},   {-0.5f, 0.0f},
+                                                 {kInf, 1.0f}, {-kInf, 0.0f}, {kNan, 0.0f}};
     for (const auto& [set, read] : feedbacks) {
         BoilerPlateMultiTap delay(kBlock, kRate);
         delay.setFeedback(set, true);

@@ -200,16 +200,16 @@ TEST(MultiplyDelay, TheLongestTimeAtX8RepeatsAfterSixteenSeconds) {
     }
 }
 
-// The feedback is taken as given below 0 (each repeat inverts the last) and held at +-1 past it, where
-// a line fed by itself would grow without end. "X8": the repeats at 8T and 16T + N, exact.
-TEST(MultiplyDelay, ANegativeFeedbackInvertsTheRepeatsAndPastUnityItIsHeldThere) {
+// The feedback is a knob held to 0..1: below 0 it gives no repeats after the first, past 1 the
+// repeats keep one level instead of growing without end. "X8": the repeats at 8T and 16T + N, exact.
+TEST(MultiplyDelay, TheFeedbackIsHeldToTheKnobsTravel) {
     struct Case {
         float feedback;
         float second; // the second repeat's sum
         float third;
     };
     const std::size_t first = 3528; // 8 x 441
-    for (const Case c : {Case{-0.5f, -0.5f, 0.25f}, Case{-1.5f, -1.0f, 1.0f}, Case{1.5f, 1.0f, 1.0f},
+    for (const Case c : {Case{-0.5f, 0.0f, 0.0f}, Case{-1.5f, 0.0f, 0.0f}, Case{1.5f, 1.0f, 1.0f},
                          Case{0.5f, 0.5f, 0.25f}}) {
         MultiplyDelayMono mono(kBlock, kRate);
         MultiplyDelay stereo(kBlock, kRate);
@@ -233,8 +233,8 @@ TEST(MultiplyDelay, ANegativeFeedbackInvertsTheRepeatsAndPastUnityItIsHeldThere)
 
 // "Prime" feeds each line s (fA + fB): with both lines at one time and an impulse into line A, each
 // repeat is s times the two lines' last echoes, s then 2 s^2. The shared amount s is the feedback
-// within +-0.5 and held there on either side, so at full feedback, and at full negative feedback
-// (each repeat inverting the last), the echoes keep one level instead of doubling each time.
+// within 0.5 and held there, so at full feedback the echoes keep one level instead of doubling each
+// time; a feedback below 0 is held to 0, with no repeats after the first.
 TEST(MultiplyDelay, PrimeHoldsItsSharedFeedbackAtHalfOnEitherSide) {
     struct Case {
         float feedback;
@@ -242,8 +242,8 @@ TEST(MultiplyDelay, PrimeHoldsItsSharedFeedbackAtHalfOnEitherSide) {
         float third;
     };
     const std::size_t first = 3528; // 8 x 441
-    for (const Case c : {Case{0.4f, 0.4f, 0.32f}, Case{1.0f, 0.5f, 0.5f}, Case{-0.4f, -0.4f, 0.32f},
-                         Case{-1.0f, -0.5f, 0.5f}}) {
+    for (const Case c : {Case{0.4f, 0.4f, 0.32f}, Case{1.0f, 0.5f, 0.5f}, Case{-0.4f, 0.0f, 0.0f},
+                         Case{-1.0f, 0.0f, 0.0f}}) {
         MultiplyDelay delay(kBlock, kRate);
         wetOnly(delay, 0, c.feedback);
         delay.setStereoMode(1);
@@ -439,15 +439,16 @@ TEST(MultiplyDelay, BelowTheKneeTheMixFollowsT35) {
     }
 }
 
-// The rate knob goes on along 0.1 + 9.9 x Hz past its ends (a rate that is no number is refused);
-// the depth is taken within -1..1, the lines' headroom, and held past it.
-TEST(MultiplyDelay, RateAndDepthGoOnPastTheKnobsEnds) {
+// The rate and depth knobs are held to 0..1 before their laws (a NaN rate is refused, a NaN depth is
+// 0): past an end they act as that end.
+TEST(MultiplyDelay, RateAndDepthAreHeldToTheKnobsTravel) {
     struct Case {
         float knob, rateHz, depth;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Case c : {Case{2.0f, 19.9f, 1.0f}, Case{-0.5f, -4.85f, -0.5f}, Case{0.5f, 5.05f, 0.5f},
-                         Case{nan, 5.05f, 0.0f}}) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case c : {Case{2.0f, 10.0f, 1.0f}, Case{-0.5f, 0.1f, 0.0f}, Case{0.5f, 5.05f, 0.5f},
+                         Case{inf, 10.0f, 1.0f}, Case{-inf, 0.1f, 0.0f}, Case{nan, 5.05f, 0.0f}}) {
         MultiplyDelay delay(kBlock, kRate);
         delay.setMultiply(3); // the line at 8 fs: rate scale 1/8, depth scale 1
         delay.setRate(0.5f, true);
@@ -703,14 +704,14 @@ TEST(MultiplyDelay, TheLinesTheModulationLimitsAndTheGlides) {
     run(stereo, silent, silent);
     EXPECT_FLOAT_EQ(stereo.getLine(0).getModRateHz(), 0.1f);
     EXPECT_FLOAT_EQ(stereo.getLine(0).getModDepthSamples(), 0.015f * kRate);
-    // At X8 (the line at fs, rate scale 1) a knob of 9 asks for 89.2 Hz, which the line holds to
-    // its 80 Hz ceiling.
+    // At X8 (the line at fs, rate scale 1) a knob of 9 is held to the knob's top, 10 Hz, below the
+    // line's own 80 Hz ceiling.
     MultiplyDelay fast(kBlock, kRate);
     fast.setMultiply(0);
     fast.setRate(9.0f, true);
     run(fast, silent, silent);
-    EXPECT_FLOAT_EQ(fast.getLine(0).getModRateHz(), 80.0f);
-    EXPECT_FLOAT_EQ(fast.getLine(1).getModRateHz(), 80.0f);
+    EXPECT_FLOAT_EQ(fast.getLine(0).getModRateHz(), 10.0f);
+    EXPECT_FLOAT_EQ(fast.getLine(1).getModRateHz(), 10.0f);
     for (int k = 2; k <= 6; ++k) {
         run(stereo, silent, silent);
         const auto at = [&](double hz) { return 1.0 - std::exp(-2.0 * kPi * hz * k * kBlock / kRate); };

@@ -186,6 +186,24 @@ TEST(StepFilterDelay, TheFilterControlsReachTheStepFilterAndTheFeedbackTheDelay)
     reference.process(inL.data(), inR.data(), l.data(), r.data());
     EXPECT_NE(fed.delay().getCore().getFeedback(), before);
     EXPECT_EQ(fed.delay().getCore().getFeedback(), reference.getCore().getFeedback());
+
+    // The feedback is a knob held to 0..1 before it reaches the delay: past an end it glides as the
+    // end does (a NaN as 0).
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [knob, held] : {std::pair{1.5f, 1.0f}, std::pair{-0.5f, 0.0f}, std::pair{inf, 1.0f},
+                                     std::pair{-inf, 0.0f}, std::pair{std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
+        StepFilterDelay past(kBlock, kRate);
+        BoilerPlateStereo end(kBlock, kRate);
+        past.setFeedback(0.8f);
+        end.setFeedback(0.8f, false);
+        run(past, silence, silence);
+        end.process(inL.data(), inR.data(), l.data(), r.data());
+        past.setFeedback(knob);
+        end.setFeedback(held, false);
+        run(past, silence, silence);
+        end.process(inL.data(), inR.data(), l.data(), r.data());
+        EXPECT_EQ(past.delay().getCore().getFeedback(), end.getCore().getFeedback()) << knob;
+    }
 }
 
 // Built at mix 0.5 (both sides whole); the mix takes the far side down the "t35" taper (of 2·mix for
