@@ -68,5 +68,7 @@ private:
     CurveStage<PiecewiseCubic> outputShaper;
     BbdDelay bbd;
     float feedbackValue = 0.0f;
+    // No knob taper is held: every setter maps its knob linearly and neither the block nor a setter
+    // reads one, so a taper member (a "t10r" one, say) would only be built and never read.
     std::vector<float> work;
 };
