@@ -5,6 +5,10 @@
 
 namespace {
 
+// The pan law's π/2 (and its π, twice this, exactly). 1.5707963f is one float step below the float
+// nearest π/2 (1.57079637), and it is kept: with it pan 1 lands the sine polynomial on s = 1 exactly,
+// so out B carries 0.77633023 + 0.2230851 = 0.99941533 and out A is 0. The nearest float leaves s one
+// step below 1 in either grouping of c|c|, and out B at 0.99941516.
 constexpr float kHalfPi = 1.5707963f;
 
 } // namespace
