@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "common/ControlValues.h"
@@ -53,7 +54,7 @@ template <std::size_t Bands> void PalomarGraphicEqChannel<Bands>::setGain(float 
 }
 
 template <std::size_t Bands>
-void PalomarGraphicEqChannel<Bands>::process(const float* first, const float* last, float* out) {
+void PalomarGraphicEqChannel<Bands>::process(float* first, float* last, float* out) {
     for (std::size_t b = 0; b < Bands; ++b) {
         bands[b].setGainLinear(amplitudes[b].process());
     }
@@ -61,19 +62,26 @@ void PalomarGraphicEqChannel<Bands>::process(const float* first, const float* la
     if (last <= first) {
         return;
     }
-    // The bands in series in skewed vector lanes, in place on out (their passes in turn, bit for bit).
-    float* const end = out + (last - first);
-    if (first != out) {
-        std::copy(first, last, out);
-    }
+    // The bands in series over the range in place, in skewed vector lanes (their passes in turn,
+    // bit for bit), then the gain into out.
+    const int count = static_cast<int>(last - first);
     BiQuadSection<float>* series[Bands];
     for (std::size_t b = 0; b < Bands; ++b) {
         series[b] = &bands[b];
     }
-    processBiQuadSeries<static_cast<int>(Bands)>(series, out, static_cast<int>(end - out));
-    for (float* y = out; y != end; ++y) {
-        *y *= g;
+    processBiQuadSeries<static_cast<int>(Bands)>(series, first, count);
+    for (int i = 0; i < count; ++i) {
+        out[i] = first[i] * g;
     }
+}
+
+template <std::size_t Bands>
+void PalomarGraphicEqChannel<Bands>::processConst(const float* first, const float* last, float* out) {
+    const std::ptrdiff_t count = last > first ? last - first : 0;
+    if (first != out) {
+        std::copy(first, first + count, out);
+    }
+    process(out, out + count, out);
 }
 
 template <std::size_t Bands> void PalomarGraphicEqChannel<Bands>::reset() {

@@ -23,10 +23,13 @@ public:
     void setBand(std::size_t band, float gainDb, bool immediate);
     void setGain(float gainDb, bool immediate);
 
-    // [first, last) into out; out may be first. The input is read, not filtered in place: the
-    // equalisers take their inputs as const ranges and hand them on, so the bands run on out
-    // instead (the same samples come out, and a caller's input is never written).
-    void process(const float* first, const float* last, float* out);
+    // [first, last) is filtered in place (the bands in series), then the scaled result is written
+    // to out, which may be first. An owner whose input is not its own to write (the equalisers
+    // take theirs as const ranges) hands its output here as the range, filled with the input.
+    void process(float* first, float* last, float* out);
+    // process over a read-only input: [first, last) copied to out (unless out is first), then
+    // filtered and scaled there in place; the input is never written. The same samples come out.
+    void processConst(const float* first, const float* last, float* out);
     // Clears the bands' states; every smoother jumps to its target.
     void reset();
 

@@ -292,6 +292,26 @@ TEST(HalvardPreamp, FadesInOnTheNormalPathFromItsBuiltSettings) {
     EXPECT_EQ(volume.getInputWeight(), SmoothedValue(TimeConstantSec{0.0032f}, 3.0f * kRate).getInputWeight());
 }
 
+// The fat switch sets only the blend's targets, (0, 1) on and (1, 0) off, on the built amp and after
+// the other setting alike; the two weights stay where they stand and glide from there.
+TEST(HalvardPreamp, TheFatSwitchSetsTheBlendTargetsAndTheWeightsGlide) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        HalvardPreamp preamp(kBlock, kRate);
+        std::vector<float> block(kBlock, 0.0f);
+        preamp.setFat(!on);
+        preamp.process(block.data(), block.data() + kBlock, block.data());
+        const SmoothedPair before = preamp.blend();
+        preamp.setFat(on);
+        EXPECT_EQ(preamp.blend().getA(), before.getA());
+        EXPECT_EQ(preamp.blend().getB(), before.getB());
+        SmoothedPair arrived = preamp.blend();
+        arrived.snap();
+        EXPECT_EQ(arrived.getA(), on ? 0.0f : 1.0f);
+        EXPECT_EQ(arrived.getB(), on ? 1.0f : 0.0f);
+    }
+}
+
 // Built, the tone stack's three wiper fractions stand at their tapers' values at 0.5 (bass 0.4281765,
 // mid 0.492554, treble 0.4746075, each midway between its fifth and sixth endpoint); a set glides to
 // its taper's value by the default 3.2 ms smoother at the base rate, one step per sample.

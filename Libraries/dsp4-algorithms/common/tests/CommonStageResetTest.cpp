@@ -138,7 +138,7 @@ TEST(CommonStageReset, AResetStagePlaysAsAFreshTwinGivenItsSettingsAtOnce) {
                   eq.setGain(final ? -3.0f : 4.0f, immediate);
               },
               [](PalomarFiveBandEq& eq, const std::vector<float>& in, std::vector<float>& out) {
-                  eq.process(in.data(), in.data() + in.size(), out.data());
+                  eq.processConst(in.data(), in.data() + in.size(), out.data());
               }})},
     };
     for (const Row& row : rows) {

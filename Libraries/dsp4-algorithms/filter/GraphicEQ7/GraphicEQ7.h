@@ -10,7 +10,8 @@
 // (double-precision sections), then an overall gain. Band and overall gains are smoothed once per
 // block and reach the sections at the next block. One owner thread; process allocates nothing.
 // Though one channel (GraphicEQ7Pair below holds one a side), the class keeps the algorithm's
-// name, GraphicEQ7, rather than GraphicEQ7Channel: it is the algorithm class itself.
+// name, GraphicEQ7: it is the algorithm class itself. The units' side names it as a unit's
+// channel, GraphicEQ7Channel, the alias after the class.
 class GraphicEQ7 {
 public:
     struct Band {
@@ -55,6 +56,8 @@ private:
     std::array<SmoothedValue, kBands> bandGains; // shelf and peak amplitude A = 10^(dB/40)
     SmoothedValue overallGain;
 };
+
+using GraphicEQ7Channel = GraphicEQ7;
 
 // A stereo seven-band equaliser: one GraphicEQ7 a side, every setter setting both. The unit runs
 // the left channel from the left input and the right channel from the right input.

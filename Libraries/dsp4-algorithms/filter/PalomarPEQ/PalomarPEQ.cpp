@@ -29,6 +29,8 @@ PalomarPEQ::PalomarPEQ(int blockSize, float sampleRate)
     outputGain.setTarget(0.0f);
 }
 
+PalomarPEQ::~PalomarPEQ() = default;
+
 void PalomarPEQ::setBass(float db) {
     left.setBass(finiteOrZero(db), false);
     right.setBass(finiteOrZero(db), false);

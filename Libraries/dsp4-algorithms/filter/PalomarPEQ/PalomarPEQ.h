@@ -11,6 +11,8 @@
 class PalomarPEQ {
 public:
     PalomarPEQ(int blockSize, float sampleRate);
+    // Destroys the output gain, the right channel, then the left one (the members' reverse order).
+    ~PalomarPEQ();
 
     // The setters take the value alone, the equaliser's own form: an init flag handed on by each
     // of the units' handlers would change nothing here (every change glides), so the units'

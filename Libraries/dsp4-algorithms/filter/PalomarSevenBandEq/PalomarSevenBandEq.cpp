@@ -22,9 +22,10 @@ void PalomarSevenBandEq::setGain(float db) {
 
 void PalomarSevenBandEq::process(const float* firstLeft, const float* lastLeft, const float* inRight, float* outLeft,
                                  float* outRight) {
-    left.process(firstLeft, lastLeft, outLeft);
-    // The right side is one whole block, whatever the length of the left range.
-    right.process(inRight, inRight + std::max(blockSize, 0), outRight);
+    // The inputs are the caller's, read-only: each side runs in place on its output (see
+    // processConst). The right side is one whole block, whatever the length of the left range.
+    left.processConst(firstLeft, lastLeft, outLeft);
+    right.processConst(inRight, inRight + std::max(blockSize, 0), outRight);
 }
 
 void PalomarSevenBandEq::reset() {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "AllocationCounter.h"
 #include "FilterTestSignals.h"
 
+#include "common/PalomarGraphicEqChannel.h"
 #include "filter/PalomarFiveBandEq1/PalomarFiveBandEq1.h"
 #include "filter/PalomarPEQ/PalomarPEQ.h"
 #include "filter/PalomarSevenBandEq/PalomarSevenBandEq.h"
@@ -48,6 +50,10 @@ static_assert(std::is_same_v<decltype(&PalomarSevenBandEq::process),
                              void (PalomarSevenBandEq::*)(const float*, const float*, const float*, float*, float*)>);
 static_assert(std::is_same_v<decltype(&PalomarPEQ::process),
                              void (PalomarPEQ::*)(const float*, const float*, const float*, float*, float*)>);
+// A graphic channel takes its range as writable: it filters it in place and scales into out.
+static_assert(std::is_same_v<decltype(&PalomarFiveBandEq::process), void (PalomarFiveBandEq::*)(float*, float*, float*)>);
+static_assert(std::is_same_v<decltype(&PalomarSevenBandEqChannel::process),
+                             void (PalomarSevenBandEqChannel::*)(float*, float*, float*)>);
 
 namespace {
 
@@ -250,6 +256,50 @@ template <typename Eq> void expectTheRightSideRunsAWholeBlock(const char* name) 
     EXPECT_EQ(std::vector<float>(halfL.begin(), halfL.begin() + kBlock / 2),
               std::vector<float>(wholeL.begin(), wholeL.begin() + kBlock / 2));
     EXPECT_EQ(halfL.back(), 99.0f); // past the left range nothing is written
+}
+
+// A graphic channel given a range and an output apart from it filters the range in place (the
+// bands in series) and writes the range times the output gain to the output: the same output as in
+// place. Over a read-only input (processConst, the equalisers' form) the same samples come out and
+// the input stays as it was.
+template <std::size_t Bands>
+void expectTheChannelFiltersItsRangeInPlace(const char* name, const std::array<tables::PalomarEqBand, Bands>& table,
+                                            typename PalomarGraphicEqChannel<Bands>::Start start) {
+    SCOPED_TRACE(name);
+    using Channel = PalomarGraphicEqChannel<Bands>;
+    Channel apart(kBlock, kRate, table, start), inPlace(kBlock, kRate, table, start), readOnly(kBlock, kRate, table, start);
+    for (Channel* channel : {&apart, &inPlace, &readOnly}) {
+        channel->setBand(1, 9.0f, true);
+        channel->setBand(Bands - 1, -7.0f, true);
+        channel->setGain(-6.0f, true);
+    }
+    const float g = std::pow(10.0f, -6.0f / 20.0f);
+    for (int b = 0; b < 4; ++b) {
+        std::vector<float> input(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            input[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.37f * static_cast<float>(b * kBlock + i));
+        }
+        const std::vector<float> given = input;
+        std::vector<float> range = input, out(kBlock, 99.0f), same = input, outOfConst(kBlock, 99.0f);
+        apart.process(range.data(), range.data() + kBlock, out.data());
+        inPlace.process(same.data(), same.data() + kBlock, same.data());
+        readOnly.processConst(input.data(), input.data() + kBlock, outOfConst.data());
+        ASSERT_NE(range, given) << "block " << b << ": the range is filtered where it lies";
+        for (int i = 0; i < kBlock; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            ASSERT_EQ(out[k], range[k] * g) << "block " << b << ", sample " << i;
+        }
+        EXPECT_EQ(out, same) << "block " << b;
+        EXPECT_EQ(outOfConst, same) << "block " << b;
+        EXPECT_EQ(input, given) << "block " << b << ": a read-only input is not written";
+    }
+}
+
+TEST(PalomarGraphicEq, AChannelFiltersItsRangeInPlaceAndScalesIntoTheOutput) {
+    expectTheChannelFiltersItsRangeInPlace<5>("PalomarFiveBandEq", tables::kPalomarFiveBandEqBands,
+                                              PalomarFiveBandEq::Start::fromSilence);
+    expectTheChannelFiltersItsRangeInPlace<7>("PalomarSevenBandEqChannel", tables::kPalomarSevenBandEqBands,
+                                              PalomarSevenBandEqChannel::Start::atUnity);
 }
 
 TEST(PalomarGraphicEq, TheRightSideRunsOneWholeBlockWhateverTheLeftRange) {
