@@ -41,9 +41,9 @@ public:
     void setPitchShift(int value);
     // -2 to 3: base speed 0.125x to 4x.
     void setSpeed(int value);
-    // 0 to 1, the knob alone: the engine stores the weight in every layer at once, so there is no
-    // glide for an init flag to skip. The unit's mix, spread and layer handlers pass their init flag;
-    // where the two forms meet, this setter's own form, the value alone, holds.
+    // 0 to 1, the knob alone: the engine stores the weight in every layer at once, with no glide for
+    // an init flag to skip, so the unit's speed-randomization handlers hand on the value alone (its
+    // layer, division, mix and spread handlers pass their init flag, which those setters act on).
     void setSpeedRandomization(float value);
     void setReverse(bool value);
     void setStereoWidth(float value, bool immediate);
