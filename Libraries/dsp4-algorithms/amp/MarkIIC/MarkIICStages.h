@@ -315,12 +315,11 @@ private:
 // class AB differ in the output tubes' curves (class AB's evaluated in double), the drive into them
 // (class AB's times 0.76) and the class-A offset 0.21962811 on the sum.
 //
-// The chain names the output tubes bias-shift shapers (`BiasShiftShaper` for class A,
-// `SymmetricBiasShiftShaper` for class AB); the power amp class owns them, and holds all four
-// halves as curve stages with C and D's bias shift as their settings record (recovery level and
-// threshold 54.64362, levels 52 and 56 for setBiasShiftThreshold).
-// The two step the bias alike: above the threshold by (x - t - 2o) x attack, otherwise by -o x
-// release, the curve read at x - o.
+// The output tubes' bias-shifting curves (a bias-shift shaper for class A, a symmetric one for
+// class AB) are owned by the power amp class, which holds all four halves as curve stages with C
+// and D's bias shift as their settings record (recovery level and threshold 54.64362, levels 52
+// and 56 for setBiasShiftThreshold). Both classes step the bias alike: above the threshold by
+// (x - t - 2o) x attack, otherwise by -o x release, the curve read at x - o.
 template <bool ClassAB> class MarkIICPushPullPowerAmp {
 public:
     MarkIICPushPullPowerAmp(int blockSize, float sampleRate);
