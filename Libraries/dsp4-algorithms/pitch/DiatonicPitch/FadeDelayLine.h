@@ -16,6 +16,7 @@
 // limit of a faded change's time (see changeDelay).
 class FadeDelayLine {
 public:
+    // The line's states by name; the line holds its state as the plain int.
     enum State { running = 0, fadingOut = 1, clearing = 2, fadingIn = 3 };
 
     FadeDelayLine(float maxDelaySeconds, float sampleRate);
@@ -32,7 +33,7 @@ public:
 
     float getDelaySeconds() const { return delaySeconds; }
     float getMaxDelaySeconds() const { return maxDelaySeconds; }
-    State getState() const { return state; }
+    State getState() const { return static_cast<State>(state); }
     // The delay smoother's one-pole weight on its target per sample.
     float getDelaySmoothingWeight() const { return delaySamples.getInputWeight(); }
 
@@ -49,7 +50,7 @@ private:
     float maxDelaySeconds;
     SmoothedValue delaySamples;
     float delaySeconds = 0.0f;
-    State state = running;
+    std::int32_t state = running; // a State
     float fadeTime = 0.01f;   // seconds
     float fadeLength;         // sampleRate x fadeTime samples
     float fadePosition = 0.0f;
