@@ -13,13 +13,14 @@
 //
 // The line holds 2·halfLength samples (at least 2: a half length below 1 would leave no line to
 // read); a window above halfLength is held there (a longer one would leave the line) and one of 0
-// or below is taken as 1 sample (the cross-fade divides by it); any other window is taken as it
-// comes. A pitch with no finite ratio (NaN, or more than about 1536 semitones up) and a window that
-// is not a finite number are ignored: once inside a smoother they would stay there and silence the
-// voice for good. Built on a control thread (it allocates); one owner thread afterwards,
-// and process, reset and the setters allocate, lock and log nothing. The setter names are the
-// voice's own (setWindowLength, setPitchSmoothing); the reverbs know the ones they use as
-// setPeriod and setRatioCutoff, the same setters, and the voice's names hold.
+// or below is taken as 1 sample (the cross-fade divides by it, and below 0 the taps would run away
+// from the line without bound); any other window is taken as it comes. A pitch with no finite ratio
+// (NaN, or more than about 1536 semitones up) and a window that is not a finite number are ignored:
+// once inside a smoother they would stay there and silence the voice for good. Built on a control
+// thread (it allocates); one owner thread afterwards, and process, reset and the setters allocate,
+// lock and log nothing. The setter names are the voice's own (setWindowLength, setPitchSmoothing);
+// the reverbs know the ones they use as setPeriod and setRatioCutoff, the same setters, and the
+// voice's names hold.
 class ShimmerPitchShifter {
 public:
     ShimmerPitchShifter(float sampleRate, int halfLength, float pitchCutoffHz);

@@ -607,6 +607,33 @@ TEST(ShimmerPitchShifter, ANonFiniteWindowIsIgnoredAndTheShortestLineIsTwoSample
     }
 }
 
+// A window no user sets, of 0, below 0 or past the half length, still keeps both taps within the line
+// (a tap reaches at most twice the window, 128 samples here, and dips less than a sample below 0 after
+// a jump) and the output finite as the taps sweep at an octave up or down: a window of 0 would divide
+// the cross-fade by zero, one below 0 would send the taps running away without bound, and one past
+// the half length would take them beyond the line's 128 samples.
+TEST(ShimmerPitchShifter, AWindowOutsideTheLineStillKeepsTheTapsInsideIt) {
+    for (const float window : {0.0f, -10.0f, 1000.0f}) {
+        for (const float semitones : {12.0f, -12.0f}) {
+            ShimmerPitchShifter voice(kRate, 64, 10000.0f);
+            voice.setPitch(semitones);
+            voice.setWindowLength(window);
+            voice.reset();
+            double energy = 0.0;
+            for (int n = 0; n < 4000; ++n) {
+                const float y = voice.process(std::sin(0.05f * static_cast<float>(n)));
+                ASSERT_TRUE(std::isfinite(y)) << window << " " << semitones << " at sample " << n;
+                ASSERT_GE(voice.getDelayA(), -1.0f) << window << " " << semitones << " at sample " << n;
+                ASSERT_LE(voice.getDelayA(), 128.0f) << window << " " << semitones << " at sample " << n;
+                ASSERT_GE(voice.getDelayB(), -1.0f) << window << " " << semitones << " at sample " << n;
+                ASSERT_LE(voice.getDelayB(), 128.0f) << window << " " << semitones << " at sample " << n;
+                energy += n >= 2000 ? static_cast<double>(y) * y : 0.0;
+            }
+            EXPECT_GT(energy, 1.0) << window << " " << semitones << ": the voice plays";
+        }
+    }
+}
+
 // A sine through the voice at +12, +7, -5 and -12 semitones, spliced pitch-synchronously (a
 // window of 14 periods of 150 samples): the output's strongest component sits at 2^(n/12)
 // times the input frequency, within 15 cents (a scan in 2-cent steps).
