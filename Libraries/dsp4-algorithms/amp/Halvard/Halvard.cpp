@@ -260,7 +260,7 @@ void Halvard::process(const float* first, const float* /*last*/, float* out) {
     preamp_.process(w, w + n, w);
     tonestack_.process(w, w + n, w);
     for (int i = 0; i < n; ++i) {
-        w[i] = w[i] * 1.4125376f; // 10^0.15, the float the single-precision power function gives
+        w[i] = w[i] * 1.4125376f; // 10^0.15, the float std::pow(10.0f, 0.15f) gives on every block
     }
     powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);

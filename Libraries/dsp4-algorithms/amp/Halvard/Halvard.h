@@ -40,7 +40,10 @@ public:
 
     static constexpr int kOversampling = 3;
     // 10^-0.072697 at the input, 10^0.365 on the fat path and 10^0.075 after the volume: the floats
-    // the single-precision power function gives for them, taken here once.
+    // the single-precision power function gives for them, taken here once. Worked out again on
+    // every block, std::pow of these constant exponents gives the same three floats (the compiler
+    // folds the call to these very bits, and the run-time power agrees), so each block multiplies
+    // by what a per-block power would give, in the same machine code.
     static constexpr float kInputTrim = 0.84586877f;
     static constexpr float kFatBoost = 2.3173947f;
     static constexpr float kPostVolume = 1.1885022f;
