@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "dist/Greenbox/GreenboxShaper.h"
+#include "dist/Greenbox/ScaledSmoothedGain.h"
 #include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
-#include "dsp4-math/SmoothedGain.h"
 #include "dsp4-math/SmoothedPair.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -59,10 +59,9 @@ private:
     int factor = 3; // oversampling factor
     OnePoleLag highPass;
     OnePoleLpf lowPass;
-    // The math library's smoothed gain stage, which owns the class and its name (SmoothedGain; the
-    // overdrive only builds it): a glide toward 10^(dB/20) x the target.
-    SmoothedGain driveGain;
-    SmoothedGain postGain;
+    // Glides toward 10^(dB/20) x the target: +6 dB at 3x over the drive, +12 dB after the tone.
+    ScaledSmoothedGain driveGain;
+    ScaledSmoothedGain postGain;
     SmoothedPair mix; // dry, wet
     GreenboxShaper shaper;
     OneDli tone;

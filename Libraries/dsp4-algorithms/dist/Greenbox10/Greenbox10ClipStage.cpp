@@ -149,6 +149,8 @@ void Greenbox10Clipper::processOutput(float* buffer, int count) {
     outputCurve.calcBlockWide(buffer, buffer, count);
 }
 
+// A negative block size is taken as 0 (no samples a block): it would give negative buffer and
+// oversampled lengths.
 Greenbox10ClipStage::Greenbox10ClipStage(int blockSize, float sampleRate)
     : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledLength(this->blockSize * kOversampling),
       upDown(this->blockSize, kOversampling, kFilterOrder), input(lengthOf(this->blockSize)),

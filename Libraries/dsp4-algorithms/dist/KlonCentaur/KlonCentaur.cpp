@@ -131,15 +131,16 @@ void KlonCentaurToneOutput::process(const float* input, float* out) {
     y2 = ym2;
 }
 
+// A negative block size is taken as 0 (no samples a block): it would give negative buffer and
+// oversampled lengths.
 KlonCentaur::KlonCentaur(int blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)), factor(kOversampling), filterOrder(kFilterOrder),
       oversampledSize(this->blockSize * factor), sampler(blockSize, factor, filterOrder), upsampled(lengthOf(oversampledSize)),
       sum(lengthOf(oversampledSize)), pathA(lengthOf(oversampledSize)), pathB(lengthOf(oversampledSize)),
       pathC(lengthOf(oversampledSize)),
-      transferCurve(CurveStageSettings{},
-                    CubicSpline<128, float>(tables::kKlonCentaurTransferCurve.rows, tables::kKlonCentaurTransferCurve.scale,
-                                            tables::kKlonCentaurTransferCurve.lo, tables::kKlonCentaurTransferCurve.hi),
-                    factor, this->blockSize),
+      transferCurve(tables::kKlonCentaurTransferCurve.rows, tables::kKlonCentaurTransferCurve.scale,
+                    tables::kKlonCentaurTransferCurve.lo, tables::kKlonCentaurTransferCurve.hi),
+      curveWork(lengthOf(oversampledSize)),
       inputHighPass(22.0f, sampleRate, this->blockSize), filterA(oversampledSize, kOversampling * sampleRate),
       filterB(oversampledSize, kOversampling * sampleRate), filterC1(oversampledSize, kOversampling * sampleRate),
       filterC2(oversampledSize, kOversampling * sampleRate), filterC3(oversampledSize, kOversampling * sampleRate),
@@ -197,7 +198,10 @@ void KlonCentaur::process(float* block) {
     for (int i = 0; i < size; ++i) {
         s[i] = b[i] + a[i] + c[i];
     }
-    transferCurve.process(s, s + size, s);
+    // A NaN in the sum is read as 0: through the curve it would hold the down filter and the tone
+    // stage at NaN for the pedal's life, and every unit after it.
+    std::copy(s, s + size, curveWork.data());
+    transferCurve.calcBlockWide(curveWork.data(), s, size, true);
     sampler.getDownFilter()->process(s, s + size, s);
     sampler.getDownsampler().downsample(s, block, n, kOversampling);
     toneOutput.process(block, block);

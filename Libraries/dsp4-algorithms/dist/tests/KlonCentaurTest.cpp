@@ -404,6 +404,28 @@ TEST(KlonCentaur, ToneOutputGlidesOverThreePointTwoMilliseconds) {
     }
 }
 
+// A NaN sample leaves the paths NaN for good, but the curve reads their sum as 0: the down filter and
+// the tone stage after it stay numbers, and the pedal settles to silence (the tone stage passes no
+// DC) rather than playing NaN from then on.
+TEST(KlonCentaur, ANanInTheSumReachesNothingPastTheCurve) {
+    KlonCentaur pedal(kBlock, kRate);
+    apply(pedal, {0.7f, 0.4f, 0.6f}, true);
+    const std::vector<float> in = noise(kBlock * 200, 61, 0.5f);
+    float last = 0.0f;
+    for (int b = 0; b < 200; ++b) {
+        std::copy_n(in.begin() + b * kBlock, kBlock, pedal.getMonoBuffer());
+        if (b == 5) {
+            pedal.getMonoBuffer()[7] = std::nanf("");
+        }
+        pedal.process(pedal.getMonoBuffer());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_TRUE(std::isfinite(pedal.getMonoBuffer()[i])) << "block " << b << " sample " << i;
+        }
+        last = pedal.getMonoBuffer()[kBlock - 1];
+    }
+    EXPECT_LT(std::fabs(last), 1e-6f);
+}
+
 // The three paths and the curve run at four times the rate through the factor-4 filter pair of choice 12.
 TEST(KlonCentaur, OversamplerIsFactorFourChoiceTwelve) {
     KlonCentaur pedal(kBlock, kRate);
