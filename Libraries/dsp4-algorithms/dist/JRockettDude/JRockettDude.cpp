@@ -13,9 +13,10 @@ namespace {
 
 constexpr const char* kTag = "JRockettDude";
 
-// Logs the knob as passed; false for a NaN, which passes the hold to 0..1 unchanged. Taken on, it
-// would stay in the drive, treble or deep smoother for good, each later block reading the knob's
-// tapers at their bottom whatever the knob is then set to, and it would mute the level.
+// Logs the knob as passed; false for a NaN, which passes the hold to 0..1 unchanged. The drive,
+// treble and deep setters drop it after the record: their smoothers take the knob itself, and a NaN
+// kept there would hold each later block at the bottom of the knob's tapers whatever the knob is
+// then set to.
 bool logged(const char* format, float knob) {
     vlx::VelmarLogger::log(kTag, format, static_cast<double>(knob));
     return !std::isnan(knob);
@@ -48,10 +49,11 @@ void JRockettDude::setDeep(float knob, bool immediate) {
     }
 }
 
+// The level's smoother takes the taper's value, and the taper reads a NaN as position 0: a NaN plays
+// as knob 0 (the level at 0) and a later knob moves the level again, so it is passed on.
 void JRockettDude::setLevel(float knob, bool immediate) {
-    if (logged("setLevel: %f", knob)) {
-        levelStage.setLevel(unitKnob(knob), immediate);
-    }
+    logged("setLevel: %f", knob);
+    levelStage.setLevel(unitKnob(knob), immediate);
 }
 
 void JRockettDude::process(float* inL, float* inR, float* outL, float* outR) {

@@ -15,9 +15,9 @@ public:
     JRockettDude(const JRockettDude&) = delete;
     JRockettDude& operator=(const JRockettDude&) = delete;
 
-    // Knobs 0..1: each is logged as passed, then held within 0..1; a NaN is ignored after the log,
-    // since it passes the hold and would stay in the stages' smoothers for good (the level's taper
-    // would take it as 0).
+    // Knobs 0..1: each is logged as passed, then held within 0..1. A NaN drive, treble or deep is
+    // ignored after the log, since it passes the hold and would stay in the stage's smoother for
+    // good; a NaN level plays as level 0 (its taper reads a NaN as position 0).
     void setDrive(float knob, bool immediate);
     void setTreble(float knob, bool immediate);
     void setDeep(float knob, bool immediate);

@@ -198,25 +198,40 @@ TEST(JRockettDude, SetterFuzzStaysFinite) {
         5.0f, 10.0f);
 }
 
-// A knob that is not a number changes nothing, at once or gliding: the drive plays bit for bit as
-// its twin that was not given it, also as that knob later glides to a new position (a NaN kept in a
-// smoother would hold the knob at its taper's bottom for good).
+// A drive, treble or deep knob that is not a number changes nothing, at once or gliding: the drive
+// plays bit for bit as its twin that was not given it, also as that knob later glides to a new
+// position (a NaN kept in a smoother would hold the knob at its taper's bottom for good). A NaN level
+// plays as level 0, which its taper reads it as: bit for bit the twin set to 0 with the same flag,
+// and a later level glides on from there.
 TEST(JRockettDude, ANaNKnobChangesNothing) {
     using Setter = void (JRockettDude::*)(float, bool);
-    const std::pair<const char*, Setter> setters[] = {{"drive", &JRockettDude::setDrive},
-                                                      {"treble", &JRockettDude::setTreble},
-                                                      {"deep", &JRockettDude::setDeep},
-                                                      {"level", &JRockettDude::setLevel}};
+    struct Case {
+        const char* name;
+        Setter set;
+        bool twinTakesZero; // the twin is set to 0 where the NaN was given
+    };
+    const Case cases[] = {{"drive", &JRockettDude::setDrive, false},
+                          {"treble", &JRockettDude::setTreble, false},
+                          {"deep", &JRockettDude::setDeep, false},
+                          {"level", &JRockettDude::setLevel, true}};
     const std::vector<float> signal = noise(kBlock * 40, 13, 0.3f);
-    for (const auto& [name, set] : setters) {
+    for (const auto& [name, set, twinTakesZero] : cases) {
         for (const bool immediate : {true, false}) {
             JRockettDude given(kBlock, kRate), twin(kBlock, kRate);
             apply(given, {0.4f, 0.4f, 0.4f, 0.4f}, true);
             apply(twin, {0.4f, 0.4f, 0.4f, 0.4f}, true);
             (given.*set)(std::nanf(""), immediate);
+            if (twinTakesZero) {
+                (twin.*set)(0.0f, immediate);
+            }
+            std::vector<float> a(kBlock), b(kBlock), ignored(kBlock);
+            // A block between the NaN and the next knob, so the level's jump or glide to 0 is heard.
+            std::vector<float> first(signal.begin(), signal.begin() + kBlock);
+            given.process(first.data(), first.data(), a.data(), ignored.data());
+            twin.process(first.data(), first.data(), b.data(), ignored.data());
+            ASSERT_EQ(a, b) << name << (immediate ? " at once" : " gliding") << ", first block";
             (given.*set)(0.9f, false);
             (twin.*set)(0.9f, false);
-            std::vector<float> a(kBlock), b(kBlock), ignored(kBlock);
             for (std::size_t at = 0; at < signal.size(); at += kBlock) {
                 std::vector<float> in(signal.begin() + static_cast<long>(at),
                                       signal.begin() + static_cast<long>(at + kBlock));
