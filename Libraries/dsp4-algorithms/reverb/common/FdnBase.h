@@ -81,7 +81,9 @@ public:
 
     // setLevel (the wet level, beside setDryLevel) takes the init flag; decay, dwell, diffuse and
     // tone take the value alone (a flag would select nothing for them). The Ambient and Arena units
-    // call them in this form.
+    // call them in this form. The wet setter is named setLevel, not setWetLevel, after
+    // Ambient's Level control, which reaches the network by that name (Ambient adds no setter of
+    // its own); Arena's setWetLvl forwards to it.
     // dB: wet gain 10^(dB/20), at once when immediate.
     void setLevel(float db, bool immediate);
     void setDryLevel(float db, bool immediate);
