@@ -110,13 +110,16 @@ float StepFilter::effectiveCutoff(float v) const {
 }
 
 // The depth setting works out all eight steps again. In band-pass the first four take their own
-// frequencies and the last four take the fourth step's: the depth's band-pass rule. A step's own
+// frequencies and the last four take the fourth step's: the depth's band-pass rule. A type other
+// than low-pass (0) and high-pass (2) takes the band-pass rule whole, as it takes the band-pass
+// taper and cutoff law, so no type gets the band-pass cutoffs without the copy. A step's own
 // frequency setter works out that step alone from its own frequency, so in band-pass a step from
 // the fifth on sounds its own frequency after it is set and the fourth's after the next depth or
 // filter-type setting.
 void StepFilter::updateCutoffs() {
+    const bool bandPassRule = filterType_ != 0 && filterType_ != 2;
     for (std::size_t i = 0; i < steps_.size(); ++i) {
-        const float v = (filterType_ == 1 && i >= 4) ? baseHz_[3] : baseHz_[i];
+        const float v = (bandPassRule && i >= 4) ? baseHz_[3] : baseHz_[i];
         steps_[i].cutoffHz = effectiveCutoff(v);
     }
 }

@@ -691,6 +691,15 @@ TEST(StepFilter, ABandPassDepthGivesStepsFiveToEightTheFourthStepsFrequency) {
         filter.setDepth(1.0f);
         expectSteps(filter, {built[0], built[1], built[2], 2500.0f, built[4], 700.0f, built[6], built[7]}, "low-pass");
     }
+    // A type outside the three takes the band-pass depth rule whole: its taper, its own cutoffs for
+    // the first four steps and the fourth's for the last four.
+    for (const int type : {3, -1}) {
+        StepFilter filter(kBlock, kRate);
+        filter.setFilterType(type);
+        filter.setDepth(0.4f);
+        expectSteps(filter, {1000.0f, 500.0f, 4000.0f, 1530.0f, 1530.0f, 1530.0f, 1530.0f, 1530.0f},
+                    type == 3 ? "type 3" : "type -1");
+    }
 }
 
 // Step smoothness x gives the voice's glide "t10"(x)·0.149 + 0.001 s (0.1 as built); the band-pass
