@@ -16,9 +16,9 @@
 //   step length  int(StepTime x fs) samples, gliding 10 ms; a step lasts int(glided length) + 1
 //                samples, which the glide's settling just under its target makes the step time
 //   depth        low-pass: cutoff fc + (1 - d)(fs/2.2 - fc); high-pass: 10 + d (fc - 10);
-//                band-pass: each step's own fc, with d blending dry and filtered
-//                (glide 0.1 s); d from the
-//                type's taper of the Depth knob ("t10r", "t10r", "t20")
+//                band-pass (any type but 0 and 2): each step's own fc, steps 5 to 8 taking
+//                step 4's, with d blending dry and filtered (glide 0.1 s); d from the type's
+//                taper of the Depth knob ("t10r", "t10r", "t20")
 //   order        each step start applies the current step and moves on; RandomizeOrder x² is the
 //                chance of a random next step (never the one just applied); SpeedGlitch's
 //                "t40r"² the chance that a step lasts 1/8, 1/4, 1/2 or 2 times the length
