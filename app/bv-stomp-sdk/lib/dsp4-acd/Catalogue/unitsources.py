@@ -432,9 +432,10 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     if input_load(unit):
         lines.append("")
     sides = tempo_sides(unit)
-    # A text control's getter returns a copy and its handlers take a const reference, the one
-    # form the property slot calls for every value type and unit (the other form, a getter
-    # filling the caller's string and handlers taking the text by value, is not used).
+    # A text control's getter returns a copy and its handlers take a const reference, as every
+    # other control's do: the property slot binds only members that take the value by constant
+    # reference, so a handler taking the text by value could not be bound, and the slot's own set
+    # and init already take a copy of the text, so the handler never reaches the caller's string.
     for control in unit["controls"]:
         _, _, name = member_names(control)
         value_type = CPP_TYPES[control["type"]]
