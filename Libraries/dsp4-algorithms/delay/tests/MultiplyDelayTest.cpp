@@ -202,7 +202,7 @@ TEST(MultiplyDelay, TheLongestTimeAtX8RepeatsAfterSixteenSeconds) {
 
 // A time reaches its line as seconds x fs x 8 samples, up to the 2 s the line is built for: a longer
 // one, an infinity too, stands at 2 s, so that the swept read stays inside the line; a time within
-// the range, or below 5 ms, is not moved. Each line of both forms, at once and gliding.
+// the range, or below 5 ms, is not moved. Each line of both forms, set at once.
 TEST(MultiplyDelay, ATimePastTwoSecondsStandsAtTwo) {
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
