@@ -200,6 +200,29 @@ TEST(MultiplyDelay, TheLongestTimeAtX8RepeatsAfterSixteenSeconds) {
     }
 }
 
+// A time reaches its line as seconds x fs x 8 samples, up to the 2 s the line is built for: a longer
+// one, an infinity too, stands at 2 s, so that the swept read stays inside the line; a time within
+// the range, or below 5 ms, is not moved. Each line of both forms, set at once.
+TEST(MultiplyDelay, ATimePastTwoSecondsStandsAtTwo) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float seconds;
+        float samples;
+    } cases[] = {{1.5f, 1.5f * kRate * 8.0f}, {0.001f, 0.001f * kRate * 8.0f}, {2.0f, 2.0f * kRate * 8.0f},
+                 {2.5f, 2.0f * kRate * 8.0f},  {40.0f, 2.0f * kRate * 8.0f},    {inf, 2.0f * kRate * 8.0f}};
+    for (const auto& c : cases) {
+        MultiplyDelay stereo(kBlock, kRate);
+        MultiplyDelayMono mono(kBlock, kRate);
+        stereo.setDelayTimeLeft(c.seconds, true);
+        stereo.setDelayTimeRight(c.seconds, true);
+        mono.setDelayTime(c.seconds, true);
+        for (const XFadeDelay* line : {&stereo.getLine(0), &stereo.getLine(1), &mono.getLine(0)}) {
+            EXPECT_EQ(line->getCurrentDelay(), c.samples) << c.seconds;
+            EXPECT_LT(line->getCurrentDelay() + 0.015f * kRate * 8.0f, line->getMaxDelay()) << c.seconds;
+        }
+    }
+}
+
 // The feedback is a knob held to 0..1: below 0 it gives no repeats after the first, past 1 the
 // repeats keep one level instead of growing without end. "X8": the repeats at 8T and 16T + N, exact.
 TEST(MultiplyDelay, TheFeedbackIsHeldToTheKnobsTravel) {
