@@ -34,7 +34,7 @@ void copyCurve(const float (&tableBreakpoints)[TableBreakpoints], const float (&
 } // namespace
 
 DiodeClipCurve::DiodeClipCurve(int count)
-    : count(std::max(count, 0)), curve(PiecewiseCubic::kWithEndRows, rows, breakpoints, 1.0f, -5.9f, 5.72f) {
+    : oversampledLength(std::max(count, 0)), curve(PiecewiseCubic::kWithEndRows, rows, breakpoints, 1.0f, -5.9f, 5.72f) {
     copyCurve(tables::kDistortionPlusDiodeBreakpoints, tables::kDistortionPlusDiodeRows, breakpoints, rows);
 }
 
@@ -47,16 +47,16 @@ void DiodeClipCurve::process(float* buffer, int samples) const {
 DistortionPlus::DistortionPlus(int blockSize, float sampleRate, float inputScale, int factor, int filterOrder)
     : sampleRate(sampleRate), nyquist(0.5f * sampleRate), blockSize(std::max(blockSize, 0)), inputScale(inputScale),
       factor(std::max(factor, 1)), filterOrder(filterOrder), oversampledLength(this->blockSize * this->factor),
-      sampler(blockSize, this->factor, this->filterOrder), oversampled(lengthOf(oversampledLength)),
+      upDown(blockSize, this->factor, this->filterOrder), oversampled(lengthOf(oversampledLength)),
       input(lengthOf(blockSize)), distortion(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)),
-      output(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), highPass(0.0f, sampleRate, 0.0f),
-      lowPass(nyquist, this->sampleRate),
+      output(SmoothedValue::kDefaultCutoffHz, blockRate(blockSize, sampleRate)), hpf(0.0f, sampleRate, 0.0f),
+      lpf(nyquist, this->sampleRate),
       opAmp(opAmpRows, opAmpBreakpoints, 1.0f, -3.94f, 5.06f),
       slew(kSlewVoltsPerMicrosecond, sampleRate * static_cast<float>(this->factor), 0.0f),
-      dcBlocker(kDcBlockerHz, sampleRate * static_cast<float>(this->factor), 0.0f),
-      diode(oversampledLength), outputDcBlocker(kDcBlockerHz, sampleRate, 0.0f) {
-    highPassTaper.init(tables::endpoints(tables::kDistortionPlusHighPassTaper));
-    lowPassTaper.init(lowPassEndpoints(nyquist));
+      dcBlock(kDcBlockerHz, sampleRate * static_cast<float>(this->factor), 0.0f),
+      diode(oversampledLength), outputDcBlock(kDcBlockerHz, sampleRate, 0.0f) {
+    hpfTaper.init(tables::endpoints(tables::kDistortionPlusHighPassTaper));
+    lpfTaper.init(lowPassEndpoints(nyquist));
     gainTaper.init(tables::endpoints(tables::kDistortionPlusGainTaper));
     outputTaper.init(tables::endpoints(tables::kDistortionPlusOutputTaper));
     copyCurve(tables::kDistortionPlusOpAmpBreakpoints, tables::kDistortionPlusOpAmpRows, opAmpBreakpoints, opAmpRows);
@@ -84,36 +84,36 @@ void DistortionPlus::process(const float* first, const float* last, float* out) 
     }
     const float d = distortion.process();
     const float gain = gainTaper.calc(d);
-    highPass.setFreqFast(highPassTaper.calc(d));
-    lowPass.setFreqFast(lowPassTaper.calc(d));
-    lowPass.processBlock(out, out + count, out);
-    highPass.processHighPass(out, out + count, out);
+    hpf.setFreqFast(hpfTaper.calc(d));
+    lpf.setFreqFast(lpfTaper.calc(d));
+    lpf.processBlock(out, out + count, out);
+    hpf.processHighPass(out, out + count, out);
     for (int i = 0; i < count; ++i) {
         out[i] *= gain;
     }
 
     float* work = oversampled.data();
-    sampler.getUpsampler().upsample(out, work, count, factor);
-    sampler.getUpFilter()->process(work, work + size, work);
+    upDown.getUpsampler().upsample(out, work, count, factor);
+    upDown.getUpFilter()->process(work, work + size, work);
     // The curves a vector at a time; the slew limiter and the DC blocker in one pass on local
     // steps, so their recursions overlap (each sees its samples in order, as in a pass each).
     opAmp.calcBlockWide(work, work, size);
     SlewLimiter::Step slewStep(slew);
-    OnePoleLag::HighPassStep blockDc(dcBlocker);
+    OnePoleLag::HighPassStep blockDc(dcBlock);
     for (int i = 0; i < size; ++i) {
         work[i] = blockDc(slewStep(work[i]));
     }
     slewStep.store(slew);
-    blockDc.store(dcBlocker);
+    blockDc.store(dcBlock);
     diode.process(work, size);
-    sampler.getDownFilter()->process(work, work + size, work);
-    sampler.getDownsampler().downsample(work, out, count, factor);
+    upDown.getDownFilter()->process(work, work + size, work);
+    upDown.getDownsampler().downsample(work, out, count, factor);
 
     const float level = outputTaper.calc(output.process());
     for (int i = 0; i < count; ++i) {
         out[i] *= level;
     }
-    outputDcBlocker.processHighPass(out, out + count, out);
+    outputDcBlock.processHighPass(out, out + count, out);
     // Divided by the input scale (not multiplied by its inverse, which rounds apart for most scales).
     for (int i = 0; i < count; ++i) {
         out[i] /= inputScale;

@@ -16,11 +16,11 @@
 class DiodeClipCurve {
 public:
     explicit DiodeClipCurve(int count);
-    void process(float* buffer) const { process(buffer, count); }
+    void process(float* buffer) const { process(buffer, oversampledLength); }
     void process(float* buffer, int samples) const;
 
 private:
-    int count;
+    int oversampledLength;
     // The seven breakpoints and the ten rows (eight segments, then the lines below and above the
     // range), copied from the library's table; the curve reads them here.
     float breakpoints[PiecewiseCubic::kBreakpoints];
@@ -57,8 +57,8 @@ public:
     float opAmpCurve(float x) const { return opAmp.calc(x); }
 
     float* getInputBuffer() { return input.data(); }
-    // One block of the construction block size from src into dst.
-    void process(const float* src, float* dst) { process(src, src + blockSize, dst); }
+    // One block of the construction block size from in into out.
+    void process(const float* in, float* out) { process(in, in + blockSize, out); }
     // [first, last) into out, at most one block; out may be first.
     void process(const float* first, const float* last, float* out);
 
@@ -70,15 +70,15 @@ private:
     int factor;
     int filterOrder;
     int oversampledLength;
-    UpDownSampler sampler;
+    UpDownSampler upDown;
     std::vector<float> oversampled;
     std::vector<float> input;
     SmoothedValue distortion;
     SmoothedValue output;
-    TaperPiecewiseLinear highPassTaper;
-    OnePoleLag highPass;
-    TaperPiecewiseLinear lowPassTaper;
-    OnePoleLpf lowPass;
+    TaperPiecewiseLinear hpfTaper;
+    OnePoleLag hpf;
+    TaperPiecewiseLinear lpfTaper;
+    OnePoleLpf lpf;
     TaperPiecewiseLinear gainTaper;
     // The op-amp curve's seven breakpoints and eight rows, copied from the library's table; the
     // curve reads them here.
@@ -86,8 +86,8 @@ private:
     float opAmpRows[PiecewiseCubic::kSegments][4];
     PiecewiseCubic opAmp;
     SlewLimiter slew;
-    OnePoleLag dcBlocker;
+    OnePoleLag dcBlock;
     DiodeClipCurve diode;
     TaperPiecewiseLinear outputTaper;
-    OnePoleLag outputDcBlocker;
+    OnePoleLag outputDcBlock;
 };

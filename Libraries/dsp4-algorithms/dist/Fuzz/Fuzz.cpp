@@ -43,15 +43,15 @@ void Fuzz::setGain(float knob, bool immediate) {
     gain.setTarget(knob, immediate);
 }
 
-void Fuzz::setLevel(float db, bool immediate) {
-    if (std::isnan(db)) {
+void Fuzz::setLevel(float dB, bool immediate) {
+    if (std::isnan(dB)) {
         return;
     }
-    if (db < -60.0f || db > 0.0f) {
+    if (dB < -60.0f || dB > 0.0f) {
         VLX_LOG_ERROR("level out of bounds, -60-0dB");
-        db = std::clamp(db, -60.0f, 0.0f);
+        dB = std::clamp(dB, -60.0f, 0.0f);
     }
-    level.setTarget(std::pow(10.0f, db * 0.05f), immediate);
+    level.setTarget(std::pow(10.0f, dB * 0.05f), immediate);
 }
 
 void Fuzz::setOctaveLevel(float knob, bool immediate) {
@@ -90,12 +90,12 @@ float Fuzz::applyShaper(float y) {
     return ((r[0] * y + r[1]) * y + r[2]) * y + r[3];
 }
 
-void Fuzz::process(float* inL, float* inR, float* outL, float* outR) {
+void Fuzz::process(float* in1, float* in2, float* out1, float* out2) {
     const int n = blockSize;
     const int size = n * kOversampling;
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        mono[k] = 0.5f * inL[i] + 0.5f * inR[i];
+        mono[k] = 0.5f * in1[i] + 0.5f * in2[i];
         work[k] = mono[k] * inputGain;
     }
     const float drive = kDrive * gain.process();
@@ -130,8 +130,8 @@ void Fuzz::process(float* inL, float* inR, float* outL, float* outR) {
         const auto k = static_cast<std::size_t>(i);
         work[k] = tone.process(work[k]);
         mono[k] = l * work[k];
-        outL[i] = mono[k];
-        outR[i] = mono[k];
+        out1[i] = mono[k];
+        out2[i] = mono[k];
     }
 }
 

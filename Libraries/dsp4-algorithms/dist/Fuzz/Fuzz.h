@@ -24,14 +24,14 @@ public:
     // in the smoother for good, muting every later block.
     void setGain(float knob, bool immediate);
     // -60..0 dB, clamped with an error record; a NaN is ignored.
-    void setLevel(float db, bool immediate);
+    void setLevel(float dB, bool immediate);
     // 0..1, clamped with an error record; the octave weight is half the knob.
     void setOctaveLevel(float knob, bool immediate);
     // 0..1: the band's gain runs from 0.25119 (-12 dB) to 1; always glides (20 ms).
     void setLowTone(float knob);
     void setHighTone(float knob);
 
-    void process(float* inL, float* inR, float* outL, float* outR);
+    void process(float* in1, float* in2, float* out1, float* out2);
     // The tone alone over [first, last) into out.
     void applyTone(const float* first, const float* last, float* out);
     // Filters cleared, smoothers at their targets.

@@ -102,12 +102,12 @@ void Octavia::setLevel(float knob, bool immediate) {
     volumeSmoother.setTarget(value, immediate);
 }
 
-void Octavia::setMidEqGaindB(float db, bool immediate) {
+void Octavia::setMidEqGaindB(float dB, bool immediate) {
     // A NaN is taken as 0 dB: it would leave the bell and both smoothers not a number for good.
-    const float clean = db == db ? db : 0.0f;
+    const float clean = dB == dB ? dB : 0.0f;
     // Every call writes its record, the refused ones too, with the gain as it was passed: a NaN shows
     // as such in the record, though the bell takes it as 0 dB.
-    vlx::VelmarLogger::log(kTag, "mid gain is = %f dB", static_cast<double>(db));
+    vlx::VelmarLogger::log(kTag, "mid gain is = %f dB", static_cast<double>(dB));
     // A gain whose bell factor 10^(dB/20) (above about 770 dB) or compensation factor 10^(-dB/40)
     // (below about -1540 dB) is not finite would leave the bell or the smoothers not a number for
     // good; it is ignored.

@@ -37,7 +37,7 @@ public:
 
     void setFuzz(float knob, bool immediate);
     void setLevel(float knob, bool immediate);
-    void setMidEqGaindB(float db, bool immediate);
+    void setMidEqGaindB(float dB, bool immediate);
     void setOctaveEn(bool enabled);
 
     // One block; both outputs receive the same signal. An output may be its own input.

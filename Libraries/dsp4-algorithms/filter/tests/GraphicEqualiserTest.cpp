@@ -202,20 +202,21 @@ TEST(GraphicEQ7, AllAtZeroDecibelsPassesTheInputBitForBit) {
 }
 
 // Every band is limited to ±15 dB: 20 dB gives the bits of 15 dB (A = 10^0.375) and -20 dB those of
-// -15 dB, while 14.9 dB is heard apart, on all seven bands of both voicings.
-TEST(GraphicEQ7, EveryBandIsLimitedToFifteenDecibels) {
+// -15 dB, while 14.9 dB is heard apart, on all seven bands of both voicings; the overall gain (the
+// eighth setting here) likewise.
+TEST(GraphicEQ7, EveryBandAndTheOverallGainAreLimitedToFifteenDecibels) {
     const std::function<GraphicEQ7Pair*()> makers[] = {[] { return new BVBassGraphicEQ7(kBlock, kRate); },
                                                         [] { return new BVGraphicEQ7Wide(kBlock, kRate); }};
     const std::vector<float> in = sine(700.0f, kBlock * 4);
     for (const auto& make : makers) {
-        for (int band = 0; band < 7; ++band) {
+        for (int band = 0; band < 8; ++band) {
             const auto run = [&](float db) {
                 std::unique_ptr<GraphicEQ7Pair> eq(make());
                 const Setter setters[] = {
                     [&](float v, bool i) { eq->setBand1(v, i); }, [&](float v, bool i) { eq->setBand2(v, i); },
                     [&](float v, bool i) { eq->setBand3(v, i); }, [&](float v, bool i) { eq->setBand4(v, i); },
                     [&](float v, bool i) { eq->setBand5(v, i); }, [&](float v, bool i) { eq->setBand6(v, i); },
-                    [&](float v, bool i) { eq->setBand7(v, i); },
+                    [&](float v, bool i) { eq->setBand7(v, i); }, [&](float v, bool i) { eq->setGain(v, i); },
                 };
                 setters[band](db, true);
                 std::vector<float> buffer = in, out(in.size());
@@ -224,10 +225,11 @@ TEST(GraphicEQ7, EveryBandIsLimitedToFifteenDecibels) {
                 }
                 return out;
             };
-            EXPECT_EQ(run(20.0f), run(15.0f)) << "band " << band + 1;
-            EXPECT_EQ(run(-20.0f), run(-15.0f)) << "band " << band + 1;
-            EXPECT_NE(run(14.9f), run(15.0f)) << "band " << band + 1;
-            EXPECT_NE(run(-14.9f), run(-15.0f)) << "band " << band + 1;
+            const std::string setting = band < 7 ? "band " + std::to_string(band + 1) : std::string("overall gain");
+            EXPECT_EQ(run(20.0f), run(15.0f)) << setting;
+            EXPECT_EQ(run(-20.0f), run(-15.0f)) << setting;
+            EXPECT_NE(run(14.9f), run(15.0f)) << setting;
+            EXPECT_NE(run(-14.9f), run(-15.0f)) << setting;
         }
     }
 }
