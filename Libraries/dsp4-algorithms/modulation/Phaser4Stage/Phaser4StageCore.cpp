@@ -33,7 +33,7 @@ Phaser4StageCore::Phaser4StageCore(float sampleRate, const Phaser4StageConfig& c
 
 // A selector other than 1 is reported at the lines the core's checks have always been reported at:
 // 155 for an unconnected stage (0), 160 for any other value.
-const float* Phaser4StageCore::modulationSignal(std::int32_t selector) const {
+const float* Phaser4StageCore::getModulationSignal(std::int32_t selector) const {
     if (selector != 1) {
         vlx::VelmarLogger::logAt("Error", VLX_SOURCE_PATH, selector == 0 ? 155 : 160, "doh");
         vlx::VelmarLogger::flushAfterError();
@@ -41,11 +41,19 @@ const float* Phaser4StageCore::modulationSignal(std::int32_t selector) const {
     return &modulation; // every stage is swept, whatever its record says
 }
 
+const float* Phaser4StageCore::getFeedbackGainSignal(std::int32_t selector) const {
+    return selector == 1 ? &feedbackGain : nullptr;
+}
+
+float* Phaser4StageCore::getFeedbackSampleSignal(std::int32_t selector) {
+    return selector == 1 ? &feedbackSample : nullptr;
+}
+
 PhaseShiftStage Phaser4StageCore::makeStage(const PhaseShiftStageConfig& stage) {
-    float* capture = stage.feedbackCaptureSelector == 1 ? &feedbackSample : nullptr;
-    const float* input = stage.feedbackInputSelector == 1 ? &feedbackSample : nullptr;
-    const float* gain = stage.feedbackGainSelector == 1 ? &feedbackGain : nullptr;
-    return PhaseShiftStage(sampleRate, modulationSignal(stage.modulationSelector), config->settings->lowestFreqHz,
+    float* capture = getFeedbackSampleSignal(stage.feedbackCaptureSelector);
+    const float* input = getFeedbackSampleSignal(stage.feedbackInputSelector);
+    const float* gain = getFeedbackGainSignal(stage.feedbackGainSelector);
+    return PhaseShiftStage(sampleRate, getModulationSignal(stage.modulationSelector), config->settings->lowestFreqHz,
                            stage.gain, stage.cornerHz, stage.modulationScale, gain, input, capture);
 }
 

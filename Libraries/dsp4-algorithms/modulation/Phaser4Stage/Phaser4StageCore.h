@@ -71,9 +71,15 @@ public:
     float getRate() const { return rate; }
     float getDepth() const { return depth; }
 
+    // The signals a stage record's selectors connect a stage to. The modulation value comes back
+    // whatever the selector (a selector other than 1 is logged first); the feedback gain and the
+    // feedback sample only for selector 1, else no address.
+    const float* getModulationSignal(std::int32_t selector) const;
+    const float* getFeedbackGainSignal(std::int32_t selector) const;
+    float* getFeedbackSampleSignal(std::int32_t selector);
+
 private:
     float processSample(float x);
-    const float* modulationSignal(std::int32_t selector) const;
     PhaseShiftStage makeStage(const PhaseShiftStageConfig& stage);
 
     float sampleRate;

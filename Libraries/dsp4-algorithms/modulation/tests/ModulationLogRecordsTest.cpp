@@ -64,6 +64,16 @@ void buildPhaserWithSelector(std::int32_t selector) {
     Phaser4StageCore core(kRate, config);
 }
 
+// A core whose stages all take selector 1, asked for the modulation signal of the given selector.
+void lookUpModulationSignal(std::int32_t selector) {
+    static const Phaser4StageSettings settings{100.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.1f, 0.5f, 0.5f, 0, 0.5f,
+                                               0.1f,   10.0f, 0.0f, 0.2f, 1.0f};
+    static const PhaseShiftStageConfig stage{1.0f, 1, 0, 0, 0, 300.0f, 1.0f};
+    const Phaser4StageConfig config{&settings, {&stage, &stage, &stage, &stage}};
+    Phaser4StageCore core(kRate, config);
+    core.getModulationSignal(selector);
+}
+
 void setInfiniteDepthOfSign(float sign) {
     static const Phaser4StageSettings settings{100.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.1f, 0.5f, 0.5f, 0, 0.5f,
                                                0.1f,   10.0f, 0.0f, 0.2f, 1.0f};
@@ -131,6 +141,8 @@ TEST(ModulationLogRecords, SettersLogTheirRecords) {
         {"phase stage without a modulation source", [] { PhaseShiftStage(kRate, nullptr, 100.0f, 1.0f, 300.0f, 1.0f, nullptr, nullptr, nullptr); }, "Error", kModulation + "Phaser4Stage/PhaseShiftStage", "doh", 43},
         {"phaser stage selector 0", [] { buildPhaserWithSelector(0); }, "Error", kModulation + "Phaser4Stage/Phaser4StageCore", "doh", 155},
         {"phaser stage selector 2", [] { buildPhaserWithSelector(2); }, "Error", kModulation + "Phaser4Stage/Phaser4StageCore", "doh", 160},
+        {"phaser signal lookup, selector 0", [] { lookUpModulationSignal(0); }, "Error", kModulation + "Phaser4Stage/Phaser4StageCore", "doh", 155},
+        {"phaser signal lookup, selector 3", [] { lookUpModulationSignal(3); }, "Error", kModulation + "Phaser4Stage/Phaser4StageCore", "doh", 160},
         {"phaser depth infinite, P90", setInfiniteDepth, "Debug", "RUVO_PhaserP90", "Depth Value set to INF"},
         {"phaser depth infinite, UniVibe", setInfiniteDepth, "Debug", "RUVO_UniVibe", "Depth Value set to INF"},
         {"phaser depth minus infinite, P90", setMinusInfiniteDepth, "Debug", "RUVO_PhaserP90", "Depth Value set to INF"},

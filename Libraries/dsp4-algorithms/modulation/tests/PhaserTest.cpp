@@ -611,6 +611,33 @@ constexpr PhaseShiftStageConfig kOtherStage3{0.95f, 1, 1, 0, 1, 420.0f, 1.0f};
 constexpr PhaseShiftStageConfig kOtherStage4{1.0f, 1, 1, 0, 0, 900.0f, 0.5f};
 constexpr Phaser4StageConfig kOtherConfig{&kOtherSettings, {&kOtherStage1, &kOtherStage2, &kOtherStage3, &kOtherStage4}};
 
+// The signal lookups: the modulation value for any selector, the feedback gain and sample for
+// selector 1 alone.
+TEST(PhaserP90, TheCoresSignalLookupsFollowTheirSelectors) {
+    Phaser4StageCore core(kRate, kOtherConfig);
+    const float* modulation = core.getModulationSignal(1);
+    ASSERT_NE(modulation, nullptr);
+    for (const std::int32_t selector : {0, 2, -1}) {
+        EXPECT_EQ(core.getModulationSignal(selector), modulation) << selector;
+        EXPECT_EQ(core.getFeedbackGainSignal(selector), nullptr) << selector;
+        EXPECT_EQ(core.getFeedbackSampleSignal(selector), nullptr) << selector;
+    }
+    const float* gain = core.getFeedbackGainSignal(1);
+    float* sample = core.getFeedbackSampleSignal(1);
+    ASSERT_NE(gain, nullptr);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_NE(static_cast<const void*>(gain), static_cast<const void*>(sample));
+    EXPECT_EQ(*gain, kOtherSettings.feedbackGain);
+    // The sample is the one the stages feed back: it is cleared by a reset.
+    *sample = 0.25f;
+    core.reset();
+    EXPECT_EQ(*sample, 0.0f);
+    const float x = 0.5f;
+    float out = 0.0f;
+    core.process(&x, &out, 1);
+    EXPECT_EQ(*modulation, core.getModulation());
+}
+
 TEST(PhaserP90, ACoreBuiltFromAnotherRecordTakesEachOfItsFigures) {
     Phaser4StageCore core(kRate, kOtherConfig);
     EXPECT_EQ(core.getDepth(), 0.15f);
