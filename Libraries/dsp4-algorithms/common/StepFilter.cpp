@@ -179,8 +179,7 @@ void StepFilter::setSpeedGlitch(float knob) {
 // Through the voice's own setSmoothing (not setSmoothingTime, nor the control's setSmoothTime: the
 // voice's interface names its setter).
 void StepFilter::setStepSmoothness(float knob) {
-    smoothingSec_ = smoothnessTaper_.calc(knob01(knob)) * 0.149f + 0.001f;
-    voice_.setSmoothing(smoothingSec_);
+    voice_.setSmoothing(smoothnessTaper_.calc(knob01(knob)) * 0.149f + 0.001f);
 }
 
 void StepFilter::setStereo(float knob) {

@@ -76,8 +76,8 @@ public:
     float getStepLength() const { return stepLength_.getCurrent(); }
     float getPanMin() const { return panMin_; }
     float getPanMax() const { return panMax_; }
-    // The glide time in seconds the step smoothness last handed the voice.
-    float getSmoothingSec() const { return smoothingSec_; }
+    // The glide time in seconds the step smoothness last handed the voice (the voice keeps it).
+    float getSmoothingSec() const { return voice_.getSmoothing(); }
     const StepFilterVoice& getVoice() const { return voice_; }
     // The dry and wet gains of the output mix, as they glide.
     const SmoothedValue& getDryGain() const { return dryGain_; }
@@ -151,7 +151,4 @@ private:
     float minCutoffHz_ = 10.0f;
     float maxCutoffHz_;
     std::uint32_t randomState_ = 0x12345678u;
-    // The voice's glide time the step smoothness last gave (for getSmoothingSec), after the engine's
-    // own members so that they keep their order.
-    float smoothingSec_ = 0.0f;
 };

@@ -14,6 +14,8 @@ constexpr float kCombInputBoost = 3.0f;
 constexpr float kLowestLowCutHz = 20.0f;
 constexpr float kLowCutSpanHz = 780.0f;
 constexpr float kMutedWetDb = -60.0f;
+// The chorus sweep until Depth or RateHz is first set: 3.5 ms, as its 0..1 knob.
+constexpr float kBuiltChorusDepth = 0.35f;
 
 // The share of the depth the chorus gets at a rate: 1.019614 e^(-0.7018473 r) + 0.04949338, the
 // exponential taken from the bits of a float (a fast 2^x), as the rate compensation was tuned.
@@ -38,9 +40,9 @@ VelmarModulatedReverb::VelmarModulatedReverb(const tables::VelmarReverbConfig& c
     : VelmarBaseReverb(config, blockSize, sampleRate), blockSize_(blockSize), chorus_(blockSize, sampleRate),
       chorusOutL_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       chorusOutR_(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f), lowCutHz_(kLowestLowCutHz),
-      lowCut_(kLowestLowCutHz, sampleRate, 0.0f), chorusDepth_(0.35f) {
+      lowCut_(kLowestLowCutHz, sampleRate, 0.0f) {
     chorus_.setDelay(0.25f, true);
-    chorus_.setDepth(chorusDepth_, true);
+    chorus_.setDepth(kBuiltChorusDepth, true);
     chorus_.setRate(0.8f, true);
     setLevelDb(0.0f, true);
 }
@@ -108,8 +110,7 @@ void VelmarModulatedReverb::reset() {
 }
 
 void VelmarModulatedReverb::applyDepth() {
-    chorusDepth_ = depth_ * depthScale(chorus_.getRate());
-    chorus_.setDepth(chorusDepth_, false);
+    chorus_.setDepth(depth_ * depthScale(chorus_.getRate()), false);
 }
 
 } // namespace rvb

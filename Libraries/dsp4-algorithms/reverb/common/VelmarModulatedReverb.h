@@ -44,13 +44,12 @@ public:
     float getDepth() const { return depth_; }
     float getRateHz() const { return chorus_.getRate(); }
     float getLowCutHz() const { return lowCutHz_; }
-    // The sweep the chorus was given, as its 0..1 depth knob (x 10 ms).
-    float getChorusDepth() const { return chorusDepth_; }
     // The gains from the low-cut input into the chorus ahead of the left and the right combs: three
     // times the network's dwelled comb input gains.
     float getChorusInputGainLeft() const;
     float getChorusInputGainRight() const;
-    // The chorus as it runs (its current tap delays, ms).
+    // The chorus as it runs (its current tap delays, ms, and the sweep it was last given: its depth
+    // smoother's target, depth x the rate's share x 10 ms).
     const ChorusSine& getChorus() const { return chorus_; }
     // The low-cut lag ahead of the chorus (its coefficient and state).
     const OnePoleLag& getLowCut() const { return lowCut_; }
@@ -67,9 +66,6 @@ private:
     float depth_ = 0.0f;
     float lowCutHz_;
     OnePoleLag lowCut_;
-    // The sweep last given to the chorus (depth x the rate's share), after the fields above so that
-    // they keep their order.
-    float chorusDepth_;
 };
 
 } // namespace rvb

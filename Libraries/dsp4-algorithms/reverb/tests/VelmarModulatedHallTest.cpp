@@ -42,6 +42,11 @@ constexpr float kPi = 3.14159265f;
 
 using reverbtest::Stereo;
 
+// The sweep the hall last gave its chorus, in ms: the chorus depth smoother's target.
+float chorusSweepMs(const rvb::VelmarModulatedReverb& hall) {
+    return hall.getChorus().getDepthSmoother().getTarget();
+}
+
 Stereo run(rvb::VelmarModulatedReverb& reverb, const std::vector<float>& left, const std::vector<float>& right) {
     return reverbtest::runBlocks(left, right, kBlock, [&](const float* l, const float* r, float* ol, float* orr) {
         reverb.process(l, r, ol, orr, kBlock);
@@ -80,7 +85,7 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
     // Until Depth or RateHz is set the chorus sweeps 3.5 ms (knob 0.35) at 0.8 Hz.
     {
         const VelmarLargeModulatedHall fresh(kBlock, kRate);
-        EXPECT_EQ(fresh.getChorusDepth(), 0.35f);
+        EXPECT_EQ(chorusSweepMs(fresh), 10.0f * 0.35f);
         EXPECT_EQ(fresh.getRateHz(), 0.8f);
         EXPECT_EQ(fresh.getDepth(), 0.0f);
         EXPECT_EQ(fresh.getLowCutHz(), 20.0f);
@@ -89,27 +94,26 @@ TEST(VelmarModulatedHall, TheOwnControlsMapAsStated) {
     {
         VelmarLargeModulatedHall rateOnly(kBlock, kRate);
         rateOnly.setRateHz(2.0f);
-        EXPECT_EQ(rateOnly.getChorusDepth(), 0.0f);
         EXPECT_EQ(rateOnly.getChorus().getDepthSmoother().getTarget(), 0.0f);
     }
     for (const Case& c : cases) {
         VelmarLargeModulatedHall hall(kBlock, kRate);
         hall.setDepth(c.depth);
         hall.setRateHz(c.rateHz);
-        EXPECT_NEAR(hall.getChorusDepth(), c.expectedChorusDepth, 5e-4f) << c.what;
+        EXPECT_NEAR(chorusSweepMs(hall), 10.0f * c.expectedChorusDepth, 5e-3f) << c.what;
         EXPECT_FLOAT_EQ(hall.getRateHz(), c.rateHz) << c.what;
     }
     // The rate alone changes the sweep: the depth is compensated again at each new rate.
     VelmarSmallModulatedHall small(kBlock, kRate);
     small.setDepth(1.0f);
-    const float at08 = small.getChorusDepth();
+    const float at08 = chorusSweepMs(small);
     small.setRateHz(8.0f);
-    EXPECT_LT(small.getChorusDepth(), 0.1f * at08);
+    EXPECT_LT(chorusSweepMs(small), 0.1f * at08);
     // The chorus takes any rate; one far below 0 Hz keeps the compensation a number (its
     // exponent held to a float's).
     small.setRateHz(-1e9f);
     EXPECT_EQ(small.getRateHz(), -1e9f);
-    EXPECT_TRUE(std::isfinite(small.getChorusDepth()));
+    EXPECT_TRUE(std::isfinite(chorusSweepMs(small)));
 
     struct LowCut {
         float knob;
@@ -157,9 +161,9 @@ TEST(VelmarModulatedHall, TheRateCompensationFollowsItsLaw) {
             hall.setRateHz(rate);
             hall.setDepth(depth);
             // To the bit: a coefficient one float step off moves k by a step or two, inside a 4-ulp test.
-            EXPECT_EQ(hall.getChorusDepth(), depth * k(rate)) << rate << " Hz, depth " << depth;
+            EXPECT_EQ(chorusSweepMs(hall), depth * k(rate) * 10.0f) << rate << " Hz, depth " << depth;
             if (rate > 124.4f) {
-                EXPECT_EQ(hall.getChorusDepth(), depth * 0.04949338f) << rate << " Hz, depth " << depth;
+                EXPECT_EQ(chorusSweepMs(hall), depth * 0.04949338f * 10.0f) << rate << " Hz, depth " << depth;
             }
         }
     }
@@ -178,12 +182,12 @@ TEST(VelmarModulatedHall, DepthAndRateGlideIntoTheChorus) {
     ASSERT_EQ(chorus.getGlidedRate(), 0.8f);
 
     hall.setDepth(1.0f);
-    EXPECT_NEAR(chorus.getDepthSmoother().getTarget(), 10.0f * hall.getChorusDepth(), 1e-5f);
+    EXPECT_NEAR(chorusSweepMs(hall), 6.27f, 5e-3f); // Depth 1 at 0.8 Hz
     EXPECT_EQ(chorus.getDepthSmoother().getCurrent(), 3.5f);
     double depthMs = 3.5;
     for (int block = 1; block <= 3; ++block) {
         run(hall, silence, silence);
-        depthMs += (10.0 * hall.getChorusDepth() - depthMs) * step(5.0);
+        depthMs += (chorusSweepMs(hall) - depthMs) * step(5.0);
         // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(chorus.getDepthSmoother().getCurrent(), depthMs, 1e-4) << "block " << block;
     }
@@ -194,7 +198,7 @@ TEST(VelmarModulatedHall, DepthAndRateGlideIntoTheChorus) {
     for (int block = 1; block <= 3; ++block) {
         run(hall, silence, silence);
         rateHz += (8.0 - rateHz) * step(20.0);
-        depthMs += (10.0 * hall.getChorusDepth() - depthMs) * step(5.0);
+        depthMs += (chorusSweepMs(hall) - depthMs) * step(5.0);
         // The glide's closed form in double, against the float smoother that steps it.
         EXPECT_NEAR(chorus.getGlidedRate(), rateHz, 1e-4) << "block " << block;
         EXPECT_NEAR(chorus.getDepthSmoother().getCurrent(), depthMs, 1e-4) << "block " << block;
