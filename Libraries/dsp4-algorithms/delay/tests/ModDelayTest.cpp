@@ -415,6 +415,68 @@ TEST(ModDelay, EachDelayReadsAFractionalTimeInItsOwnArithmetic) {
     }
 }
 
+namespace {
+
+// The two cores' modulation sources written out: once a block the oscillators' rates and the
+// random drift (+-0.01 by the draw's sign through a 0.5 Hz one-pole at the block rate); per
+// sample the input envelope and its gate, the delay source of the given type (sines and triangles
+// of 5 ms, the drift, or the dynamic drift towards -0.08 t while the gate is closed, gliding at
+// 0.1 / min(t, 1.5) Hz) times the depth through a 10 Hz one-pole, and the pan source (0.5) of the
+// given type times its depth through a 5 Hz one-pole.
+struct ReferenceSources {
+    explicit ReferenceSources(float blockRate) : drift(0.5f, blockRate) {}
+
+    void startBlock(float modRateHz, float panRateHz) {
+        modSine.setFreq(modRateHz);
+        modTriangle.setFreq(modRateHz);
+        panSine.setFreq(panRateHz);
+        panTriangle.setFreq(panRateHz);
+        walk = drift.process(random.next() > 0.0f ? 0.01f : -0.01f);
+    }
+
+    // The delay and pan sources of one sample whose inputs sum to s, at the glided time t.
+    std::pair<float, float> step(float s, float t, float modDepth, float panDepth, int modType, int panType) {
+        const bool open = gate.process(envelope.processRectified(s)) != 0;
+        shift.setCutoffHz(0.1f / std::min(t, 1.5f));
+        float source = 0.0f;
+        if (modType == 0) {
+            source = modSine.process();
+        } else if (modType == 1) {
+            source = modTriangle.process();
+        } else if (modType == 2) {
+            source = walk;
+        } else {
+            shift.setTarget(open ? 0.0f : -0.08f * t);
+            source = shift.process();
+        }
+        const float u = modFilter.process(source * modDepth);
+        float panSource = 0.0f;
+        if (panType == 0) {
+            panSource = panSine.process();
+        } else if (panType == 1) {
+            panSource = panTriangle.process();
+        } else {
+            panSource = open ? 0.0f : panSine.process();
+        }
+        return {u, panFilter.process(panSource * panDepth)};
+    }
+
+    LfoSine modSine{0.6f, 0.0f, kRate, 0.005f, 0.0f};
+    LfoSine panSine{0.5f, 0.0f, kRate, 0.5f, 0.0f};
+    LfoTriangle modTriangle{0.6f, 0.0f, kRate, 0.005f, 0.0f};
+    LfoTriangle panTriangle{0.5f, 0.0f, kRate, 0.5f, 0.0f};
+    SmoothedValue shift{0.0f, 0.1f, kRate};
+    RandomUniform random{-0.01f, 0.01f};
+    OnePoleLpf drift;
+    OnePoleLpf modFilter{10.0f, kRate};
+    OnePoleLpf panFilter{5.0f, kRate};
+    OnePoleLpf envelope = OnePoleLpf::initFromTimeConstant(0.01f, kRate);
+    HysteresisGate gate{-55.0f, -45.0f};
+    float walk = 0.0f;
+};
+
+} // namespace
+
 // The compact delay's block against its steps written out with its parts, bit for bit: once a
 // block the 0.1 s glides of the eight controls, the dry gain (2m + 1)(1 - m), the oscillators' rates,
 // the random drift (+-0.01 by the draw's sign through a 0.5 Hz one-pole at the block rate) and the
@@ -473,13 +535,7 @@ TEST(ModDelayJUX, RunsItsStepsInTheirOrderOverTheBlock) {
         std::vector<float> line(static_cast<std::size_t>(1.75f * kRate), 0.0f);
         int write = static_cast<int>(line.size()) - 1;
         float last = 0.0f;
-        LfoSine modSine(0.6f, 0.0f, kRate, 0.005f, 0.0f), panSine(0.5f, 0.0f, kRate, 0.5f, 0.0f);
-        LfoTriangle modTriangle(0.6f, 0.0f, kRate, 0.005f, 0.0f), panTriangle(0.5f, 0.0f, kRate, 0.5f, 0.0f);
-        SmoothedValue dynamic(0.0f, 0.1f, kRate);
-        RandomUniform random(-0.01f, 0.01f);
-        OnePoleLpf drift(0.5f, blockRate), modFilter(10.0f, kRate), panFilter(5.0f, kRate);
-        OnePoleLpf envelope = OnePoleLpf::initFromTimeConstant(0.01f, kRate);
-        HysteresisGate gate(-55.0f, -45.0f);
+        ReferenceSources sources(blockRate);
 
         std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
         std::uint32_t seed = 777u;
@@ -505,11 +561,7 @@ TEST(ModDelayJUX, RunsItsStepsInTheirOrderOverTheBlock) {
             const float pr = panRate.process();
             const float pd = panDepth.process();
             const float dry = (2.0f * m + 1.0f) * (1.0f - m);
-            modSine.setFreq(mr);
-            modTriangle.setFreq(mr);
-            panSine.setFreq(pr);
-            panTriangle.setFreq(pr);
-            const float walk = drift.process(random.next() > 0.0f ? 0.01f : -0.01f);
+            sources.startBlock(mr, pr);
             highCut.setFreqFast(high);
             lowCut.setFreq(low);
             for (int i = 0; i < kBlock; ++i) {
@@ -517,30 +569,8 @@ TEST(ModDelayJUX, RunsItsStepsInTheirOrderOverTheBlock) {
                 const float xL = inL[k];
                 const float xR = inR[k];
                 const float s = xL + xR;
-                const bool open = gate.process(envelope.processRectified(s)) != 0;
                 const float t = time.process();
-                dynamic.setCutoffHz(0.1f / std::min(t, 1.5f));
-                float source = 0.0f;
-                if (types.mod == 0) {
-                    source = modSine.process();
-                } else if (types.mod == 1) {
-                    source = modTriangle.process();
-                } else if (types.mod == 2) {
-                    source = walk;
-                } else {
-                    dynamic.setTarget(open ? 0.0f : -0.08f * t);
-                    source = dynamic.process();
-                }
-                const float u = modFilter.process(source * md);
-                float panSource = 0.0f;
-                if (types.pan == 0) {
-                    panSource = panSine.process();
-                } else if (types.pan == 1) {
-                    panSource = panTriangle.process();
-                } else {
-                    panSource = open ? 0.0f : panSine.process();
-                }
-                const float p = panFilter.process(panSource * pd);
+                const auto [u, p] = sources.step(s, t, md, pd, types.mod, types.pan);
                 const float d = (t + u) * kRate;
                 const float a = std::ceil(d);
                 const int length = static_cast<int>(line.size());
@@ -614,13 +644,7 @@ TEST(ModDelay, RunsItsStepsInTheirOrderOverTheBlock) {
         ASSERT_EQ(static_cast<int>(line.size()), delay.getLineLength());
         int write = static_cast<int>(line.size()) - 1;
         float last = 0.0f;
-        LfoSine modSine(0.6f, 0.0f, kRate, 0.005f, 0.0f), panSine(0.5f, 0.0f, kRate, 0.5f, 0.0f);
-        LfoTriangle modTriangle(0.6f, 0.0f, kRate, 0.005f, 0.0f), panTriangle(0.5f, 0.0f, kRate, 0.5f, 0.0f);
-        SmoothedValue shift(0.0f, 0.1f, kRate);
-        RandomUniform random(-0.01f, 0.01f);
-        OnePoleLpf drift(0.5f, blockRate), modFilter(10.0f, kRate), panFilter(5.0f, kRate);
-        OnePoleLpf envelope = OnePoleLpf::initFromTimeConstant(0.01f, kRate);
-        HysteresisGate gate(-55.0f, -45.0f);
+        ReferenceSources sources(blockRate);
 
         std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
         std::uint32_t seed = 4242u;
@@ -645,11 +669,7 @@ TEST(ModDelay, RunsItsStepsInTheirOrderOverTheBlock) {
             const float pr = panRate.process();
             const float pd = panDepth.process();
             const float dry = (2.0f * m + 1.0f) * (1.0f - m);
-            modSine.setFreq(mr);
-            modTriangle.setFreq(mr);
-            panSine.setFreq(pr);
-            panTriangle.setFreq(pr);
-            const float walk = drift.process(random.next() > 0.0f ? 0.01f : -0.01f);
+            sources.startBlock(mr, pr);
             highCut.setFreqFast(high);
             lowCut.setFreq(low);
             for (int i = 0; i < kBlock; ++i) {
@@ -657,30 +677,9 @@ TEST(ModDelay, RunsItsStepsInTheirOrderOverTheBlock) {
                 const float xL = inL[k];
                 const float xR = inR[k];
                 const float g = xL + xR;
-                const bool open = gate.process(envelope.processRectified(g)) != 0;
                 const float t = time.process();
-                shift.setCutoffHz(0.1f / std::min(t, 1.5f));
-                float source = 0.0f;
-                if (types.mod == 0) {
-                    source = modSine.process();
-                } else if (types.mod == 1) {
-                    source = modTriangle.process();
-                } else if (types.mod == 2) {
-                    source = walk;
-                } else {
-                    shift.setTarget(open ? 0.0f : -(t * 0.08f));
-                    source = shift.process();
-                }
-                const float ms = modFilter.process(source * md);
-                float panSource = 0.0f;
-                if (types.pan == 0) {
-                    panSource = panSine.process();
-                } else if (types.pan == 1) {
-                    panSource = panTriangle.process();
-                } else {
-                    panSource = open ? 0.0f : panSine.process();
-                }
-                const float o = panFilter.process(panSource * pd) + 0.5f;
+                const auto [ms, panOffset] = sources.step(g, t, md, pd, types.mod, types.pan);
+                const float o = panOffset + 0.5f;
                 const float d = (ms + t) * kRate;
                 const int length = static_cast<int>(line.size());
                 const int n = static_cast<int>(std::ceil(d));
