@@ -475,6 +475,43 @@ struct ReferenceSources {
     float walk = 0.0f;
 };
 
+// The two cores' eight controls and their time as the block law glides them: each set reaches
+// the core and the reference alike; once a block the eight glides step (0.1 s at the block rate),
+// per sample the time (0.02 s).
+struct ReferenceControls {
+    explicit ReferenceControls(float blockRate)
+        : mix(0.0f, kGlide, blockRate), feedback(0.0f, kGlide, blockRate), lowCutHz(0.0f, kGlide, blockRate),
+          highCutHz(0.0f, kGlide, blockRate), modRate(0.0f, kGlide, blockRate), modDepth(0.0f, kGlide, blockRate),
+          panRate(0.0f, kGlide, blockRate), panDepth(0.0f, kGlide, blockRate) {}
+
+    template <typename Delay>
+    void set(Delay& delay, float m, float fb, float low, float high, float mr, float md, float pr, float pd, float t,
+             bool immediate) {
+        delay.setMix(m, immediate);
+        delay.setFeedback(fb, immediate);
+        delay.setFBLowCut(low, immediate);
+        delay.setFBHighCut(high, immediate);
+        delay.setModRateHz(mr, immediate);
+        delay.setModDepth(md, immediate);
+        delay.setPanRateHz(pr, immediate);
+        delay.setPanDepth(pd, immediate);
+        delay.setDelayTime(t, immediate);
+        mix.setTarget(m, immediate);
+        feedback.setTarget(fb, immediate);
+        lowCutHz.setTarget(15.0f + 385.0f * low, immediate);
+        highCutHz.setTarget(2000.0f + (1.0f - high) * (kRate / 2.0f - 10.0f - 2000.0f), immediate);
+        modRate.setTarget(mr, immediate);
+        modDepth.setTarget(md, immediate);
+        panRate.setTarget(pr, immediate);
+        panDepth.setTarget(pd, immediate);
+        time.setTarget(t, immediate);
+    }
+
+    static constexpr TimeConstantSec kGlide{0.1f};
+    SmoothedValue mix, feedback, lowCutHz, highCutHz, modRate, modDepth, panRate, panDepth;
+    SmoothedValue time{0.0f, TimeConstantSec{0.02f}, kRate};
+};
+
 } // namespace
 
 // The compact delay's block against its steps written out with its parts, bit for bit: once a
@@ -497,33 +534,9 @@ TEST(ModDelayJUX, RunsItsStepsInTheirOrderOverTheBlock) {
         const Types types = typesSet ? given : Types{0, 0};
         ModDelayJUX delay(kBlock, kRate);
         const float blockRate = kRate / kBlock;
-        const TimeConstantSec glide{0.1f};
-        SmoothedValue mix(0.0f, glide, blockRate), feedback(0.0f, glide, blockRate), lowCutHz(0.0f, glide, blockRate),
-            highCutHz(0.0f, glide, blockRate), modRate(0.0f, glide, blockRate), modDepth(0.0f, glide, blockRate),
-            panRate(0.0f, glide, blockRate), panDepth(0.0f, glide, blockRate);
-        SmoothedValue time(0.0f, TimeConstantSec{0.02f}, kRate);
+        ReferenceControls controls(blockRate);
         const auto set = [&](float m, float fb, float low, float high, float mr, float md, float pr, float pd, float t,
-                             bool immediate) {
-            delay.setMix(m, immediate);
-            delay.setFeedback(fb, immediate);
-            delay.setFBLowCut(low, immediate);
-            delay.setFBHighCut(high, immediate);
-            delay.setModRateHz(mr, immediate);
-            delay.setModDepth(md, immediate);
-            delay.setPanRateHz(pr, immediate);
-            delay.setPanDepth(pd, immediate);
-            delay.setDelayTime(t, immediate);
-            mix.setTarget(m, immediate);
-            feedback.setTarget(fb, immediate);
-            lowCutHz.setTarget(15.0f + 385.0f * low, immediate);
-            const float open = kRate / 2.0f - 10.0f;
-            highCutHz.setTarget((1.0f - high) * (open - 2000.0f) + 2000.0f, immediate);
-            modRate.setTarget(mr, immediate);
-            modDepth.setTarget(md, immediate);
-            panRate.setTarget(pr, immediate);
-            panDepth.setTarget(pd, immediate);
-            time.setTarget(t, immediate);
-        };
+                             bool immediate) { controls.set(delay, m, fb, low, high, mr, md, pr, pd, t, immediate); };
         set(0.6f, 0.7f, 0.2f, 0.3f, 3.0f, 0.8f, 1.5f, 0.9f, 0.25f, true);
         if (typesSet) {
             delay.setDlyModType(types.mod);
@@ -552,14 +565,14 @@ TEST(ModDelayJUX, RunsItsStepsInTheirOrderOverTheBlock) {
             }
             delay.process(inL.data(), inL.data() + kBlock, inR.data(), outL.data(), outR.data());
 
-            const float m = mix.process();
-            const float fb = feedback.process();
-            const float low = lowCutHz.process();
-            const float high = highCutHz.process();
-            const float mr = modRate.process();
-            const float md = modDepth.process();
-            const float pr = panRate.process();
-            const float pd = panDepth.process();
+            const float m = controls.mix.process();
+            const float fb = controls.feedback.process();
+            const float low = controls.lowCutHz.process();
+            const float high = controls.highCutHz.process();
+            const float mr = controls.modRate.process();
+            const float md = controls.modDepth.process();
+            const float pr = controls.panRate.process();
+            const float pd = controls.panDepth.process();
             const float dry = (2.0f * m + 1.0f) * (1.0f - m);
             sources.startBlock(mr, pr);
             highCut.setFreqFast(high);
@@ -569,7 +582,7 @@ TEST(ModDelayJUX, RunsItsStepsInTheirOrderOverTheBlock) {
                 const float xL = inL[k];
                 const float xR = inR[k];
                 const float s = xL + xR;
-                const float t = time.process();
+                const float t = controls.time.process();
                 const auto [u, p] = sources.step(s, t, md, pd, types.mod, types.pan);
                 const float d = (t + u) * kRate;
                 const float a = std::ceil(d);
@@ -608,32 +621,9 @@ TEST(ModDelay, RunsItsStepsInTheirOrderOverTheBlock) {
     for (const Types types : {Types{0, 1}, Types{1, 0}, Types{2, 4}, Types{3, 4}}) {
         ModDelay delay(kBlock, kRate);
         const float blockRate = kRate / kBlock;
-        const TimeConstantSec glide{0.1f};
-        SmoothedValue mix(0.0f, glide, blockRate), feedback(0.0f, glide, blockRate), lowCutHz(0.0f, glide, blockRate),
-            highCutHz(0.0f, glide, blockRate), modRate(0.0f, glide, blockRate), modDepth(0.0f, glide, blockRate),
-            panRate(0.0f, glide, blockRate), panDepth(0.0f, glide, blockRate);
-        SmoothedValue time(0.0f, TimeConstantSec{0.02f}, kRate);
+        ReferenceControls controls(blockRate);
         const auto set = [&](float m, float fb, float low, float high, float mr, float md, float pr, float pd, float t,
-                             bool immediate) {
-            delay.setMix(m, immediate);
-            delay.setFeedback(fb, immediate);
-            delay.setFBLowCut(low, immediate);
-            delay.setFBHighCut(high, immediate);
-            delay.setModRateHz(mr, immediate);
-            delay.setModDepth(md, immediate);
-            delay.setPanRateHz(pr, immediate);
-            delay.setPanDepth(pd, immediate);
-            delay.setDelayTime(t, immediate);
-            mix.setTarget(m, immediate);
-            feedback.setTarget(fb, immediate);
-            lowCutHz.setTarget(15.0f + 385.0f * low, immediate);
-            highCutHz.setTarget(2000.0f + (1.0f - high) * (kRate / 2.0f - 10.0f - 2000.0f), immediate);
-            modRate.setTarget(mr, immediate);
-            modDepth.setTarget(md, immediate);
-            panRate.setTarget(pr, immediate);
-            panDepth.setTarget(pd, immediate);
-            time.setTarget(t, immediate);
-        };
+                             bool immediate) { controls.set(delay, m, fb, low, high, mr, md, pr, pd, t, immediate); };
         set(0.6f, 0.7f, 0.2f, 0.3f, 3.0f, 0.8f, 1.5f, 0.9f, 0.25f, true);
         delay.setDlyModType(types.mod);
         delay.setPanModType(types.pan);
@@ -660,14 +650,14 @@ TEST(ModDelay, RunsItsStepsInTheirOrderOverTheBlock) {
             }
             delay.process(inL.data(), inL.data() + kBlock, inR.data(), outL.data(), outR.data());
 
-            const float m = mix.process();
-            const float fb = feedback.process();
-            const float low = lowCutHz.process();
-            const float high = highCutHz.process();
-            const float mr = modRate.process();
-            const float md = modDepth.process();
-            const float pr = panRate.process();
-            const float pd = panDepth.process();
+            const float m = controls.mix.process();
+            const float fb = controls.feedback.process();
+            const float low = controls.lowCutHz.process();
+            const float high = controls.highCutHz.process();
+            const float mr = controls.modRate.process();
+            const float md = controls.modDepth.process();
+            const float pr = controls.panRate.process();
+            const float pd = controls.panDepth.process();
             const float dry = (2.0f * m + 1.0f) * (1.0f - m);
             sources.startBlock(mr, pr);
             highCut.setFreqFast(high);
@@ -677,7 +667,7 @@ TEST(ModDelay, RunsItsStepsInTheirOrderOverTheBlock) {
                 const float xL = inL[k];
                 const float xR = inR[k];
                 const float g = xL + xR;
-                const float t = time.process();
+                const float t = controls.time.process();
                 const auto [ms, panOffset] = sources.step(g, t, md, pd, types.mod, types.pan);
                 const float o = panOffset + 0.5f;
                 const float d = (ms + t) * kRate;
