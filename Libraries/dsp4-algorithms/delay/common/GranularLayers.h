@@ -1,10 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "delay/common/GranularVoice.h"
-#include "delay/common/Levels.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // The layered granular engine of the looper delay and the granular arpeggiator: a small bank of
@@ -52,7 +52,9 @@ public:
     void setReverse(bool on);
     // A knob, held to its travel 0..1 as the delays' knobs are: past 1 a layer would sound on its
     // side and inverted on the other. A NaN, which would stay in the width smoother, is 0 (centred).
-    void setStereoWidth(float width, bool immediate) { width_.setTarget(delaylevel::knob(width), immediate); }
+    void setStereoWidth(float width, bool immediate) {
+        width_.setTarget(width > 0.0f ? std::min(width, 1.0f) : 0.0f, immediate);
+    }
     // Looper speed codes: -1 to 3 on every active voice; 4 to 9 split the active voices into a
     // faster first half and a slower rest; 10 gives voice i the code 3 - i; 11 lets every voice
     // cycle its own speed; any other code is 1x.
