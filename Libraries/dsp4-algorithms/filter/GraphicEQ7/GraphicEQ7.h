@@ -9,9 +9,8 @@
 // One channel of a seven-band graphic equaliser: six proportional-Q peaks and a high shelf in series
 // (double-precision sections), then an overall gain. Band and overall gains are smoothed once per
 // block and reach the sections at the next block. One owner thread; process allocates nothing.
-// Though one channel (GraphicEQ7Pair below holds one a side), the class keeps the algorithm's
-// name, GraphicEQ7: it is the algorithm class itself. The units' side names it as a unit's
-// channel, GraphicEQ7Channel, the alias after the class.
+// One channel (GraphicEQ7Pair below holds one a side); the units' blocks call it by its role,
+// GraphicEQ7Channel, the alias after the class.
 class GraphicEQ7 {
 public:
     struct Band {
