@@ -53,14 +53,10 @@ void MicroTronIV::setTimes(double attackSec, double releaseSec) {
 }
 
 void MicroTronIV::setGain(float x, bool immediate) {
-    // The knob goes to the taper as it comes: StandardTaper takes a position outside 0..1 to its
-    // "t30" formula unchanged, so past 1 the gain keeps rising and below 0 it falls under 6.3.
-    // A knob so far above 1 that the exponential taper overflows would leave an infinite gain in
-    // the smoother for good: the last gain stays.
-    const float gain = (gainTaper.calc(finiteOrZero(x)) * 122.5f + 7.5f) * 0.84f;
-    if (!std::isfinite(gain)) {
-        return;
-    }
+    // The knob is held to 0..1 before the "t30" taper, which would take a position outside it to its
+    // formula unchanged: past 1 the gain would keep rising (to infinity once the exponential
+    // overflows) and below 0 fall under 6.3. So the gain stays within 6.3..109.2.
+    const float gain = (gainTaper.calc(std::clamp(finiteOrZero(x), 0.0f, 1.0f)) * 122.5f + 7.5f) * 0.84f;
     gainSmoother.setTarget(gain, immediate);
 }
 

@@ -19,7 +19,7 @@
 //
 // A NaN knob acts as 0 (a NaN passes a clamp unchanged and would stay in the smoothers and the
 // filter states for good); a peak outside 0..1 is held by the Q's piecewise taper (the make-up takes
-// it as it comes), a gain knob goes to the "t30" taper as it comes (see setGain); a cutoff is held
+// it as it comes), a gain knob is held to 0..1 before its "t30" taper (see setGain); a cutoff is held
 // below 0.49 of the sample rate (the state-variable design's tan(pi f / fs) grows without bound
 // towards half the rate; at 44.1 kHz the sweep's top, about 7.9 kHz, stays far below it). One owner
 // thread; process allocates, locks and logs nothing.

@@ -131,23 +131,31 @@ TEST(MicroTronIV, TheCutoffSweepsBetweenItsCurvesEndsByTheEnvelope) {
     }
 }
 
-// Down, the compressed envelope reads the down curve over its input range 0..3 only: a gain knob
-// past its travel takes the envelope gain past what the curve spans (about 3700 at knob 3 and
-// -12.6 at knob -1 on the "t30" law), and a quiet steady input below the compressor's threshold
-// then holds the curve at its ends, 780 at 3 (400 Hz) and 3300 at 0 (3300 Hz). Read past the
-// range, the last row would give about 1240 Hz at 15 and the first about 3293 Hz at -0.05.
-TEST(MicroTronIV, DownTheCompressedEnvelopeIsHeldToTheCurvesInputRange) {
+// A gain knob past its travel is held to 0..1 before the "t30" taper, which would take it on
+// unchanged (an envelope gain of about 3700 at knob 3, -12.6 at knob -1, infinite once the
+// exponential overflows): it plays as the nearer end, up and down, bit for bit.
+TEST(MicroTronIV, AGainKnobPastItsTravelPlaysAsItsNearerEnd) {
     const struct {
-        float gainKnob;
-        float expectedHz;
-    } cases[] = {{3.0f, 400.0f}, {-1.0f, 3300.0f}};
+        float knob;
+        float end;
+    } cases[] = {{3.0f, 1.0f}, {1e30f, 1.0f}, {1.0001f, 1.0f}, {-1.0f, 0.0f}, {-1e30f, 0.0f}, {-0.0001f, 0.0f}};
+    const auto play = [](float knob, bool down) {
+        MicroTronIV filter = makeEnvelopeFilter(down, false);
+        filter.setGain(knob, true);
+        std::vector<float> out;
+        unsigned seed = 5u;
+        for (int i = 0; i < 4000; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const float x = (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f) * (i < 2000 ? 0.01f : 1.0f);
+            out.push_back(filter.process(x));
+            out.push_back(filter.getCurrentGain());
+        }
+        return out;
+    };
     for (const auto& c : cases) {
-        MicroTronIV filter = makeEnvelopeFilter(true, false);
-        filter.setGain(c.gainKnob, true);
-        const float hz = settledCutoff(filter, 0.004f, 4.0f);
-        const float compressed = filter.getEnvelope() * filter.getCurrentGain();
-        EXPECT_TRUE(compressed > 3.0f || compressed < 0.0f) << c.gainKnob << ": " << compressed;
-        EXPECT_NEAR(hz, c.expectedHz, 0.05f) << c.gainKnob;
+        for (const bool down : {false, true}) {
+            EXPECT_EQ(play(c.knob, down), play(c.end, down)) << c.knob << (down ? " down" : " up");
+        }
     }
 }
 
