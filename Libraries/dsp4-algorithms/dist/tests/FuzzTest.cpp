@@ -405,6 +405,40 @@ TEST(Fuzz, SetterFuzzStaysFinite) {
         5.0f, 2.0f);
 }
 
+// A NaN knob keeps the setting before it, gliding or at once: the fuzz plays on bit for bit as its
+// twin that never saw it, and a later knob still moves it. The tone bands glide always, so a NaN
+// handed on would stay in their smoothers for good.
+TEST(Fuzz, ANanKnobKeepsTheSettingBefore) {
+    const float nan = std::nanf("");
+    const struct {
+        const char* name;
+        void (*set)(Fuzz&, float, bool);
+    } cases[] = {
+        {"gain", [](Fuzz& f, float v, bool i) { f.setGain(v, i); }},
+        {"level", [](Fuzz& f, float v, bool i) { f.setLevel(v, i); }},
+        {"octave level", [](Fuzz& f, float v, bool i) { f.setOctaveLevel(v, i); }},
+        {"low tone", [](Fuzz& f, float v, bool) { f.setLowTone(v); }},
+        {"high tone", [](Fuzz& f, float v, bool) { f.setHighTone(v); }},
+    };
+    const std::vector<float> in = sine(40 * kBlock, 220.0f, kRate, 0.3f);
+    const Knobs start{0.6f, -12.0f, 0.7f, 0.3f, 0.8f};
+    for (const auto& c : cases) {
+        for (const bool immediate : {true, false}) {
+            auto fuzz = std::make_shared<Fuzz>(kBlock, kRate, 1.0f);
+            auto twin = std::make_shared<Fuzz>(kBlock, kRate, 1.0f);
+            apply(*fuzz, start, true);
+            apply(*twin, start, true);
+            c.set(*fuzz, nan, immediate);
+            EXPECT_EQ(runBlocks(runOf(fuzz, kBlock), in, kBlock), runBlocks(runOf(twin, kBlock), in, kBlock))
+                << c.name << " immediate " << immediate;
+            c.set(*fuzz, 0.9f, false);
+            c.set(*twin, 0.9f, false);
+            EXPECT_EQ(runBlocks(runOf(fuzz, kBlock), in, kBlock), runBlocks(runOf(twin, kBlock), in, kBlock))
+                << c.name << " then 0.9";
+        }
+    }
+}
+
 // The gain, the level and the octave level jump with the init flag and glide without it.
 TEST(Fuzz, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
     expectEachFlagJumpsOrGlides<Fuzz>(

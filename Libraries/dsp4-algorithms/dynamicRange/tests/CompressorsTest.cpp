@@ -155,6 +155,49 @@ TEST(CompressorSoftKnee, ANonFiniteKneeIsTakenAsZeroOrKept) {
     }
 }
 
+// A NaN attack, release, ratio or dry/wet, and a make-up whose gain is no finite number, keep the
+// setting before: the compressor plays on bit for bit as its twin that never saw it, through
+// compression and release, and a later setting still moves it.
+TEST(CompressorSoftKnee, ASettingThatWouldLeaveNoNumberKeepsTheOneBefore) {
+    using Set = void (*)(CompressorSoftKnee&, float);
+    const struct {
+        const char* name;
+        Set set;
+        float value;
+        float later;
+    } cases[] = {
+        {"attack", [](CompressorSoftKnee& c, float v) { c.setAttackTime(v); }, NAN, 0.05f},
+        {"release", [](CompressorSoftKnee& c, float v) { c.setReleaseTime(v); }, NAN, 0.05f},
+        {"ratio", [](CompressorSoftKnee& c, float v) { c.setRatioDB(v); }, NAN, 8.0f},
+        {"dry/wet gliding", [](CompressorSoftKnee& c, float v) { c.setDryWet(v, false); }, NAN, 0.3f},
+        {"dry/wet at once", [](CompressorSoftKnee& c, float v) { c.setDryWet(v, true); }, NAN, 0.3f},
+        {"make-up NaN", [](CompressorSoftKnee& c, float v) { c.setMakeupGainDB(v, false); }, NAN, 6.0f},
+        {"make-up 800 dB", [](CompressorSoftKnee& c, float v) { c.setMakeupGainDB(v, true); }, 800.0f, 6.0f},
+    };
+    const auto play = [](CompressorSoftKnee& c) {
+        std::vector<float> out;
+        std::vector<float> block(kBlock);
+        for (int b = 0; b < 80; ++b) {
+            const float amplitude = b < 40 ? 0.8f : 0.01f;
+            for (int i = 0; i < kBlock; ++i) {
+                block[static_cast<std::size_t>(i)] = amplitude * std::sin(0.05f * static_cast<float>(b * kBlock + i));
+            }
+            c.process(block.data());
+            out.insert(out.end(), block.begin(), block.end());
+        }
+        return out;
+    };
+    for (const auto& c : cases) {
+        CompressorSoftKnee compressor(kBlock, kRate, 0.01f, 0.2f, -20.0f, 4.0f, 6.0f);
+        CompressorSoftKnee twin(kBlock, kRate, 0.01f, 0.2f, -20.0f, 4.0f, 6.0f);
+        c.set(compressor, c.value);
+        EXPECT_EQ(play(compressor), play(twin)) << c.name;
+        c.set(compressor, c.later);
+        c.set(twin, c.later);
+        EXPECT_EQ(play(compressor), play(twin)) << c.name << " then " << c.later;
+    }
+}
+
 TEST(CompressorSoftKnee, AttackFallsFastAndReleaseRecoversSlowlyAfterALoudBurst) {
     CompressorSoftKnee compressor(kBlock, kRate, 0.001f, 0.5f, -20.0f, 10.0f, 0.0f);
     EXPECT_EQ(compressor.getGainMeterDB(), 0.0f);
