@@ -204,8 +204,6 @@ TEST(SpaceEchoToneStack, ResetClearsTheStatesAndKeepsThePositions) {
     EXPECT_EQ(a, c);
 }
 
-// The stack's digital response (its impulse response's transform at w) is the network's at
-// s = j 2 fs tan(w / 2), the bilinear transform's frequency, at every setting.
 // Both positions start at 0.5 (flat) and glide once a block with a 0.1 s time constant.
 TEST(SpaceEchoToneStack, BothPositionsStartFlatAndGlideATenthOfASecond) {
     SpaceEchoToneStack tone(kBlock, kRate);
@@ -254,6 +252,8 @@ TEST(SpaceEchoToneStack, BothPositionsStartFlatAndGlideATenthOfASecond) {
     }
 }
 
+// The stack's digital response (its impulse response's transform at w) is the network's at
+// s = j 2 fs tan(w / 2), the bilinear transform's frequency, at every setting.
 TEST(SpaceEchoToneStack, ItsResponseIsTheNetworksTransferFunction) {
     const float settings[][2] = {{0.5f, 0.5f}, {0.001f, 0.999f}, {0.999f, 0.2f}, {0.3f, 0.7f}, {0.8f, 0.001f}};
     for (const auto& setting : settings) {

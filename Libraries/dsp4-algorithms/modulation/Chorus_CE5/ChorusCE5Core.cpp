@@ -72,7 +72,8 @@ void setMix(SmoothedValue& mix, float knob, bool immediate) {
 
 // The rate always glides. Its position is taken as given above the floor (a NaN rate as 0); the
 // rate taper reads a position past 1 as 1. An infinite rate keeps the last target, since it would
-// stay in the smoother for good.
+// stay in the smoother for good. The floor holds for the slowest knob too: 0.257 Hz gives the
+// position 0.001, so the slowest sweep runs at 0.257 + 0.004 x 0.52 = 0.25908 Hz on the rate curve.
 void setRate(SmoothedValue& rate, float hz) {
     const float position = (finiteOrZero(hz) - kLowestRateHz) / kRateSpanHz;
     setFiniteTarget(rate, position > kLowestRatePosition ? position : kLowestRatePosition, false);
