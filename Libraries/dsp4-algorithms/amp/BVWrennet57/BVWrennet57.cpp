@@ -13,9 +13,8 @@
 
 namespace {
 
-// The double splines' input ranges in double, as the splines hold them. The fitted tables carry
-// these ranges as floats, up to half a float step off; widened, they would move every segment of a
-// double spline that far from where it belongs.
+// The double splines' input ranges in double, as the splines hold them (widened_spline::splineOf
+// says why the tables' float ranges will not do).
 constexpr double kTriode2Lo = -12.731591842591577;
 constexpr double kTriode2Hi = 12.576450506139436;
 

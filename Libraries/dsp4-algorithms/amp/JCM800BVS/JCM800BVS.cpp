@@ -17,9 +17,8 @@
 
 namespace {
 
-// The double splines' input ranges in double, as the splines hold them. The fitted tables carry
-// these ranges as floats, up to half a float step off; widened, they would move every segment of a
-// double spline that far from where it belongs.
+// The double splines' input ranges in double, as the splines hold them (widened_spline::splineOf
+// says why the tables' float ranges will not do).
 constexpr double kSplitterALo = -3.5012881;
 constexpr double kSplitterAHi = 6.8964877;
 constexpr double kSplitterBLo = -3.4995191;

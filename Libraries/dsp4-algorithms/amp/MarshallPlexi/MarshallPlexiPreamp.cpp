@@ -10,9 +10,8 @@
 
 namespace {
 
-// The double splines' input ranges in double, as the splines hold them. The fitted tables carry
-// these ranges as floats, up to half a float step off; widened, they would move every segment of a
-// double spline that far from where it belongs.
+// The double splines' input ranges in double, as the splines hold them (widened_spline::splineOf
+// says why the tables' float ranges will not do).
 constexpr double kChannel1Lo = -2.65169341;
 constexpr double kChannel1Hi = 2.60634342;
 constexpr double kChannel2Lo = -3.69143452;

@@ -21,8 +21,7 @@ constexpr double kBrightRest = 0.006945765111595392;
 constexpr double kNormalRest = -0.00040209840867255764;
 
 // The normal triode's and the driver's curves' input ranges in double, as their double splines hold
-// them. The fitted tables carry these ranges as floats, up to half a float step off; widened, they
-// would move every segment of the double splines that far from where it belongs.
+// them (widened_spline::splineOf says why the tables' float ranges will not do).
 constexpr double kNormalCurveLo = -3.691434523307441;
 constexpr double kNormalCurveHi = 4.455643269547892;
 constexpr double kDriverCurve1Lo = -7.9995559432948244;

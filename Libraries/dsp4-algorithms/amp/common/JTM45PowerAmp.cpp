@@ -10,9 +10,8 @@
 
 namespace {
 
-// The double splines' input ranges in double, as the splines hold them. The fitted tables carry
-// these ranges as floats, up to half a float step off; widened, they would move every segment of a
-// double spline that far from where it belongs.
+// The double splines' input ranges in double, as the splines hold them (widened_spline::splineOf
+// says why the tables' float ranges will not do).
 constexpr double kInverterALo = -6.5998943;
 constexpr double kInverterAHi = 10.616874;
 constexpr double kInverterBLo = -8.1998297;

@@ -11,9 +11,8 @@
 
 namespace {
 
-// The double splines' input ranges in double, as the splines hold them. The fitted tables carry
-// these ranges as floats, up to half a float step off; widened, they would move every segment of a
-// double spline that far from where it belongs.
+// The double splines' input ranges in double, as the splines hold them (widened_spline::splineOf
+// says why the tables' float ranges will not do).
 constexpr double kTubeALo = -3.50128814;
 constexpr double kTubeAHi = 6.89648767;
 constexpr double kTubeBLo = -3.49951913;
