@@ -507,6 +507,15 @@ struct ReferenceControls {
         time.setTarget(t, immediate);
     }
 
+    // One block's step of the eight glides, in their order.
+    struct Glided {
+        float mix, feedback, lowCutHz, highCutHz, modRate, modDepth, panRate, panDepth;
+    };
+    Glided step() {
+        return {mix.process(),     feedback.process(), lowCutHz.process(), highCutHz.process(),
+                modRate.process(), modDepth.process(), panRate.process(),  panDepth.process()};
+    }
+
     static constexpr TimeConstantSec kGlide{0.1f};
     SmoothedValue mix, feedback, lowCutHz, highCutHz, modRate, modDepth, panRate, panDepth;
     SmoothedValue time{0.0f, TimeConstantSec{0.02f}, kRate};
@@ -565,14 +574,7 @@ TEST(ModDelayJUX, RunsItsStepsInTheirOrderOverTheBlock) {
             }
             delay.process(inL.data(), inL.data() + kBlock, inR.data(), outL.data(), outR.data());
 
-            const float m = controls.mix.process();
-            const float fb = controls.feedback.process();
-            const float low = controls.lowCutHz.process();
-            const float high = controls.highCutHz.process();
-            const float mr = controls.modRate.process();
-            const float md = controls.modDepth.process();
-            const float pr = controls.panRate.process();
-            const float pd = controls.panDepth.process();
+            const auto [m, fb, low, high, mr, md, pr, pd] = controls.step();
             const float dry = (2.0f * m + 1.0f) * (1.0f - m);
             sources.startBlock(mr, pr);
             highCut.setFreqFast(high);
@@ -650,14 +652,7 @@ TEST(ModDelay, RunsItsStepsInTheirOrderOverTheBlock) {
             }
             delay.process(inL.data(), inL.data() + kBlock, inR.data(), outL.data(), outR.data());
 
-            const float m = controls.mix.process();
-            const float fb = controls.feedback.process();
-            const float low = controls.lowCutHz.process();
-            const float high = controls.highCutHz.process();
-            const float mr = controls.modRate.process();
-            const float md = controls.modDepth.process();
-            const float pr = controls.panRate.process();
-            const float pd = controls.panDepth.process();
+            const auto [m, fb, low, high, mr, md, pr, pd] = controls.step();
             const float dry = (2.0f * m + 1.0f) * (1.0f - m);
             sources.startBlock(mr, pr);
             highCut.setFreqFast(high);
