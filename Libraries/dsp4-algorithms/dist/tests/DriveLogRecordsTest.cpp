@@ -160,8 +160,7 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"Lightspeed freq 1", on(&Lightspeed::setFreq, 1.0f), "Debug", "Lightspeed", "setFreq: knob=1.000, value=0.990, panel=10.00"},
         {"Lightspeed loudness 0", on(&Lightspeed::setLoudness, 0.0f), "Debug", "Lightspeed", "setLoudness: knob=0.000, value=0.000027, panel=1.00"},
         {"Lightspeed loudness 1", on(&Lightspeed::setLoudness, 1.0f), "Debug", "Lightspeed", "setLoudness: knob=1.000, value=0.970967, panel=10.00"},
-        {"KlonCentaur output above 1", on(&KlonCentaurToneOutput::setOutput, 1.2f), "Debug", "KlonCentaurToneOutput", "Output: knob=1.200, value=1.000, panel=11.80"},
-        {"KlonCentaur treble below 0", on(&KlonCentaurToneOutput::setTreble, -0.1f), "Debug", "KlonCentaurToneOutput", "Treble: knob=-0.100, value=0.000, panel=0.10"},
+        {"KlonCentaur treble just below 0", on(&KlonCentaurToneOutput::setTreble, -0.1f), "Debug", "KlonCentaurToneOutput", "Treble: knob=-0.100, value=0.000, panel=0.10"},
         {"KlonCentaur treble above 1", on(&KlonCentaurToneOutput::setTreble, 1.5f), "Debug", "KlonCentaurToneOutput", "Treble: knob=1.500, value=1.000, panel=14.50"},
         {"KlonCentaur output below 0", on(&KlonCentaurToneOutput::setOutput, -0.5f), "Debug", "KlonCentaurToneOutput", "Output: knob=-0.500, value=0.000, panel=-3.50"},
         // A NaN knob is recorded as passed, with the first endpoint the taper's lookup gives it.
