@@ -145,6 +145,11 @@ private:
 // bias, 18 kΩ onto an 18 nF treble leg through the treble pot (3254 Ω plus 25 kΩ x position), 1 kΩ
 // onto 3.3 nF, then 3260 Ω into the 50 kΩ volume pot, whose wiper is the output. Its two positions
 // are smoothed at the block rate and the coefficients follow them once per block.
+//
+// The block's coefficients come from the treble and the volume, not from the bass and the treble:
+// the bass pot sits in the gain stage's ground leg, which this network does not hold, while the
+// volume pot's wiper is this network's output. Driven by the bass instead, the network would turn
+// the bass knob into a second volume and leave the volume knob with nothing to move.
 class TimmyV3ToneStage {
 public:
     TimmyV3ToneStage(int blockSize, float sampleRate);
