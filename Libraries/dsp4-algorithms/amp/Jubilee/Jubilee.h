@@ -8,7 +8,8 @@
 class Jubilee : public JubileeChannel<JubileePreamp> {
 public:
     Jubilee(int blockSize, float sampleRate, float level);
-    // The channel's output scale, -44.5 dB.
+    // The channel's output scale, -44.5 dB, to the float's full precision: 0.005946035, a place
+    // shorter, is the next float down and would move every output sample.
     static constexpr float kOutputScale = 0.0059460355f;
     // Logs the position under the channel's name.
     void setGain(float value, bool immediate) override;

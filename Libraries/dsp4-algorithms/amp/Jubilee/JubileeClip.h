@@ -7,7 +7,8 @@
 class JubileeClip : public JubileeChannel<JubileeClipPreamp> {
 public:
     JubileeClip(int blockSize, float sampleRate, float level);
-    // The channel's output scale, -29.6 dB.
+    // The channel's output scale, -29.6 dB, to the float's full precision: 0.03313479, a place
+    // shorter, is the next float down and would move every output sample.
     static constexpr float kOutputScale = 0.033134792f;
     // Logs the position under the channel's name.
     void setGain(float value, bool immediate) override;

@@ -7,7 +7,8 @@
 class JubileeLead : public JubileeChannel<JubileeLeadPreamp> {
 public:
     JubileeLead(int blockSize, float sampleRate, float level);
-    // The channel's output scale, -36.3 dB.
+    // The channel's output scale, -36.3 dB, to the float's full precision: 0.01537063, a place
+    // shorter, lies five floats down and would move every output sample.
     static constexpr float kOutputScale = 0.015370634f;
     void setMasterVolumeLead(float value, bool immediate) { preamp_.setMasterVolumeLead(value, immediate); }
     float masterVolumeLeadTarget() const { return preamp_.masterVolumeLeadTarget(); }

@@ -319,6 +319,33 @@ TEST(JubileeLead, TheLeadMasterTargetIsItsLaw) {
     EXPECT_NEAR(amp.masterVolumeLeadTarget(), 0.6762, 1e-4) << "b + (c - b) x c at the top";
 }
 
+// The rows the preamps' gain network and the power amp's presence network interpolate, at the knob's
+// quarters (low, middle and high gain, lower and upper corner in Hz), each figure as its float.
+TEST(Jubilee, TheGainAndPresenceTablesHoldTheirRows) {
+    const float gain[5][5] = {
+        {0.0009439163f, 4.763444e-18f, 0.02542164f, 720.0f, 3080.0f},
+        {0.115f, 0.115f, 0.78f, 10.0f, 1100.0f},
+        {0.2847495f, 0.8514598f, 0.9001343f, 660.0f, 1060.0f},
+        {0.5527366f, 0.9236993f, 0.9459571f, 616.0f, 976.0f},
+        {0.9559808f, 0.9559808f, 0.9559808f, 204.0f, 2008.0f},
+    };
+    const float presence[5][5] = {
+        {0.3732215f, 0.4457536f, 0.4386773f, 76.0f, 1264.0f},
+        {0.3772023f, 0.4610978f, 0.4519787f, 100.0f, 1284.0f},
+        {0.3766482f, 0.4902794f, 0.4767977f, 132.0f, 1504.0f},
+        {0.3776218f, 0.5653107f, 0.5391215f, 240.0f, 1792.0f},
+        {0.3768042f, 0.340803f, 1.064828f, 1020.0f, 888.0f},
+    };
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            EXPECT_EQ(bitsOf(tables::kJubileeGainTable[row][column]), bitsOf(gain[row][column]))
+                << "gain row " << row << ", column " << column;
+            EXPECT_EQ(bitsOf(tables::kJubileePresenceTable[row][column]), bitsOf(presence[row][column]))
+                << "presence row " << row << ", column " << column;
+        }
+    }
+}
+
 TEST(JubileeToneStack, TheGridMeetsItsTellingNodes) {
     struct Node {
         int bass, treble, mid;

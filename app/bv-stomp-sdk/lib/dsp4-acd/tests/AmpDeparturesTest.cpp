@@ -456,6 +456,19 @@ template <typename Unit> void expectWorkBufferHook(const char* name) {
     }
     EXPECT_GT(std::abs(p.outL[1]), 1e-4f) << "the gain brings the preamp in";
 
+    // Opposite inputs on the playing unit: the work buffer the algorithm is handed is silent, and
+    // both outputs carry the algorithm's answer to silence, here the tail of the blocks before it.
+    std::vector<float> opposite(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        opposite[i] = -p.inL[i];
+    }
+    std::vector<float> tail(kFrames, 0.0f);
+    reference.process(tail.data());
+    playing.block(p.inL, opposite, p.outL, p.outR);
+    EXPECT_EQ(p.outL, tail) << "opposite inputs play as silence";
+    EXPECT_EQ(p.outR, tail) << "opposite inputs play as silence";
+    EXPECT_NE(tail, std::vector<float>(kFrames, 0.0f)) << "the amp still rings, so the comparison means something";
+
     // A set of the gain glides in from 0 where the init above brought it in at once: the unit's
     // block is the algorithm's run with the flag cleared, and not the one with it set.
     Probe<Unit> gliding;
