@@ -253,14 +253,16 @@ TEST(TapeLite, TheSaturatorBoundsTheLoopEvenAtFullFeedback) {
     EXPECT_LE(peak, 2.0f * 0.35356f * 1.1885f);
 }
 
-// The spread and wow settings are held to [0, 1] (NaN gives 0); feedback reads back as set, any
-// finite value (the saturator bounds the line), although the core halves it.
+// The spread, wow and feedback knobs are held to [0, 1] (NaN gives 0); the feedback reads back as
+// held, although the core halves it.
 TEST(TapeLite, SettingsAreHeldToTheirRanges) {
     struct Case {
-        float x, spread, wow;
+        float x, spread, wow, feedback;
     };
-    for (const Case& c : {Case{-1.0f, 0.0f, 0.0f}, Case{0.4f, 0.2f, 0.4f}, Case{1.0f, 0.5f, 1.0f},
-                          Case{3.0f, 0.5f, 1.0f}, Case{kNan, 0.0f, 0.0f}}) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{-1.0f, 0.0f, 0.0f, 0.0f}, Case{0.4f, 0.2f, 0.4f, 0.4f}, Case{1.0f, 0.5f, 1.0f, 1.0f},
+                          Case{3.0f, 0.5f, 1.0f, 1.0f}, Case{inf, 0.5f, 1.0f, 1.0f}, Case{-inf, 0.0f, 0.0f, 0.0f},
+                          Case{kNan, 0.0f, 0.0f, 0.0f}}) {
         BoilerPlateTapeLite delay(kBlock, kRate, 1.5f);
         delay.setStereoSpread(c.x, true);
         delay.setWowLevel(c.x, true);
@@ -269,7 +271,7 @@ TEST(TapeLite, SettingsAreHeldToTheirRanges) {
         delay.process(l.data(), r.data(), l.data(), r.data());
         EXPECT_FLOAT_EQ(delay.getCore().getStereoSpread(), c.spread) << c.x;
         EXPECT_FLOAT_EQ(delay.getCore().getWowLevel(), c.wow) << c.x;
-        EXPECT_FLOAT_EQ(delay.getCore().getFeedback(), std::isnan(c.x) ? 0.0f : c.x) << c.x;
+        EXPECT_FLOAT_EQ(delay.getCore().getFeedback(), c.feedback) << c.x;
     }
 }
 
