@@ -1,7 +1,5 @@
 #include "delay/PingPong/BoilerPlatePingPong.h"
 
-#include <cmath>
-
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
 #include "dsp4-math/OnePoleMath.h"
@@ -25,10 +23,9 @@ void BoilerPlatePingPong::setWetLvl(float dB, bool immediate) {
     }
 }
 
-// Taken as it comes within -1..1, held past it (delaylevel::loopFeedback: the tap fed back through
-// a low-pass that passes DC whole would grow without bound).
+// The core holds the knob to 0..1.
 void BoilerPlatePingPong::setFeedback(float feedback, bool immediate) {
-    core.setFeedback(delaylevel::loopFeedback(feedback), immediate);
+    core.setFeedback(feedback, immediate);
 }
 
 // Taken as it comes; a negative cutoff (or a NaN) is refused: the feedback low-pass's pole would be
@@ -39,10 +36,7 @@ void BoilerPlatePingPong::setFdbkFc(float hz) {
     }
 }
 
-// Taken as it comes; a value that is not a finite number is ignored, since it would stay in the
-// core's depth smoother for good (an infinity turns into no number at the next finite target).
+// The core holds the knob to 0..1.
 void BoilerPlatePingPong::setStereoDepth(float depth) {
-    if (std::isfinite(depth)) {
-        core.setStereoDepth(depth);
-    }
+    core.setStereoDepth(depth);
 }

@@ -4,9 +4,9 @@
 
 // The ping-pong digital delay: a PingPong core with one tap at 0.5 s to start with, panned
 // evenly (left and right gain 0.5), on a line of the given maximum; dry signal and input at full
-// level from the start. The unit hands "WetLvl" over as dB and "FdbkFc" as Hz. Feedback is
-// held to -1..1 (NaN gives 0); stereo depth and the feedback corner are taken as they come (a
-// non-finite depth, a negative or NaN corner and a wet level with no finite gain are ignored).
+// level from the start. The unit hands "WetLvl" over as dB and "FdbkFc" as Hz. Feedback and
+// stereo depth reach the core, which holds both knobs to 0..1 (NaN gives 0); the feedback corner is
+// taken as it comes (a negative or NaN corner and a wet level with no finite gain are ignored).
 // One owner thread; process allocates, locks and logs nothing.
 class BoilerPlatePingPong {
 public:

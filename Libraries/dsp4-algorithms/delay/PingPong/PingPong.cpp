@@ -161,9 +161,11 @@ float PingPong::setWetLevel(float dB, bool immediate) {
     return delaylevel::setDb(wetGain, dB, immediate);
 }
 
-// With no taps there is nothing to share the feedback among (and x / 0 would not be a number).
+// The feedback knob, held to 0..1 (a NaN as 0) before the taps share it. With no taps there is
+// nothing to share it among (and x / 0 would not be a number).
 void PingPong::setFeedback(float x, bool immediate) {
-    const float perTap = numTaps > 0 ? x / static_cast<float>(numTaps) : 0.0f;
+    const float knob = delaylevel::knob(x);
+    const float perTap = numTaps > 0 ? knob / static_cast<float>(numTaps) : 0.0f;
     feedback.setTarget(perTap, immediate);
 }
 
@@ -171,8 +173,9 @@ void PingPong::setInputGain(float x, bool immediate) {
     inputGain.setTarget(x, immediate);
 }
 
+// The depth knob, held to 0..1 (a NaN as 0, which would stay in the smoother for good).
 void PingPong::setStereoDepth(float x) {
-    stereoDepth.setTarget(x);
+    stereoDepth.setTarget(delaylevel::knob(x));
 }
 
 void PingPong::setFeedbackCutoff(float hz) {

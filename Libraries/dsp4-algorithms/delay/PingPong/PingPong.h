@@ -30,7 +30,9 @@ public:
     void setDelayTime(int tap, float seconds);
     float setDryLevel(float dB, bool immediate); // returns the linear gain
     float setWetLevel(float dB, bool immediate);
-    void setFeedback(float x, bool immediate); // shared by the taps: x / number of taps each
+    // Feedback and stereo depth are knobs, held to 0..1 (a NaN is 0); the feedback is shared by the
+    // taps, x / number of taps each.
+    void setFeedback(float x, bool immediate);
     void setInputGain(float x, bool immediate);
     void setStereoDepth(float x);
     void setFeedbackCutoff(float hz);

@@ -1,7 +1,5 @@
 #include "delay/TapeLite/BoilerPlateTapeLite.h"
 
-#include <cmath>
-
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
 
@@ -21,11 +19,9 @@ void BoilerPlateTapeLite::setWetLvl(float dB, bool immediate) {
     }
 }
 
-// Taken as it comes: the saturator before the line keeps what it holds within +-0.3536 whatever
-// the feedback, so no feedback runs away. A value that is not a finite number, which would stay in
-// the smoother for good, is 0.
+// The core holds the knob to 0..1 before it halves it.
 void BoilerPlateTapeLite::setFeedback(float feedback, bool immediate) {
-    core.setFeedback(std::isfinite(feedback) ? feedback : 0.0f, immediate);
+    core.setFeedback(feedback, immediate);
 }
 
 void BoilerPlateTapeLite::setHeadCutoff(float hz, bool) {

@@ -3,10 +3,10 @@
 #include "delay/TapeLite/TapeLite.h"
 
 // The light tape-echo delay: a TapeLite core on a line of the given maximum, the head low-pass
-// at 4600 Hz, dry signal and input at full level from the start. Feedback and the head corner
-// are taken as they come (the saturator bounds the loop; the core keeps the head at 10 Hz or more,
-// a NaN corner included); a feedback that is not a finite number gives 0, and a wet level with no
-// finite gain is ignored. One owner thread; process allocates, locks and logs nothing.
+// at 4600 Hz, dry signal and input at full level from the start. The feedback reaches the core,
+// which holds the knob to 0..1 (a NaN gives 0); the head corner is taken as it comes (the core keeps
+// the head at 10 Hz or more, a NaN corner included), and a wet level with no finite gain is ignored.
+// One owner thread; process allocates, locks and logs nothing.
 class BoilerPlateTapeLite {
 public:
     BoilerPlateTapeLite(int blockSize, float sampleRate, float maxDelaySec);

@@ -141,8 +141,9 @@ void TapeLite::setInputGain(float factor, bool immediate) {
     inputGain.setTarget(factor, immediate);
 }
 
+// The feedback knob, held to 0..1 (a NaN as 0, which would stay in the smoother for good), halved.
 void TapeLite::setFeedback(float x, bool immediate) {
-    feedback.setTarget(0.5f * x, immediate);
+    feedback.setTarget(0.5f * delaylevel::knob(x), immediate);
 }
 
 void TapeLite::setStereoSpread(float x, bool immediate) {

@@ -50,7 +50,7 @@ public:
     float setDryLevel(float dB, bool immediate); // returns the linear gain
     float setWetLevel(float dB, bool immediate);
     void setInputGain(float factor, bool immediate);
-    void setFeedback(float x, bool immediate); // halved
+    void setFeedback(float x, bool immediate); // a knob, held to 0..1, then halved
     void setStereoSpread(float x, bool immediate);
     void setWowLevel(float x, bool immediate);
     void setHeadCutoff(float hz) { headCutoff = hz; }

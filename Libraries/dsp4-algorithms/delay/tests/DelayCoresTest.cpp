@@ -1519,14 +1519,14 @@ TEST(BoilerPlateDelays, ProcessAndTheSeamlessPathAllocateNothing) {
 
 // The family's feedback reaches its core as it comes: a negative one turns the repeats over. Past
 // 1 either way a line fed back whole would grow without bound, so the feedback is held at +-1;
-// the tape-lite line, whose saturator bounds what it holds, takes any finite feedback.
+// the ping-pong and tape-lite cores take it as a knob and hold it to 0..1.
 TEST(BoilerPlateFamily, TheFeedbackReachesTheCoreAsItComesWithinItsLoopsBound) {
     struct Case {
         float feedback;
         float heldLoop;  // what a core whose loop would run away gets
-        float tapeLite;  // what the tape-lite core gets
+        float knob;      // what the ping-pong and tape-lite cores hold it to
     };
-    const Case cases[] = {{-0.5f, -0.5f, -0.5f}, {0.7f, 0.7f, 0.7f}, {1.5f, 1.0f, 1.5f}, {-3.0f, -1.0f, -3.0f}};
+    const Case cases[] = {{-0.5f, -0.5f, 0.0f}, {0.7f, 0.7f, 0.7f}, {1.5f, 1.0f, 1.0f}, {-3.0f, -1.0f, 0.0f}};
     for (const Case& c : cases) {
         BoilerPlateMono mono(kBlock, kRate);
         BoilerPlateStereo stereo(kBlock, kRate);
@@ -1547,9 +1547,9 @@ TEST(BoilerPlateFamily, TheFeedbackReachesTheCoreAsItComesWithinItsLoopsBound) {
         EXPECT_FLOAT_EQ(mono.getCore().getFeedback(), c.heldLoop) << c.feedback;
         EXPECT_FLOAT_EQ(stereo.getCore().getFeedback(), c.heldLoop) << c.feedback;
         EXPECT_FLOAT_EQ(filter.getCore().getFeedback(), c.heldLoop) << c.feedback;
-        EXPECT_FLOAT_EQ(pingPong.getCore().getFeedback(), c.heldLoop) << c.feedback;
+        EXPECT_FLOAT_EQ(pingPong.getCore().getFeedback(), c.knob) << c.feedback;
         EXPECT_NEAR(reverse.getCore().getFeedback(), c.heldLoop, 1e-4f) << c.feedback;
-        EXPECT_FLOAT_EQ(tape.getCore().getFeedback(), c.tapeLite) << c.feedback;
+        EXPECT_FLOAT_EQ(tape.getCore().getFeedback(), c.knob) << c.feedback;
     }
 }
 
@@ -1557,15 +1557,18 @@ TEST(BoilerPlateFamily, TheFeedbackReachesTheCoreAsItComesWithinItsLoopsBound) {
 
 namespace {
 
-// The family's other settings reach their cores as they come, an input gain past 1 included. An
-// input gain that is no number is ignored (it would stay in the gain's smoother); a chase that is
-// no number reaches the core and, once a finite one follows, has left nothing behind.
+// The family's other settings reach their cores as they come, an input gain past 1 included (the
+// ping-pong core holds its stereo-depth knob to 0..1). An input gain that is no number is ignored
+// (it would stay in the gain's smoother); a chase that is no number reaches the core and, once a
+// finite one follows, has left nothing behind.
 TEST(BoilerPlateFamily, AttenuateChaseDepthAndHeadCornerReachTheCoreAsTheyCome) {
     struct Case {
         float x;
-        float passed; // what the cores get from "Attenuate", chase, stereo depth and the head corner
+        float passed; // what the cores get from "Attenuate", chase and the head corner
+        float depth;  // what the ping-pong core holds the stereo depth to
     };
-    const Case cases[] = {{-0.5f, -0.5f}, {0.4f, 0.4f}, {2.0f, 2.0f}, {3.0f, 3.0f}, {30000.0f, 30000.0f}};
+    const Case cases[] = {{-0.5f, -0.5f, 0.0f}, {0.4f, 0.4f, 0.4f}, {2.0f, 2.0f, 1.0f}, {3.0f, 3.0f, 1.0f},
+                          {30000.0f, 30000.0f, 1.0f}};
     for (const Case& c : cases) {
         BoilerPlateMonoJUX jux(kBlock, kRate);
         jux.setAttenuate(c.x, true);
@@ -1589,7 +1592,7 @@ TEST(BoilerPlateFamily, AttenuateChaseDepthAndHeadCornerReachTheCoreAsTheyCome) 
         EXPECT_FLOAT_EQ(stereo.getCore().getInputGain(), c.passed) << c.x;
         EXPECT_FLOAT_EQ(reverse.getCore().getInputGain(), c.passed) << c.x;
         EXPECT_FLOAT_EQ(reverse.getCore().getChase(), c.passed) << c.x;
-        EXPECT_NEAR(pingPong.getCore().getStereoDepth(), c.passed, 1e-4f * std::fabs(c.passed)) << c.x;
+        EXPECT_NEAR(pingPong.getCore().getStereoDepth(), c.depth, 1e-4f) << c.x;
         EXPECT_FLOAT_EQ(tape.getCore().getHeadCutoff(), c.passed) << c.x;
     }
     AcdBoilerPlateReverse reverse(kBlock, kRate);

@@ -469,8 +469,9 @@ TEST(PingPong, TheWetLevelIsTakenInDecibels) {
 
 // The feedback cutoff is taken in hertz as it comes (the unit's knob 0 .. 1 gives 0 .. 1 Hz) through
 // the fast coefficient form; from the 5000 Hz it is built with, a cutoff below 0 is refused and the
-// last one stays. The stereo depth reaches its smoother unscaled.
-TEST(PingPong, TheFeedbackCutoffIsTakenInHertzAndTheDepthAsItComes) {
+// last one stays. The stereo depth reaches its smoother unscaled, held to the knob's 0..1 (a NaN as
+// 0), and so does the feedback, shared by the one tap.
+TEST(PingPong, TheFeedbackCutoffIsTakenInHertzAndTheDepthAndFeedbackAreKnobs) {
     BoilerPlatePingPong delay(kBlock, kRate, 1.5f);
     const auto fastPole = [](float hz) {
         OnePoleLpf reference(5000.0f, kRate);
@@ -484,9 +485,24 @@ TEST(PingPong, TheFeedbackCutoffIsTakenInHertzAndTheDepthAsItComes) {
         // The fast form's steps near 1 are about 1.5e-5, finer than a quarter hertz's move.
         EXPECT_NEAR(delay.getCore().getFeedbackPole(), std::exp(-2.0 * 3.141592653589793 * held / kRate), 2e-5) << hz;
     }
-    for (const float depth : {0.0f, 0.5f, 1.0f, 2.0f}) {
-        delay.setStereoDepth(depth);
-        EXPECT_EQ(delay.getCore().getSmoother(4).getTarget(), depth) << depth;
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float knob, held;
+    } knobs[] = {{0.0f, 0.0f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {2.0f, 1.0f}, {-0.5f, 0.0f},
+                 {inf, 1.0f},  {-inf, 0.0f}, {kNan, 0.0f}};
+    for (const auto& k : knobs) {
+        delay.setStereoDepth(0.3f);
+        delay.setStereoDepth(k.knob);
+        EXPECT_EQ(delay.getCore().getSmoother(4).getTarget(), k.held) << k.knob;
+        delay.setFeedback(0.3f, true);
+        delay.setFeedback(k.knob, true);
+        EXPECT_EQ(delay.getCore().getFeedback(), k.held) << k.knob;
+        // Straight to the core as well: the hold is the core's.
+        PingPong core({0.5f}, {0.5f, 0.5f}, 1.5f, kBlock, kRate);
+        core.setStereoDepth(k.knob);
+        core.setFeedback(k.knob, true);
+        EXPECT_EQ(core.getSmoother(4).getTarget(), k.held) << k.knob;
+        EXPECT_EQ(core.getFeedback(), k.held) << k.knob;
     }
 }
 

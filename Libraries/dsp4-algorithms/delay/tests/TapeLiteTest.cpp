@@ -156,6 +156,41 @@ TEST(TapeLite, ATapUnderOneSampleReadsOneSampleBehind) {
     }
 }
 
+// A tap that the wow carries past the line's longest delay is held there: read further back it
+// would wrap onto the newest cells (or below the line), and an echo would come a few hundred
+// samples after its note instead of about 0.1 s. With the time at the 0.1 s longest and full wow,
+// which moves the taps by at most 0.0397 s either way, each of forty impulses echoes only from
+// 0.06 s on, never earlier, on both taps.
+TEST(TapeLite, ATapTheWowCarriesPastTheLineIsHeldAtItsLongest) {
+    constexpr std::size_t kApart = 22050;
+    constexpr std::size_t kEarliest = 2600; // (0.1 - 0.0397) s, less a margin
+    TapeLite core(kBlock, kRate, 0.1f);
+    core.setDelayTime(0.1f, true);
+    core.setDryLevel(-std::numeric_limits<float>::infinity(), true);
+    core.setWetLevel(0.0f, true);
+    core.setFeedback(0.0f, true);
+    core.setStereoSpread(0.0f, true);
+    core.setWowLevel(1.0f, true);
+    std::vector<float> in(kApart * 40, 0.0f);
+    for (std::size_t n = 0; n < in.size(); n += kApart) {
+        in[n] = 0.5f;
+    }
+    const auto [left, right] = runCore(core, in);
+    int heard = 0;
+    for (std::size_t n = 0; n < in.size(); n += kApart) {
+        for (std::size_t k = n + 1; k < n + kEarliest; ++k) {
+            ASSERT_LT(std::fabs(left[k]), 1e-3f) << "impulse at " << n << ", sample " << k - n;
+            ASSERT_LT(std::fabs(right[k]), 1e-3f) << "impulse at " << n << ", sample " << k - n;
+        }
+        float echo = 0.0f;
+        for (std::size_t k = n + kEarliest; k < n + 4500; ++k) {
+            echo = std::max(echo, std::fabs(left[k]));
+        }
+        heard += echo > 0.1f ? 1 : 0;
+    }
+    EXPECT_EQ(heard, 40);
+}
+
 // With wow depth 0 both wow sources still run: a core held at wow 0 over a silent lead-in and then
 // turned to full wow plays on as one at full wow all along, the sources as far on; turned up on sources
 // restarted instead (a fresh core), it plays apart.
@@ -218,14 +253,16 @@ TEST(TapeLite, TheSaturatorBoundsTheLoopEvenAtFullFeedback) {
     EXPECT_LE(peak, 2.0f * 0.35356f * 1.1885f);
 }
 
-// The spread and wow settings are held to [0, 1] (NaN gives 0); feedback reads back as set, any
-// finite value (the saturator bounds the line), although the core halves it.
+// The spread, wow and feedback knobs are held to [0, 1] (NaN gives 0); the feedback reads back as
+// held, although the core halves it.
 TEST(TapeLite, SettingsAreHeldToTheirRanges) {
     struct Case {
-        float x, spread, wow;
+        float x, spread, wow, feedback;
     };
-    for (const Case& c : {Case{-1.0f, 0.0f, 0.0f}, Case{0.4f, 0.2f, 0.4f}, Case{1.0f, 0.5f, 1.0f},
-                          Case{3.0f, 0.5f, 1.0f}, Case{kNan, 0.0f, 0.0f}}) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{-1.0f, 0.0f, 0.0f, 0.0f}, Case{0.4f, 0.2f, 0.4f, 0.4f}, Case{1.0f, 0.5f, 1.0f, 1.0f},
+                          Case{3.0f, 0.5f, 1.0f, 1.0f}, Case{inf, 0.5f, 1.0f, 1.0f}, Case{-inf, 0.0f, 0.0f, 0.0f},
+                          Case{kNan, 0.0f, 0.0f, 0.0f}}) {
         BoilerPlateTapeLite delay(kBlock, kRate, 1.5f);
         delay.setStereoSpread(c.x, true);
         delay.setWowLevel(c.x, true);
@@ -234,7 +271,7 @@ TEST(TapeLite, SettingsAreHeldToTheirRanges) {
         delay.process(l.data(), r.data(), l.data(), r.data());
         EXPECT_FLOAT_EQ(delay.getCore().getStereoSpread(), c.spread) << c.x;
         EXPECT_FLOAT_EQ(delay.getCore().getWowLevel(), c.wow) << c.x;
-        EXPECT_FLOAT_EQ(delay.getCore().getFeedback(), std::isnan(c.x) ? 0.0f : c.x) << c.x;
+        EXPECT_FLOAT_EQ(delay.getCore().getFeedback(), c.feedback) << c.x;
     }
 }
 

@@ -65,6 +65,9 @@ private:
     std::vector<float> oversampledBuffer;
     std::vector<float> monoBuffer;
     float outputLevel = 1.0f;
-    // The gain knob's exponential law, built once here rather than on every gain change.
+    // The gain knob's exponential law ("t10"), built once with the pedal rather than on every gain
+    // change: a taper keeps its curve on the heap, and the setter runs on the owner's processing
+    // thread between blocks, where an allocation can stall the audio. Each call reads the same curve
+    // a freshly built taper would.
     StandardTaper gainTaper;
 };
