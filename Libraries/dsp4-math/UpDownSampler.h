@@ -212,13 +212,12 @@ public:
 
     // The sixth-order variants scale their input before the sections. Their fields keep the
     // sampler's layout, every cascade's rows, then the states per section, then the gain, in the
-    // order the oversampler's variants hold them; the amp stages' form of these two records puts
-    // the gain first and each section's states beside its coefficients, and the drive stages'
-    // record of the same kernel (SosCascade3Record) puts the gain, then all states, then all rows.
-    // The variants' own layout holds for the classes: they are the sampler's,
-    // shared by the oversampled stages of every family, and the block kernels (wavefront, pair,
-    // quad, the converter lanes) read every cascade's rows and states from the base. No layout
-    // changes a bit of the output.
+    // order the oversampler's variants hold them. The classes are the sampler's, shared by the
+    // oversampled stages of every family, and the block kernels (wavefront, pair, quad, the
+    // converter lanes) read every cascade's rows and states from the base, so the gain goes last
+    // here rather than first with each section's states beside its coefficients; the drive
+    // stages' record of the same kernel (SosCascade3Record) puts the gain, then all states, then
+    // all rows. No layout changes a bit of the output.
     template <int NumSections> class GainSectionCascade : public SectionCascade<NumSections> {
     public:
         // The block kernel: the gain goes over the whole input block in place first (a writable

@@ -2,6 +2,7 @@
 
 #include "DspMeasure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -180,6 +181,55 @@ TEST(OnePoleBlocks, OneBlockEqualsTwoHalfBlocks) {
     for (std::size_t i = 0; i < input.size(); ++i) {
         ASSERT_EQ(inPlace[i], single.process(input[i])) << "sample " << i;
     }
+}
+
+// The two block forms take any length: four samples a turn, then the rest one by one. Calls of
+// every remainder (an empty one among them), alternately in place and into another buffer, give the
+// written recursion y = a x + b y and s = s + (x - s) c, out x - s, sample for sample, with the state
+// carried from call to call.
+TEST(OnePoleBlocks, EveryLengthRunsTheWrittenStepWithTheStateCarriedOver) {
+    const std::vector<int> lengths{1, 0, 2, 3, 5, 6, 7, 9, 13, 4, 1};
+    int total = 0;
+    for (const int length : lengths) {
+        total += length;
+    }
+    const std::vector<float> input = noise(total);
+
+    OnePoleLpf lpf(3000.0f, kFs);
+    OnePoleLag lag(2000.0f, kFs, 0.25f);
+    const float a = lpf.getInputWeight(), b = lpf.getFeedbackWeight(), c = lag.coefficient();
+    std::vector<float> lowExpected(input.size()), highExpected(input.size());
+    float y = 0.0f, s = 0.25f;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        y = a * input[i] + b * y;
+        lowExpected[i] = y;
+        s = s + (input[i] - s) * c;
+        highExpected[i] = input[i] - s;
+    }
+
+    std::vector<float> low = input, high = input, apart(input.size(), -9.0f);
+    std::size_t at = 0;
+    bool inPlace = true;
+    for (const int length : lengths) {
+        float* const first = low.data() + at;
+        if (inPlace) {
+            lpf.processBlock(first, first + length, first);
+            lag.processHighPass(high.data() + at, high.data() + at + length, high.data() + at);
+        } else {
+            lpf.processBlock(input.data() + at, input.data() + at + length, low.data() + at);
+            lag.processHighPass(input.data() + at, input.data() + at + length, apart.data() + at);
+            std::copy(apart.begin() + static_cast<long>(at), apart.begin() + static_cast<long>(at) + length,
+                      high.begin() + static_cast<long>(at));
+        }
+        at += static_cast<std::size_t>(length);
+        inPlace = !inPlace;
+    }
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        EXPECT_EQ(low[i], lowExpected[i]) << "OnePoleLpf::processBlock, sample " << i;
+        EXPECT_EQ(high[i], highExpected[i]) << "OnePoleLag::processHighPass, sample " << i;
+    }
+    EXPECT_EQ(lpf.getState(), y);
+    EXPECT_EQ(lag.state(), s);
 }
 
 TEST(OnePoleLag, BlocksDcAndPassesTheSignal) {
