@@ -138,9 +138,10 @@ KlonCentaur::KlonCentaur(int blockSize, float sampleRate)
       oversampledSize(this->blockSize * factor), sampler(blockSize, factor, filterOrder), upsampled(lengthOf(oversampledSize)),
       sum(lengthOf(oversampledSize)), pathA(lengthOf(oversampledSize)), pathB(lengthOf(oversampledSize)),
       pathC(lengthOf(oversampledSize)),
-      transferCurve(tables::kKlonCentaurTransferCurve.rows, tables::kKlonCentaurTransferCurve.scale,
-                    tables::kKlonCentaurTransferCurve.lo, tables::kKlonCentaurTransferCurve.hi),
-      curveWork(lengthOf(oversampledSize)),
+      transferCurve(CurveStageSettings{},
+                    CubicSpline<128, float>(tables::kKlonCentaurTransferCurve.rows, tables::kKlonCentaurTransferCurve.scale,
+                                            tables::kKlonCentaurTransferCurve.lo, tables::kKlonCentaurTransferCurve.hi),
+                    factor, this->blockSize),
       inputHighPass(22.0f, sampleRate, this->blockSize), filterA(oversampledSize, kOversampling * sampleRate),
       filterB(oversampledSize, kOversampling * sampleRate), filterC1(oversampledSize, kOversampling * sampleRate),
       filterC2(oversampledSize, kOversampling * sampleRate), filterC3(oversampledSize, kOversampling * sampleRate),
@@ -200,8 +201,7 @@ void KlonCentaur::process(float* block) {
     }
     // A NaN in the sum is read as 0: through the curve it would hold the down filter and the tone
     // stage at NaN for the pedal's life, and every unit after it.
-    std::copy(s, s + size, curveWork.data());
-    transferCurve.calcBlockWide(curveWork.data(), s, size, true);
+    transferCurve.process(s, s + size, s);
     sampler.getDownFilter()->process(s, s + size, s);
     sampler.getDownsampler().downsample(s, block, n, kOversampling);
     toneOutput.process(block, block);
