@@ -5,7 +5,6 @@
 
 #include "common/CircuitSection.h"
 #include "dsp4-math/CubicSpline.h"
-#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/DiodeClipper.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -156,7 +155,7 @@ public:
     void process(float* block);
 
     // The transfer curve, for its tests.
-    float curve(float x) { return transferCurve.curve().calc(x); }
+    float curve(float x) { return transferCurve.calc(x); }
     // The oversampler around the paths and the curve, as built.
     UpDownSampler& getOversampler() { return sampler; }
 
@@ -172,10 +171,10 @@ private:
     std::vector<float> pathA;
     std::vector<float> pathB;
     std::vector<float> pathC;
-    // The saturating curve of the paths' sum: a curve stage over the 128-point spline, whose work
-    // buffer of one oversampled block takes the sum (a NaN read as 0) before the curve runs from
-    // there back onto the sum.
-    CurveStage<CubicSpline<128, float>> transferCurve;
+    // The saturating curve of the paths' sum and its work buffer of one oversampled block: the sum is
+    // copied in and the curve run from there back onto the sum.
+    CubicSpline<128, float> transferCurve;
+    std::vector<float> curveWork;
     TaperPiecewiseLinear gainTaper;
     OnePoleHpf inputHighPass;
     KlonCentaurFilterA filterA;
