@@ -198,8 +198,12 @@ void KlonCentaur::process(float* block) {
     for (int i = 0; i < size; ++i) {
         s[i] = b[i] + a[i] + c[i];
     }
-    // A NaN in the sum is read as 0: through the curve it would hold the down filter and the tone
-    // stage at NaN for the pedal's life, and every unit after it.
+    // The curve stage's step over the sum, in place: the sum copied to the start of the work buffer,
+    // then every sample of it through the curve (its row above hi, below lo or from the position,
+    // the cubic times the scale) back onto the sum. The pedal holds the spline and its work buffer
+    // themselves, with no stage around them, so the block runs the two steps here. A NaN in the sum
+    // is read as 0: through the curve it would hold the down filter and the tone stage at NaN for
+    // the pedal's life, and every unit after it.
     std::copy(s, s + size, curveWork.data());
     transferCurve.calcBlockWide(curveWork.data(), s, size, true);
     sampler.getDownFilter()->process(s, s + size, s);

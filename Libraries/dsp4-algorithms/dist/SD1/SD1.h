@@ -66,9 +66,11 @@ private:
     // The diode curve in three pieces, each a curve stage owning its spline and read one sample at
     // a time (in single precision; a NaN sample reads the curve at 0), and the output buffer's
     // curve, a curve stage run over the block through its own buffer. The block could read the
-    // three pieces through the borrowing stage (CurveStageRef::evaluate); each is an owning stage
-    // here, as the algorithm keeps its curves as its own members. Both evaluate the same curve the
-    // same way, so the samples agree.
+    // three pieces through the borrowing stage (CurveStageRef::evaluate) over splines held beside
+    // it; each is an owning stage here because a borrowing stage keeps a pointer to its curve, and
+    // in a copied or moved pedal that pointer would still name the original's spline (a dangling
+    // read once the original is gone). Both evaluate the same curve the same way, so the samples
+    // agree.
     CurveStage<CubicSpline<120, float>> clipLower;
     CurveStage<CubicSpline<25, float>> clipMiddle;
     CurveStage<CubicSpline<120, float>> clipUpper;

@@ -298,6 +298,12 @@ TEST(AmpHookBuffers, TheVariantsOfOneAmpRunItAlike) {
                                                                {"mid", vlx::WireValueVariant(0.7f)},
                                                                {"treb", vlx::WireValueVariant(0.2f)},
                                                                {"brightsw", vlx::WireValueVariant(true)}});
+    // The '57 Morvel on its three bases: one amp, its algorithm built with the same input level on
+    // each, the power-supply setting and the presence among the moved controls.
+    Settings morvel57 = kPowerAmpMoved;
+    morvel57.emplace_back("presence", vlx::WireValueVariant(0.2f));
+    morvel57.emplace_back("treb", vlx::WireValueVariant(0.6f));
+    expectOneAmpOnItsBases<ACD_Morvel57, ACD_Morvel57KV, ACD_Morvel57RW>("Morvel57", morvel57);
     // The '65 Morvel on its three bases, the normal channel of the '65 Morvel Reverb and the Drovin
     // 800 on their two: one amp, built alike, whatever the base; the switches among the moved controls.
     expectOneAmpOnItsBases<ACD_Morvel65, ACD_Morvel65KV, ACD_Morvel65RW>(

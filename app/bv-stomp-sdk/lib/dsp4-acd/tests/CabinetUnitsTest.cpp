@@ -699,6 +699,43 @@ TEST(SingleCabinet, ALoadOfUnreadableKeysReappliesTheHeldValues) {
     }
 }
 
+// A handler given the value its control already holds runs whole all the same: it logs, stores
+// and calls its simulator operation again, the default text and the default low cut alike. The
+// same low cut through the set and then through the init leaves the same value; only the flag the
+// simulator is told differs.
+TEST(SingleCabinet, AHandlerGivenTheHeldValueStillLogsStoresAndCalls) {
+    using vlx::testing::LogRecord;
+    AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> unit(database.create("ACD_Ampeg810E", 512, 44100.0f));
+    ASSERT_EQ(unit->getName(), "ACD_Ampeg810E");
+    vlx::testing::LogCapture capture;
+    parameter<std::string>(*unit, "mic").set("c414");
+    parameter<std::string>(*unit, "mic").set("c414");
+    parameter<float>(*unit, "hpf").set(260.0f);
+    parameter<float>(*unit, "hpf").set(260.0f);
+    parameter<float>(*unit, "hpf").init(260.0f);
+    std::vector<std::string> calls;
+    for (const LogRecord& record : capture.records()) {
+        if (record.level == "Debug" && (record.source == "ACD_Ampeg810E" || record.source == "CabSimBVS")) {
+            calls.push_back((record.source == "CabSimBVS" ? "CabSimBVS: " : "unit: ") + record.text);
+        }
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "unit: Mic set, c414",
+                         "CabSimBVS: setMic(c414)",
+                         "unit: Mic set, c414",
+                         "CabSimBVS: setMic(c414)",
+                         "unit: HPF set, 260.000000",
+                         "CabSimBVS: setHPF(260.000000, false)",
+                         "unit: HPF set, 260.000000",
+                         "CabSimBVS: setHPF(260.000000, false)",
+                         "unit: HPF init, 260.000000",
+                         "CabSimBVS: setHPF(260.000000, true)",
+                     }));
+    EXPECT_EQ(parameter<std::string>(*unit, "mic").get(), "c414");
+    EXPECT_EQ(parameter<float>(*unit, "hpf").get(), 260.0f);
+}
+
 TEST(DualCabinet, TheHandlersDriveTheSimulator) {
     FilledPool pool(2);
     const std::unique_ptr<IDspUnit> unit = createCabinet();
