@@ -264,7 +264,7 @@ void TorvaneLeslie<Drive, DrumCabinet>::applyDrive(const float* first, const flo
     if (overflowed != 0) {
         std::fill(out, out + n, 0.0f);
     }
-    drive_.process(out, out, n);
+    drive_.process(out, out + n, out);
 }
 
 // Each crossover band feeds its rotor's two microphones.

@@ -94,8 +94,8 @@ float TorvaneDrive122::process(float x) {
     return torvane_drive::Steps::sample(*this, x);
 }
 
-void TorvaneDrive122::process(const float* first, float* out, int count) {
-    torvane_drive::Steps::block(*this, first, out, count);
+void TorvaneDrive122::process(const float* first, const float* last, float* out) {
+    torvane_drive::Steps::block(*this, first, out, static_cast<int>(last - first));
 }
 
 TorvaneDrive147::TorvaneDrive147(int blockSize, float sampleRate)
@@ -108,8 +108,8 @@ float TorvaneDrive147::process(float x) {
     return torvane_drive::Steps::sample(*this, x);
 }
 
-void TorvaneDrive147::process(const float* first, float* out, int count) {
-    torvane_drive::Steps::block(*this, first, out, count);
+void TorvaneDrive147::process(const float* first, const float* last, float* out) {
+    torvane_drive::Steps::block(*this, first, out, static_cast<int>(last - first));
 }
 
 LeslieDrumCabinet::LeslieDrumCabinet(int blockSize, float sampleRate)

@@ -40,8 +40,9 @@ public:
     TorvaneDrive122(int blockSize, float sampleRate);
 
     float process(float x);
-    // count samples, any count; out may be first. The sample form's values bit for bit.
-    void process(const float* first, float* out, int count);
+    // The samples of [first, last), any count, into out, which may be first: the range form the
+    // rotary cabinets' block process runs its preamp in. The sample form's values bit for bit.
+    void process(const float* first, const float* last, float* out);
 
     static float combine(float positive, float negative) { return positive - negative; }
     const OnePoleLag& dcBlock() const { return dcBlock_; }
@@ -71,8 +72,9 @@ public:
     TorvaneDrive147(int blockSize, float sampleRate);
 
     float process(float x);
-    // count samples, any count; out may be first. The sample form's values bit for bit.
-    void process(const float* first, float* out, int count);
+    // The samples of [first, last), any count, into out, which may be first: the range form the
+    // rotary cabinets' block process runs its preamp in. The sample form's values bit for bit.
+    void process(const float* first, const float* last, float* out);
 
     static float combine(float positive, float negative) { return positive + negative; }
     const OnePoleLag& dcBlock() const { return dcBlock_; }

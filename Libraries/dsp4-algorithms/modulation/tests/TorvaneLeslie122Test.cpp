@@ -51,6 +51,13 @@ static_assert(
 static_assert(
     std::is_same_v<decltype(&TorvaneLeslie147::setExpressionPedal), void (Leslie147Base::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&TorvaneLeslie122::updateSpeeds), void (Leslie122Base::*)(const float*)>);
+// The preamp stages run over a range [first, last) into out, in place in the block process.
+static_assert(std::is_same_v<decltype(static_cast<void (TorvaneDrive122::*)(const float*, const float*, float*)>(
+                                 &TorvaneDrive122::process)),
+                             void (TorvaneDrive122::*)(const float*, const float*, float*)>);
+static_assert(std::is_same_v<decltype(static_cast<void (TorvaneDrive147::*)(const float*, const float*, float*)>(
+                                 &TorvaneDrive147::process)),
+                             void (TorvaneDrive147::*)(const float*, const float*, float*)>);
 
 namespace {
 
@@ -1170,7 +1177,7 @@ template <typename Drive> void expectBlockFormIsSampleForm() {
     }
     for (const int count : {kBlock, 1, 0, 257, kBlock + 5, kLong, kBlock}) {
         const float* source = count > kBlock ? longIn.data() : in.data();
-        blocks.process(source, got.data(), count);
+        blocks.process(source, source + count, got.data());
         for (int i = 0; i < count; ++i) {
             ASSERT_EQ(bitsOf(got[static_cast<std::size_t>(i)]), bitsOf(samples.process(source[i])))
                 << "count " << count << ", sample " << i;
@@ -1178,7 +1185,7 @@ template <typename Drive> void expectBlockFormIsSampleForm() {
     }
     // In place, as the rotary cabinets call it.
     std::vector<float> inPlace = in;
-    blocks.process(inPlace.data(), inPlace.data(), kBlock);
+    blocks.process(inPlace.data(), inPlace.data() + kBlock, inPlace.data());
     for (int i = 0; i < kBlock; ++i) {
         ASSERT_EQ(bitsOf(inPlace[static_cast<std::size_t>(i)]), bitsOf(samples.process(in[static_cast<std::size_t>(i)])))
             << "in place, sample " << i;
@@ -1348,7 +1355,7 @@ template <class Leslie> void expectTheBlockIsItsSteps(const char* type, float dr
         for (int i = 0; i < kBlock; ++i) {
             mono[i] = mono[i] * (drive.process() * driveScale);
         }
-        overdrive.process(mono.data(), mono.data(), kBlock);
+        overdrive.process(mono.data(), mono.data() + kBlock, mono.data());
         for (float& x : mono) {
             x *= 0.25f;
         }

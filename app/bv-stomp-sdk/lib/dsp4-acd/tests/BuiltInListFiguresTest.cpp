@@ -2167,6 +2167,10 @@ TEST(BuiltInListFigures, TheTremoloAndChorusPanelsShowTheirControls) {
             }
         }
     }
+    // These carry no control description. The lighter three-voice chorus shares its controls and its
+    // "Triple-Double Chorus" name with ACD_TriStereoChorus, but the 382 control descriptions the
+    // device carries (the 373 of this list, counted above, and the SDK's nine) hold one panel for the
+    // pair, the bucket-brigade unit's: a second would make 383.
     for (const char* unnamed :
          {"ACD_TremoloVintage", "ACD_RingModulator", "ACD_Ossiter", "ACD_PhaserVelmar", "ACD_TriStereoChorusLite"}) {
         EXPECT_EQ(modelOf(unnamed).displayNames, std::nullopt) << unnamed;
