@@ -22,8 +22,8 @@
 #include "dsp4-math/SmoothedValue.h"
 
 // The equalisers' own forms: every five-band and parametric setter and the seven-band output gain
-// take the value alone (every change glides); the seven-band bands take the init flag; the graphic
-// equalisers take the left input as a range, the parametric one four buffers.
+// take the value alone (every change glides); the seven-band bands take the init flag; all three
+// equalisers take the left input as a range, the right input and the two outputs.
 static_assert(std::is_same_v<decltype(&PalomarFiveBandEq1::setLow), void (PalomarFiveBandEq1::*)(float)>);
 static_assert(std::is_same_v<decltype(&PalomarFiveBandEq1::setLowMid), void (PalomarFiveBandEq1::*)(float)>);
 static_assert(std::is_same_v<decltype(&PalomarFiveBandEq1::setMid), void (PalomarFiveBandEq1::*)(float)>);
