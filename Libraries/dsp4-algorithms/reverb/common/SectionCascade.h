@@ -12,7 +12,9 @@
 // The block form runs 32 sections at a time side by side, section k of a pass one sample
 // behind section k - 1 (so each lane takes the sample its neighbour has just finished): every
 // section does the same arithmetic in the same order per sample as the per-sample form, and so
-// gives the same bits. The constructor allocates; process allocates, locks and logs nothing.
+// gives the same bits. A SectionCascade holds one record per section, its two states and then its
+// five coefficients (w1, w2; a1, a2, b2, b1, b0). The constructor allocates; process allocates,
+// locks and logs nothing.
 namespace section_cascade {
 
 // Runs sections [0, count) (coefficients a1[] .. b0[], states w1[], w2[]) over n samples of in
@@ -40,67 +42,116 @@ void processPair(const Coefficients& first, float* w1First, float* w2First, cons
 
 class SectionCascade {
 public:
+    // One section as the cascade holds it: its two states, then its five coefficients in the
+    // records' order.
+    struct Section {
+        float w1 = 0.0f;
+        float w2 = 0.0f;
+        float a1 = 0.0f;
+        float a2 = 0.0f;
+        float b2 = 0.0f;
+        float b1 = 0.0f;
+        float b0 = 0.0f;
+    };
+
     template <std::size_t N> explicit SectionCascade(const std::array<tables::ReverbSection, N>& sections) {
+        sections_.reserve(N);
         for (const tables::ReverbSection& s : sections) {
-            a1_.push_back(s.a1);
-            a2_.push_back(s.a2);
-            b0_.push_back(s.b0);
-            b1_.push_back(s.b1);
-            b2_.push_back(s.b2);
+            sections_.push_back(Section{0.0f, 0.0f, s.a1, s.a2, s.b2, s.b1, s.b0});
         }
-        w1_.assign(N, 0.0f);
-        w2_.assign(N, 0.0f);
     }
 
     float process(float x) {
-        for (std::size_t k = 0; k < w1_.size(); ++k) {
-            const float w = x - a1_[k] * w1_[k] - a2_[k] * w2_[k];
-            x = b0_[k] * w + b1_[k] * w1_[k] + b2_[k] * w2_[k];
-            w2_[k] = w1_[k];
-            w1_[k] = w;
+        for (Section& s : sections_) {
+            const float w = x - s.a1 * s.w1 - s.a2 * s.w2;
+            x = s.b0 * w + s.b1 * s.w1 + s.b2 * s.w2;
+            s.w2 = s.w1;
+            s.w1 = w;
         }
         return x;
     }
 
     // count samples; out may equal in.
     void process(const float* in, float* out, int count) {
-        section_cascade::process(a1_.data(), a2_.data(), b0_.data(), b1_.data(), b2_.data(), w1_.data(), w2_.data(),
-                                 static_cast<int>(w1_.size()), in, out, count);
+        if (sections_.size() > kLaneCapacity) {
+            processBySample(in, out, count);
+            return;
+        }
+        Lanes lanes;
+        lanes.load(sections_);
+        section_cascade::process(lanes.a1, lanes.a2, lanes.b0, lanes.b1, lanes.b2, lanes.w1, lanes.w2,
+                                 static_cast<int>(sections_.size()), in, out, count);
+        lanes.store(sections_);
     }
 
     // Two cascades of as many sections, each over count samples of its own in into its out, in
     // one loop (section_cascade::processPair): the same as first.process and second.process.
     static void processPair(SectionCascade& first, const float* inFirst, float* outFirst, SectionCascade& second,
                             const float* inSecond, float* outSecond, int count) {
-        if (first.w1_.size() != second.w1_.size()) {
+        if (first.sections_.size() != second.sections_.size() || first.sections_.size() > kLaneCapacity) {
             first.process(inFirst, outFirst, count);
             second.process(inSecond, outSecond, count);
             return;
         }
-        section_cascade::processPair(first.coefficients(), first.w1_.data(), first.w2_.data(), inFirst, outFirst,
-                                     second.coefficients(), second.w1_.data(), second.w2_.data(), inSecond,
-                                     outSecond, static_cast<int>(first.w1_.size()), count);
+        Lanes a;
+        Lanes b;
+        a.load(first.sections_);
+        b.load(second.sections_);
+        section_cascade::processPair(a.coefficients(), a.w1, a.w2, inFirst, outFirst, b.coefficients(), b.w1, b.w2,
+                                     inSecond, outSecond, static_cast<int>(first.sections_.size()), count);
+        a.store(first.sections_);
+        b.store(second.sections_);
     }
 
     void reset() {
-        std::fill(w1_.begin(), w1_.end(), 0.0f);
-        std::fill(w2_.begin(), w2_.end(), 0.0f);
+        for (Section& s : sections_) {
+            s.w1 = 0.0f;
+            s.w2 = 0.0f;
+        }
     }
 
 private:
-    section_cascade::Coefficients coefficients() const {
-        return {a1_.data(), a2_.data(), b0_.data(), b1_.data(), b2_.data()};
+    // The block pass reads one field of up to 32 neighbouring sections at once, so a block lays the
+    // sections' fields out side by side on the stack (a field to an array, section k at entry k),
+    // runs the pass over them and stores the states back into the sections. The values and the
+    // arithmetic are the per-section ones, so the bits are too. A cascade longer than the lanes
+    // hold runs section after section, sample by sample (the same bits).
+    static constexpr std::size_t kLaneCapacity = 128;
+    struct Lanes {
+        float a1[kLaneCapacity];
+        float a2[kLaneCapacity];
+        float b0[kLaneCapacity];
+        float b1[kLaneCapacity];
+        float b2[kLaneCapacity];
+        float w1[kLaneCapacity];
+        float w2[kLaneCapacity];
+
+        void load(const std::vector<Section>& sections) {
+            for (std::size_t k = 0; k < sections.size(); ++k) {
+                const Section& s = sections[k];
+                a1[k] = s.a1;
+                a2[k] = s.a2;
+                b0[k] = s.b0;
+                b1[k] = s.b1;
+                b2[k] = s.b2;
+                w1[k] = s.w1;
+                w2[k] = s.w2;
+            }
+        }
+        void store(std::vector<Section>& sections) const {
+            for (std::size_t k = 0; k < sections.size(); ++k) {
+                sections[k].w1 = w1[k];
+                sections[k].w2 = w2[k];
+            }
+        }
+        section_cascade::Coefficients coefficients() const { return {a1, a2, b0, b1, b2}; }
+    };
+
+    void processBySample(const float* in, float* out, int count) {
+        for (int i = 0; i < count; ++i) {
+            out[i] = process(in[i]);
+        }
     }
 
-    // Each section's two states and five coefficients, held one array per field rather than one
-    // record per section: the block pass reads a coefficient of 32 neighbouring sections at once, so
-    // each field lies contiguous across the sections. Section k is entry k of every array; the
-    // values and the arithmetic are the per-section ones, so the bits are too.
-    std::vector<float> a1_;
-    std::vector<float> a2_;
-    std::vector<float> b0_;
-    std::vector<float> b1_;
-    std::vector<float> b2_;
-    std::vector<float> w1_;
-    std::vector<float> w2_;
+    std::vector<Section> sections_;
 };

@@ -188,6 +188,16 @@ TEST(SpringReverb, TheControlsMapAsTheRecordSays) {
     }
 }
 
+// The network's input and dispersion cascades hold one record per section: its two states, then
+// its five coefficients in the records' order.
+static_assert(std::is_standard_layout_v<SectionCascade::Section> &&
+                  sizeof(SectionCascade::Section) == 7 * sizeof(float) &&
+                  offsetof(SectionCascade::Section, w1) == 0 && offsetof(SectionCascade::Section, w2) == 4 &&
+                  offsetof(SectionCascade::Section, a1) == 8 && offsetof(SectionCascade::Section, a2) == 12 &&
+                  offsetof(SectionCascade::Section, b2) == 16 && offsetof(SectionCascade::Section, b1) == 20 &&
+                  offsetof(SectionCascade::Section, b0) == 24,
+              "w1, w2, a1, a2, b2, b1, b0");
+
 // The record's 252 values in the network's own order: the level
 // bounds, the gain pairs and mixer gains, the input and dispersion sections (a1, a2, b2, b1, b0
 // each), the early-reflection and chirp lines, the combs, the allpasses, the ranges, the input peak

@@ -44,6 +44,11 @@ static_assert(takes<decltype(&AcdVelmarBaseReverb::setLevelDb), float, bool>);
 static_assert(takes<decltype(&rvb::VelmarBaseReverb::setLevelDb), float, bool>);
 static_assert(takes<decltype(&rvb::VelmarBaseReverb::setWetLevelDb), float, int>);
 
+// The legacy hall is a plain class; the newer base has its two virtual operations (the wet level
+// and the reset, which the modulated halls override) and no virtual destructor.
+static_assert(!std::is_polymorphic_v<AcdVelmarBaseReverb>);
+static_assert(std::is_polymorphic_v<rvb::VelmarBaseReverb> && !std::has_virtual_destructor_v<rvb::VelmarBaseReverb>);
+
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
