@@ -99,7 +99,10 @@ private:
     // The fields in the reverb's own order, released in reverse: the four piecewise-linear curves,
     // the three standard tapers, the work buffers, the core's lines, LFOs and shelves, the voice pool
     // and last the mix taper; within the curves and within the standard tapers, too, the reverse
-    // of their field order.
+    // of their field order (the damping gain curve before the depth curve, the low-cut taper before
+    // the decay taper). No destructor of its own reorders those two groups: nothing reads a curve
+    // or a taper while the reverb is torn down, so either order frees the same memory to the same
+    // effect, and the fields keep the order the setters and the construction steps follow.
     int blockSize;
     float sampleRate;
     SmoothedValue dryGain;

@@ -59,6 +59,8 @@ public:
 private:
     friend struct cirrostratus::Steps;
 
+    // The full reverb's fields less its synth layer, released in reverse as there: the curves and
+    // the tapers each group the reverse of its field order, which nothing observes.
     int blockSize;
     float sampleRate;
     SmoothedValue dryGain;
