@@ -145,8 +145,7 @@ void VibratoVB2::processWet() {
     resampler.upFilterConsuming(work, internalBlock, pre);
     pre.steps.store(preEmphasis);
     lfo = pre.lfo;
-    // The vibrato names the line's block call processBlock; the line, which owns the operation,
-    // names it process, and that name is kept.
+    // The line's block call: every sample of the block through the buckets at its clock.
     bbd.process(work, work, clockBuffer.data());
     ToneStage shaped{tone, work};
     OutputSections sections(sosCoefs);

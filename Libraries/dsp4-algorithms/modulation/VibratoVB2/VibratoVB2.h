@@ -19,8 +19,8 @@
 // no prewarping (about -1 dB at 20 Hz, +7 dB at 1 kHz, +23 dB at 20 kHz, inverted). Its seven
 // numerator and seven denominator coefficients are worked out once, in double; it runs in direct
 // form I in double, y = ((b0 x + b1 x1 + ... + b6 x6) - (a1 y1 + ... + a6 y6)) / a0, float in and out.
-// The unit's name for this filter is VibratoVB2InputFilter; the algorithm, which owns its prototype
-// and members, names it VibratoVB2PreEmphasis, and that name is kept.
+// This is the vibrato's input filter, named for what it does: it lifts the highs ahead of the
+// bucket line, and the de-emphasis output filter takes them down again.
 class VibratoVB2PreEmphasis {
 public:
     VibratoVB2PreEmphasis(int blockSize, float internalRate);

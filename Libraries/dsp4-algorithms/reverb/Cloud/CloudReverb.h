@@ -77,9 +77,8 @@ public:
 private:
     // The fields in the reverb's own order, released in reverse: the chorus first (its two sine
     // LFOs, its "t30" taper and its line), then the tone filters, the three tapers, the work
-    // buffers, the pairs, the diffusers, the shelves and the two comb banks. The cloud units'
-    // teardown would count six tapers and release the work buffers before the chorus; the reverb
-    // and the chorus own these fields, and theirs, followed here, are four and this order.
+    // buffers, the pairs, the diffusers, the shelves and the two comb banks. The reverb holds
+    // three tapers and the chorus one, four in all.
     int blockSize;
     float sampleRate;
     ConstFractDelay early;
