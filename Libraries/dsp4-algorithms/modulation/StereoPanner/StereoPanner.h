@@ -36,15 +36,17 @@ public:
     void processChannel(float* in, float* out, int channel);
 
     // Each setter takes the value and the init flag (the unit's init handlers pass it set, its set
-    // handlers clear); only the depth uses the flag, the others apply the value at once.
+    // handlers clear); only the depth uses the flag, the others apply the value at once. The mode
+    // and the two switches have nothing to glide, so the unit hands them their value alone and the
+    // flag stands at false.
     void setRate(float hz, bool immediate);
     void setSecondaryRt(float hz, bool immediate);
     void setDepth(float knob, bool immediate);
-    void setMode(int mode, bool immediate);
+    void setMode(int mode, bool immediate = false);
     void setRamp(float knob, bool immediate);
     void setSensitivity(float knob, bool immediate);
-    void setEnableDynamics(bool on, bool /*immediate*/) { enableDynamics = on; }
-    void setRtOneOrTwo(bool on, bool /*immediate*/) { rtOneOrTwo = on; }
+    void setEnableDynamics(bool on, bool /*immediate*/ = false) { enableDynamics = on; }
+    void setRtOneOrTwo(bool on, bool /*immediate*/ = false) { rtOneOrTwo = on; }
 
     float getThreshold() const { return threshold; }
     bool getEnableDynamics() const { return enableDynamics; }

@@ -1106,8 +1106,8 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "step8gaindb Step8GainDB setStep8GainDB none, tapTime TapTime - -, noteDivision NoteDivision setSyncTime false"},
         {"ACD_StereoPanner",
          "rate Rate setRate initTrue, secondaryrt SecondaryRt setSecondaryRt initTrue, depth Depth setDepth initTrue,"
-         "sensitivity Sensitivity setSensitivity initTrue, ramp Ramp setRamp initTrue, mode Mode setMode initTrue,"
-         "rtoneortwo RtOneOrTwo setRtOneOrTwo initTrue, enabledynamics EnableDynamics setEnableDynamics initTrue,"
+         "sensitivity Sensitivity setSensitivity initTrue, ramp Ramp setRamp initTrue, mode Mode setMode none,"
+         "rtoneortwo RtOneOrTwo setRtOneOrTwo none, enabledynamics EnableDynamics setEnableDynamics none,"
          "tapTime TapTime - -, noteDivision NoteDivision setRate initTrue"},
         {"ACD_AutoSwellDelay",
          "delaytime DelayTime setDelayTime initTrue, feedback Feedback setFeedback initTrue, swell Swell setSwell none,"

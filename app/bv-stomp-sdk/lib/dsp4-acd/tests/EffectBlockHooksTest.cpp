@@ -1653,7 +1653,7 @@ TEST(EffectBlockHooks, TheStereoPannerScalesEachInputOnItsOwnSide) {
     StereoPanner leftFirst(kFrames, kSampleRate), rightFirst(kFrames, kSampleRate);
     for (StereoPanner* panner : {&unit.getAlgorithm(), &leftFirst, &rightFirst}) {
         panner->setRate(2.0f, true);
-        panner->setMode(1, true);
+        panner->setMode(1);
         panner->setDepth(1.0f, false);
     }
     bool apart = false;
