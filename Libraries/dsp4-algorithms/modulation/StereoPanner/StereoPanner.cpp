@@ -76,7 +76,7 @@ void StereoPanner::setDepth(float knob, bool immediate) {
     depth.setTarget(guardedControl(knob, 0.0f, 1.0f) * 0.5f, immediate);
 }
 
-void StereoPanner::setMode(int mode) {
+void StereoPanner::setMode(int mode, bool) {
     const float shape = static_cast<float>(std::min(std::max(mode, 0), 2)) * 0.5f;
     for (LfoTransform& lfo : lfos) {
         lfo.setShape(shape);

@@ -16,8 +16,9 @@
 // runs from triangle (mode 0) through sine (1) to square (2).
 //
 // Controls: rates 0.5..10.5 Hz (a value not above 0.5, NaN included, is 0.5), depth,
-// sensitivity and ramp 0..1 (limited, NaN taken as 0), mode 0..2. Only the depth glides (once
-// per channel call, at the block rate); the other flags are ignored. The two channels keep
+// sensitivity and ramp 0..1 (limited, NaN taken as 0), mode 0..2. Every setter takes the value
+// and the init flag; only the depth glides (once per channel call, at the block rate), and the
+// other setters apply their value at once and leave the flag unused. The two channels keep
 // their own followers, ramps and oscillators and are run one call each, left (0) then right (1).
 // Built for one block size and sample rate; one owner thread; processChannel allocates, locks
 // and logs nothing.
@@ -34,17 +35,18 @@ public:
     // input block is first scaled in place by the input gain.
     void processChannel(float* in, float* out, int channel);
 
-    // The rate, secondary rate, depth, ramp and sensitivity setters take the value and the init
-    // flag; only the depth uses the flag. The mode and the two switches take the value alone: the
-    // unit's handlers call them with the value alone, and a flag would have nothing to choose.
+    // Each setter takes the value and the init flag (the unit's init handlers pass it set, its set
+    // handlers clear); only the depth uses the flag, the others apply the value at once. The mode
+    // and the two switches have nothing to glide, so the unit hands them their value alone and the
+    // flag stands at false.
     void setRate(float hz, bool immediate);
     void setSecondaryRt(float hz, bool immediate);
     void setDepth(float knob, bool immediate);
-    void setMode(int mode);
+    void setMode(int mode, bool immediate = false);
     void setRamp(float knob, bool immediate);
     void setSensitivity(float knob, bool immediate);
-    void setEnableDynamics(bool on) { enableDynamics = on; }
-    void setRtOneOrTwo(bool on) { rtOneOrTwo = on; }
+    void setEnableDynamics(bool on, bool /*immediate*/ = false) { enableDynamics = on; }
+    void setRtOneOrTwo(bool on, bool /*immediate*/ = false) { rtOneOrTwo = on; }
 
     float getThreshold() const { return threshold; }
     bool getEnableDynamics() const { return enableDynamics; }

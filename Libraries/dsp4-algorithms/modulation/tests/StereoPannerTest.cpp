@@ -18,19 +18,15 @@
 #include "dsp4-math/SmoothedValue.h"
 #include "modulation/StereoPanner/StereoPanner.h"
 
-// The rate, secondary rate, depth, ramp and sensitivity take the value and the init flag; the mode
-// and the two switches take the value alone.
+// Every setter takes the value and the init flag, the mode and the two switches too.
 static_assert(std::is_same_v<decltype(&StereoPanner::setRate), void (StereoPanner::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setSecondaryRt), void (StereoPanner::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setDepth), void (StereoPanner::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&StereoPanner::setMode), void (StereoPanner::*)(int)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setMode), void (StereoPanner::*)(int, bool)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setRamp), void (StereoPanner::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&StereoPanner::setSensitivity), void (StereoPanner::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&StereoPanner::setEnableDynamics), void (StereoPanner::*)(bool)>);
-static_assert(std::is_same_v<decltype(&StereoPanner::setRtOneOrTwo), void (StereoPanner::*)(bool)>);
-static_assert(std::is_void_v<decltype(std::declval<StereoPanner&>().setMode(0))>);
-static_assert(std::is_void_v<decltype(std::declval<StereoPanner&>().setEnableDynamics(true))>);
-static_assert(std::is_void_v<decltype(std::declval<StereoPanner&>().setRtOneOrTwo(true))>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setEnableDynamics), void (StereoPanner::*)(bool, bool)>);
+static_assert(std::is_same_v<decltype(&StereoPanner::setRtOneOrTwo), void (StereoPanner::*)(bool, bool)>);
 
 namespace {
 
@@ -108,7 +104,7 @@ TEST(StereoPanner, DepthZeroPassesBothChannelsAt0Point9991AndFullDepthPansAtEqua
     for (int mode : {0, 1, 2}) {
         StereoPanner panner(kBlock, kRate);
         panner.setDepth(1.0f, true);
-        panner.setMode(mode);
+        panner.setMode(mode, true);
         panner.setRate(2.0f, true);
         const Gains g = run(panner, 1.0f, 2.0f);
         float lowest = 2.0f, highest = 0.0f;
@@ -164,11 +160,11 @@ TEST(StereoPanner, ThePanSwingsAtTheRateAndTheSwitchRampsToTheSecondaryRate) {
     for (const Case& c : cases) {
         StereoPanner panner(kBlock, kRate);
         panner.setDepth(1.0f, true);
-        panner.setMode(1);
+        panner.setMode(1, true);
         panner.setRamp(0.0f, true); // 0.3 s rise, 1 s fall
         panner.setRate(c.rateHz, true);
         panner.setSecondaryRt(c.secondaryHz, true);
-        panner.setRtOneOrTwo(c.rateSwitch);
+        panner.setRtOneOrTwo(c.rateSwitch, false);
         const Gains g = run(panner, 1.0f, 1.5f + 6.0f / c.expectedHz);
         std::vector<std::size_t> rising;
         const std::size_t from = static_cast<std::size_t>(1.5f * kRate);
@@ -204,7 +200,7 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
         for (const int channel : {0, 1}) {
             StereoPanner panner(kBlock, kRate);
             panner.setRamp(c.rampKnob, true);
-            panner.setRtOneOrTwo(true);
+            panner.setRtOneOrTwo(true, false);
             std::vector<float> in(kBlock, 0.0f), out(kBlock);
             int blocks = 0;
             while (panner.getRampValue(channel) < 1.0f && blocks < 100000) {
@@ -214,7 +210,7 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
             EXPECT_NEAR(blocks * kBlock / kRate, c.riseSec, kBlock / kRate + 1e-3f) << c.rampKnob << " " << channel;
             // Switched back, the ramp returns to the primary rate over the fall time (its float steps,
             // summed over up to 400,000 samples, run up to 0.3 % long: 9.018 s for 9 s, 6.017 s for 6 s).
-            panner.setRtOneOrTwo(false);
+            panner.setRtOneOrTwo(false, false);
             blocks = 0;
             while (panner.getRampValue(channel) > 0.0f && blocks < 100000) {
                 panner.processChannel(in.data(), out.data(), channel);
@@ -241,7 +237,7 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
                                          {2.0f, true, 0.015f},
                                          {std::numeric_limits<float>::quiet_NaN(), false, 0.21f}};
     for (const Sensitivity& s : sensitivities) {
-        panner.setEnableDynamics(true);
+        panner.setEnableDynamics(true, false);
         panner.setSensitivity(s.knob, true);
         EXPECT_EQ(panner.getEnableDynamics(), s.dynamics) << s.knob;
         // Each threshold to half a unit of its last printed digit (0.1125 the finest).
@@ -249,7 +245,7 @@ TEST(StereoPanner, TheRampTimesAndTheDynamicsSwitchFollowTheirControls) {
     }
     // The switch and the sensitivity write one flag: the later call wins either way round.
     panner.setSensitivity(0.0f, true);
-    panner.setEnableDynamics(true);
+    panner.setEnableDynamics(true, false);
     EXPECT_TRUE(panner.getEnableDynamics());
     EXPECT_EQ(panner.getThreshold(), 0.21f);
     // Loud playing above the threshold ramps the rate up with dynamics on.
@@ -291,7 +287,7 @@ TEST(StereoPanner, EachChannelRunsItsStepsInTheirOrderOverTheBlock) {
             panner.setRate(1.5f, true);
             panner.setSecondaryRt(7.0f, true);
             panner.setDepth(0.9f, false);
-            panner.setMode(1);
+            panner.setMode(1, true);
             for (LfoTransform& lfo : lfos) {
                 lfo.setShape(0.5f);
             }
@@ -303,7 +299,7 @@ TEST(StereoPanner, EachChannelRunsItsStepsInTheirOrderOverTheBlock) {
             threshold = 1.0f * (0.015f + (0.21f - 0.015f) * (1.0f - 0.6f));
             dynamics = true;
         } else if (b == 2500) {
-            panner.setRtOneOrTwo(true);
+            panner.setRtOneOrTwo(true, false);
             rateSwitch = true;
         }
         // Loud and quiet stretches, so that the envelope crosses the threshold.
@@ -340,7 +336,7 @@ TEST(StereoPanner, TheModeIsHeldToItsThreeShapes) {
         StereoPanner panner(kBlock, kRate);
         panner.setDepth(1.0f, true);
         panner.setRate(2.0f, true);
-        panner.setMode(mode);
+        panner.setMode(mode, true);
         return run(panner, 1.0f, 1.0f).left;
     };
     EXPECT_EQ(play(5), play(2));
@@ -395,7 +391,7 @@ TEST(StereoPanner, FuzzedSettersGiveBoundedFiniteOutputWithoutAllocating) {
                 panner.setDepth(v, true);
                 break;
             case 3:
-                panner.setMode(std::isfinite(v) ? static_cast<int>(std::fmax(std::fmin(v, 9.0f), -9.0f)) : 0);
+                panner.setMode(std::isfinite(v) ? static_cast<int>(std::fmax(std::fmin(v, 9.0f), -9.0f)) : 0, true);
                 break;
             case 4:
                 panner.setRamp(v, true);
@@ -447,13 +443,27 @@ TEST(StereoPanner, OnlyTheDepthUsesTheInitFlag) {
             panner->setDepth(1.0f, true);
             panner->setRamp(1.0f, true);
             panner->setSensitivity(0.0f, true);
-            panner->setRtOneOrTwo(row.rateSwitch);
+            panner->setRtOneOrTwo(row.rateSwitch, false);
             return panner;
         };
         initflag::expectFlagIgnored(
             row.name, make, [&row](StereoPanner& p, bool flag) { (p.*row.set)(row.value, flag); }, runBlock, 20,
             200);
     }
+    const auto plain = [] {
+        auto panner = std::make_unique<StereoPanner>(kBlock, kRate);
+        panner->setDepth(1.0f, true);
+        panner->setRamp(1.0f, true);
+        panner->setSensitivity(0.0f, true);
+        return panner;
+    };
+    initflag::expectFlagIgnored(
+        "mode", plain, [](StereoPanner& p, bool flag) { p.setMode(2, flag); }, runBlock, 20, 200);
+    initflag::expectFlagIgnored(
+        "rate switch", plain, [](StereoPanner& p, bool flag) { p.setRtOneOrTwo(true, flag); }, runBlock, 20, 200);
+    initflag::expectFlagIgnored(
+        "dynamics switch", plain, [](StereoPanner& p, bool flag) { p.setEnableDynamics(true, flag); }, runBlock, 20,
+        200);
     initflag::expectJumpsAndGlideArrives(
         "depth", [] { return std::make_unique<StereoPanner>(kBlock, kRate); },
         [](StereoPanner& p, bool flag) { p.setDepth(1.0f, flag); }, runBlock, 10, 400, 0.0); // arrives bit for bit
