@@ -18,7 +18,7 @@ EchoplexPreamp::EchoplexPreamp(int blockSize, float sampleRate)
       downsampled(work.size()), oversampled(static_cast<std::size_t>(kOversampling * std::max(blockSize, 1))),
       sampler(this->blockSize, kOversampling, kFilterOrder),
       curve(tables::kEchoplexPreampRows, tables::kEchoplexPreampBreakpoints.data(), 1.0f, -kCurveLimit, kCurveLimit),
-      curveBuffer(oversampled.size()),
+      curveStage(curve, static_cast<int>(oversampled.size())),
       dcBlocker(9.0f, sampleRate, 0.0f), rollOff(14000.0f, sampleRate), outputGain(-std::pow(10.0f, -0.5335f)) {}
 
 void EchoplexPreamp::process(const float* first, const float* last, float* out) {
@@ -33,8 +33,7 @@ void EchoplexPreamp::process(const float* first, const float* last, float* out) 
     // oversampled block in turn.
     const int n = kOversampling * count;
     sampler.getUpFilter()->process(up, up + n, up);
-    std::copy(up, up + n, curveBuffer.data());
-    curve.calcBlockWide(curveBuffer.data(), up, n);
+    curveStage.process(up, up + n, up);
     sampler.getDownFilter()->process(up, up + n, up);
     sampler.getDownsampler().downsample(up, downsampled.data(), count, kOversampling);
     for (int i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dsp4-math/CurveStage.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/PiecewiseCubic.h"
@@ -22,6 +23,9 @@ public:
     static constexpr int kOversampling = 3;
 
     EchoplexPreamp(int blockSize, float sampleRate);
+    // The curve stage points at this object's own curve, so a copy would shape with its source's.
+    EchoplexPreamp(const EchoplexPreamp&) = delete;
+    EchoplexPreamp& operator=(const EchoplexPreamp&) = delete;
 
     // One block of blockSize samples; out may be first. A longer range is cut to the block size,
     // so that nothing is written past the stage's buffers.
@@ -35,10 +39,11 @@ private:
     std::vector<float> downsampled; // the block back from the oversampled curve
     std::vector<float> oversampled;
     UpDownSampler sampler; // factor 3, the order-10 filter pair
-    // The saturation curve (its rows and breakpoints are the stage's tables) and the curve's own
-    // buffer of 3 x blockSize samples, into which each oversampled block is copied before it is shaped.
+    // The saturation curve (its rows and breakpoints are the stage's tables) and the stage that runs
+    // it, with its own buffer of 3 x blockSize samples: each oversampled block is copied there and
+    // shaped by the curve (a NaN sample read as 0, which the blocker before it would keep anyway).
     PiecewiseCubic curve;
-    std::vector<float> curveBuffer;
+    CurveStageRef<const PiecewiseCubic> curveStage;
     OnePoleLag dcBlocker;
     OnePoleLpf rollOff;
     // -10^-0.5335, the float nearest it: -0.292752 to six places. The power is the gain; a figure of
