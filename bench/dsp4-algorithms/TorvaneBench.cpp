@@ -18,7 +18,7 @@ void BM_TorvaneDrive122Block(benchmark::State& state) {
     TorvaneDrive122 drive(kBlockSize, kSampleRate);
     const std::vector<float> input = makeNoiseBlock(1);
     std::vector<float> output(kBlockSize);
-    runAgainstDeadline(state, [&] { drive.process(input.data(), output.data(), kBlockSize); });
+    runAgainstDeadline(state, [&] { drive.process(input.data(), input.data() + kBlockSize, output.data()); });
 }
 BENCHMARK(BM_TorvaneDrive122Block)->Unit(benchmark::kMicrosecond);
 
