@@ -35,16 +35,16 @@ void AC30NormalPreamp::setVolume(float position, bool immediate) {
 
 void AC30NormalPreamp::process(const float* first, float* out) {
     const int n = blockSize_;
-    const int count = kOversampling * n;
+    const int count = kBlockOversampling * n;
     float* w = work_.data();
     float* x = oversampled_.data();
     inputLpf_.processBlock(first, first + n, w);
     scaleBlockFunction(w, w, kInputGain, n);
-    sampler_.getUpsampler().upsample(w, x, n, kOversampling);
+    sampler_.getUpsampler().upsample(w, x, n, kBlockOversampling);
     sampler_.getUpFilter()->process(x, x + count, x);
     stage_.process(x, x + count, x);
     sampler_.getDownFilter()->process(x, x + count, x);
-    sampler_.getDownsampler().downsample(x, w, n, kOversampling);
+    sampler_.getDownsampler().downsample(x, w, n, kBlockOversampling);
     dcBlock_.processHighPass(w, w + n, w);
     lowShelf_.process(w, w + n, w);
     const float g = volumeGain_.process() * kVolumeScale;

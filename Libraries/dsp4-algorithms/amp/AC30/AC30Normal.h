@@ -12,15 +12,14 @@
 #include "dsp4-math/TaperPiecewiseLinear.h"
 #include "dsp4-math/UpDownSampler.h"
 
-// The AC30's normal preamp: a 12 kHz input low-pass and +2 dB, the first triode at five times the base
-// rate (its own oversampling, above the four of the brilliant preamp and the power amp), a 5.5 Hz DC
-// blocker, a -2.2 dB low shelf at 25 Hz in double precision, and the volume (its taper, gliding at
-// the block rate). Its setter takes a position already held within its range, or NaN, which the
-// taper places at its first point.
-// The factor is the preamp's members': its sampler is built for five times (filter type 10) and its
-// oversampled buffer holds five blocks, so the block's steps around the curve stage (repeat, the
-// anti-imaging filter, the curve, the anti-aliasing filter, keep every fifth) run at five times. A
-// pass at four would need another sampler and buffer than the preamp builds; the members decide.
+// The AC30's normal preamp: a 12 kHz input low-pass and +2 dB, the first triode at four times the base
+// rate, a 5.5 Hz DC blocker, a -2.2 dB low shelf at 25 Hz in double precision, and the volume (its
+// taper, gliding at the block rate). Its setter takes a position already held within its range, or
+// NaN, which the taper places at its first point.
+// The preamp's sampler is built for five times (filter type 10) and its oversampled buffer holds five
+// blocks, but the block repeats each sample four times and runs the filters, the curve and the
+// decimation over those four blocks (kBlockOversampling), as the channel is voiced; the larger
+// members hold the four-block pass.
 class AC30NormalPreamp {
 public:
     AC30NormalPreamp(int blockSize, float sampleRate);
@@ -30,6 +29,8 @@ public:
     void process(const float* first, float* out);
 
     static constexpr int kOversampling = 5;
+    // The factor the block runs its curve stage at (within the five-block members).
+    static constexpr int kBlockOversampling = 4;
 
     // The fixed gains: +2 dB after the input low-pass (the nearest float), and the scale applied
     // with the volume taper's gain on the way out.

@@ -309,8 +309,8 @@ TEST(AC30Brilliant, ThePreampRunsItsStepsInOrder) {
 }
 
 // The normal preamp, block by block from its steps: the one-pole low-pass, +2 dB (1.2589254), the
-// curve stage at five times the rate (the preamp's own oversampling), the lag's high-pass, the double-precision shelf, and the
-// volume's smoothed taper value times 0.431519076.
+// curve stage at four times the rate (over the sampler built for five), the lag's high-pass, the
+// double-precision shelf, and the volume's smoothed taper value times 0.431519076.
 TEST(AC30Normal, ThePreampRunsItsStepsInOrder) {
     const auto& curve = tables::kAC30PreampStage1Curve;
     CurveStage<CubicSpline<256, float>> stage(CurveStageSettings(),
@@ -336,12 +336,12 @@ TEST(AC30Normal, ThePreampRunsItsStepsInOrder) {
         for (float& v : w) {
             v *= 1.2589254f;
         }
-        sampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 5);
-        const int samples = 5 * kBlock;
+        sampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 4);
+        const int samples = 4 * kBlock;
         sampler.getUpFilter()->process(up.data(), up.data() + samples, up.data());
         stage.process(up.data(), up.data() + samples, up.data());
         sampler.getDownFilter()->process(up.data(), up.data() + samples, up.data());
-        sampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 5);
+        sampler.getDownsampler().downsample(up.data(), w.data(), kBlock, 4);
         dcBlock.processHighPass(w.data(), w.data() + kBlock, w.data());
         shelf.process(w.data(), w.data() + kBlock, w.data());
         const float g = volume.process() * 0.431519076f;
