@@ -240,7 +240,7 @@ void StepFilter::startStep(int limit) {
     restart_ = false;
 }
 
-float StepFilter::processSample(float inL, float inR, float* outL, float* outR) {
+float StepFilter::processSample(float inL, float inR, float& outL, float& outR) {
     const float length = stepLength_.process();
     const int n = stepCounter_;
     ++stepCounter_;
@@ -265,7 +265,7 @@ float StepFilter::processSample(float inL, float inR, float* outL, float* outR) 
     }
     const float d = dryGain_.process();
     const float w = wetGain_.process();
-    *outL = w * yL + d * inL;
-    *outR = w * yR + d * inR;
-    return *outR;
+    outL = w * yL + d * inL;
+    outR = w * yR + d * inR;
+    return outR;
 }

@@ -41,8 +41,8 @@ public:
 
     StepFilter(int blockSize, float sampleRate);
 
-    // One stereo sample; writes both outputs and returns the right one.
-    float processSample(float inL, float inR, float* outL, float* outR);
+    // One stereo sample; writes both outputs (taken by reference) and returns the right one.
+    float processSample(float inL, float inR, float& outL, float& outR);
 
     void setStepTime(float seconds, bool immediate);
     void setDepth(float knob);

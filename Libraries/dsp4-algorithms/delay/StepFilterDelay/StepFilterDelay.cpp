@@ -82,7 +82,7 @@ void StepFilterDelay::process(const float* inL, const float* inR, float* outL, f
     std::copy(inR, inR + n, inR_.begin());
     delay_.process(inL_.data(), inR_.data(), delayedL_.data(), delayedR_.data());
     for (int i = 0; i < n; ++i) {
-        filter_.processSample(delayedL_[i], delayedR_[i], &filteredL_[i], &filteredR_[i]);
+        filter_.processSample(delayedL_[i], delayedR_[i], filteredL_[i], filteredR_[i]);
     }
     for (int i = 0; i < n; ++i) {
         outL[i] = wet * filteredL_[i] + dry * inL_[i];

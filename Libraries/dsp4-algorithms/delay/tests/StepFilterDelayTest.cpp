@@ -327,7 +327,7 @@ TEST(StepFilterDelay, TheRepeatsGoRoundTheDelayUnfilteredAndEachSideKeepsItsOwnD
         echo.process(l.data(), r.data(), echoL.data(), echoR.data());
         for (int i = 0; i < kBlock; ++i) {
             float fl = 0.0f, fr = 0.0f;
-            filter.processSample(echoL[i], echoR[i], &fl, &fr);
+            filter.processSample(echoL[i], echoR[i], fl, fr);
             expected.left[at + i] = gw * fl + gd * l[i];
             expected.right[at + i] = gd * r[i] + gw * fr;
         }

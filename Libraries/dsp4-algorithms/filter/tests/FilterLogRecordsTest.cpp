@@ -364,7 +364,7 @@ TEST(FilterLogRecords, TheStepFilterLogsNothing) {
             }
             filter.setRestartSequence(type == 2);
             for (int i = 0; i < 200; ++i) {
-                filter.processSample(0.3f * static_cast<float>(i % 7) - 0.9f, 0.2f, &outL, &outR);
+                filter.processSample(0.3f * static_cast<float>(i % 7) - 0.9f, 0.2f, outL, outR);
             }
         }
     }

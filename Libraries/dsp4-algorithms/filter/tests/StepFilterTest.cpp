@@ -31,6 +31,10 @@ static_assert(std::is_same_v<decltype(&StepFilterVoice::setCutoff), void (StepFi
               std::is_same_v<decltype(&StepFilterVoice::setSmoothing), void (StepFilterVoice::*)(float)> &&
               std::is_same_v<decltype(&StepFilterVoice::setTypeFadeTime), void (StepFilterVoice::*)(float)>);
 
+// One stereo sample into two outputs taken by reference; the right one is returned.
+static_assert(std::is_same_v<decltype(&StepFilter::processSample),
+                             float (StepFilter::*)(float, float, float&, float&)>);
+
 // Every control setter takes the value alone; only the step time takes the init flag (a loaded time
 // jumps, a new one glides).
 static_assert(std::is_same_v<decltype(&StepFilter::setStepTime), void (StepFilter::*)(float, bool)>);
@@ -71,7 +75,7 @@ Applied watchSteps(StepFilter& filter, long count) {
     float l = 0.0f;
     float r = 0.0f;
     for (long i = 0; i < count; ++i) {
-        filter.processSample(0.0f, 0.0f, &l, &r);
+        filter.processSample(0.0f, 0.0f, l, r);
         if (filter.getCurrentStep() != current) {
             applied.steps.push_back(current);
             applied.starts.push_back(i);
@@ -88,7 +92,7 @@ float sinePeak(StepFilter& filter, float hz, int count) {
         const float x = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * hz * i / kRate));
         float l = 0.0f;
         float r = 0.0f;
-        filter.processSample(x, x, &l, &r);
+        filter.processSample(x, x, l, r);
         if (i > count / 2) {
             peak = std::max(peak, std::fabs(l));
         }
@@ -173,7 +177,7 @@ TEST(StepFilter, AnImmediateStepTimeJumpsAndOtherwiseTheLengthGlides) {
     reference.setTarget(22050.0f, false);
     float l = 0.0f, r = 0.0f;
     for (int i = 0; i < 2000; ++i) {
-        glided.processSample(0.0f, 0.0f, &l, &r);
+        glided.processSample(0.0f, 0.0f, l, r);
         ASSERT_EQ(glided.getStepLength(), reference.process()) << i;
     }
     EXPECT_LT(glided.getStepLength(), 22050.0f);
@@ -286,7 +290,7 @@ TEST(StepFilter, OneStepAppliesStepOneAgainAtEveryStart) {
             filter.setStepFc(0, 300.0f);
             filter.setResonance(4.0f);
         }
-        filter.processSample(0.0f, 0.0f, &l, &r);
+        filter.processSample(0.0f, 0.0f, l, r);
         if (i >= 441 && (i - 441) % 442 == 0) {
             draw(); // level
             pan = static_cast<float>(0.25 + 0.5 * (static_cast<double>(draw()) / 4294967296.0));
@@ -354,7 +358,7 @@ TEST(StepFilter, TheBuiltPanRangeAndTheSeedOfItsRandomOrder) {
     int starts = 0;
     for (int n = 0; n < 45 * 60; ++n) {
         const int before = fresh.getCurrentStep();
-        fresh.processSample(0.0f, 0.0f, &l, &r);
+        fresh.processSample(0.0f, 0.0f, l, r);
         if (fresh.getCurrentStep() == before) {
             continue;
         }
@@ -612,7 +616,7 @@ TEST(StepFilter, ACutoffOfNoHertzOrBelowKeepsEveryTypeBounded) {
                 seed = seed * 1664525u + 1013904223u;
                 const float x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
                 float l = 0.0f, r = 0.0f;
-                filter.processSample(x, -x, &l, &r);
+                filter.processSample(x, -x, l, r);
                 ASSERT_TRUE(std::isfinite(l) && std::isfinite(r))
                     << "type " << type << ", " << hz << " Hz, sample " << i;
                 peak = std::max({peak, std::fabs(l), std::fabs(r)});
@@ -718,7 +722,7 @@ TEST(StepFilter, SmoothnessSetsTheVoiceGlideAndTheBandPassDepthGlidesATenthOfASe
     filter.setDepth(1.0f);
     float l = 0.0f, r = 0.0f;
     for (int i = 0; i < static_cast<int>(kRate); ++i) {
-        filter.processSample(0.0f, 0.0f, &l, &r);
+        filter.processSample(0.0f, 0.0f, l, r);
     }
     const float from = filter.getBandPassDepth();
     ASSERT_NEAR(from, StandardTaper("t10r").calc(1.0f), 1e-3f); // settled, to the float step it stalls at
@@ -726,7 +730,7 @@ TEST(StepFilter, SmoothnessSetsTheVoiceGlideAndTheBandPassDepthGlidesATenthOfASe
     const float to = StandardTaper("t10r").calc(0.3f);
     const int n = static_cast<int>(0.1f * kRate); // one time constant
     for (int i = 0; i < n; ++i) {
-        filter.processSample(0.0f, 0.0f, &l, &r);
+        filter.processSample(0.0f, 0.0f, l, r);
     }
     // The glide's closed form, against the float smoother that steps it 4410 times: their roundings
     // add up to about 4e-4 of the way.
@@ -744,7 +748,7 @@ TEST(StepFilter, SmoothnessSetsTheVoiceGlideAndTheBandPassDepthGlidesATenthOfASe
         if (i == 1000 || i == 2000) {
             typed.setFilterType(i == 1000 ? 0 : 2);
         }
-        typed.processSample(0.1f, -0.1f, &l, &r);
+        typed.processSample(0.1f, -0.1f, l, r);
         ASSERT_EQ(typed.getBandPassDepth(), reference.process()) << i;
     }
 }
@@ -773,7 +777,7 @@ TEST(StepFilter, OnlyABandPassDepthMovesTheBandPassBlend) {
             filter.setFilterType(1);
             reference.setTarget(bandPass.calc(0.6f));
         }
-        filter.processSample(0.1f, -0.1f, &l, &r);
+        filter.processSample(0.1f, -0.1f, l, r);
         ASSERT_EQ(filter.getBandPassDepth(), reference.process()) << i;
     }
 }
@@ -843,12 +847,12 @@ TEST(StepFilter, TheFilterActsAtTheStepCutoffAndMixZeroPassesTheDrySignal) {
     SmoothedValue dryGain(kRate);
     dryGain.setTarget(1.0f);
     for (int i = 0; i < 4410; ++i) {
-        dry.processSample(0.1f, -0.2f, &l, &r);
+        dry.processSample(0.1f, -0.2f, l, r);
         dryGain.process();
     }
     for (int i = 0; i < 100; ++i) {
         const float x = std::sin(0.1f * static_cast<float>(i));
-        const float returned = dry.processSample(x, -x, &l, &r);
+        const float returned = dry.processSample(x, -x, l, r);
         const float d = dryGain.process();
         EXPECT_EQ(l, d * x) << i;
         EXPECT_EQ(r, d * -x) << i;
@@ -892,7 +896,7 @@ TEST(StepFilter, EachSampleIsItsVoiceAndTheMixOfItsOwnInputs) {
             const float inR = 0.4f * std::cos(0.013f * static_cast<float>(n)) - 0.1f;
             const int before = filter.getCurrentStep();
             float l = 0.0f, r = 0.0f;
-            filter.processSample(inL, inR, &l, &r);
+            filter.processSample(inL, inR, l, r);
             if (filter.getCurrentStep() != before) {
                 ++starts;
                 const double u1 = draw();
@@ -1426,8 +1430,8 @@ TEST(StepFilter, TheSequenceRepeatsAndEverySettingStaysBoundedWithoutAllocating)
             seed = seed * 1664525u + 1013904223u;
             const float x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
             float al = 0.0f, ar = 0.0f, bl = 0.0f, br = 0.0f;
-            a.processSample(x, -x, &al, &ar);
-            b.processSample(x, -x, &bl, &br);
+            a.processSample(x, -x, al, ar);
+            b.processSample(x, -x, bl, br);
             ASSERT_EQ(al, bl) << v;
             ASSERT_EQ(ar, br) << v;
             ASSERT_TRUE(std::isfinite(al) && std::isfinite(ar)) << v;

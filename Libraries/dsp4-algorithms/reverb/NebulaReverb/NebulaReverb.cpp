@@ -88,7 +88,10 @@ NebulaReverb::NebulaReverb(int blockSize, float sampleRate, float gain, float si
                            static_cast<std::size_t>(std::max(blockSize, 0)) * 8u,
                        0.0f);
     voices.reserve(static_cast<std::size_t>(voiceCapacity));
-    addVoices();
+    const auto base = static_cast<float>(baseDelay);
+    for (int v = 0; v < voiceCapacity; ++v) {
+        voices.emplace_back(sampleRate, blockSize, voiceGain, base, base, false, true);
+    }
     voiceGain = -0.9f;
     setDiffusion(0.9f);
     if (voiceCapacity > 49) {

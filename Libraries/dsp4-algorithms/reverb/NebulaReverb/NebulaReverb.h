@@ -62,8 +62,8 @@ public:
     void setSize(float factor, bool immediate);
     void updateDelays();
     // Adds voices (the core's all-pass gain, a line of the longest delay) until the core holds its
-    // capacity of them. The constructor builds its voices with it; after that it adds none, and
-    // nothing else calls it.
+    // capacity of them. The constructor builds its capacity of voices itself, so this adds none to
+    // a built core; nothing calls it.
     void addVoices();
 
     // The all-pass gain the voices are built with (-0.9 once built; Diffusion leaves it).

@@ -178,8 +178,10 @@ void SpringNetwork<Spring>::process(const float* inL, const float* inR, float* o
     s.combs.process(s.combIn.data(), s.combIn.data() + count, late);
     reverb_parts::runChainRuns(s.allpasses, late, count);
     s.shelf1.process(late, late, 1.0f, count);
-    s.pairA.process(s.erOut.data(), s.erOut.data() + count, late, late);
-    s.pairB.process(chirpOut, chirpOut + count, late, late);
+    // The two wet pairs cross-fade as the gain-pair step does (SmoothedGainPair::process is mix):
+    // both gains glide once a sample, then out = A x early (or chirp) + B x the running sum.
+    s.pairA.mix(s.erOut.data(), s.erOut.data() + count, late, late);
+    s.pairB.mix(chirpOut, chirpOut + count, late, late);
     s.shelf2.process(late, late, 1.0f, count);
     for (int i = 0; i < count; ++i) {
         late[i] = s.tone.process(late[i]);

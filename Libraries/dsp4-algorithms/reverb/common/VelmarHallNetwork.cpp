@@ -215,8 +215,10 @@ void VelmarHallNetwork<Reverb>::finishBlock(const float* combInL, const float* c
     reverb_parts::runChainRuns(self().allpassR_, aux, count);
     self().lateShelfL_.process(main, main, 1.0f, count);
     self().lateShelfR_.process(aux, aux, 1.0f, count);
-    self().erMixL_.process(self().erOut_.data(), self().erOut_.data() + count, main, main);
-    self().erMixR_.process(self().erOut_.data(), self().erOut_.data() + count, aux, aux);
+    // The early/late pairs cross-fade as the gain-pair step does (SmoothedGainPair::process is mix):
+    // both gains glide once a sample, then out = early x erOut + late x the side's late signal.
+    self().erMixL_.mix(self().erOut_.data(), self().erOut_.data() + count, main, main);
+    self().erMixR_.mix(self().erOut_.data(), self().erOut_.data() + count, aux, aux);
     // The output gain scales the early and late mix, just ahead of the tone low-passes: the gain belongs
     // to the network's wet output, not to the tanks. Every record holds it at 1 (10^0), so scaling the
     // tank outputs alone before the mix would give these same bits.

@@ -35,8 +35,9 @@ private:
     ReverbShelf shelf1;
     ReverbShelf shelf2;
     OnePoleLpf tone;
-    SmoothedGainPair pairA;
-    SmoothedGainPair pairB;
+    // (early, late) and (chirp, running sum) of the wet mix.
+    SmoothedPair pairA;
+    SmoothedPair pairB;
     SmoothedPair outMixL;
     SmoothedPair outMixR;
     std::vector<float> eqBuf;

@@ -57,8 +57,9 @@ private:
     ReverbShelf lateShelfR_;
     AllpassDiffuserChain allpassL_;
     AllpassDiffuserChain allpassR_;
-    SmoothedGainPair erMixL_;
-    SmoothedGainPair erMixR_;
+    // (early, late) of each side's early/late mix.
+    SmoothedPair erMixL_;
+    SmoothedPair erMixR_;
     // (dry, wet) of each side's output mix.
     SmoothedPair outMixL_;
     SmoothedPair outMixR_;

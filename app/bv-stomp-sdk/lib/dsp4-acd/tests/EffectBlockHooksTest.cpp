@@ -460,7 +460,7 @@ TEST(EffectBlockHooks, TheHallHooksRunNoSamplesForABlockSizeBelowZero) {
 TEST(EffectBlockHooks, TheStepFilterHookRunsItsEngineOneFrameASample) {
     expectTheHookRunsAsCalledDirectly<ACD_StepFilter>("ACD_StepFilter", [](auto& algorithm, float* outL, float* outR) {
         for (int i = 0; i < kFrames; ++i) {
-            algorithm.processSample(kInL[i], kInR[i], &outL[i], &outR[i]);
+            algorithm.processSample(kInL[i], kInR[i], outL[i], outR[i]);
         }
     });
 }
