@@ -1120,6 +1120,17 @@ TEST(TempoUnits, ThePhasersAndDelaysHoldTheirOwnBounds) {
                         1e-6 * std::max(1.0, row.reached));
         }
     }
+    // The panner's whole note at 120 bpm (a 2 s period) is its lowest rate to the bit, 0.5 Hz sent
+    // and read back: the tolerance above would let a bound a few float steps off pass.
+    const std::unique_ptr<IDspUnit> panner = acd::twins::create("ACD_StereoPanner", kBlockSize, kSampleRate);
+    ASSERT_NE(panner, nullptr);
+    const auto* pannerLog = dynamic_cast<const acd::AlgorithmSetterLogSource*>(panner.get());
+    ASSERT_NE(pannerLog, nullptr);
+    dynamic_cast<Parameter<std::string>&>(*panner->getParameter("noteDivision")).set("whole");
+    const amp::SetterCall* wholeNote = pannerLog->algorithmSetterLog()->lastCallOf("setRate");
+    ASSERT_NE(wholeNote, nullptr);
+    EXPECT_EQ(std::get<float>(wholeNote->value), 0.5f);
+    EXPECT_EQ(dynamic_cast<Parameter<float>&>(*panner->getParameter("rate")).get(), 0.5f);
 }
 
 // The reverse delay's tempo object starts at 1 s, above the unit's 0.8 s end, and keeps that time
