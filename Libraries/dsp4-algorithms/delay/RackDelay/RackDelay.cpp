@@ -515,10 +515,6 @@ void RackDelay::process(const float* in, float* out) {
     processCount(in, blockSize_, out);
 }
 
-void RackDelay::process(const float* first, const float* last, float* out) {
-    processCount(first, std::min(blockSize_, static_cast<int>(last - first)), out);
-}
-
 void RackDelay::processCount(const float* first, int n, float* out) {
     currentFeedback_ = feedback_.process();
     const float fb = currentFeedback_;

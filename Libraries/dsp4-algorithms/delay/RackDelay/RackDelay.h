@@ -55,9 +55,6 @@ public:
     float* getInputBuffer() { return input_.data(); }
     // One block of the block size from in (the input buffer) into out; out may be in.
     void process(const float* in, float* out);
-    // The same over [first, last) into out, for the unit's block hook; a shorter range runs as a
-    // block whose missing samples are silent, and only its own samples are written.
-    void process(const float* first, const float* last, float* out);
     // The stereo form's step: in and routed (the fed-back signal it provides) to the wet signal.
     void processChannel(const float* in, const float* routed, float* wet);
 

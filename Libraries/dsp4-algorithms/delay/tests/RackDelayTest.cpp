@@ -106,7 +106,7 @@ double networkGain(int mode, double f) {
 // Runs `in` through the mono delay in blocks of kBlock, in place.
 std::vector<float> run(RackDelay& delay, std::vector<float> in) {
     for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-        delay.process(&in[i], &in[i] + kBlock, &in[i]);
+        delay.process(&in[i], &in[i]);
     }
     return in;
 }
@@ -1413,7 +1413,7 @@ TEST(RackDelay, TheSharedFadeLastsFiveMilliseconds) {
             float x = 0.0f;
             int n = 0;
             while (!done() && n < 10000) {
-                delay.process(&x, &x + 1, &x);
+                delay.process(&x, &x);
                 x = 0.0f;
                 ++n;
             }
@@ -1461,14 +1461,14 @@ TEST(RackDelay, TheSharedFadeLastsFiveMilliseconds) {
         delay.setHold(1);
         float x = 0.0f;
         for (int i = 0; i < 1000; ++i) {
-            delay.process(&x, &x + 1, &x);
+            delay.process(&x, &x);
         }
         ASSERT_EQ(delay.getHoldState(), 0);
         delay.setHold(0);
         int n = 0;
         while (delay.getHoldState() != 1 && n < 20000) {
             x = 0.0f;
-            delay.process(&x, &x + 1, &x);
+            delay.process(&x, &x);
             ++n;
         }
         EXPECT_EQ(n, byFloor) << "d " << d;
@@ -1486,7 +1486,7 @@ TEST(RackDelay, TheSharedFadeLastsFiveMilliseconds) {
     int n = 0;
     while (n < 1000 && (both.getDiffusionState() != 0 || both.getHoldState() != 0)) {
         float x = 0.0f;
-        both.process(&x, &x + 1, &x);
+        both.process(&x, &x);
         ++n;
         if (firstEnd == 0 && (both.getDiffusionState() == 0 || both.getHoldState() == 0)) {
             firstEnd = n;
@@ -1504,13 +1504,13 @@ TEST(RackDelay, TheSharedFadeLastsFiveMilliseconds) {
         delay.setDiffusion(0.3f, true);
         float x = 0.0f;
         for (int i = 0; i < into; ++i) {
-            delay.process(&x, &x + 1, &x);
+            delay.process(&x, &x);
         }
         EXPECT_EQ(delay.getDiffusionState(), 2) << "still fading in after " << into;
         change(delay);
         int samples = 0;
         while (samples < 1000 && delay.getDiffusionState() != wantedState) {
-            delay.process(&x, &x + 1, &x);
+            delay.process(&x, &x);
             ++samples;
         }
         return std::pair{samples, delay.getHoldState()};
@@ -1935,7 +1935,7 @@ TEST(RackDelay, BothFormsStayBoundedUnderTheSetterFuzzTable) {
                 mono.setMultiply(1 - c.multiply);
                 mono.setDlyInv(1);
             }
-            mono.process(l, l + delaytest::kFuzzBlock, l);
+            mono.process(l, l);
         });
         EXPECT_LT(peakMono, 4.0f);
         for (int mode = 0; mode <= 4; ++mode) {
