@@ -736,6 +736,48 @@ TEST(SingleCabinet, AHandlerGivenTheHeldValueStillLogsStoresAndCalls) {
     EXPECT_EQ(parameter<float>(*unit, "hpf").get(), 260.0f);
 }
 
+// The block of a single cabinet is its simulator's block and nothing more: called in place, as the
+// base calls it, the unit plays block after block what a simulator told the same cabinet and the
+// same loaded values plays in place over the same buffers.
+class SingleCabinetProbe : public ACD_Ampeg810E {
+public:
+    SingleCabinetProbe() : ACD_Ampeg810E("ACD_Ampeg810E", 512, 44100.0f) {}
+    using ACD_Ampeg810E::processStereo;
+};
+
+TEST(SingleCabinet, TheBlockInPlaceIsItsSimulatorsBlockInPlace) {
+    constexpr int kBlock = 512;
+    FilledPool pool(2); // a processor for the unit's simulator and one for the reference
+    SingleCabinetProbe unit;
+    CabSimBVS reference(kBlock, 44100.0f);
+    reference.setCabSimID("Ampeg810E");
+    ASSERT_NE(unit.getAlgorithm().currentCabinet(0), nullptr);
+    ASSERT_NE(reference.currentCabinet(0), nullptr);
+    DspArchive archive(R"({"mic":"sm57","micposition":"cone","micdistance":"2inch","micaxis":"off_axis",)"
+                       R"("hpf":120.0,"lpf":6000.0})");
+    unit.setArchive(archive);
+    reference.setMic("sm57");
+    reference.setMicPosition("cone");
+    reference.setMicDistance("2inch");
+    reference.setMicAxis("off_axis");
+    reference.setHPF(120.0f, true);
+    reference.setLPF(6000.0f, true);
+    for (int block = 0; block < 4; ++block) {
+        std::vector<float> inL(kBlock), inR(kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            const double t = static_cast<double>(block * kBlock + i);
+            inL[static_cast<std::size_t>(i)] = 0.4f * static_cast<float>(std::sin(0.37 * t));
+            inR[static_cast<std::size_t>(i)] = 0.3f * static_cast<float>(std::sin(0.011 * t + 1.0));
+        }
+        std::vector<float> unitL = inL, unitR = inR, refL = inL, refR = inR;
+        unit.processStereo(unitL.data(), unitR.data(), unitL.data(), unitR.data());
+        reference.process(refL.data(), refR.data(), refL.data(), refR.data());
+        ASSERT_EQ(unitL, refL) << "block " << block;
+        ASSERT_EQ(unitR, refR) << "block " << block;
+        EXPECT_NE(unitL, inL) << "block " << block << ": the cabinet played nothing";
+    }
+}
+
 TEST(DualCabinet, TheHandlersDriveTheSimulator) {
     FilledPool pool(2);
     const std::unique_ptr<IDspUnit> unit = createCabinet();
