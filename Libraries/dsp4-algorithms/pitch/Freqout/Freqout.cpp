@@ -4,12 +4,6 @@
 
 #include "dsp4-utility/VelmarLogger.h"
 
-namespace {
-
-constexpr int kRingSize = Freqout::kFftSize + Freqout::kHop;
-
-} // namespace
-
 // A block size below 1 gives an empty scratch block: a vector of a negative length would throw from
 // the constructor, and the block loops run no sample either way.
 Freqout::Freqout(int blockSize, float sampleRate)
@@ -65,13 +59,12 @@ void Freqout::setLevel(float value, bool immediate) {
 
 void Freqout::process(const float* inL, const float* inR, float* outL, float* outR) {
     for (int i = 0; i < blockSize; ++i) {
-        writeCursor = writeCursor + 1 == kRingSize ? 0 : writeCursor + 1;
-        ring[static_cast<std::size_t>(writeCursor)] = (inL[i] + inR[i]) * 0.5f;
+        writeCursor.advance() = (inL[i] + inR[i]) * 0.5f;
     }
     samplesSinceAnalysis += blockSize;
     if (samplesSinceAnalysis >= hop) {
         analysisDue = true;
-        hopCursor = (hopCursor + hop) % kRingSize;
+        hopCursor.advanceBy(hop);
         // A block size that divides the hop brings the count to the hop exactly, and the hop
         // cursor lies a frame behind the input. Any other one passes the hop: the rest is kept
         // toward the next analysis, and the frame cursor is set a frame behind the write cursor,
@@ -79,14 +72,14 @@ void Freqout::process(const float* inL, const float* inR, float* outL, float* ou
         // its test stands first all the same, so the remainder by the block size never divides by 0.)
         samplesSinceAnalysis %= hop;
         if (blockSize <= 0 || hop % blockSize != 0) {
-            frameCursor = (writeCursor - kFftSize + kRingSize) % kRingSize;
+            frameCursor = writeCursor;
+            frameCursor.advanceBy(kRingSize - kFftSize);
         }
     }
     if (analysisDue) {
         // The latest kFftSize samples, oldest first: the frame cursor advances before each read.
         for (int j = 0; j < kFftSize; ++j) {
-            frameCursor = frameCursor + 1 == kRingSize ? 0 : frameCursor + 1;
-            frame[static_cast<std::size_t>(j)] = ring[static_cast<std::size_t>(frameCursor)];
+            frame[static_cast<std::size_t>(j)] = frameCursor.advance();
         }
         detectedFrequency = tracker.analyze(frame.data(), detectedLevel);
         float held = detectedFrequency;

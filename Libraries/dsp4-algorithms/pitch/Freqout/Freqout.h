@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "dsp4-math/SmoothedValue.h"
@@ -28,8 +29,13 @@ class Freqout {
 public:
     static constexpr int kFftSize = 2048;
     static constexpr int kHop = 512;
+    static constexpr int kRingSize = kFftSize + kHop;
 
     Freqout(int blockSize, float sampleRate);
+    // The ring's cursors refer to this generator's own ring: a copy or a moved generator would
+    // read and write the ring of the one it came from, so neither is offered.
+    Freqout(const Freqout&) = delete;
+    Freqout& operator=(const Freqout&) = delete;
 
     void setFeedbackType(int type);
     void setOnset(float value, bool immediate);
@@ -59,6 +65,30 @@ public:
     const FreqoutNoteTracker& getNoteTracker() const { return detector; }
 
 private:
+    // A place in the input ring: the ring it reads and writes and an index into it that wraps
+    // modulo the ring's kRingSize floats. A cursor copied onto another over the same ring takes
+    // its index.
+    class RingCursor {
+    public:
+        RingCursor(std::vector<float>& ring, int index) : ring_(ring), index_(index) {}
+        RingCursor(const RingCursor&) = default;
+        RingCursor& operator=(const RingCursor& other) {
+            index_ = other.index_;
+            return *this;
+        }
+        // Moves one float on, then gives the float it stands at.
+        float& advance() {
+            index_ = index_ + 1 == kRingSize ? 0 : index_ + 1;
+            return ring_[static_cast<std::size_t>(index_)];
+        }
+        // Moves count floats on, 0 <= count <= kRingSize.
+        void advanceBy(int count) { index_ = (index_ + count) % kRingSize; }
+
+    private:
+        std::vector<float>& ring_;
+        int index_;
+    };
+
     int blockSize;
     float sampleRate;
     int fftSize = kFftSize;
@@ -78,9 +108,9 @@ private:
     // Cursors into the ring, each advanced (wrapping) before it is used: the frame cursor reads the
     // analysis frame, the write cursor stores the input, the hop cursor marks where the next
     // frame's read starts.
-    int frameCursor = kHop;
-    int writeCursor = kFftSize;
-    int hopCursor = kHop;
+    RingCursor frameCursor{ring, kHop};
+    RingCursor writeCursor{ring, kFftSize};
+    RingCursor hopCursor{ring, kHop};
     FreqoutAnalyzer tracker;
     FreqoutNoteTracker detector;
     FreqoutLFO voice;

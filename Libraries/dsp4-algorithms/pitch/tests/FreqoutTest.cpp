@@ -29,6 +29,10 @@
 static_assert(std::is_same_v<decltype(&Freqout::setFeedbackType), void (Freqout::*)(int)>);
 static_assert(std::is_same_v<decltype(&Freqout::setOnset), void (Freqout::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&Freqout::setLevel), void (Freqout::*)(float, bool)>);
+// The ring's cursors refer to the generator's own ring, so a generator is neither copied nor
+// moved: a moved one would go on writing and reading the ring it was moved from.
+static_assert(!std::is_copy_constructible_v<Freqout> && !std::is_move_constructible_v<Freqout> &&
+              !std::is_copy_assignable_v<Freqout> && !std::is_move_assignable_v<Freqout>);
 
 // The sections' setters, in the forms their owners call them with.
 static_assert(std::is_same_v<decltype(&FreqoutLFO::setLevel), void (FreqoutLFO::*)(float, bool)>);
