@@ -267,9 +267,9 @@ def taps_every_time(sides):
 
 
 def time_is_tap(sides):
-    """Whether a unit's one tempo control is a time: its getter, set and init handler are then the
-    tap-time operations themselves (getTapTime, setTapTime, initTapTime), which the tempo control's
-    slot and the tapTime parameter's slot both call."""
+    """Whether a unit's one tempo control is a time: its getter, set and init handler then call the
+    tap-time operations (getTapTime, setTapTime, initTapTime) of the unit's class directly, which
+    the tapTime parameter's slot reaches through the virtual table."""
     return len(sides) == 1 and not sides[0].rate
 
 
@@ -488,6 +488,14 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     if sides and sides[0].rate:
         lines += ["    // A tapped period to the tempo objects, and their time or rate to the algorithm.",
                   "    void putTap(float seconds, bool init);", ""]
+    if time_is_tap(sides):
+        _, _, name = member_names(sides[0].control)
+        lines += ["    // The time control's getter and handlers: this class's own tap-time operations, called",
+                  "    // directly, where the tapTime parameter's slot reaches them through the virtual table (a",
+                  "    // class derived from this one and replacing them changes the tap time, not the time).",
+                  f"    float get{name}() {{ return {cls}::getTapTime(); }}",
+                  f"    void set{name}(const float& value) {{ {cls}::setTapTime(value); }}",
+                  f"    void init{name}(const float& value) {{ {cls}::initTapTime(value); }}", ""]
     if presets:
         lines += ["    // The sound of preset `index` (0 the custom snapshot, 1 to N a built-in sound; any other",
                   "    // index changes nothing) to the algorithm and the stored values.",
@@ -583,12 +591,7 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
     initialisers = [f"{base}(std::move(name), blockSize, sampleRate)"]
     for control in unit["controls"]:
         parameter, _, name = member_names(control)
-        note = ""
-        if time_is_tap(sides) and (tempo_role(unit, control) or ("",))[0] == "control":
-            name = "TapTime"  # the tempo control is bound to the tap-time operations
-            note = ("// The time is bound to the tap-time operations themselves; no class derives from this\n"
-                    "      // one, so the slot reaches this class's own implementations.\n      ")
-        initialisers.append(note + f"{parameter}({literal(control['id'])}, acd::temporaryProperty(bindProperty<{CPP_TYPES[control['type']]}>("
+        initialisers.append(f"{parameter}({literal(control['id'])}, acd::temporaryProperty(bindProperty<{CPP_TYPES[control['type']]}>("
                             f"this, &{cls}::get{name}, &{cls}::set{name}, &{cls}::init{name})))")
     initialisers += ["blockSize(blockSize)", "sampleRate(sampleRate)"]
     if sides:

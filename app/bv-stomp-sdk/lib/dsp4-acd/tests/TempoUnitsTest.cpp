@@ -28,6 +28,7 @@
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/Catalogue/effects/halodelays.h"
+#include "dsp4-acd/Catalogue/effects/monoechoes.h"
 #include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/DspArchive.h"
@@ -1254,6 +1255,34 @@ TEST(TempoUnits, TheTwoTimeDelaysParametersNotifyInTheOrderOfTheirLinks) {
         EXPECT_EQ(order([&] { number("tapTime").set(0.5f); }),
                   (Heard{"tapTime", d.first, "noteDivisionLeft", d.second, "noteDivisionRight"}));
     }
+}
+
+// A time unit's time control calls its class's own tap-time operations, the tapTime parameter
+// calls them through the virtual table: a class derived from the unit that replaces the three
+// changes what a tap does and leaves the time control as the unit defines it.
+TEST(TempoUnits, TheTimeControlCallsItsClasssOwnTapOperationsTheTapTimeTheReplacedOnes) {
+    class Replacing : public ACD_DM2 {
+    public:
+        Replacing() : ACD_DM2("ACD_DM2", kBlockSize, kSampleRate) {}
+        float getTapTime() override { return 42.0f; }
+        void setTapTime(const float& seconds) override { heard.push_back("set " + std::to_string(seconds)); }
+        void initTapTime(const float& seconds) override { heard.push_back("init " + std::to_string(seconds)); }
+        std::vector<std::string> heard;
+    };
+    Replacing unit;
+    auto& time = dynamic_cast<Parameter<float>&>(*unit.getParameter("delaytime"));
+    auto& tap = dynamic_cast<Parameter<float>&>(*unit.getParameter("tapTime"));
+    EXPECT_EQ(time.get(), 1.0f);
+    EXPECT_EQ(tap.get(), 42.0f);
+    time.set(0.4f);
+    EXPECT_EQ(unit.ACD_DM2::getTapTime(), 0.4f);
+    time.init(0.5f);
+    EXPECT_EQ(time.get(), 0.5f);
+    EXPECT_TRUE(unit.heard.empty());
+    tap.set(0.7f);
+    tap.init(0.8f);
+    EXPECT_EQ(unit.heard, (std::vector<std::string>{"set " + std::to_string(0.7f), "init " + std::to_string(0.8f)}));
+    EXPECT_EQ(time.get(), 0.5f);
 }
 
 // The units with three tempo-linked rates, each with its own tempo object and division, as (unit,
