@@ -28,8 +28,7 @@ void Boost::setGain(float gainDb, bool immediate) {
         VLX_LOG_ERROR_AT("Boost", "Knob value received for gain is below %f", static_cast<double>(kLowestGainDb));
         db = kLowestGainDb;
     } else if (db > kHighestGainDb) {
-        // Both records carry the one text; the bound they print tells them apart.
-        VLX_LOG_ERROR_AT("Boost", "Knob value received for gain is below %f", static_cast<double>(kHighestGainDb));
+        VLX_LOG_ERROR_AT("Boost", "Knob value received for gain is above %f", static_cast<double>(kHighestGainDb));
         db = kHighestGainDb;
     }
     const auto linear = static_cast<float>(std::pow(10.0, 0.05 * static_cast<double>(db)));

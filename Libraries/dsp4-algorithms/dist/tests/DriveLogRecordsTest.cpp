@@ -84,7 +84,7 @@ TEST(DriveLogRecords, SettersLogTheirRecords) {
         {"Blackbox tone above 1", on(&Blackbox::setTone, 1.5f, 1.0f), "Error", kDist + "Blackbox/Blackbox", "knob > 1.0f"},
         {"Blackbox tone below 0", on(&Blackbox::setTone, -0.5f, 1.0f), "Error", kDist + "Blackbox/Blackbox", "knob < 0.0f"},
         {"Boost gain below 0 dB", on(&Boost::setGain, -3.0f), "Error", "Boost", "Knob value received for gain is below 0.000000"},
-        {"Boost gain above 10 dB", on(&Boost::setGain, 12.0f), "Error", "Boost", "Knob value received for gain is below 10.000000"},
+        {"Boost gain above 10 dB", on(&Boost::setGain, 12.0f), "Error", "Boost", "Knob value received for gain is above 10.000000"},
         {"Fuzz gain below 0.001", on(&Fuzz::setGain, 0.0005f, 1.0f), "Error", kDist + "Fuzz/Fuzz", "knob value < 0.0"},
         {"Fuzz gain above 1", on(&Fuzz::setGain, 1.5f, 1.0f), "Error", kDist + "Fuzz/Fuzz", "knob value > 1.0"},
         {"Fuzz level below -60 dB", on(&Fuzz::setLevel, -70.0f, 1.0f), "Error", kDist + "Fuzz/Fuzz", "level out of bounds, -60-0dB"},
@@ -657,8 +657,8 @@ TEST(DriveLogRecords, TheBoostRecordsEachGainPastItsEndsOnce) {
         const char* text; // nullptr: no record
     } cases[] = {{-3.0f, "Knob value received for gain is below 0.000000"},
                  {-0.001f, "Knob value received for gain is below 0.000000"},
-                 {12.0f, "Knob value received for gain is below 10.000000"},
-                 {10.001f, "Knob value received for gain is below 10.000000"},
+                 {12.0f, "Knob value received for gain is above 10.000000"},
+                 {10.001f, "Knob value received for gain is above 10.000000"},
                  {0.0f, nullptr},
                  {10.0f, nullptr},
                  {4.5f, nullptr}};
