@@ -28,6 +28,8 @@ void Boost::setGain(float gainDb, bool immediate) {
         VLX_LOG_ERROR_AT("Boost", "Knob value received for gain is below %f", static_cast<double>(kLowestGainDb));
         db = kLowestGainDb;
     } else if (db > kHighestGainDb) {
+        // The record says "above": a gain past the top is told as above the bound it is held to,
+        // not with the "below" of the other end.
         VLX_LOG_ERROR_AT("Boost", "Knob value received for gain is above %f", static_cast<double>(kHighestGainDb));
         db = kHighestGainDb;
     }
