@@ -334,8 +334,8 @@ template <int L> void Core<L>::setMix(float mix, bool immediate) {
 }
 
 // A knob, held to its travel 0..1 before its law 0.1 + 9.9 x Hz as the delays' knobs are; the
-// lines hold what they run to their 0.1..80 Hz. A NaN, which the hold would not catch and which
-// would stay in the rate smoother for good, is refused.
+// lines hold what they run to their 0.1..80 Hz. A NaN is refused before the hold (which would read
+// it as 0, the slowest rate) and the rate stands as it was.
 template <int L> void Core<L>::setRate(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;
