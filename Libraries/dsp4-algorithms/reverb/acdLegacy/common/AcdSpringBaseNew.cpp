@@ -218,8 +218,8 @@ void AcdSpringBaseNew::runLatePath(float* late, int count) {
     reverb_parts::runChainRuns(allpasses_, late, count);
     ReverbShelf shelf1 = shelf1_;
     ReverbShelf shelf2 = shelf2_;
-    SmoothedGainPair tanks = pairA_;
-    SmoothedGainPair mix = pairB_;
+    SmoothedPair tanks = pairA_;
+    SmoothedPair mix = pairB_;
     OnePoleLpf tone = tone_;
     const float* out1 = tank1Out_.data();
     const float* out2 = tank2Out_.data();

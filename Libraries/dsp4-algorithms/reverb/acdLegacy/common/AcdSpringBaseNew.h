@@ -120,8 +120,10 @@ private:
     ReverbShelf shelf1_;
     ReverbShelf shelf2_;
     OnePoleLpf tone_;
-    SmoothedGainPair pairA_;
-    SmoothedGainPair pairB_;
+    // The tank mixer and the late mixer, (a, b) each: gain pairs like the output mixers, which
+    // runLatePath steps a sample at a time as SmoothedGainPair::process would.
+    SmoothedPair pairA_;
+    SmoothedPair pairB_;
     // The output mixers, (dry, wet) per side.
     SmoothedPair outMixL_;
     SmoothedPair outMixR_;
