@@ -354,7 +354,7 @@ void TorvaneLeslie<Drive, DrumCabinet>::process(const float* inL, const float* i
                          outR, n);
 }
 
-template class TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet>;
+template class TorvaneLeslie<TorvaneDrive, LeslieDrumCabinet>;
 template class TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15>;
 
 TorvaneLeslie122::TorvaneLeslie122(int blockSize, float sampleRate, float inputGain)

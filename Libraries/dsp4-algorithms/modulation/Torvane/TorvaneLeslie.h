@@ -37,8 +37,8 @@
 // Built with the tone and level smoothers at 0 (silent until the unit gives its controls). One
 // owner thread; process allocates, locks, logs and throws nothing.
 //
-// The stages are the classes that own their behaviour: the overdrive is a TorvaneDrive122 or
-// TorvaneDrive147 (the drive stage class, with its curves, filters and DC blocker) and the 122's
+// The stages are the classes that own their behaviour: the overdrive is a TorvaneDrive (the 122
+// drive stage, TorvaneDrive122) or TorvaneDrive147 (the drive stage class, with its curves, filters and DC blocker) and the 122's
 // drum response a LeslieDrumCabinet (the cabinet class beside the other rotary cabinets), the
 // stages the block process runs as the 122 or 147 preamp and the drum filter; what each does per
 // block and per sample is the same under either name. The rotor is a RotorModel (see
@@ -192,7 +192,7 @@ private:
     float driveScale_;
 };
 
-class TorvaneLeslie122 final : public TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet> {
+class TorvaneLeslie122 final : public TorvaneLeslie<TorvaneDrive, LeslieDrumCabinet> {
 public:
     // 10^3.05 as the nearest float: the gain in front of the overdrive at full drive. A constant,
     // the same bits as the double-precision power taken on every block and rounded to a float.
@@ -214,5 +214,5 @@ public:
     TorvaneLeslie147(int blockSize, float sampleRate, float inputGain);
 };
 
-extern template class TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet>;
+extern template class TorvaneLeslie<TorvaneDrive, LeslieDrumCabinet>;
 extern template class TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15>;

@@ -67,6 +67,13 @@ private:
     [[maybe_unused]] float negative_ = 0.0f;
 };
 
+// The 122 type's overdrive under the name its rotary algorithm gives it: the 122 drive stage, with
+// nothing added.
+class TorvaneDrive : public TorvaneDrive122 {
+public:
+    using TorvaneDrive122::TorvaneDrive122;
+};
+
 class TorvaneDrive147 {
 public:
     TorvaneDrive147(int blockSize, float sampleRate);

@@ -27,6 +27,18 @@ public:
     SVHighShelf shelf;
 };
 
+// The tremolo's two phase networks, the all-pass networks A and B under the tremolo's names for
+// them: the same filters, with nothing added.
+class TrisoletPhaseNetworkA : public TrisoletAllpassA {
+public:
+    using TrisoletAllpassA::TrisoletAllpassA;
+};
+
+class TrisoletPhaseNetworkB : public TrisoletAllpassB {
+public:
+    using TrisoletAllpassB::TrisoletAllpassB;
+};
+
 // Stereo harmonic tremolo: each channel is split into a low and a high band, and the four band
 // signals are scaled by four differently filtered copies of one LFO (triangle, square or
 // sawtooth), each squashed into 0..1 by a rational tanh, so the bands pulse against each other and
@@ -90,11 +102,8 @@ private:
     LfoPWM square;
     Lfo* activeLfo;
     TrisoletIntensityFilter intensityFilter;
-    // The phase networks A and B. Their classes keep their own names (TrisoletAllpassA,
-    // TrisoletAllpassB), which hold over the tremolo's names for them, TrisoletPhaseNetworkA and
-    // TrisoletPhaseNetworkB.
-    TrisoletAllpassA allpassA;
-    TrisoletAllpassB allpassB;
+    TrisoletPhaseNetworkA allpassA;
+    TrisoletPhaseNetworkB allpassB;
     TrisoletBandPass3 bandPass3A;
     TrisoletBandPass3 bandPass3B;
     TrisoletBandPass2 bandPass2A;

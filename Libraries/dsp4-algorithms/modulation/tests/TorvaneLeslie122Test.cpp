@@ -42,8 +42,11 @@ static_assert(leslieForms<TorvaneLeslie122>());
 static_assert(leslieForms<TorvaneLeslie147>());
 // Both rotary cabinet types take the tone and the pedal with the unit's init flag, and the speed
 // step is updateSpeeds.
-using Leslie122Base = TorvaneLeslie<TorvaneDrive122, LeslieDrumCabinet>;
+using Leslie122Base = TorvaneLeslie<TorvaneDrive, LeslieDrumCabinet>;
 using Leslie147Base = TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15>;
+// The 122's overdrive is a TorvaneDrive: the 122 drive stage under that name.
+static_assert(std::is_same_v<std::decay_t<decltype(std::declval<const TorvaneLeslie122&>().getDrive())>, TorvaneDrive>);
+static_assert(std::is_base_of_v<TorvaneDrive122, TorvaneDrive>);
 static_assert(std::is_same_v<decltype(&TorvaneLeslie122::setTone), void (TorvaneLeslie122::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&TorvaneLeslie147::setTone), void (Leslie147Base::*)(float, bool)>);
 static_assert(

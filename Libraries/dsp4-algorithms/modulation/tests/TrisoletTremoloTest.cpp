@@ -32,6 +32,12 @@ static_assert(std::is_same_v<decltype(&TrisoletTremolo::setLfoShape), void (Tris
 static_assert(
     std::is_same_v<decltype(&TrisoletIntensityFilter::setIntensity), void (TrisoletIntensityFilter::*)(float, bool)>);
 
+// The tremolo's phase networks are the all-pass networks A and B, built the same way.
+static_assert(std::is_base_of_v<TrisoletAllpassA, TrisoletPhaseNetworkA> &&
+              std::is_constructible_v<TrisoletPhaseNetworkA, int, float>);
+static_assert(std::is_base_of_v<TrisoletAllpassB, TrisoletPhaseNetworkB> &&
+              std::is_constructible_v<TrisoletPhaseNetworkB, int, float>);
+
 namespace {
 
 constexpr float kRate = 44100.0f;
