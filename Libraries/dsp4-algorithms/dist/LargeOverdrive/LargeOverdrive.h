@@ -53,8 +53,9 @@ private:
 // evaluates it, and not as a sum of its powers (k0 b^2 + k1 b + k2, which rounds differently at some
 // inputs).
 // With the large overdrive's table the denominator has a zero near b = 16 (15.92 at the top of the gain
-// range): at that pole the output is unbounded and past it the curve turns over to the wrong sign, so
-// the input magnitude is held at kLargestInput, well below it, where the curve is about 1.8. Signals
+// range): at that pole the output is unbounded (an infinite sample would leave the down filter's states
+// no number for good, and every later output with them) and past it the curve turns over to the wrong
+// sign, so the input magnitude is held at kLargestInput, well below it, where the curve is about 1.8. Signals
 // at normal levels (the input scaled by 0.2357 and band-limited) never reach the hold.
 class RationalExtended {
 public:
