@@ -526,7 +526,7 @@ TEST(FreqoutLFO, TheOnsetAndTheLevelJumpWithTheFlagAndGlideWithout) {
 TEST(Freqout, EachAnalysisReadsTheLatestFrameInOrder) {
     for (int block : {64, 512, 100}) {
         Freqout freqout(block, kRate);
-        FreqoutPitchTracker tracker(512, 2048, kRate);
+        FreqoutAnalyzer tracker(512, 2048, kRate);
         FreqoutNoteDetector detector(0.5f, kRate);
         detector.setOnset(0.6f);
         std::vector<float> history(2048, 0.0f);
@@ -882,26 +882,36 @@ std::vector<float> binSine(double bin, double amplitude) {
 // 68 has. A note is tracked from a largest peak of 0.0013968 and let go at 0.0002 or below.
 TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
     {
-        // As built: not tracking, both bins 0 and the three 1024-entry vote arrays zeroed and
-        // 32-byte aligned.
+        // As built: the sizes and rate, the hop period, not tracking, no frames counted, no views
+        // into the frame, both bins 0 and the three 1024-entry vote arrays zeroed and 32-byte
+        // aligned; the analysis reads and writes these members itself.
         const FreqoutPitchTracker built(512, 2048, kRate);
-        EXPECT_FALSE(built.isTracking());
-        EXPECT_EQ(built.getCurrentBin(), 0);
-        EXPECT_EQ(built.getPreviousBin(), 0);
-        EXPECT_EQ(built.getBinHits().size(), 1024u);
-        for (const void* votes : {static_cast<const void*>(built.getBinHits().data()),
-                                  static_cast<const void*>(built.getBinMagnitudeSums().data()),
-                                  static_cast<const void*>(built.getCandidateBins().data())}) {
+        EXPECT_EQ(built.hopSize, 512);
+        EXPECT_EQ(built.fftSize, 2048);
+        EXPECT_EQ(built.sampleRate, kRate);
+        EXPECT_EQ(built.frame.fftSize, 2048);
+        EXPECT_EQ(built.hopPeriod, 512.0f / kRate);
+        EXPECT_FALSE(built.tracking);
+        EXPECT_EQ(built.framesSinceReset, 0);
+        EXPECT_EQ(built.peakMagnitudeView, nullptr);
+        EXPECT_EQ(built.peakBinView, nullptr);
+        EXPECT_EQ(built.magnitudeView, nullptr);
+        EXPECT_EQ(built.currentBin, 0);
+        EXPECT_EQ(built.previousBin, 0);
+        EXPECT_EQ(built.binHits.size(), 1024u);
+        for (const void* votes : {static_cast<const void*>(built.binHits.data()),
+                                  static_cast<const void*>(built.binMagnitudeSums.data()),
+                                  static_cast<const void*>(built.candidateBins.data())}) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(votes) % 32, 0u);
         }
         for (int b = 0; b < FreqoutPitchTracker::kVoteBins; ++b) {
-            ASSERT_EQ(built.getBinHits()[b], 0) << b;
-            ASSERT_EQ(built.getBinMagnitudeSums()[b], 0.0f) << b;
-            ASSERT_EQ(built.getCandidateBins()[b], 0) << b;
+            ASSERT_EQ(built.binHits[b], 0) << b;
+            ASSERT_EQ(built.binMagnitudeSums[b], 0.0f) << b;
+            ASSERT_EQ(built.candidateBins[b], 0) << b;
         }
     }
     for (const auto& [bin, found] : {std::pair<int, bool>{3, false}, {4, true}, {68, true}, {69, false}}) {
-        FreqoutPitchTracker tracker(512, 2048, kRate);
+        FreqoutAnalyzer tracker(512, 2048, kRate);
         float level = -1.0f;
         const float hz = tracker.analyze(binSine(bin, 0.01).data(), level);
         EXPECT_EQ(level > 0.0f, found) << bin;
@@ -913,7 +923,7 @@ TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
     // The largest peak's level is proportional to the tone's amplitude; amplitudes that put it
     // 3e-5 (relative) either side of 0.0013968 start tracking or not.
     float unitLevel = 0.0f;
-    FreqoutPitchTracker(512, 2048, kRate).analyze(binSine(20, 1.0).data(), unitLevel);
+    FreqoutAnalyzer(512, 2048, kRate).analyze(binSine(20, 1.0).data(), unitLevel);
     ASSERT_GT(unitLevel, 0.0f);
     {
         // That level is the peak's magnitude: sqrt(2) x |X_20| / 2048 of the Hann-windowed frame.
@@ -928,7 +938,7 @@ TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
         EXPECT_NEAR(unitLevel, std::sqrt(2.0) * std::hypot(re, im) / 2048.0, 1e-6 * unitLevel);
     }
     for (const auto& [factor, tracks] : {std::pair<double, bool>{1.0 - 3e-5, false}, {1.0 + 3e-5, true}}) {
-        FreqoutPitchTracker tracker(512, 2048, kRate);
+        FreqoutAnalyzer tracker(512, 2048, kRate);
         float level = 0.0f;
         tracker.analyze(binSine(20, 0.0013968 / unitLevel * factor).data(), level);
         EXPECT_EQ(tracker.isTracking(), tracks) << factor;
@@ -936,7 +946,7 @@ TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
     // A tracked note let go (a peak at 0.0002 or below, or no peak at all) clears its votes; one
     // still tracked has counted its bin in both frames.
     for (const auto& [target, tracks] : {std::pair<double, bool>{0.000199, false}, {0.000201, true}, {0.0, false}}) {
-        FreqoutPitchTracker tracker(512, 2048, kRate);
+        FreqoutAnalyzer tracker(512, 2048, kRate);
         float level = 0.0f;
         tracker.analyze(binSine(20, 0.01 / unitLevel).data(), level);
         ASSERT_TRUE(tracker.isTracking());
@@ -951,12 +961,12 @@ TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
 // An analysed frame's magnitudes: element 0 is the plain modulus of the transform's element 0, whose
 // two parts are the DC and Nyquist sums of the windowed frame, unscaled (the other bins' sqrt(2) / N
 // is held by the note levels below). The frame is then marked ready and no longer computing.
-TEST(FreqoutPitchTracker, TheFramesMagnitudesAsAnalysed) {
+TEST(FreqoutAnalyzer, TheFramesMagnitudesAsAnalysed) {
     std::vector<float> samples = binSine(20, 0.01);
     for (std::size_t n = 0; n < samples.size(); ++n) {
         samples[n] += 0.3f + (n % 2 == 0 ? 0.2f : -0.2f);
     }
-    FreqoutPitchTracker tracker(512, 2048, kRate);
+    FreqoutAnalyzer tracker(512, 2048, kRate);
     float level = 0.0f;
     tracker.analyze(samples.data(), level);
     const FrequencyDomainDataClass& frame = tracker.getFrame();
@@ -980,11 +990,11 @@ TEST(FreqoutPitchTracker, TheFramesMagnitudesAsAnalysed) {
 // first-peak rule of an untracked frame would take the fundamental either way. The octave, steady
 // from frame to frame, is refined by its phase advance over the 512-sample hop to 430 Hz, off its
 // bin's 430.66 Hz.
-TEST(FreqoutPitchTracker, ATrackedNotesBinComesFromTheCountsAndSums) {
+TEST(FreqoutAnalyzer, ATrackedNotesBinComesFromTheCountsAndSums) {
     const double fundamentalHz = 10.0 * kRate / 2048.0;
     const double octaveHz = 430.0;
     for (const auto& [share, fundamentalWins] : {std::pair<double, bool>{0.6, true}, {0.4, false}}) {
-        FreqoutPitchTracker tracker(512, 2048, kRate);
+        FreqoutAnalyzer tracker(512, 2048, kRate);
         std::vector<float> frame(2048);
         for (int k = 0; k < 22; ++k) {
             for (std::size_t n = 0; n < frame.size(); ++n) {
@@ -1015,10 +1025,10 @@ TEST(FreqoutPitchTracker, ATrackedNotesBinComesFromTheCountsAndSums) {
 // The phase refinement weighs 16 candidates, j = 0 to 15 whole turns over the 512-sample hop plus
 // the bin's phase advance: a steady 1,000 Hz tone reads as itself, while a 1,450 Hz one (bin 67, in
 // the searched band) reads no higher than the last candidate, 16 turns a hop (1,378.13 Hz).
-TEST(FreqoutPitchTracker, ThePhaseRefinementWeighsSixteenTurnsAHop) {
+TEST(FreqoutAnalyzer, ThePhaseRefinementWeighsSixteenTurnsAHop) {
     const double ceilingHz = 16.0 * kRate / 512.0;
     for (const double toneHz : {1000.0, 1450.0}) {
-        FreqoutPitchTracker tracker(512, 2048, kRate);
+        FreqoutAnalyzer tracker(512, 2048, kRate);
         std::vector<float> frame(2048);
         for (int k = 0; k < 12; ++k) {
             for (std::size_t n = 0; n < frame.size(); ++n) {
