@@ -45,13 +45,10 @@ struct AlignedFree {
 using AlignedFloats = std::unique_ptr<float[], AlignedFree>;
 using AlignedComplex = std::unique_ptr<std::complex<float>[], AlignedFree>;
 
+// No operation but its construction: the analysis reads and writes the members directly.
 class FrequencyDomainDataClass {
 public:
     FrequencyDomainDataClass(int fftSize, float sampleRate);
-
-    int getFftSize() const { return fftSize; }
-    // The transform's length: N when it was set up, else 0.
-    int getPreparedLength() const { return preparedLength; }
 
     int fftSize;
     float sampleRate;
@@ -64,6 +61,7 @@ public:
     std::vector<std::int32_t> peakBins;
     std::vector<float> peakMagnitudes;
     std::unique_ptr<Fft> fft;
+    // The transform's length: N when it was set up, else 0.
     int preparedLength = 0;
     AlignedFloats timeFrame;          // preparedLength floats
     AlignedComplex spectrum;          // preparedLength / 2 values: DC and Nyquist in 0, bin k in k

@@ -144,7 +144,7 @@ TEST(FrequencyDomainDataClass, TheTransformTakesMultiplesOf32WithFactors2To5) {
         EXPECT_EQ(Fft::isSmallPrimeLength(c.length), c.accepted) << c.length;
         if (c.length > 0) {
             const FrequencyDomainDataClass frame(c.length, kRate);
-            EXPECT_EQ(frame.getPreparedLength(), c.accepted ? c.length : 0) << c.length;
+            EXPECT_EQ(frame.preparedLength, c.accepted ? c.length : 0) << c.length;
             // A rejected length leaves all three transform buffers empty; an accepted one gives each
             // of them 64-byte alignment.
             const void* buffers[] = {frame.timeFrame.get(), frame.spectrum.get(), frame.previousSpectrum.get()};
