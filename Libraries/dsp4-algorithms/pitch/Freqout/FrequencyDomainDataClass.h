@@ -24,18 +24,15 @@
 // stack threshold (FFTW keeps its own scratch, at any length), and its aligned buffers come from
 // aligned_alloc rather than PFFFT's aligned allocation. The accepted lengths stay PFFFT's.
 
-// Window coefficients by name: "hanning", "hamming", anything else rectangular.
+// Window coefficients by name: "hanning", "hamming", anything else rectangular. No operation but
+// its construction: the frame copies the coefficients it is built with.
 class FftWindow {
 public:
     FftWindow(const std::string& name, int length, float gain);
 
-    int getLength() const { return length; }
-    const std::vector<float>& getCoefficients() const { return coefficients; }
-    float getGain() const { return gain; }
-
-private:
     int length;
     std::vector<float> coefficients;
+    // The scale every coefficient carries.
     float gain;
 };
 

@@ -74,11 +74,11 @@ TEST(FftWindow, NamedCosineWindowsAndTheRectangle) {
     for (const Case& c : cases) {
         const FftWindow window(c.name, 5, c.gain);
         for (std::size_t i = 0; i < 5; ++i) {
-            EXPECT_NEAR(window.getCoefficients()[i], c.expected[i], 1e-6f) << c.name << " " << i;
+            EXPECT_NEAR(window.coefficients[i], c.expected[i], 1e-6f) << c.name << " " << i;
         }
     }
     // 2π taken in single precision leaves the Hann window's last coefficient at about 7.7e-15.
-    EXPECT_NEAR(FftWindow("hanning", 5, 1.0f).getCoefficients()[4], 7.7e-15f, 5e-17f);
+    EXPECT_NEAR(FftWindow("hanning", 5, 1.0f).coefficients[4], 7.7e-15f, 5e-17f);
 }
 
 // The cosine windows bit for bit: each coefficient worked in double, with 2π as the float
@@ -97,7 +97,7 @@ TEST(FftWindow, TheCosineWindowsAreTheirDoubleFormulaRoundedOnce) {
             const double c = std::cos(6.2831854820251465 * (static_cast<double>(i) / (row.length - 1.0)));
             const double want = hann ? (1.0 - c) * (static_cast<double>(row.gain) * 0.5)
                                      : (0.54 - 0.46 * c) * static_cast<double>(row.gain);
-            ASSERT_EQ(window.getCoefficients()[static_cast<std::size_t>(i)], static_cast<float>(want))
+            ASSERT_EQ(window.coefficients[static_cast<std::size_t>(i)], static_cast<float>(want))
                 << row.name << " " << row.length << " " << i;
         }
     }
@@ -113,8 +113,9 @@ TEST(FrequencyDomainDataClass, AFrameAsBuilt) {
     EXPECT_EQ(frame.inverseSize, static_cast<float>(1.0 / 2048.0));
     EXPECT_FALSE(frame.computing);
     EXPECT_FALSE(frame.spectrumReady);
-    EXPECT_EQ(frame.windowCoefficients, FftWindow("hanning", 2048, 1.0f).getCoefficients());
-    EXPECT_EQ(frame.window.getGain(), 1.0f);
+    EXPECT_EQ(frame.windowCoefficients, FftWindow("hanning", 2048, 1.0f).coefficients);
+    EXPECT_EQ(frame.window.length, 2048);
+    EXPECT_EQ(frame.window.gain, 1.0f);
     EXPECT_EQ(frame.peakFinder.getFound(), 0);
     EXPECT_EQ(frame.peakBins, std::vector<std::int32_t>(1024, 0));
     EXPECT_EQ(frame.peakMagnitudes, std::vector<float>(1024, 0.0f));
@@ -931,7 +932,7 @@ TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
         const std::vector<float> frame = binSine(20, 1.0);
         double re = 0.0, im = 0.0;
         for (std::size_t n = 0; n < frame.size(); ++n) {
-            const double x = static_cast<double>(hann.getCoefficients()[n]) * frame[n];
+            const double x = static_cast<double>(hann.coefficients[n]) * frame[n];
             re += x * std::cos(2.0 * kPi * 20.0 * static_cast<double>(n) / 2048.0);
             im -= x * std::sin(2.0 * kPi * 20.0 * static_cast<double>(n) / 2048.0);
         }
@@ -975,7 +976,7 @@ TEST(FreqoutAnalyzer, TheFramesMagnitudesAsAnalysed) {
     const FftWindow hann("hanning", 2048, 1.0f);
     double dc = 0.0, nyquist = 0.0;
     for (std::size_t n = 0; n < samples.size(); ++n) {
-        const double x = static_cast<double>(hann.getCoefficients()[n]) * samples[n];
+        const double x = static_cast<double>(hann.coefficients[n]) * samples[n];
         dc += x;
         nyquist += n % 2 == 0 ? x : -x;
     }
