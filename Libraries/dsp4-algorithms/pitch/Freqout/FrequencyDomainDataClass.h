@@ -60,8 +60,8 @@ public:
     std::unique_ptr<Fft> fft;
     // The transform's length: N when it was set up, else 0.
     int preparedLength = 0;
-    AlignedFloats timeFrame;          // preparedLength floats
-    AlignedComplex spectrum;          // preparedLength / 2 values: DC and Nyquist in 0, bin k in k
-    AlignedComplex previousSpectrum;  // the same for the preceding frame
-    std::vector<float> magnitudes;    // N / 2
+    AlignedFloats timeFrame;         // preparedLength floats
+    AlignedComplex spectrum;         // preparedLength / 2 values: DC and Nyquist in 0, bin k in k
+    AlignedComplex previousSpectrum; // the same for the preceding frame
+    std::vector<float> magnitudes;   // N / 2
 };
