@@ -18,8 +18,8 @@
 //
 // Onset and level outside 0..1 are logged and limited; a feedback type outside 0..6 is 1.
 //
-// Its parts: the analyser FreqoutAnalyzer (the pitch analysis FreqoutPitchTracker under the
-// generator's name), the note tracker FreqoutNoteTracker (FreqoutNoteDetector likewise), the
+// Its parts: the analyser FreqoutAnalyzer (the pitch analysis over its state, FreqoutPitchTracker),
+// the note tracker FreqoutNoteTracker (FreqoutNoteDetector likewise), the
 // harmonic selector FreqoutHarmonicSelector, whose block step is its select, and the tone
 // FreqoutLFO.
 // Everything, the FFT included, is built by the constructor on a control thread (the FFT's

@@ -5,54 +5,29 @@
 
 #include "pitch/Freqout/FrequencyDomainDataClass.h"
 
-// The pitch analysis of the feedback-tone generator, one frame per hop: the frame is windowed
-// and transformed, the peaks between 70 Hz and 1.5 kHz are listed, and while a note sounds they
-// vote across frames (per-bin hit counts and summed magnitudes, cleared every 20 frames) so
-// that a fundamental counted often enough wins over a stronger harmonic. The chosen bin's
-// frequency is refined from its phase advance over one hop.
+// The state of the feedback-tone generator's pitch analysis: the hop and FFT sizes, the spectral
+// frame, the time between two frames, and the arrays with which the analysis votes for the
+// strongest peak bin across frames (per-bin hit counts and summed magnitudes, the bins that pass
+// the vote). It has no operation but its construction: the analysis (FreqoutAnalyzer) reads and
+// writes these members directly, as the frame's.
 //
-// Built on a control thread with its frame; analyze allocates and locks nothing (the peak
-// search's bounds are fixed at construction, within the vote arrays). It logs nothing either,
-// except at a rate whose 70 Hz bin lies below bin 2 or whose 1.5 kHz bin lies past the peak
-// finder's limit, where each frame's search logs the finder's record.
+// The three vote arrays have kVoteBins entries whatever the FFT size; the peak bins index them.
+// Built on a control thread (the frame plans its transform there); one owner thread afterwards.
 class FreqoutPitchTracker {
 public:
     static constexpr int kVoteBins = 1024;
 
     FreqoutPitchTracker(int hopSize, int fftSize, float sampleRate);
 
-    // frame: fftSize samples, oldest first. Returns the frequency in Hz; level is the largest
-    // peak's magnitude (0 without peaks, the frequency then 82 Hz).
-    float analyze(const float* frame, float& level);
-
-    bool isTracking() const { return tracking; }
-    int getCurrentBin() const { return currentBin; }
-    int getPreviousBin() const { return previousBin; }
-    const std::array<std::int32_t, kVoteBins>& getBinHits() const { return binHits; }
-    const std::array<float, kVoteBins>& getBinMagnitudeSums() const { return binMagnitudeSums; }
-    const std::array<std::int32_t, kVoteBins>& getCandidateBins() const { return candidateBins; }
-    // The spectral frame of the last analysis (its magnitudes, spectra and flags).
-    const FrequencyDomainDataClass& getFrame() const { return frame; }
-
-private:
-    void clearVotes();
-    void endViews();
-    // Windows the frame, keeps the last spectrum and computes this one's magnitudes.
-    void transform(const float* samples, int n);
-    int largestPeak(int count) const;
-    // Starts tracking above the note-on level and stops (clearing the votes) below note-off.
-    void gateNote(float peakLevel);
-    void castVotes(int count);
-    int electBin(int fallbackBin);
-    int firstAudiblePeak(int count, int fallbackBin) const;
-    float refine(int bin) const;
-
     std::int32_t hopSize;
     std::int32_t fftSize;
     float sampleRate;
+    // True while a note is being tracked.
     bool tracking = false;
+    // Frames accumulated since the vote arrays were last cleared.
     std::int32_t framesSinceReset = 0;
     FrequencyDomainDataClass frame;
+    // hopSize / sampleRate, the time between two frames.
     float hopPeriod;
     // Into the frame's peak lists and magnitudes while an analysis runs; null otherwise.
     float* peakMagnitudeView = nullptr;
@@ -61,9 +36,7 @@ private:
     alignas(32) std::array<std::int32_t, kVoteBins> binHits{};
     alignas(32) std::array<float, kVoteBins> binMagnitudeSums{};
     alignas(32) std::array<std::int32_t, kVoteBins> candidateBins{};
+    // The bin chosen for the latest frame, and the one chosen before it.
     std::int32_t currentBin = 0;
     std::int32_t previousBin = 0;
-    // The bins searched (70 Hz up to 1500 Hz), worked out once.
-    int lowerBin;
-    int upperBin;
 };

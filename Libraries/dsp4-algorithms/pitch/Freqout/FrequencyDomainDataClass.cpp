@@ -73,5 +73,5 @@ FrequencyDomainDataClass::FrequencyDomainDataClass(int fftSize, float sampleRate
                                  "Error: fft length is not decomposable into small prime factors.");
         vlx::VelmarLogger::flushAfterError();
     }
-    std::copy(window.getCoefficients().begin(), window.getCoefficients().end(), windowCoefficients.begin());
+    std::copy(window.coefficients.begin(), window.coefficients.end(), windowCoefficients.begin());
 }

@@ -24,18 +24,15 @@
 // stack threshold (FFTW keeps its own scratch, at any length), and its aligned buffers come from
 // aligned_alloc rather than PFFFT's aligned allocation. The accepted lengths stay PFFFT's.
 
-// Window coefficients by name: "hanning", "hamming", anything else rectangular.
+// Window coefficients by name: "hanning", "hamming", anything else rectangular. No operation but
+// its construction: the frame copies the coefficients it is built with.
 class FftWindow {
 public:
     FftWindow(const std::string& name, int length, float gain);
 
-    int getLength() const { return length; }
-    const std::vector<float>& getCoefficients() const { return coefficients; }
-    float getGain() const { return gain; }
-
-private:
     int length;
     std::vector<float> coefficients;
+    // The scale every coefficient carries.
     float gain;
 };
 
@@ -45,13 +42,10 @@ struct AlignedFree {
 using AlignedFloats = std::unique_ptr<float[], AlignedFree>;
 using AlignedComplex = std::unique_ptr<std::complex<float>[], AlignedFree>;
 
+// No operation but its construction: the analysis reads and writes the members directly.
 class FrequencyDomainDataClass {
 public:
     FrequencyDomainDataClass(int fftSize, float sampleRate);
-
-    int getFftSize() const { return fftSize; }
-    // The transform's length: N when it was set up, else 0.
-    int getPreparedLength() const { return preparedLength; }
 
     int fftSize;
     float sampleRate;
@@ -64,9 +58,10 @@ public:
     std::vector<std::int32_t> peakBins;
     std::vector<float> peakMagnitudes;
     std::unique_ptr<Fft> fft;
+    // The transform's length: N when it was set up, else 0.
     int preparedLength = 0;
-    AlignedFloats timeFrame;          // preparedLength floats
-    AlignedComplex spectrum;          // preparedLength / 2 values: DC and Nyquist in 0, bin k in k
-    AlignedComplex previousSpectrum;  // the same for the preceding frame
-    std::vector<float> magnitudes;    // N / 2
+    AlignedFloats timeFrame;         // preparedLength floats
+    AlignedComplex spectrum;         // preparedLength / 2 values: DC and Nyquist in 0, bin k in k
+    AlignedComplex previousSpectrum; // the same for the preceding frame
+    std::vector<float> magnitudes;   // N / 2
 };

@@ -78,11 +78,11 @@ TEST(FftWindow, NamedCosineWindowsAndTheRectangle) {
     for (const Case& c : cases) {
         const FftWindow window(c.name, 5, c.gain);
         for (std::size_t i = 0; i < 5; ++i) {
-            EXPECT_NEAR(window.getCoefficients()[i], c.expected[i], 1e-6f) << c.name << " " << i;
+            EXPECT_NEAR(window.coefficients[i], c.expected[i], 1e-6f) << c.name << " " << i;
         }
     }
     // 2π taken in single precision leaves the Hann window's last coefficient at about 7.7e-15.
-    EXPECT_NEAR(FftWindow("hanning", 5, 1.0f).getCoefficients()[4], 7.7e-15f, 5e-17f);
+    EXPECT_NEAR(FftWindow("hanning", 5, 1.0f).coefficients[4], 7.7e-15f, 5e-17f);
 }
 
 // The cosine windows bit for bit: each coefficient worked in double, with 2π as the float
@@ -101,7 +101,7 @@ TEST(FftWindow, TheCosineWindowsAreTheirDoubleFormulaRoundedOnce) {
             const double c = std::cos(6.2831854820251465 * (static_cast<double>(i) / (row.length - 1.0)));
             const double want = hann ? (1.0 - c) * (static_cast<double>(row.gain) * 0.5)
                                      : (0.54 - 0.46 * c) * static_cast<double>(row.gain);
-            ASSERT_EQ(window.getCoefficients()[static_cast<std::size_t>(i)], static_cast<float>(want))
+            ASSERT_EQ(window.coefficients[static_cast<std::size_t>(i)], static_cast<float>(want))
                 << row.name << " " << row.length << " " << i;
         }
     }
@@ -117,8 +117,9 @@ TEST(FrequencyDomainDataClass, AFrameAsBuilt) {
     EXPECT_EQ(frame.inverseSize, static_cast<float>(1.0 / 2048.0));
     EXPECT_FALSE(frame.computing);
     EXPECT_FALSE(frame.spectrumReady);
-    EXPECT_EQ(frame.windowCoefficients, FftWindow("hanning", 2048, 1.0f).getCoefficients());
-    EXPECT_EQ(frame.window.getGain(), 1.0f);
+    EXPECT_EQ(frame.windowCoefficients, FftWindow("hanning", 2048, 1.0f).coefficients);
+    EXPECT_EQ(frame.window.length, 2048);
+    EXPECT_EQ(frame.window.gain, 1.0f);
     EXPECT_EQ(frame.peakFinder.getFound(), 0);
     EXPECT_EQ(frame.peakBins, std::vector<std::int32_t>(1024, 0));
     EXPECT_EQ(frame.peakMagnitudes, std::vector<float>(1024, 0.0f));
@@ -148,7 +149,7 @@ TEST(FrequencyDomainDataClass, TheTransformTakesMultiplesOf32WithFactors2To5) {
         EXPECT_EQ(Fft::isSmallPrimeLength(c.length), c.accepted) << c.length;
         if (c.length > 0) {
             const FrequencyDomainDataClass frame(c.length, kRate);
-            EXPECT_EQ(frame.getPreparedLength(), c.accepted ? c.length : 0) << c.length;
+            EXPECT_EQ(frame.preparedLength, c.accepted ? c.length : 0) << c.length;
             // A rejected length leaves all three transform buffers empty; an accepted one gives each
             // of them 64-byte alignment.
             const void* buffers[] = {frame.timeFrame.get(), frame.spectrum.get(), frame.previousSpectrum.get()};
@@ -530,7 +531,7 @@ TEST(FreqoutLFO, TheOnsetAndTheLevelJumpWithTheFlagAndGlideWithout) {
 TEST(Freqout, EachAnalysisReadsTheLatestFrameInOrder) {
     for (int block : {64, 512, 100}) {
         Freqout freqout(block, kRate);
-        FreqoutPitchTracker tracker(512, 2048, kRate);
+        FreqoutAnalyzer tracker(512, 2048, kRate);
         FreqoutNoteDetector detector(0.5f, kRate);
         detector.setOnset(0.6f);
         std::vector<float> history(2048, 0.0f);
@@ -886,26 +887,36 @@ std::vector<float> binSine(double bin, double amplitude) {
 // 68 has. A note is tracked from a largest peak of 0.0013968 and let go at 0.0002 or below.
 TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
     {
-        // As built: not tracking, both bins 0 and the three 1024-entry vote arrays zeroed and
-        // 32-byte aligned.
+        // As built: the sizes and rate, the hop period, not tracking, no frames counted, no views
+        // into the frame, both bins 0 and the three 1024-entry vote arrays zeroed and 32-byte
+        // aligned; the analysis reads and writes these members itself.
         const FreqoutPitchTracker built(512, 2048, kRate);
-        EXPECT_FALSE(built.isTracking());
-        EXPECT_EQ(built.getCurrentBin(), 0);
-        EXPECT_EQ(built.getPreviousBin(), 0);
-        EXPECT_EQ(built.getBinHits().size(), 1024u);
-        for (const void* votes : {static_cast<const void*>(built.getBinHits().data()),
-                                  static_cast<const void*>(built.getBinMagnitudeSums().data()),
-                                  static_cast<const void*>(built.getCandidateBins().data())}) {
+        EXPECT_EQ(built.hopSize, 512);
+        EXPECT_EQ(built.fftSize, 2048);
+        EXPECT_EQ(built.sampleRate, kRate);
+        EXPECT_EQ(built.frame.fftSize, 2048);
+        EXPECT_EQ(built.hopPeriod, 512.0f / kRate);
+        EXPECT_FALSE(built.tracking);
+        EXPECT_EQ(built.framesSinceReset, 0);
+        EXPECT_EQ(built.peakMagnitudeView, nullptr);
+        EXPECT_EQ(built.peakBinView, nullptr);
+        EXPECT_EQ(built.magnitudeView, nullptr);
+        EXPECT_EQ(built.currentBin, 0);
+        EXPECT_EQ(built.previousBin, 0);
+        EXPECT_EQ(built.binHits.size(), 1024u);
+        for (const void* votes : {static_cast<const void*>(built.binHits.data()),
+                                  static_cast<const void*>(built.binMagnitudeSums.data()),
+                                  static_cast<const void*>(built.candidateBins.data())}) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(votes) % 32, 0u);
         }
         for (int b = 0; b < FreqoutPitchTracker::kVoteBins; ++b) {
-            ASSERT_EQ(built.getBinHits()[b], 0) << b;
-            ASSERT_EQ(built.getBinMagnitudeSums()[b], 0.0f) << b;
-            ASSERT_EQ(built.getCandidateBins()[b], 0) << b;
+            ASSERT_EQ(built.binHits[b], 0) << b;
+            ASSERT_EQ(built.binMagnitudeSums[b], 0.0f) << b;
+            ASSERT_EQ(built.candidateBins[b], 0) << b;
         }
     }
     for (const auto& [bin, found] : {std::pair<int, bool>{3, false}, {4, true}, {68, true}, {69, false}}) {
-        FreqoutPitchTracker tracker(512, 2048, kRate);
+        FreqoutAnalyzer tracker(512, 2048, kRate);
         float level = -1.0f;
         const float hz = tracker.analyze(binSine(bin, 0.01).data(), level);
         EXPECT_EQ(level > 0.0f, found) << bin;
@@ -917,7 +928,7 @@ TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
     // The largest peak's level is proportional to the tone's amplitude; amplitudes that put it
     // 3e-5 (relative) either side of 0.0013968 start tracking or not.
     float unitLevel = 0.0f;
-    FreqoutPitchTracker(512, 2048, kRate).analyze(binSine(20, 1.0).data(), unitLevel);
+    FreqoutAnalyzer(512, 2048, kRate).analyze(binSine(20, 1.0).data(), unitLevel);
     ASSERT_GT(unitLevel, 0.0f);
     {
         // That level is the peak's magnitude: sqrt(2) x |X_20| / 2048 of the Hann-windowed frame.
@@ -925,14 +936,14 @@ TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
         const std::vector<float> frame = binSine(20, 1.0);
         double re = 0.0, im = 0.0;
         for (std::size_t n = 0; n < frame.size(); ++n) {
-            const double x = static_cast<double>(hann.getCoefficients()[n]) * frame[n];
+            const double x = static_cast<double>(hann.coefficients[n]) * frame[n];
             re += x * std::cos(2.0 * kPi * 20.0 * static_cast<double>(n) / 2048.0);
             im -= x * std::sin(2.0 * kPi * 20.0 * static_cast<double>(n) / 2048.0);
         }
         EXPECT_NEAR(unitLevel, std::sqrt(2.0) * std::hypot(re, im) / 2048.0, 1e-6 * unitLevel);
     }
     for (const auto& [factor, tracks] : {std::pair<double, bool>{1.0 - 3e-5, false}, {1.0 + 3e-5, true}}) {
-        FreqoutPitchTracker tracker(512, 2048, kRate);
+        FreqoutAnalyzer tracker(512, 2048, kRate);
         float level = 0.0f;
         tracker.analyze(binSine(20, 0.0013968 / unitLevel * factor).data(), level);
         EXPECT_EQ(tracker.isTracking(), tracks) << factor;
@@ -940,7 +951,7 @@ TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
     // A tracked note let go (a peak at 0.0002 or below, or no peak at all) clears its votes; one
     // still tracked has counted its bin in both frames.
     for (const auto& [target, tracks] : {std::pair<double, bool>{0.000199, false}, {0.000201, true}, {0.0, false}}) {
-        FreqoutPitchTracker tracker(512, 2048, kRate);
+        FreqoutAnalyzer tracker(512, 2048, kRate);
         float level = 0.0f;
         tracker.analyze(binSine(20, 0.01 / unitLevel).data(), level);
         ASSERT_TRUE(tracker.isTracking());
@@ -955,12 +966,12 @@ TEST(FreqoutPitchTracker, TheSearchedBinsAndTheNoteLevels) {
 // An analysed frame's magnitudes: element 0 is the plain modulus of the transform's element 0, whose
 // two parts are the DC and Nyquist sums of the windowed frame, unscaled (the other bins' sqrt(2) / N
 // is held by the note levels below). The frame is then marked ready and no longer computing.
-TEST(FreqoutPitchTracker, TheFramesMagnitudesAsAnalysed) {
+TEST(FreqoutAnalyzer, TheFramesMagnitudesAsAnalysed) {
     std::vector<float> samples = binSine(20, 0.01);
     for (std::size_t n = 0; n < samples.size(); ++n) {
         samples[n] += 0.3f + (n % 2 == 0 ? 0.2f : -0.2f);
     }
-    FreqoutPitchTracker tracker(512, 2048, kRate);
+    FreqoutAnalyzer tracker(512, 2048, kRate);
     float level = 0.0f;
     tracker.analyze(samples.data(), level);
     const FrequencyDomainDataClass& frame = tracker.getFrame();
@@ -969,7 +980,7 @@ TEST(FreqoutPitchTracker, TheFramesMagnitudesAsAnalysed) {
     const FftWindow hann("hanning", 2048, 1.0f);
     double dc = 0.0, nyquist = 0.0;
     for (std::size_t n = 0; n < samples.size(); ++n) {
-        const double x = static_cast<double>(hann.getCoefficients()[n]) * samples[n];
+        const double x = static_cast<double>(hann.coefficients[n]) * samples[n];
         dc += x;
         nyquist += n % 2 == 0 ? x : -x;
     }
@@ -984,11 +995,11 @@ TEST(FreqoutPitchTracker, TheFramesMagnitudesAsAnalysed) {
 // first-peak rule of an untracked frame would take the fundamental either way. The octave, steady
 // from frame to frame, is refined by its phase advance over the 512-sample hop to 430 Hz, off its
 // bin's 430.66 Hz.
-TEST(FreqoutPitchTracker, ATrackedNotesBinComesFromTheCountsAndSums) {
+TEST(FreqoutAnalyzer, ATrackedNotesBinComesFromTheCountsAndSums) {
     const double fundamentalHz = 10.0 * kRate / 2048.0;
     const double octaveHz = 430.0;
     for (const auto& [share, fundamentalWins] : {std::pair<double, bool>{0.6, true}, {0.4, false}}) {
-        FreqoutPitchTracker tracker(512, 2048, kRate);
+        FreqoutAnalyzer tracker(512, 2048, kRate);
         std::vector<float> frame(2048);
         for (int k = 0; k < 22; ++k) {
             for (std::size_t n = 0; n < frame.size(); ++n) {
@@ -1019,10 +1030,10 @@ TEST(FreqoutPitchTracker, ATrackedNotesBinComesFromTheCountsAndSums) {
 // The phase refinement weighs 16 candidates, j = 0 to 15 whole turns over the 512-sample hop plus
 // the bin's phase advance: a steady 1,000 Hz tone reads as itself, while a 1,450 Hz one (bin 67, in
 // the searched band) reads no higher than the last candidate, 16 turns a hop (1,378.13 Hz).
-TEST(FreqoutPitchTracker, ThePhaseRefinementWeighsSixteenTurnsAHop) {
+TEST(FreqoutAnalyzer, ThePhaseRefinementWeighsSixteenTurnsAHop) {
     const double ceilingHz = 16.0 * kRate / 512.0;
     for (const double toneHz : {1000.0, 1450.0}) {
-        FreqoutPitchTracker tracker(512, 2048, kRate);
+        FreqoutAnalyzer tracker(512, 2048, kRate);
         std::vector<float> frame(2048);
         for (int k = 0; k < 12; ++k) {
             for (std::size_t n = 0; n < frame.size(); ++n) {

@@ -376,7 +376,7 @@ TEST(PitchLogRecords, AFrameOfAnAcceptedLengthLogsNothing) {
     for (const int length : {2048, 8192}) {
         vlx::testing::LogCapture capture;
         const FrequencyDomainDataClass frame(length, kRate);
-        EXPECT_EQ(frame.getPreparedLength(), length);
+        EXPECT_EQ(frame.preparedLength, length);
         for (const auto& record : capture.records()) {
             ADD_FAILURE() << length << ": " << vlx::testing::describe(record);
         }
