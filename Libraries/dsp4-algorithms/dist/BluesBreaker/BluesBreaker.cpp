@@ -225,11 +225,9 @@ void BluesBreaker::setRev(bool on) {
     }
 }
 
-// A range longer than a block is cut to one block: the clippers' oversampled buffers hold four
-// samples for each sample of one block, and a longer run would write past them.
-void BluesBreaker::process(const float* first, const float* last, float* out) {
-    const int count = std::min(static_cast<int>(last - first), blockSize);
-    dcBlocker.processHighPass(first, first + count, out);
+void BluesBreaker::process(const float* src, float* out) {
+    const int count = blockSize;
+    dcBlocker.processHighPass(src, src + count, out);
     active->process(out, count);
     active->clip(out, count);
     clipper.process(out, count);

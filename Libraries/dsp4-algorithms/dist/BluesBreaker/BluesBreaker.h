@@ -194,10 +194,8 @@ public:
     void setRev(bool on);
 
     float* getInputBuffer() { return input.data(); }
-    // One block of the construction block size from src into dst.
-    void process(const float* src, float* dst) { process(src, src + blockSize, dst); }
-    // [first, last) into out, at most one block; out may be first.
-    void process(const float* first, const float* last, float* out);
+    // One block of the construction block size from src into dst; dst may be src.
+    void process(const float* src, float* dst);
 
 private:
     float sampleRate;

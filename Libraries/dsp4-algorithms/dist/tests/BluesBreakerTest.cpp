@@ -57,7 +57,7 @@ void apply(BluesBreaker& drive, const Knobs& k, bool immediate) {
 BlockRun runOf(BluesBreaker& drive, int blockSize) {
     return [&drive, blockSize](const float* in, float* out) {
         std::copy(in, in + blockSize, drive.getInputBuffer());
-        drive.process(drive.getInputBuffer(), drive.getInputBuffer() + blockSize, out);
+        drive.process(drive.getInputBuffer(), out);
     };
 }
 
@@ -629,7 +629,7 @@ TEST(BluesBreaker, TheStageNotSelectedHoldsItsGainUntilRevSelectsIt) {
     const auto play = [&](BluesBreaker& d, std::size_t from, std::size_t to) {
         for (std::size_t start = from; start < to; start += kBlock) {
             std::copy(in.data() + start, in.data() + start + kBlock, d.getInputBuffer());
-            d.process(d.getInputBuffer(), d.getInputBuffer() + kBlock, out.data() + start);
+            d.process(d.getInputBuffer(), out.data() + start);
         }
     };
     play(drive, 0, 10 * kBlock);
@@ -768,7 +768,7 @@ TEST(BluesBreaker, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
             d->setVolume(0.4f, true);
             return d;
         },
-        monoRun<BluesBreaker>, kBlock,
+        monoIntoRun<BluesBreaker>, kBlock,
         {{"Gain", [](BluesBreaker& d, bool f) { d.setGain(0.9f, f); }},
          {"Tone", [](BluesBreaker& d, bool f) { d.setTone(0.9f, f); }},
          {"Volume", [](BluesBreaker& d, bool f) { d.setVolume(0.9f, f); }}});

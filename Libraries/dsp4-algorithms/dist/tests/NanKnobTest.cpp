@@ -57,6 +57,11 @@ TaperedControl monoControl(const char* name, std::vector<Setter<Algorithm>> all,
 }
 
 template <typename Algorithm>
+TaperedControl monoIntoControl(const char* name, std::vector<Setter<Algorithm>> all, Setter<Algorithm> set) {
+    return control<Algorithm>(name, std::move(all), set, monoIntoRun<Algorithm>);
+}
+
+template <typename Algorithm>
 TaperedControl stereoControl(const char* name, std::vector<Setter<Algorithm>> all, Setter<Algorithm> set) {
     return control<Algorithm>(name, std::move(all), set, stereoRun<Algorithm>);
 }
@@ -86,9 +91,9 @@ TEST(NanKnob, ATaperedControlSetToNanGoesToTheBottomOfItsTaper) {
     const std::vector<Setter<GB>> gb{&GB::setDrive, &GB::setTone, &GB::setLevel};
     const std::vector<Setter<KC>> kc{&KC::setGain, &KC::setTreble, &KC::setOutput};
     const TaperedControl controls[] = {
-        monoControl<BB>("BluesBreaker gain", bb, &BB::setGain),
-        monoControl<BB>("BluesBreaker tone", bb, &BB::setTone),
-        monoControl<BB>("BluesBreaker volume", bb, &BB::setVolume),
+        monoIntoControl<BB>("BluesBreaker gain", bb, &BB::setGain),
+        monoIntoControl<BB>("BluesBreaker tone", bb, &BB::setTone),
+        monoIntoControl<BB>("BluesBreaker volume", bb, &BB::setVolume),
         monoControl<KT>("KingOfTone gain", kt, &KT::setGain),
         monoControl<KT>("KingOfTone tone", kt, &KT::setTone),
         monoControl<KT>("KingOfTone presence", kt, &KT::setPres),
