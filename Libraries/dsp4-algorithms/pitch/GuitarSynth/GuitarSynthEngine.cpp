@@ -311,9 +311,11 @@ void GuitarSynthEngine::setOscLevel(int k, float value) {
 }
 
 // Any interval with a finite ratio; the oscillators hold their increment at half the sample rate.
-// A ratio that is not finite is refused: the oscillators' phase would carry it for good.
+// A ratio that is not finite is refused: the oscillators' phase would carry it for good. The ratio
+// 2^(x/12) is formed in double and rounded once: formed in float, x/12 is rounded before the power
+// and some intervals (-14 and -11 semitones among the whole ones) land a float step off.
 void GuitarSynthEngine::setOscPitch(int k, float semitones) {
-    const float r = std::exp2(semitones / 12.0f);
+    const float r = static_cast<float>(std::exp2(static_cast<double>(semitones) / 12.0));
     if (!std::isfinite(r)) {
         return;
     }

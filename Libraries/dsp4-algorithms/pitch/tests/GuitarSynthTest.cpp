@@ -359,7 +359,11 @@ TEST(GuitarSynth, EachVoiceSetterReachesTheVoicesAsTheVoicesOwnSetter) {
             s.setVolumeLfoRate(5.0f);
         }
     };
-    const auto ratio = [](float semitones) { return std::exp2(semitones / 12.0f); };
+    // 2^(x/12) formed in double and rounded once: formed in float, -14 and -11 semitones land a
+    // float step off.
+    const auto ratio = [](float semitones) {
+        return static_cast<float>(std::exp2(static_cast<double>(semitones) / 12.0));
+    };
     // One voice's output over a tone at its band's centre, the full form or the lite form's.
     const auto play = [](SynthVoice voice, bool lite) {
         std::vector<float> out(6000);
@@ -392,6 +396,8 @@ TEST(GuitarSynth, EachVoiceSetterReachesTheVoicesAsTheVoicesOwnSetter) {
          [ratio](SynthVoice& v) { v.setPitchRatio2(ratio(7.0f)); }},
         {"Osc3Pitch", [](GuitarSynth& s) { s.setOsc3Pitch(-12.0f); },
          [ratio](SynthVoice& v) { v.setPitchRatio3(ratio(-12.0f)); }},
+        {"Osc1Pitch -14", [](GuitarSynth& s) { s.setOsc1Pitch(-14.0f); },
+         [ratio](SynthVoice& v) { v.setPitchRatio1(ratio(-14.0f)); }},
         {"Osc1Waveform", [](GuitarSynth& s) { s.setOsc1Waveform(2); }, [](SynthVoice& v) { v.setOscWaveform1(2); }},
         {"Osc2Waveform", [](GuitarSynth& s) { s.setOsc2Waveform(9); }, [](SynthVoice& v) { v.setOscWaveform2(9); }},
         {"Osc3Waveform", [](GuitarSynth& s) { s.setOsc3Waveform(11); }, [](SynthVoice& v) { v.setOscWaveform3(11); }},
@@ -431,6 +437,8 @@ TEST(GuitarSynth, EachVoiceSetterReachesTheVoicesAsTheVoicesOwnSetter) {
     const LiteRow liteRows[] = {
         {"OscPitch", [](GuitarSynthLite& s) { s.setOscPitch(-7.0f); },
          [ratio](SynthVoice& v) { v.setPitchRatio1(ratio(-7.0f)); }},
+        {"OscPitch -11", [](GuitarSynthLite& s) { s.setOscPitch(-11.0f); },
+         [ratio](SynthVoice& v) { v.setPitchRatio1(ratio(-11.0f)); }},
         {"OscWaveform", [](GuitarSynthLite& s) { s.setOscWaveform(3); }, [](SynthVoice& v) { v.setOscWaveform1(3); }},
         {"Attack", [](GuitarSynthLite& s) { s.setAttack(0.05f); }, [](SynthVoice& v) { v.setAttack(0.05f); }},
     };
