@@ -5,18 +5,13 @@
 
 // The tone stacks of the bass amps and the studio preamp: the parametric tone control with each
 // amp's band voicing (gain dB, centre Hz, Q of the low, middle and high bands; every gain starts
-// at 0 dB). The voicings are held once in KestrilTonestacks.cpp; one template body serves every
-// amp. Threading and life as the base.
+// at 0 dB). The voicings are held once in KestrilTonestacks.cpp. Each amp's tone stack is a class
+// of its own name over the base control, adding nothing but its voicing. Threading and life as the
+// base.
 struct KestrilVoicing {
     KestrilPEQ::Band low;
     KestrilPEQ::Band mid;
     KestrilPEQ::Band high;
-};
-
-template <typename Base, const KestrilVoicing& Voicing> class KestrilTonestack : public Base {
-public:
-    KestrilTonestack(int blockSize, float sampleRate)
-        : Base(blockSize, sampleRate, Voicing.low, Voicing.mid, Voicing.high) {}
 };
 
 extern const KestrilVoicing kGK800RBKVVoicing;
@@ -26,9 +21,41 @@ extern const KestrilVoicing kDrovinV2KVVoicing;
 extern const KestrilVoicing kStudioTubePreampVoicing;
 extern const KestrilVoicing kSVTBlueLineVoicing;
 
-using GK800RBKVTonestack = KestrilTonestack<KestrilPEQ, kGK800RBKVVoicing>;
-using MonsterLiteTonestack = KestrilTonestack<KestrilPEQ, kMonsterLiteVoicing>;
-using OchrelKVTonestack = KestrilTonestack<KestrilPEQ, kOchrelKVVoicing>;
-using DrovinV2KVTonestack = KestrilTonestack<KestrilPEQ, kDrovinV2KVVoicing>;
-using StudioTubePreampTonestack = KestrilTonestack<KestrilPEQDouble, kStudioTubePreampVoicing>;
-using SVTBlueLineTonestack = KestrilTonestack<KestrilPEQDouble, kSVTBlueLineVoicing>;
+class GK800RBKVTonestack : public KestrilPEQ {
+public:
+    GK800RBKVTonestack(int blockSize, float sampleRate)
+        : KestrilPEQ(blockSize, sampleRate, kGK800RBKVVoicing.low, kGK800RBKVVoicing.mid, kGK800RBKVVoicing.high) {}
+};
+
+class MonsterLiteTonestack : public KestrilPEQ {
+public:
+    MonsterLiteTonestack(int blockSize, float sampleRate)
+        : KestrilPEQ(blockSize, sampleRate, kMonsterLiteVoicing.low, kMonsterLiteVoicing.mid,
+                     kMonsterLiteVoicing.high) {}
+};
+
+class OchrelKVTonestack : public KestrilPEQ {
+public:
+    OchrelKVTonestack(int blockSize, float sampleRate)
+        : KestrilPEQ(blockSize, sampleRate, kOchrelKVVoicing.low, kOchrelKVVoicing.mid, kOchrelKVVoicing.high) {}
+};
+
+class DrovinV2KVTonestack : public KestrilPEQ {
+public:
+    DrovinV2KVTonestack(int blockSize, float sampleRate)
+        : KestrilPEQ(blockSize, sampleRate, kDrovinV2KVVoicing.low, kDrovinV2KVVoicing.mid, kDrovinV2KVVoicing.high) {}
+};
+
+class StudioTubePreampTonestack : public KestrilPEQDouble {
+public:
+    StudioTubePreampTonestack(int blockSize, float sampleRate)
+        : KestrilPEQDouble(blockSize, sampleRate, kStudioTubePreampVoicing.low, kStudioTubePreampVoicing.mid,
+                           kStudioTubePreampVoicing.high) {}
+};
+
+class SVTBlueLineTonestack : public KestrilPEQDouble {
+public:
+    SVTBlueLineTonestack(int blockSize, float sampleRate)
+        : KestrilPEQDouble(blockSize, sampleRate, kSVTBlueLineVoicing.low, kSVTBlueLineVoicing.mid,
+                           kSVTBlueLineVoicing.high) {}
+};

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,24 @@
 
 #include "common/DrovinV2PowerAmp.h"
 #include "common/KestrilTonestacks.h"
+
+// Each amp's tone stack is a class of its own name (each declaration here names that class) on its
+// base control, to which it adds nothing but its voicing.
+class GK800RBKVTonestack;
+class MonsterLiteTonestack;
+class OchrelKVTonestack;
+class DrovinV2KVTonestack;
+class StudioTubePreampTonestack;
+class SVTBlueLineTonestack;
+static_assert(std::is_base_of_v<KestrilPEQ, GK800RBKVTonestack> && sizeof(GK800RBKVTonestack) == sizeof(KestrilPEQ));
+static_assert(std::is_base_of_v<KestrilPEQ, MonsterLiteTonestack> &&
+              sizeof(MonsterLiteTonestack) == sizeof(KestrilPEQ));
+static_assert(std::is_base_of_v<KestrilPEQ, OchrelKVTonestack> && sizeof(OchrelKVTonestack) == sizeof(KestrilPEQ));
+static_assert(std::is_base_of_v<KestrilPEQ, DrovinV2KVTonestack> && sizeof(DrovinV2KVTonestack) == sizeof(KestrilPEQ));
+static_assert(std::is_base_of_v<KestrilPEQDouble, StudioTubePreampTonestack> &&
+              sizeof(StudioTubePreampTonestack) == sizeof(KestrilPEQDouble));
+static_assert(std::is_base_of_v<KestrilPEQDouble, SVTBlueLineTonestack> &&
+              sizeof(SVTBlueLineTonestack) == sizeof(KestrilPEQDouble));
 
 namespace {
 
