@@ -1,8 +1,7 @@
 #pragma once
 
 // The band-limiting filter on each side of the Memory Man line: a fourth-order analogue band-pass
-// (flat within about 0.5 dB from 20 Hz to 3 kHz; its coefficients put the -3 dB corners at 1.794 Hz
-// and 3834 Hz, which the voicing describes as about 1.7 Hz and 3.85 kHz) made discrete by
+// (flat within about 0.5 dB from 20 Hz to 3 kHz, -3 dB at 1.794 Hz and 3834 Hz) made discrete by
 // the bilinear transform without pre-warping, run in double-precision direct form. Allocates
 // nothing; one owner thread.
 class MemoryManBandPass {
@@ -20,6 +19,5 @@ private:
     double y1[4] = {};
 };
 
-// The Memory Man units' name for this filter; the filter's own name, MemoryManBandPass, is the
-// class's.
+// The filter under the name the bucket-brigade units give their band-limiting stages.
 using BbdBandFilter = MemoryManBandPass;

@@ -119,11 +119,8 @@ protected:
         const float v = ch.inputBandPass.process(u);
         ch.line.setClockRate(ch.lfo.process());
         // The line step: the bucket model, then y + 0.0625 - 6.024096e-3 y^2 - 0.03125 y^3 held to
-        // [-1, 1], then the clock/4 low-pass. In this unit's block terms that step is
-        // BbdDelay::process; the line keeps process for the bare bucket step (and processFiltered
-        // for it with the low-pass), and the bucket-brigade kernels name the shaped step
-        // processSaturated. The line's and the kernel's names hold, as they are the class's own,
-        // so the step is processSaturated.
+        // [-1, 1], then the clock/4 low-pass. That shaped step is BbdDelay::processSaturated;
+        // BbdDelay::process is the bare bucket step, without the shaping this delay's line has.
         const float a = ch.line.processSaturated(g * v) * g;
         if (fadeOutEnds) {
             clearChannel(ch);

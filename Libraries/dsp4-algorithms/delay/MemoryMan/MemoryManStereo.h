@@ -16,8 +16,8 @@ public:
 
     void setDelayTimeLeft(float seconds, bool immediate) { leftClockRate.setTarget(clockFor(seconds), immediate); }
     void setDelayTimeRight(float seconds, bool immediate) { rightClockRate.setTarget(clockFor(seconds), immediate); }
-    // Both pending times, then the fade-out begins. The units' name for it is
-    // setDelayTimesSeamless; the operation is the algorithm's, and its name is the one kept.
+    // Both pending times, then the fade-out begins; both sides take their new times together when
+    // it ends.
     void setDelayTimeSeamless(float leftSeconds, float rightSeconds);
 
     // One block of blockSize samples; the outputs may be the inputs.
