@@ -26,6 +26,9 @@ public:
     // 0 "Boost", 1 "Overdrive", any other value 2 "Distortion".
     void setMode(int mode);
 
+    // The mono mix goes here, not into the work buffer: the work buffer belongs to the stages, and
+    // the DC blocker reads each input sample before it writes the work buffer, so the block is the
+    // same either way.
     float* getInputBuffer() { return input.data(); }
     // One block of the construction block size from src into dst; dst may be src.
     void process(const float* src, float* dst) { process(src, src + blockSize, dst); }

@@ -26,6 +26,9 @@
 // thread; process allocates nothing.
 class Ranger {
 public:
+    // The input scale is a third argument beside the block size and rate that every drive takes: it
+    // sets the drive into the transistor curve, so it belongs to the pedal's build. Its unit builds
+    // it with 1.
     Ranger(int blockSize, float sampleRate, float inputScale);
 
     void setGain(float knob, bool immediate);

@@ -33,6 +33,9 @@ public:
     // The clipper's second curve set, lower on the negative side; the units keep the first.
     void selectClipperCurves(bool second);
 
+    // The mono mix goes here, not into the work buffer: the work buffer belongs to the stages, and
+    // the block's first step reads each input sample before it writes the work buffer, so the
+    // block is the same either way.
     float* getInputBuffer() { return inputBuffer.data(); }
     // One block of the construction block size from in into out; out may equal in.
     void process(const float* in, float* out);
