@@ -36,14 +36,14 @@ float knobOrFallback(float knob, float fallback) {
 
 Greenbox::Greenbox(int blockSize, float sampleRate, float inputScale)
     // A negative block size would give negative buffer and oversampled lengths: it is taken as 0.
-    : blockSize(std::max(blockSize, 0)), oversampledSize(this->blockSize * kOversampling), sampleRate(sampleRate),
+    : blockSize(std::max(blockSize, 0)), oversampledLength(this->blockSize * kOversampling), sampleRate(sampleRate),
       inputGain(inputScale / kFullScaleDivisor), inverseInputGain(1.0f / inputGain),
-      highPass(720.484f, kOversampling * sampleRate, 0.0f), lowPass(723.431f, sampleRate),
+      hpf(720.484f, kOversampling * sampleRate, 0.0f), lpf(723.431f, sampleRate),
       driveGain(6.0f, 0.2f, kOversampling * sampleRate), postGain(12.0f, 0.2f, sampleRate),
       mix(0.3f, 0.7f, 0.02f, sampleRate), tone(tables::kGreenboxToneRows, blockSize, sampleRate),
-      sampler(blockSize, kOversampling, kFilterOrder), sum(0.9f, 0.9f, 0.02f, kOversampling * sampleRate),
-      gainTaper("t10"), input(lengthOf(blockSize)), scaled(lengthOf(blockSize)), oversampled(lengthOf(oversampledSize)),
-      output(lengthOf(blockSize)), cleanOversampled(lengthOf(oversampledSize)),
+      upDown(blockSize, kOversampling, kFilterOrder), sum(0.9f, 0.9f, 0.02f, kOversampling * sampleRate),
+      gainTaper("t10"), input(lengthOf(blockSize)), scaled(lengthOf(blockSize)), oversampled(lengthOf(oversampledLength)),
+      output(lengthOf(blockSize)), cleanOversampled(lengthOf(oversampledLength)),
       levelCoefficient(onepole::oneMinusExp(kTwoPi / (0.02 * static_cast<double>(sampleRate)))) {
     postGain.setLevel(1.0f);
     sum.setImmediate(0.9f, 0.9f);
@@ -109,16 +109,16 @@ void Greenbox::process(const float* first, const float* last, float* out) {
     }
     float* os = oversampled.data();
     float* clean = cleanOversampled.data();
-    sampler.getUpsampler().upsample(x, os, n, factor);
+    upDown.getUpsampler().upsample(x, os, n, factor);
     // The clean copy, the drive, the shaper and the sum treat their samples one after another:
     // they run chunk by chunk inside the up and down filters' shared pass.
     // The up filter over the whole block, the stages, then the down filter give the same bits at
     // 9 % more instructions a block (203,200 against 185,700 at 512 samples, callgrind), so the
     // shared pass stays.
-    sampler.filterAround(os, size, [&](float* chunk, int count) {
+    upDown.filterAround(os, size, [&](float* chunk, int count) {
         float* c = clean + (chunk - os);
         std::copy(chunk, chunk + count, c);
-        highPass.processHighPass(c, c + count, chunk);
+        hpf.processHighPass(c, c + count, chunk);
         for (int i = 0; i < count; ++i) {
             chunk[i] = preClip(driveGain.process(chunk[i]));
         }
@@ -129,9 +129,9 @@ void Greenbox::process(const float* first, const float* last, float* out) {
         }
     });
     float* wet = output.data();
-    sampler.getDownsampler().downsample(os, wet, n, factor);
+    upDown.getDownsampler().downsample(os, wet, n, factor);
 
-    lowPass.processBlock(wet, wet + n, wet);
+    lpf.processBlock(wet, wet + n, wet);
     for (int i = 0; i < n; ++i) {
         wet[i] = postGain.process(tone.process(wet[i]));
     }
@@ -143,14 +143,14 @@ void Greenbox::process(const float* first, const float* last, float* out) {
 }
 
 void Greenbox::reset() {
-    highPass.reset();
-    lowPass.reset();
+    hpf.reset();
+    lpf.reset();
     // The tone's band splitter is cleared and its band gains, which glide toward the knob's row
     // like the other smoothers, are put at their targets too.
     tone.reset();
     tone.snapGains();
-    sampler.getUpFilter()->reset();
-    sampler.getDownFilter()->reset();
+    upDown.getUpFilter()->reset();
+    upDown.getDownFilter()->reset();
     driveGain.jump();
     postGain.jump();
     mix.snap();

@@ -52,20 +52,20 @@ public:
 
 private:
     int blockSize;
-    int oversampledSize;
+    int oversampledLength;
     float sampleRate;
     float inputGain;
     float inverseInputGain;
     int factor = 3; // oversampling factor
-    OnePoleLag highPass;
-    OnePoleLpf lowPass;
+    OnePoleLag hpf;
+    OnePoleLpf lpf;
     // Glides toward 10^(dB/20) x the target: +6 dB at 3x over the drive, +12 dB after the tone.
     ScaledSmoothedGain driveGain;
     ScaledSmoothedGain postGain;
     SmoothedPair mix; // dry, wet
     GreenboxShaper shaper;
     OneDli tone;
-    UpDownSampler sampler;
+    UpDownSampler upDown;
     SmoothedPair sum; // clipped path, clean path
     StandardTaper gainTaper;
     // The unit writes its mono mix into input, and the dry path mixes that unscaled input, so the
