@@ -74,16 +74,16 @@ private:
     BqLowShelf lowShelf;
     OnePoleLpfWithZero driveLowPass;
     OnePoleHpf driveHighPass;
-    // The 5x anti-imaging and anti-aliasing filters are the sampler's own filter objects, as the
-    // drive's members are listed; the 22-float record of the same cascade (SosCascade3Record in
-    // UpDownSampler.h: gain, then the states, then the rows) filters to the same bits, so the drive
-    // keeps the objects and the record stays for callers that need its layout.
+    // The 5x anti-imaging and anti-aliasing filters are the sampler's own filter objects; the
+    // 22-float record of the same cascade (SosCascade3Record in UpDownSampler.h: gain, then the
+    // states, then the rows) filters to the same bits, so the drive keeps the objects and the
+    // record stays for callers that need its layout.
     UpDownSampler::UpSampleFilter56 upFilter;
     // Only its block curve evaluation runs; its work buffer is one oversampled block. The driven
-    // path's shaper is this curve stage, as the drive's members are listed, not a separate
-    // piecewise-cubic shaper with a scratch buffer of its own: the step is the same (the block
-    // copied into the stage's buffer, then the curve from there into the oversampled buffer, a
-    // value on a breakpoint read by the segment below it), so the drive keeps its member.
+    // path's shaper is this curve stage, not a separate piecewise-cubic shaper with a scratch
+    // buffer of its own: the step is the same (the block copied into the stage's buffer, then the
+    // curve from there into the oversampled buffer, a value on a breakpoint read by the segment
+    // below it), so the drive keeps its member.
     CurveStage<PiecewiseCubic> curveStage;
     UpDownSampler::UpSampleFilter56 downFilter;
     OneDli voicing;
