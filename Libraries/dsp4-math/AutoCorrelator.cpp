@@ -13,6 +13,9 @@
 
 namespace {
 
+// A stride below 1 is logged and taken as 1: the ring counts its products as the window over the
+// stride, so a stride of 0 would divide by 0, and a negative one would step its indices forwards
+// past the ring's end on every push.
 int checkedStride(int stride) {
     if (stride < 1) {
         VLX_LOG_ERROR_AT(VLX_SOURCE_PATH, "calculationStride < 1");

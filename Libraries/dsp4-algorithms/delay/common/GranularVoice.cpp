@@ -286,6 +286,9 @@ int GranularVoice::clampIndex(int index) const {
 // The indices from int(length) up to below the previous length. Both ends are also held within the
 // buffer (from 0, below bufferLength): the lengths the voice is given stay inside it, but a length
 // outside them would otherwise write outside the buffers.
+// Clears from int(length) up to below the previous length. The bounds hold the indices inside the
+// buffers (a negative length would otherwise start below 0, and a previous length past the buffer
+// would write beyond it); for every length the voice is given they change nothing.
 void GranularVoice::clearTail(float length) {
     const int from = std::max(0, static_cast<int>(length));
     const int to = std::min(bufferLength_, static_cast<int>(std::ceil(previousLength_)));
