@@ -51,9 +51,10 @@ public:
     void setLowEqFc(float knob, bool immediate);     // knob x 500 Hz
     void setHighEqGain(float knob, bool immediate);  // knob x 18 - 9 dB
     void setMix(float knob, bool immediate);         // through the Mix taper
-    // The switch alone, with no init flag: it has no smoother to jump, so it applies at the next
-    // block whether it comes from an init or a set.
-    void setStereo(bool on) { stereo_ = on; }
+    // Takes the init flag as every setter of the family does, and ignores it: the switch has no
+    // smoother to jump, so it applies at the next block either way. The flag may be left out, as
+    // the units' control handlers and archive loads pass the bool by itself.
+    void setStereo(bool on, bool /*immediate*/ = false) { stereo_ = on; }
 
     // The wet path's high shelf, as the last block set it.
     const BqHighShelf& getHighShelf() const { return highShelf_; }

@@ -29,13 +29,14 @@
 #include "reverb/BVWarmPlateConv/BVWarmPlateConv.h"
 #include "reverb/HarwickDriveConv/HarwickDriveConv.h"
 
-// Every float setter takes the value and the init flag; the Stereo switch takes the bool alone.
+// Every setter takes the value and the init flag; the Stereo switch ignores its flag, which its
+// callers may leave out.
 static_assert(std::is_same_v<decltype(&ConvolutionReverb::setPreDelay), void (ConvolutionReverb::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&ConvolutionReverb::setLowEqFc), void (ConvolutionReverb::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&ConvolutionReverb::setHighEqGain), void (ConvolutionReverb::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&ConvolutionReverb::setMix), void (ConvolutionReverb::*)(float, bool)>);
-static_assert(std::is_same_v<decltype(&ConvolutionReverb::setStereo), void (ConvolutionReverb::*)(bool)>,
-              "ConvolutionReverb::setStereo takes the switch alone");
+static_assert(std::is_same_v<decltype(&ConvolutionReverb::setStereo), void (ConvolutionReverb::*)(bool, bool)>,
+              "ConvolutionReverb::setStereo takes the switch and the init flag");
 
 namespace {
 
@@ -348,14 +349,23 @@ TEST(ConvolutionReverb, StereoLagsTheLeftWetSignalByTwentyMilliseconds) {
     EXPECT_EQ(peakIndex(together.left), 0u);
     EXPECT_EQ(together.left, together.right);
 
-    // The switch applies at the next block, on and back off again.
-    {
-        HarwickDriveConv switched(kBlock, kRate, nullptr);
-        setFlat(switched, 1.0f);
-        switched.setStereo(true);
-        EXPECT_EQ(peakIndex(run(switched, in, in).left), 882u);
-        switched.setStereo(false);
-        EXPECT_EQ(peakIndex(run(switched, in, in).left), 0u);
+    // The init flag changes nothing: either way the switch applies at the next block, as the bool
+    // alone does on a twin.
+    for (const bool immediate : {true, false}) {
+        HarwickDriveConv flagged(kBlock, kRate, nullptr);
+        HarwickDriveConv twin(kBlock, kRate, nullptr);
+        setFlat(flagged, 1.0f);
+        setFlat(twin, 1.0f);
+        flagged.setStereo(true, immediate);
+        twin.setStereo(true);
+        const Stereo on = run(flagged, in, in);
+        EXPECT_EQ(peakIndex(on.left), 882u) << immediate;
+        EXPECT_EQ(on.left, run(twin, in, in).left) << immediate;
+        flagged.setStereo(false, immediate);
+        twin.setStereo(false);
+        const Stereo back = run(flagged, in, in);
+        EXPECT_EQ(peakIndex(back.left), 0u) << immediate;
+        EXPECT_EQ(back.left, run(twin, in, in).left) << immediate;
     }
 
     // Off, the offset line is still fed: turned on 8 blocks after an impulse, the left side plays the
