@@ -72,24 +72,21 @@ void Polyhedron::setBlend(float value, bool immediate) {
     delaylevel::setMix(blendTaper, dry, wet, heldKnob(value), immediate);
 }
 
-// With crystallize on the limit holds the feedback's size, a negative feedback's too: the repeats of
-// both lines go back through the shifter together, and a negative feedback past -0.69 (past -0.4
-// when neither voice shifts) makes them grow without bound as surely as a positive one would. The
-// lower hold is a mend of that runaway; a feedback within the limits is applied as it is stored.
+// With crystallize on the stored feedback is limited further; a feedback within the limits is
+// applied as it is stored.
 void Polyhedron::updateFeedbackTarget() {
     float target = storedFeedback;
     if (crystallize) {
         const float limit = voice1 == 0 && voice2 == 0 ? kMaxUnshiftedCrystallizeFeedback : kMaxCrystallizeFeedback;
-        target = std::clamp(target, -limit, limit);
+        target = std::min(target, limit);
     }
     feedback.setTarget(target);
 }
 
-// At most 0.99 (a NaN is 0: it would stay in the feedback smoother for good). A negative feedback is
-// taken down to -0.99, a mend of the law's open lower end: the shifted repeats go back into the line
-// times the feedback, so below -1 they would grow without bound.
+// The knob is held to 0..1 like every knob, then to at most 0.99 (a NaN is 0: it would stay in the
+// feedback smoother for good).
 void Polyhedron::setFeedback(float value, bool immediate) {
-    storedFeedback = std::isnan(value) ? 0.0f : std::clamp(value, -kMaxFeedback, kMaxFeedback);
+    storedFeedback = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, kMaxFeedback);
     updateFeedbackTarget();
     if (immediate) {
         feedback.setImmediate(feedback.getTarget());

@@ -87,11 +87,12 @@ TEST(Polyhedron, FeedbackIsHeldByTheCrystallizeRule) {
     EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.9f) << "crystallize off restores the stored value";
     poly.setFeedback(std::numeric_limits<float>::quiet_NaN(), true);
     EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.0f);
-    // A negative feedback is taken, down to -0.99, past which the repeats would grow without bound.
-    poly.setFeedback(-0.5f, true);
-    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), -0.5f);
-    poly.setFeedback(-3.0f, true);
-    EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), -0.99f);
+    // The knob is held to its travel: a negative feedback is 0.
+    for (const float negative : {-0.5f, -3.0f}) {
+        poly.setFeedback(negative, true);
+        EXPECT_FLOAT_EQ(poly.getStoredFeedback(), 0.0f) << negative;
+        EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.0f) << negative;
+    }
 
     // The crystallize switch and the intervals move the feedback's target only: the applied
     // feedback glides there from where it stands.
@@ -106,20 +107,17 @@ TEST(Polyhedron, FeedbackIsHeldByTheCrystallizeRule) {
     EXPECT_FLOAT_EQ(held.getBlockSmoother(kFeedback).getCurrent(), 0.9f);
 }
 
-// With crystallize on, the limits hold a negative feedback's size as well: both lines' repeats go
-// back through the shifter together, so -0.99 with neither voice shifting grows without bound as
-// +0.99 would. A negative feedback within the limit is applied as stored, and crystallize off gives
-// the stored value back. Run: a burst into -3 (held at -0.4) dies away: eight seconds on, its repeats
-// are far below those of the first second.
-TEST(Polyhedron, ANegativeFeedbackIsHeldWithinTheCrystallizeLimitsToo) {
+// A negative feedback is held at 0 whatever crystallize and the voices say. Run: a burst into -3
+// dies away: eight seconds on, its repeats are far below those of the first second.
+TEST(Polyhedron, ANegativeFeedbackIsHeldAtZero) {
     struct Case {
         float feedback;
         int voice1, voice2;
         float crystallized; // the target with crystallize on
     };
     const Case cases[] = {
-        {-3.0f, 0, 0, -0.4f}, {-0.99f, 7, -7, -0.69f}, {-0.99f, 0, 12, -0.69f}, {-0.5f, 7, -7, -0.5f},
-        {-0.3f, 0, 0, -0.3f},
+        {-3.0f, 0, 0, 0.0f}, {-0.99f, 7, -7, 0.0f}, {-0.99f, 0, 12, 0.0f}, {-0.5f, 7, -7, 0.0f},
+        {-0.3f, 0, 0, 0.0f},
     };
     for (const Case& c : cases) {
         Polyhedron poly(kBlock, kRate);
@@ -129,7 +127,7 @@ TEST(Polyhedron, ANegativeFeedbackIsHeldWithinTheCrystallizeLimitsToo) {
         poly.setCrystallize(true);
         EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), c.crystallized) << c.feedback << " " << c.voice1 << " " << c.voice2;
         poly.setCrystallize(false);
-        EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), std::max(c.feedback, -0.99f)) << c.feedback;
+        EXPECT_FLOAT_EQ(poly.getFeedbackTarget(), 0.0f) << c.feedback;
     }
 
     Polyhedron poly(kBlock, kRate);
