@@ -55,6 +55,7 @@ public:
     };
 
     template <std::size_t N> explicit SectionCascade(const std::array<tables::ReverbSection, N>& sections) {
+        static_assert(N <= kLaneCapacity, "a block lays at most kLaneCapacity sections side by side");
         sections_.reserve(N);
         for (const tables::ReverbSection& s : sections) {
             sections_.push_back(Section{0.0f, 0.0f, s.a1, s.a2, s.b2, s.b1, s.b0});
@@ -73,10 +74,6 @@ public:
 
     // count samples; out may equal in.
     void process(const float* in, float* out, int count) {
-        if (sections_.size() > kLaneCapacity) {
-            processBySample(in, out, count);
-            return;
-        }
         Lanes lanes;
         lanes.load(sections_);
         section_cascade::process(lanes.a1, lanes.a2, lanes.b0, lanes.b1, lanes.b2, lanes.w1, lanes.w2,
@@ -88,7 +85,7 @@ public:
     // one loop (section_cascade::processPair): the same as first.process and second.process.
     static void processPair(SectionCascade& first, const float* inFirst, float* outFirst, SectionCascade& second,
                             const float* inSecond, float* outSecond, int count) {
-        if (first.sections_.size() != second.sections_.size() || first.sections_.size() > kLaneCapacity) {
+        if (first.sections_.size() != second.sections_.size()) {
             first.process(inFirst, outFirst, count);
             second.process(inSecond, outSecond, count);
             return;
@@ -114,8 +111,7 @@ private:
     // The block pass reads one field of up to 32 neighbouring sections at once, so a block lays the
     // sections' fields out side by side on the stack (a field to an array, section k at entry k),
     // runs the pass over them and stores the states back into the sections. The values and the
-    // arithmetic are the per-section ones, so the bits are too. A cascade longer than the lanes
-    // hold runs section after section, sample by sample (the same bits).
+    // arithmetic are the per-section ones, so the bits are too.
     static constexpr std::size_t kLaneCapacity = 128;
     struct Lanes {
         float a1[kLaneCapacity];
@@ -146,12 +142,6 @@ private:
         }
         section_cascade::Coefficients coefficients() const { return {a1, a2, b0, b1, b2}; }
     };
-
-    void processBySample(const float* in, float* out, int count) {
-        for (int i = 0; i < count; ++i) {
-            out[i] = process(in[i]);
-        }
-    }
 
     std::vector<Section> sections_;
 };
