@@ -25,6 +25,7 @@
 
 #include "common/CabinetCatalogue.h"
 #include "common/ObjPoolManager.h"
+#include "common/UserImpedance.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
@@ -1177,4 +1178,51 @@ TEST(UserIRUnit, KeepsValuesPastEitherEndWhileItsStageClampsThem) {
     // A text the stage does not know is kept as given too.
     setAll(*unit, {{"sicid", std::string("NoSuchCurve")}, {"file", std::string("missing.wav")}});
     expectValues(*unit, {{"sicid", std::string("NoSuchCurve")}, {"file", std::string("missing.wav")}});
+}
+
+// The seven controls of the user-defined impedance are heard only on the "User" curve, but a change
+// of any of them with a cabinet's curve or "None" chosen still reaches the stage's user model and
+// the archive, so choosing "User" afterwards plays what was set.
+TEST(UserIRUnit, ResonanceControlsReachTheStageAndTheArchiveWhateverTheCurve) {
+    AcdDspUnitDatabase database;
+    const std::unique_ptr<IDspUnit> unit(database.create("ACD_UserIRBVS", 64, 44100.0f));
+    ASSERT_EQ(unit->getName(), "ACD_UserIRBVS");
+    UserImpedance& user = dynamic_cast<ACD_UserIRBVS&>(*unit).getAlgorithm().getUserImpedance();
+    struct Control {
+        const char* id;
+        float (UserImpedance::*target)() const;
+    };
+    const Control controls[] = {
+        {"lowfreq", &UserImpedance::getLowFreq},
+        {"lowfreqresonance", &UserImpedance::getLowFreqResonance},
+        {"lowfreqq", &UserImpedance::getLowFreqQ},
+        {"cabinetresonance", &UserImpedance::getCabinetResonance},
+        {"highfreq", &UserImpedance::getHighFreq},
+        {"highfreqresonance", &UserImpedance::getHighFreqResonance},
+        {"highfreqq", &UserImpedance::getHighFreqQ},
+    };
+    // Within every range and away from every default and start.
+    const std::map<std::string, float> firstValues{{"lowfreq", 120.0f},      {"lowfreqresonance", 3.5f},
+                                                   {"lowfreqq", 2.5f},       {"cabinetresonance", 9.0f},
+                                                   {"highfreq", 4200.0f},    {"highfreqresonance", 1.5f},
+                                                   {"highfreqq", 7.5f}};
+    for (const char* curve : {"Ampeg810E", "None"}) {
+        SCOPED_TRACE(curve);
+        parameter<std::string>(*unit, "sicid").set(curve);
+        for (const Control& c : controls) {
+            SCOPED_TRACE(c.id);
+            // The second curve moves each value on, so that a stale target cannot pass.
+            const float value = firstValues.at(c.id) * (std::string(curve) == "None" ? 0.5f : 1.0f);
+            parameter<float>(*unit, c.id).set(value);
+            EXPECT_EQ(parameter<float>(*unit, c.id).get(), value);
+            EXPECT_EQ((user.*c.target)(), value);
+        }
+        DspArchive written;
+        unit->getArchive(written);
+        const nlohmann::json archived = nlohmann::json::parse(written.toString());
+        EXPECT_EQ(archived.at("sicid"), curve);
+        for (const Control& c : controls) {
+            EXPECT_EQ(archived.at(c.id).get<float>(), (user.*c.target)()) << c.id;
+        }
+    }
 }
