@@ -121,6 +121,20 @@ TEST(DynamicsLogRecords, GateThresholdsAtTheRangeEndsLogNothing) {
     }
 }
 
+// The limiter's attack setter is the one that writes no record, at any value, and its block and
+// meter write none either (the other setters' records are in the table above).
+TEST(DynamicsLogRecords, TheLimitersAttackAndBlockLogNothing) {
+    UA1176 limiter(4, kRate);
+    std::vector<float> left(4, 0.5f), right(4, -0.5f), outL(4), outR(4);
+    vlx::testing::LogCapture capture;
+    for (const float attack : {0.0f, 0.5f, 1.0f, -3.0f}) {
+        limiter.setAttack(attack);
+    }
+    limiter.process(left.data(), right.data(), outL.data(), outR.data());
+    (void)limiter.getDisplayMeterValue();
+    EXPECT_TRUE(capture.records().empty()) << vlx::testing::describe(capture.records().front());
+}
+
 // The slow attack holds its knob to 0..1 without a record, at either end and past it, and its
 // samples write none either.
 TEST(DynamicsLogRecords, SlowAttackHoldsItsKnobSilently) {
