@@ -962,9 +962,9 @@ TEST(SpaceEcho, ARecordLevelOfZeroKeepsTheEchoCirculatingAndRecordsNothingNew) {
 
 // A seamless change against its steps written out: over 441 samples the tape records the record
 // level times (the input times 1 - f) and the echoes sound times 1 - f, f stepping by 1/441 until
-// it reaches 1; at the end of the fade-out the record and playback filters, the flutter sine, its
-// wander, the drop-out envelope (at its target), the tone stack and the drop-out bell start afresh
-// and the new time applies at once; the tape is then emptied 1024 samples a sample with the echoes
+// it reaches 1; at the end of the fade-out the tape's record filters (its heads' low-passes and
+// the hiss filters run on), the flutter sine, its wander, the drop-out envelope (at its target), the
+// tone stack and the drop-out bell start afresh and the new time applies at once; the tape is then emptied 1024 samples a sample with the echoes
 // silent and nothing recorded; then the fade-in takes g = f^4 on both, the tape recording the
 // record level times (the input times g). Bit for bit.
 // At 22.05 kHz, where 0.01 fs is 220.5, the fades step by 1/floor(220.5) = 1/220 and take 221
