@@ -17,7 +17,8 @@ public:
     void setDelayTimeLeft(float seconds, bool immediate) { leftClockRate.setTarget(clockFor(seconds), immediate); }
     void setDelayTimeRight(float seconds, bool immediate) { rightClockRate.setTarget(clockFor(seconds), immediate); }
     // Both pending times, then the fade-out begins; both sides take their new times together when
-    // it ends.
+    // it ends. The mono form's name with a time a side: the stereo unit's seamless tempo call and the
+    // delay family's other stereo forms reach it as setDelayTimeSeamless(left, right).
     void setDelayTimeSeamless(float leftSeconds, float rightSeconds);
 
     // One block of blockSize samples; the outputs may be the inputs.
