@@ -1,6 +1,7 @@
 #include "filter/FiveBandParamEQ/FiveBandParamEQBand.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "dsp4-math/VectorOps.h"
@@ -8,13 +9,14 @@
 
 namespace {
 
-constexpr float kMaxSectionFraction = 0.49f;
-
-// The frequency the shelf and bell sections are given, held to 0 .. 0.49 of the rate: tan(pi f / fs)
-// grows without bound towards half the rate, and below 0 Hz it turns negative, which puts the
-// sections' poles outside the unit circle (the output would grow without bound).
+// The frequency the shelf and bell sections are designed at: as it comes below half the rate (their
+// design is stable up to the float just under it, however large tan(pi f / fs) grows there). At
+// half the rate and past it tan(pi f / fs) wraps round to a negative integrator gain, and below 0 Hz
+// it turns negative too; either puts the sections' poles outside the unit circle, so that the
+// output grows without bound. Such a frequency is designed at the largest float under half the rate,
+// or at 0 Hz, the nearest frequencies where the design holds.
 float sectionFrequency(float freqHz, float sampleRate) {
-    return std::clamp(freqHz, 0.0f, kMaxSectionFraction * sampleRate);
+    return std::clamp(freqHz, 0.0f, std::nextafter(0.5f * sampleRate, 0.0f));
 }
 
 // The filter a type selects: 0 low cut, 1 low shelf, 3 high shelf, 4 high cut, any other the bell.

@@ -14,8 +14,9 @@
 // filter runs, and the others keep their states for when they are selected again.
 //
 // Built as a high cut at 1000 Hz, fully bypassed (the band passes its input until its bypass is
-// first cleared). Frequencies reach the shelves and the bell below 0.49 of the sample rate (their
-// state-variable design's tan(pi f / fs) grows without bound towards half the rate); a Q reaches
+// first cleared). Frequencies reach the shelves and the bell as they come below half the sample
+// rate, and at it or past it as the largest float under it (their state-variable design's
+// tan(pi f / fs) turns negative there), below 0 Hz as 0 Hz; a Q reaches
 // them as it comes, and one at or below 0 each of them takes as 1 with its "Invalid Q Argument"
 // record, on each re-tune that hands it over. One owner thread; process allocates and locks
 // nothing, and logs only those records.

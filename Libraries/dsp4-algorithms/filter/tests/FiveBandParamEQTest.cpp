@@ -728,6 +728,45 @@ TEST(FiveBandParamEQBand, ItsShelvesAndBellStandAtTheirBuiltCorners) {
     }
 }
 
+// A frequency reaches the shelves and the bell as it comes up to just under half the rate, where
+// their design still holds (0.495 of the rate is designed there, not lower); at half the rate and
+// past it, where tan(pi f / fs) turns negative and the states would grow without bound, it is
+// designed at the largest float under half the rate, and below 0 Hz at 0 Hz. Each case plays as a
+// fresh section built at the designed frequency, bit for bit, and stays bounded, at two rates.
+TEST(FiveBandParamEQBand, ASectionFrequencyIsTakenAsItComesUpToHalfTheRate) {
+    struct Case {
+        float rate;
+        float hz;
+        float designedHz;
+    };
+    const Case cases[] = {{44100.0f, 0.495f * 44100.0f, 0.495f * 44100.0f},
+                          {44100.0f, 22049.0f, 22049.0f},
+                          {44100.0f, 22050.0f, std::nextafter(22050.0f, 0.0f)},
+                          {48000.0f, 30000.0f, std::nextafter(24000.0f, 0.0f)},
+                          {48000.0f, 23990.0f, 23990.0f},
+                          {48000.0f, -100.0f, 0.0f}};
+    const std::vector<float> in = noise(8192, 29u);
+    for (const Case& c : cases) {
+        for (const int type : {1, 2, 3}) {
+            FiveBandParamEQBand band(kBlock, c.rate);
+            band.setType(type);
+            band.setBypass(false, true);
+            band.setAll(6.0f, c.hz, 0.9f);
+            SVLowShelf lowShelf(6.0f, c.designedHz, 0.9f, c.rate);
+            SVBell bell(6.0f, c.designedHz, 0.9f, c.rate);
+            SVHighShelf highShelf(6.0f, c.designedHz, 0.9f, c.rate);
+            for (std::size_t i = 0; i < in.size(); ++i) {
+                const float y = band.processSample(in[i]);
+                const float expected = type == 1   ? lowShelf.processSample(in[i])
+                                       : type == 2 ? bell.processSample(in[i])
+                                                   : highShelf.processSample(in[i]);
+                ASSERT_EQ(y, expected) << c.rate << " " << c.hz << " type " << type << " " << i;
+                ASSERT_LT(std::fabs(y), 10.0f) << c.rate << " " << c.hz << " type " << type << " " << i;
+            }
+        }
+    }
+}
+
 // Only the selected filter runs: a bell left for a low shelf and then a high shelf keeps the state
 // it had and plays on from it when selected again, as filters of its settings that run only while
 // selected do, bit for bit.
@@ -786,7 +825,7 @@ TEST(FiveBandParamEQBand, ASettledFadeGivesThePerSampleBits) {
 }
 
 // The single setters tune a band as setAll does, for every type, including the holds on the
-// sections' frequency (below 0.49 of the rate) and Q (at or below 0 as 1).
+// sections' frequency (held just under half the rate) and Q (at or below 0 as 1).
 TEST(FiveBandParamEQBand, TheSingleSettersTuneAsSetAllDoes) {
     struct Case {
         int type;
