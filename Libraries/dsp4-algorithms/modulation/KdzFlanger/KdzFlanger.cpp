@@ -47,7 +47,7 @@ KdzFlanger::KdzFlanger(int blockSize, float sampleRate, float inputScale)
       lfo(0.45f, 0.0f, sampleRate, 4.5f, 6.0f), inputShaper({}, curveOf(tables::kKdzFlangerInputCurve), 1, blockSize),
       feedbackShaper({}, curveOf(tables::kKdzFlangerFeedbackCurve), 1, blockSize),
       outputShaper({}, curveOf(tables::kKdzFlangerOutputCurve), 1, blockSize), bbd(512, 189463.0f, blockSize, sampleRate, 0.0f, 0.0f, 0.0f, -60.0f),
-      taper("t10r"), work(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
+      work(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {
     vlx::VelmarLogger::log(kLogTag, "I BOOTED with inputScale = %f", static_cast<double>(inputScale));
     bbd.setDepth(0.01f);
 }

@@ -10,7 +10,6 @@
 #include "dsp4-math/PiecewiseCubic.h"
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
-#include "dsp4-math/StandardTaper.h"
 
 // Bucket-brigade flanger modelled sample by sample: the input is pre-emphasised, mixed with the
 // regenerated delay output, low-passed twice, shaped by a transfer curve and delayed by a
@@ -69,8 +68,7 @@ private:
     CurveStage<PiecewiseCubic> outputShaper;
     BbdDelay bbd;
     float feedbackValue = 0.0f;
-    // The flanger's knob taper, built with the rest of its state; every setter maps its knob
-    // linearly, so neither the block nor a setter reads it.
-    StandardTaper taper;
+    // No knob taper is held: every setter maps its knob linearly and neither the block nor a setter
+    // reads one, so a taper member (a "t10r" one, say) would only be built and never read.
     std::vector<float> work;
 };

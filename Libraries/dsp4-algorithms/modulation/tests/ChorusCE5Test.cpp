@@ -100,10 +100,6 @@ TEST(ChorusCE5, TheDelaySweepsTheCurveAtTheCurvesRate) {
     }
 }
 
-// The rate in Hz becomes the knob position (rate - 0.257) / 8.49, at least 0.001: 2 Hz (a 0.5 s
-// tap) is 0.2053, 4.502 Hz 0.5, 8.747 Hz 1, and 0.257 Hz and anything slower 0.001. A chorus given
-// the rate sweeps its delay as one given that position does, over ten seconds of gliding and
-// sweeping (a position 1e-4 away drifts half a sample and more apart).
 // The three five-point curves at their points (positions 0, 0.25, 0.5, 0.75, 1): the oscillator rate
 // 0.257 .. 5.747 Hz (the lowest position the rate keeps is 0.001), the high-pass corner 97.76 ..
 // 976 Hz and the falling low-pass corner 8880 .. 517.63 Hz, on both forms.
@@ -159,6 +155,10 @@ TEST(ChorusCE5, TheCurvesGiveTheirPointsAtTheirPositions) {
     }
 }
 
+// The rate in Hz becomes the knob position (rate - 0.257) / 8.49, at least 0.001: 2 Hz (a 0.5 s
+// tap) is 0.2053, 4.502 Hz 0.5, 8.747 Hz 1, and 0.257 Hz and anything slower 0.001. A chorus given
+// the rate sweeps its delay as one given that position does, over ten seconds of gliding and
+// sweeping (a position 1e-4 away drifts half a sample and more apart).
 TEST(ChorusCE5, TheRateBecomesItsKnobPosition) {
     const struct {
         float rateHz;
@@ -188,9 +188,6 @@ TEST(ChorusCE5, TheRateBecomesItsKnobPosition) {
     }
 }
 
-// The delay curve's two ends follow the sample rate: 0.0046 fs to the nearest sample and 0.011 fs
-// rounded up, both products in float (203 and 486 at 44.1 kHz, 221 and 528 at 48 kHz). At 48 kHz the
-// sweep is measured too, at rate 4.502 (depth scale 0.9).
 // Rate, depth and width glide with a 1 s time constant, one step a channel pass: each step moves
 // them 1 - exp(-N / fs) of the way to their targets (the rate towards its position), the mono
 // chorus once a block, the stereo one twice (its left and its right pass).
@@ -432,6 +429,9 @@ TEST(ChorusCE5, TheOscillatorStartsMidSweepAtPhaseZero) {
     EXPECT_NEAR(chorus.getDelaySamples(), expected, 0.02);
 }
 
+// The delay curve's two ends follow the sample rate: 0.0046 fs to the nearest sample and 0.011 fs
+// rounded up, both products in float (203 and 486 at 44.1 kHz, 221 and 528 at 48 kHz). At 48 kHz the
+// sweep is measured too, at rate 4.502 (depth scale 0.9).
 TEST(ChorusCE5, TheDelayCurvesEndsFollowTheSampleRate) {
     struct Case {
         float sampleRate;

@@ -840,7 +840,7 @@ TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
         float tolerance;
     };
     const Case cases[] = {{1.0f, 0, 2.0f, -0.95f, -0.25f, 0.005f},
-                          {0.0f, 0, 1.0f, -0.7f, -0.5f, 0.05f},
+                          {0.0f, 0, 1.0f, -0.7f, -0.5f, 0.0005f},
                           {1.0f, 1, 5.0f, -0.95f, -0.25f, 0.005f},
                           {0.5f, 1, 0.5f, -0.825f, -0.375f, 0.0005f},
                           // Past the controls' ranges: taken as they come, the swing held at 0.35.
