@@ -34,6 +34,8 @@ float checkedPosition(float value, int belowLine, int aboveLine) {
 
 } // namespace
 
+// A negative block size gives an empty tone block (a block of nothing) rather than a vector length
+// that cannot be made.
 FreqoutLFO::FreqoutLFO(int blockSize, int hopSize, float sampleRate)
     : blockSize(blockSize), hopSize(hopSize), sampleRate(sampleRate),
       toneBuffer(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0), 0.0f),

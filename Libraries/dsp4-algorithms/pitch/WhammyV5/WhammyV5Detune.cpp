@@ -16,7 +16,8 @@ WhammyV5Detune::WhammyV5Detune(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), scratch(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f),
       shifter(blockSize, sampleRate, 0.5f, scratch.data()), gain(1.0f, sampleRate / static_cast<float>(blockSize)),
       mixSmoother(sampleRate / static_cast<float>(blockSize)), rangeCents{{"Shallow", -10.0f}, {"Deep", -24.0f}} {
-    shifter.setMode(1); // chromatic mode, through the core's own mode switch
+    // Chromatic mode: the core's type switch, which it names setMode.
+    shifter.setMode(1);
 }
 
 WhammyV5Detune::WhammyV5Detune(int blockSize, float sampleRate, float* detectionBuffer)
