@@ -41,7 +41,10 @@ public:
 
     StepFilter(int blockSize, float sampleRate);
 
-    // One stereo sample; writes both outputs (taken by reference) and returns the right one.
+    // One stereo sample; writes both outputs and returns the right one. The outputs are taken by
+    // reference, the form the per-sample steps of this layer's engines share (the doubler's and the
+    // spectral reverb's take theirs so too): one stereo frame written into the caller's two samples,
+    // which the step-filter unit's block hook and the step-filter delay hand it in place.
     float processSample(float inL, float inR, float& outL, float& outR);
 
     void setStepTime(float seconds, bool immediate);

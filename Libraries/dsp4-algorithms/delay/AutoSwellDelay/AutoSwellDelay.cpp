@@ -42,8 +42,7 @@ AutoSwellDelay::AutoSwellDelay(int blockSize, float sampleRate)
       lowShelfRight(0.0f, 2000.0f, 3.0f, sampleRate), highShelfLeft(0.0f, 2000.0f, 3.0f, sampleRate),
       highShelfRight(0.0f, 2000.0f, 3.0f, sampleRate), detectorLeft(sampleRate, blockSize, 0.04f, -55.0f),
       detectorRight(sampleRate, blockSize, 0.04f, -55.0f), taperT20("t20"), taperT25r("t25r"), mixTaper("t35", 0.5f),
-      fadeStep(1.0f / std::floor(0.01f * sampleRate)), bufferSize(left.getBufferSize()),
-      fadeLength(fadeTime * sampleRate) {}
+      fadeStep(1.0f / std::floor(0.01f * sampleRate)), bufferSize(left.getBufferSize()) {}
 
 // The swell gain through the chosen taper: 0 "t20", 1 the mean of a smoothstep and the straight
 // line, 2 "t25r" then a smootherstep. Both curves are products taken left to right (0.5·(3 - 2c)·c·c,

@@ -94,7 +94,8 @@ private:
 
     // The members in the delay's own order (the flutter lag before its low-pass, the low shelves
     // before the high ones, the clear chunk before the buffer size, and the maximum delay kept
-    // beside the lines), then the fade's time and length.
+    // beside the lines). The fade is kept as its position and step alone: the 10 ms fade's time
+    // and length in samples would be read by nothing.
     float sampleRate;
     int blockSize;
     SmoothedValue4 delayTime;
@@ -133,8 +134,4 @@ private:
     std::uint64_t clearPosition = 0;
     std::uint64_t clearChunk = 512;
     std::uint64_t bufferSize;
-    // The 10 ms fade of a seamless change as a time and as a length in samples (0.01 x fs). The
-    // block reads only the fade step, 1 / floor(0.01 x fs), made from the same length.
-    float fadeTime = 0.01f;
-    [[maybe_unused]] float fadeLength;
 };
