@@ -16,6 +16,10 @@
 
 // The band voice's setters take their value alone (no smoothing flag): the engine sets every band
 // at once, once a block.
+// A band is a plain value on a 32-byte boundary, copied member by member (the synthesiser fills
+// its array with copies of one prototype).
+static_assert(alignof(WaveMorphVoice) == 32);
+static_assert(std::is_copy_constructible_v<WaveMorphVoice> && std::is_copy_assignable_v<WaveMorphVoice>);
 static_assert(std::is_same_v<decltype(&WaveMorphVoice::setMorphBase), void (WaveMorphVoice::*)(float)>);
 static_assert(std::is_same_v<decltype(&WaveMorphVoice::setBandFreq), void (WaveMorphVoice::*)(float)>);
 static_assert(std::is_same_v<decltype(&WaveMorphVoice::setBandQ), void (WaveMorphVoice::*)(float)>);
