@@ -16,6 +16,10 @@
 
 // The band voice's setters take their value alone (no smoothing flag): the engine sets every band
 // at once, once a block.
+// A band is a plain value on a 32-byte boundary, copied member by member (the synthesiser fills
+// its array with copies of one prototype).
+static_assert(alignof(WaveMorphVoice) == 32);
+static_assert(std::is_copy_constructible_v<WaveMorphVoice> && std::is_copy_assignable_v<WaveMorphVoice>);
 static_assert(std::is_same_v<decltype(&WaveMorphVoice::setMorphBase), void (WaveMorphVoice::*)(float)>);
 static_assert(std::is_same_v<decltype(&WaveMorphVoice::setBandFreq), void (WaveMorphVoice::*)(float)>);
 static_assert(std::is_same_v<decltype(&WaveMorphVoice::setBandQ), void (WaveMorphVoice::*)(float)>);
@@ -1240,6 +1244,58 @@ TEST(WaveMorphVoice, TheFrequencyTickComesEveryTwelveSamples) {
         ticks.push_back(n);
     }
     EXPECT_EQ(moved, ticks);
+}
+
+// The band's output at every sample, bit for bit: the playing level (live) or the held level's
+// glide (frozen) times the volume times the oscillator's read at the morph position. The playing
+// and modulation levels differ and move, the volume LFO and the envelope's morph sweep both move,
+// and a copy of the oscillator taken before each sample, run at the increment the band's ticks
+// set for that sample, gives the read. Half-way a "Standard" trigger captures the band: its
+// output then follows the held level through the glide, whatever the playing level does.
+TEST(WaveMorphVoice, TheOutputIsTheLevelTimesTheVolumeTimesTheOscillatorsRead) {
+    WaveMorphVoice voice(kFs);
+    voice.setWaveform(3);
+    voice.setPitchRatio(1.25f);
+    voice.setEnvAmount(0.8f);
+    voice.setLfoDestination(4);
+    voice.setLfoDepth(0.6f);
+    voice.setLfoRate(7.0f);
+    OnePoleLpf glide(15.915494f, kFs);
+    float env = 0.0f;
+    double phase = 0.0;
+    bool wasFrozen = false;
+    int frozenSamples = 0;
+    float lowestVolume = 1.0f;
+    float lowestMorph = 31.0f, highestMorph = 0.0f;
+    for (int n = 0; n < 6000; ++n) {
+        if (n == 3000) {
+            voice.setFreeze(1);
+        }
+        phase += 2.0 * kPi * 0.013;
+        const float re = static_cast<float>(0.5 * std::cos(phase));
+        const float im = static_cast<float>(0.5 * std::sin(phase));
+        const float e1 = static_cast<float>(0.3 + 0.2 * std::sin(0.0021 * n));
+        const float e2 = static_cast<float>(0.25 + 0.2 * std::cos(0.0013 * n));
+        WaveMorphOsc read = voice.getOsc();
+        const float y = voice.processAnalysed(re, im, e1, e2, env, 0.8f);
+        read.setNormFreq(voice.getOsc().getIncrement() / 2048.0f);
+        float level = e1;
+        if (voice.isFrozen()) {
+            if (!wasFrozen) {
+                glide.setState(voice.getLevel());
+            }
+            level = glide.process(voice.getLevel());
+            ++frozenSamples;
+        }
+        wasFrozen = voice.isFrozen();
+        ASSERT_EQ(y, level * voice.getVolume() * read.process(voice.getMorphPosition())) << n;
+        lowestVolume = std::min(lowestVolume, voice.getVolume());
+        lowestMorph = std::min(lowestMorph, voice.getMorphPosition());
+        highestMorph = std::max(highestMorph, voice.getMorphPosition());
+    }
+    EXPECT_GT(frozenSamples, 2900);
+    EXPECT_LT(lowestVolume, 0.7f);
+    EXPECT_GT(highestMorph - lowestMorph, 5.0f);
 }
 
 // The control tick's LFO: on the morph it stops at the top position 31 however far it would push
