@@ -400,15 +400,21 @@ TEST(KdzFlanger, TheChainRunsItsFiltersGainsAndCurvesInOrder) {
     // Settings given at once, so every smoother holds its value from the first block: manual 3.5,
     // width 0.6, regeneration 0.01 + 0.99 x 0.8, and a speed of 1.7 Hz or 7.3 Hz. At 7.3 Hz the sweep's
     // amplitude 4.5 - 0.219995 x speed formed in double and rounded once is a float step away from the
-    // same sum formed in single precision.
-    for (const float speedHz : {1.7f, 7.3f}) {
-        SCOPED_TRACE(speedHz);
+    // same sum formed in single precision. A regeneration knob of 0 still feeds back 0.01 of the
+    // shaped delay path, not nothing.
+    const struct {
+        float speedHz;
+        float regenKnob;
+    } settings[] = {{1.7f, 0.8f}, {7.3f, 0.8f}, {1.7f, 0.0f}};
+    for (const auto& setting : settings) {
+        const float speedHz = setting.speedHz;
+        SCOPED_TRACE(testing::Message() << speedHz << " Hz, regen " << setting.regenKnob);
         KdzFlanger flanger(kBlock, kRate, 1.0f);
         flanger.setManual(0.35f, true);
         flanger.setWidth(0.6f, true);
         flanger.setRate(speedHz, true);
-        flanger.setRegen(0.8f, true);
-        KdzFlangerChain chain(10.0f * 0.35f, 0.6f, speedHz, 0.01f + 0.99f * 0.8f);
+        flanger.setRegen(setting.regenKnob, true);
+        KdzFlangerChain chain(10.0f * 0.35f, 0.6f, speedHz, 0.01f + 0.99f * setting.regenKnob);
         std::vector<float> in(kBlock), out(kBlock), expected(kBlock);
         for (int b = 0; b < 300; ++b) {
             for (int i = 0; i < kBlock; ++i) {

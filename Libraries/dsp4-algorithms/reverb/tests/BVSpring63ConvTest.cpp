@@ -450,6 +450,20 @@ TEST(BVSpring63Conv, TheFixedFiltersAndTheCurvesRangesAsBuilt) {
     // The recovery stage inverts through 0.
     CubicSpline<256, float> recovery(r.rows, r.scale, r.lo, r.hi);
     EXPECT_GT(recovery.calc(-1.0f), recovery.calc(1.0f));
+    // Far below its range the first driver curve takes its row below the range, a flat 8.86846924,
+    // one sample at a time and over a block as the stage runs it.
+    const auto& c1 = tables::kBVSpring63ConvDriverCurve1;
+    CubicSpline<128, float> driver1(c1.rows, c1.scale, c1.lo, c1.hi);
+    std::vector<float> farBelow(4 * kBlock);
+    for (std::size_t n = 0; n < farBelow.size(); ++n) {
+        farBelow[n] = -20.0f - 1000.0f * static_cast<float>(n);
+    }
+    std::vector<float> shaped(farBelow.size());
+    driver1.processBlock(farBelow.data(), shaped.data(), static_cast<int>(farBelow.size()));
+    for (std::size_t n = 0; n < farBelow.size(); ++n) {
+        ASSERT_EQ(driver1.calc(farBelow[n]), 8.86846924f) << farBelow[n];
+        ASSERT_EQ(shaped[n], 8.86846924f) << farBelow[n];
+    }
     // The send's -2.2 dB trim and the tank's inverted -61.7 dB return, as floats.
     EXPECT_NEAR(BVSpring63Conv::kSendTrim, 0.776247144, 5e-10);
     EXPECT_NEAR(BVSpring63Conv::kTankReturn, -0.000824099989, 5e-13);
