@@ -38,8 +38,8 @@ MultiTap::MultiTap(const std::vector<float>& tapDelaysSec, const std::vector<flo
     const int length = static_cast<int>(line.size());
     for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
         float g = sampleRate * tapDelaysSec[i];
-        // A NaN, zero or negative delay reads one sample back: a zero delay would read the oldest
-        // slot of the line.
+        // A NaN delay, or one shorter than a sample, reads one sample back: a zero delay would read
+        // the oldest slot of the line, and so would the second tap of a read under one sample.
         if (!(g >= delaytime::kMinSamples)) {
             g = delaytime::kMinSamples;
         }

@@ -85,18 +85,15 @@ void SpectralDelay::applyDensity() {
     }
 }
 
+// The attack is a knob as well: held to 0..1 first, then raised to at least 1 ms, so the bands rise
+// in 1 ms to 1 s and the make-up runs from 1.0027 to 3.7. A NaN is refused and the last attack kept.
 void SpectralDelay::setAttack(float seconds) {
-    if (!std::isfinite(seconds)) {
+    if (std::isnan(seconds)) {
         return;
     }
-    const float attack = seconds > 0.001f ? seconds : 0.001f;
-    // An attack whose make-up gain is no finite number (above about 1.3e38 s) would leave the gain's
-    // glide infinite for good: it is ignored as a non-finite one is.
-    const float makeUpGain = 1.0f + 2.7f * attack;
-    if (!std::isfinite(makeUpGain)) {
-        return;
-    }
-    makeUp.setTarget(makeUpGain);
+    const float held = limit(seconds, 0.0f, 1.0f);
+    const float attack = held > 0.001f ? held : 0.001f;
+    makeUp.setTarget(1.0f + 2.7f * attack);
     for (SimpleDelayLine& band : bands) {
         band.setAttack(attack);
     }
@@ -204,9 +201,10 @@ void SpectralDelay::process(const float* inL, const float* inR, float* outL, flo
         const float sum = bandSum[static_cast<std::size_t>(i)];
         float wideL = 0.0f;
         float wideR = 0.0f;
-        // A make-up gain near the largest float (an attack of 1e38 s) can carry the sum past it:
-        // the doubler's lines and onset detector take the nearest finite value instead, so that
-        // no infinity stays in them once the attack is back.
+        // A band sum near the largest float (inputs near it, or a loop at feedback 1 that has
+        // gathered that far) times the make-up (up to 3.7) and the wet gain can pass it: the
+        // doubler's lines and onset detector take the nearest finite value instead, so that no
+        // infinity stays in them.
         const float wet =
             std::clamp(gain * w * sum, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
         doubler.processSample(wet, wet, wideL, wideR);

@@ -16,10 +16,10 @@
 // 1.41) and is mixed with the dry input by a law that keeps both at 1 at mid-travel.
 //
 // Feedback is held to -1..1 (a NaN as 0): past it either way a band's loop grows until the line
-// holds no number. Lofi, mix and spread are knobs held to 0..1 (an infinity to its end, a NaN
-// ignored), so at most the top 16 bands are left out. Any other NaN or infinite value is ignored, as
-// is an attack whose make-up gain is no finite number: it would stay in a smoother, a band's loop or
-// its length for good. The bands' lines (1.5 s each) and the doubler are allocated by the
+// holds no number. Lofi, mix, spread and attack are knobs held to 0..1 (an infinity to its end, a
+// NaN ignored), so at most the top 16 bands are left out and the bands rise in 1 ms to 1 s. Any other
+// NaN or infinite value is ignored: it would stay in a smoother, a band's loop or its length for
+// good. The bands' lines (1.5 s each) and the doubler are allocated by the
 // constructor (a control thread); one owner thread afterwards, and process allocates, locks and
 // logs nothing.
 class SpectralDelay {

@@ -555,10 +555,10 @@ TEST(SpectralDelay, PitchMovesTheResynthesisFrequency) {
     }
 }
 
-// Pitch and attack have no upper bound here: a pitch past an octave either way gives every band the
-// ratio 2^(n/12) (two octaves up, 4), and an attack past 1 s is every band's rise time with a make-up
-// of 1 + 2.7 x attack.
-TEST(SpectralDelay, PitchAndAttackPastTheirKnobsAreTakenAsTheyCome) {
+// Pitch has no bound here: a pitch past an octave either way gives every band the ratio 2^(n/12)
+// (two octaves up, 4). The attack is a knob, held to 0..1 before its law: past 1 (an infinity too)
+// every band rises in 1 s with the make-up at 3.7, and a NaN leaves the last attack in force.
+TEST(SpectralDelay, PitchPastAnOctaveIsTakenAsItComesAndTheAttackIsHeldToItsKnob) {
     for (const auto& [semitones, ratio] :
          {std::pair{24, 4.0f}, std::pair{-24, 0.25f}, std::pair{19, std::exp2(19.0f / 12.0f)},
           std::pair{-31, std::exp2(-31.0f / 12.0f)}}) {
@@ -568,13 +568,20 @@ TEST(SpectralDelay, PitchAndAttackPastTheirKnobsAreTakenAsTheyCome) {
             ASSERT_EQ(delay.getBand(j).getRatio(), ratio) << semitones << " semitones, band " << j;
         }
     }
-    for (const auto& [attack, makeUp] : {std::pair{2.0f, 6.4f}, std::pair{10.0f, 28.0f}}) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float before, attack, rise;
+    } cases[] = {{0.2f, 2.0f, 1.0f}, {0.2f, 10.0f, 1.0f}, {0.2f, inf, 1.0f}, {0.2f, -inf, 0.001f},
+                 {0.2f, nan, 0.2f}};
+    for (const auto& c : cases) {
         SpectralDelay delay(kBlock, kRate);
-        delay.setAttack(attack);
-        EXPECT_NEAR(delay.getMakeUpTarget(), makeUp, 1e-5f * makeUp) << attack;
+        delay.setAttack(c.before);
+        delay.setAttack(c.attack);
+        EXPECT_EQ(delay.getMakeUpTarget(), 1.0f + 2.7f * c.rise) << c.attack;
         for (int j = 0; j < delay.getBandCount(); ++j) {
-            ASSERT_EQ(delay.getBand(j).getEnvelope().getAttackCoefficient(), attackReleaseCoefficient(attack, kRate))
-                << attack << " s, band " << j;
+            ASSERT_EQ(delay.getBand(j).getEnvelope().getAttackCoefficient(), attackReleaseCoefficient(c.rise, kRate))
+                << c.attack << " s, band " << j;
         }
     }
 }
