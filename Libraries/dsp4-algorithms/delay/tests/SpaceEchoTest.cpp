@@ -291,7 +291,7 @@ TEST(SpaceEcho, ModesShareTheSustainAmongTheSoundingHeads) {
         {3, {0.0f, 1.0f, 1.0f}, {0.0f, 0.45f, 0.45f}}, {9, {1.0f, 1.0f, 1.0f}, {0.3f, 0.3f, 0.3f}},
         {-1, {1.0f, 0.0f, 0.0f}, {0.9f, 0.0f, 0.0f}},  {1, {0.0f, 1.0f, 0.0f}, {0.0f, 0.9f, 0.0f}},
         {2, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.9f}},   {4, {1.0f, 0.0f, 1.0f}, {0.45f, 0.0f, 0.45f}},
-        {5, {1.0f, 1.0f, 0.0f}, {0.45f, 0.45f, 0.0f}},
+        {5, {1.0f, 1.0f, 0.0f}, {0.45f, 0.45f, 0.0f}},   {7, {1.0f, 1.0f, 1.0f}, {0.3f, 0.3f, 0.3f}},
     };
     for (const Case& c : cases) {
         SpaceEcho echo(kBlock, kRate);
