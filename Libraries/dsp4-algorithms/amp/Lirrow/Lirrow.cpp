@@ -86,7 +86,9 @@ void Lirrow::process(const float* detectorIn, const float* mainIn, float* out) {
     bandDetector2_.process(det, det + n, det);
     // The envelope of the detector band, sample by sample into the detector buffer: the faster of
     // the two followers while it leads, then both restart from it. The magnitude needs no lower
-    // limit; it is never below 0.
+    // limit; it is never below 0. Each follower steps as OnePoleLpf does, its feedback weight
+    // formed as 1 - a so that the two weights sum to exactly 1 and a held level stays put; for
+    // the 10 kHz follower at 44.1 kHz that weight lies one float step from exp(-2*pi*f/fs).
     for (int i = 0; i < n; ++i) {
         const float e = std::min(std::fabs(d * det[i]), 1.0f);
         const float env = std::max(attack_.process(e), release_.process(e));
