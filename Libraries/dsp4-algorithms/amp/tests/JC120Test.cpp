@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -362,6 +363,53 @@ TEST(JC120, TheVolumeStepsOncePerBlockAndTheToneKnobsOncePerSample) {
         stepped.process(&in[i], &in[i] + 1, &b[i]);
     }
     EXPECT_EQ(a, b);
+}
+
+// While any one knob glides, every sample runs on the network designed from that sample's three
+// smoothed positions (bass, middle, treble, each stepped once): the section is checked against its
+// bilinear design worked out anew for every sample, one knob gliding at a time and then all three,
+// with the others standing.
+TEST(JC120Tonestack, EverySampleRunsTheDesignOfItsOwnKnobPositions) {
+    const std::vector<float> in = noise(kBlock * 6, 23u);
+    const double c = 2.0 * static_cast<double>(kRate);
+    struct Glide {
+        const char* name;
+        float bass, mid, treble; // the targets; 0.5 stands
+    };
+    for (const Glide& glide : {Glide{"bass", 0.9f, 0.5f, 0.5f}, Glide{"middle", 0.5f, 0.1f, 0.5f},
+                               Glide{"treble", 0.5f, 0.5f, 0.8f}, Glide{"all three", 0.2f, 0.7f, 0.1f}}) {
+        SCOPED_TRACE(glide.name);
+        JC120Tonestack stack(kRate);
+        stack.setBass(glide.bass, false);
+        stack.setMid(glide.mid, false);
+        stack.setTreble(glide.treble, false);
+        std::vector<float> got(in.size());
+        stack.process(in.data(), in.data() + in.size(), got.data());
+
+        SmoothedValue bass(0.5f, SmoothedValue::kDefaultCutoffHz, kRate), mid(bass), treble(bass);
+        bass.setTarget(glide.bass);
+        mid.setTarget(glide.mid);
+        treble.setTarget(glide.treble);
+        double x1 = 0, x2 = 0, x3 = 0, y1 = 0, y2 = 0, y3 = 0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const float l = bass.process(), m = mid.process(), t = treble.process();
+            std::array<double, 3> n;
+            std::array<double, 4> d;
+            JC120Tonestack::analogue(l, m, t, n, d);
+            const std::array<double, 4> b = CircuitSection<3>::bilinear({0.0, n[0], n[1], n[2]}, c);
+            const std::array<double, 4> a = CircuitSection<3>::bilinear({d[0], d[1], d[2], d[3]}, c);
+            const double x0 = in[i];
+            const double y = (b[0] * x0 + b[1] * x1 + b[2] * x2 + b[3] * x3 - (a[1] * y1 + a[2] * y2 + a[3] * y3)) *
+                             (1.0 / a[0]);
+            x3 = x2;
+            x2 = x1;
+            x1 = x0;
+            y3 = y2;
+            y2 = y1;
+            y1 = y;
+            ASSERT_EQ(got[i], static_cast<float>(y)) << "sample " << i;
+        }
+    }
 }
 
 // The two recursive stages, rebuilt from their networks: the tone stack's third-order section of

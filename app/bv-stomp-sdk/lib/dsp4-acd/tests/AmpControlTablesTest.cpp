@@ -1480,6 +1480,15 @@ TEST(AmpControlTables, ASaveWritesTheOwnControlsLastInRegistrationOrder) {
     const std::vector<std::string> kingOfTone{"gain", "tone", "pres", "volume", "mode"};
     const std::vector<std::string> timmy{"gain", "bass", "treble", "volume", "boost"};
     const std::vector<std::string> plumes{"level", "gain", "tone", "mode"};
+    const std::vector<std::string> ac30Brilliant{"volume", "treble", "bass", "cut"};
+    const std::vector<std::string> tolliver{"gain", "bass", "mid", "treb", "presence", "bias", "sag"};
+    const std::vector<std::string> sepren{"gain", "tone", "bass", "mid", "treb", "brightsw", "bias", "sag"};
+    const std::vector<std::string> pellum{"gain", "bass", "mid", "treb", "bias", "sag", "mastervolume", "fat"};
+    const std::vector<std::string> sablins{"gain", "bass", "mid", "treb", "bias", "sag"};
+    const std::vector<std::string> umbrin{"gain", "bass", "mid", "treb", "bias", "sag", "brightsw"};
+    const std::vector<std::string> jc120{"gain", "bright", "treb", "mid", "bass"};
+    const std::vector<std::string> jcm800bvs{"presence", "bass", "mid", "treb", "mastervolume", "preamp"};
+    const std::vector<std::string> rect2{"gain", "bass", "mid", "treb", "bias", "sag", "mastervolume", "presence"};
     const struct {
         const char* id;
         const char* firstKey; // the base's first key
@@ -1495,6 +1504,22 @@ TEST(AmpControlTables, ASaveWritesTheOwnControlsLastInRegistrationOrder) {
         {"ACD_UserIRBVS", "bypass", userIr},            {"ACD_KingOfTone", "bypass", kingOfTone},
         {"ACD_TimmyV3", "bypass", timmy},               {"ACD_Blumes", "bypass", plumes},
         {"ACD_Plumes", "bypass", plumes},
+        // The AC30, Tolliver57, Sepren Sablin 61, Pellum IV, Sablin 57 and 65, Umbrin, JC120,
+        // JCM800BVS, Rect2 and Peregal units on their bases.
+        {"ACD_AC30Brilliant", "bypass", ac30Brilliant},  {"ACD_AC30NormalCabIR", "bypass", {"volume", "cut"}},
+        {"ACD_Tolliver57RW", "volume", tolliver},         {"ACD_SeprenSablin61RW", "volume", sepren},
+        {"ACD_PellumIV", "bypass", pellum},               {"ACD_PellumIVCabIR", "bypass", pellum},
+        {"ACD_PellumIVKV", "volume", pellum},             {"ACD_PellumIVRW", "volume", pellum},
+        {"ACD_Sablin57", "bypass", sablins},              {"ACD_Sablin57KV", "volume", sablins},
+        {"ACD_Sablin57RW", "volume", sablins},            {"ACD_Sablin65", "bypass", sablins},
+        {"ACD_Sablin65KV", "volume", sablins},            {"ACD_Sablin65RW", "volume", sablins},
+        {"ACD_Umbrin", "bypass", umbrin},                 {"ACD_UmbrinKV", "volume", umbrin},
+        {"ACD_UmbrinRW", "volume", umbrin},               {"ACD_JC120", "bypass", jc120},
+        {"ACD_JC120CabIR", "bypass", jc120},              {"ACD_JC120KV", "volume", jc120},
+        {"ACD_JCM800BVS", "bypass", jcm800bvs},           {"ACD_JCM800BVSCabIR", "bypass", jcm800bvs},
+        {"ACD_JCM800BVSKV", "volume", jcm800bvs},         {"ACD_Rect2", "bypass", rect2},
+        {"ACD_Rect2KV", "volume", rect2},                 {"ACD_Rect2RW", "volume", rect2},
+        {"ACD_PeregalRW", "volume", umbrin},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
