@@ -165,6 +165,12 @@ public:
         curveValues(curve_, work_.data(), out,
                     copyIn(first, last, [this](float x) { return biasShifted<Value>(settings_, flushNaN(x)); }));
     }
+    // The curve stage with bias shift over a block: every sample's bias step first, its x - bias
+    // into the work buffer, then process()'s lookup over that buffer into out; out may be first
+    // itself. The outputs of processBiased bit for bit (the lanes' kernel).
+    void processWithBiasShift(const float* first, const float* last, float* out) {
+        processBiasedLanes(first, last, out);
+    }
 
     // processBiased() for a double-precision CubicSpline, the curve run over the block by its
     // calcBlockToFloat (two samples a vector): the same outputs bit for bit.

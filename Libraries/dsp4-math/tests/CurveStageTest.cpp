@@ -744,6 +744,8 @@ TEST(CurveLanes, SplineBlockFormAndTheLaneStagesGiveTheSampleFormsBits) {
     const PiecewiseCubic curve(PiecewiseCubic::kWithEndRows, pcRows, breakpoints, 1.0f, 1.0f);
     CurveStage<PiecewiseCubic> lanes(settings, curve, 1, n), plain(settings, curve, 1, n), ends(settings, curve, 1, n);
     CurveStage<CubicSpline<65, float>> splineLanes(settings, spline, 1, n), splinePlain(settings, spline, 1, n);
+    // The named block form with the bias shift, run in place as the amps run it.
+    CurveStage<CubicSpline<65, float>> splineShifted(settings, spline, 1, n);
     // A signal (NaN kept, no infinity that would hold the bias at NaN) that moves the bias.
     std::vector<float> signal = noise(n, 29u, 6.0f);
     signal[7] = kNaN;
@@ -760,12 +762,16 @@ TEST(CurveLanes, SplineBlockFormAndTheLaneStagesGiveTheSampleFormsBits) {
         splineLanes.processBiasedLanes(signal.data(), signal.data() + n, out.data());
         splinePlain.processBiased(signal.data(), signal.data() + n, expected.data());
         EXPECT_EQ(bitsOf(out), bitsOf(expected)) << "spline biased, pass " << pass;
+        std::vector<float> shifted = signal;
+        splineShifted.processWithBiasShift(shifted.data(), shifted.data() + n, shifted.data());
+        EXPECT_EQ(bitsOf(shifted), bitsOf(expected)) << "spline with bias shift in place, pass " << pass;
         splineLanes.processLanes(signal.data(), signal.data() + n, out.data());
         splinePlain.process(signal.data(), signal.data() + n, expected.data());
         EXPECT_EQ(bitsOf(out), bitsOf(expected)) << "spline, pass " << pass;
     }
     EXPECT_NE(lanes.settings().bias, 0.0f);
     EXPECT_EQ(lanes.settings().bias, plain.settings().bias);
+    EXPECT_EQ(splineShifted.settings().bias, splinePlain.settings().bias);
 }
 
 namespace {

@@ -106,8 +106,8 @@ void CorlanSablinPreamp::process(const float* instrumentFirst, const float* /*in
     Upsampler().upsample(instCopy, a, n, kOversampling);
     Upsampler().upsample(micCopy, b, n, kOversampling);
     UpDownSampler::UpSampleFilter310::processPair(instAntiImaging_, a, a, micAntiImaging_, b, b, static_cast<int>(m));
-    instFirstStage_.processLanesWide(a, a + m, a);
-    micFirstStage_.processLanesWide(b, b + m, b);
+    instFirstStage_.process(a, a + m, a);
+    micFirstStage_.process(b, b + m, b);
     {
         OnePoleLag::HighPassStep instDc(instDcBlocker_);
         OnePoleLag::HighPassStep micDc(micDcBlocker_);
@@ -123,7 +123,7 @@ void CorlanSablinPreamp::process(const float* instrumentFirst, const float* /*in
     lowPass_.processBlock(a, a + m, a);
     // The grid-conduction shift, then the curve eight values per vector.
     processBiasShift(a, m);
-    secondStage_.processLanesWide(a, a + m, a);
+    secondStage_.process(a, a + m, a);
     // A volume far past its travel (from about 1e6) moves the shift so far that the second stage's
     // cubic leaves the float range: such samples go out as 0, so that the decimation filters never
     // hold an infinity, and the shift starts again from rest, once a block.
@@ -215,20 +215,20 @@ void CorlanSablinPowerAmp::process(const float* first, const float* /*last*/, fl
     Upsampler().upsample(base, c, n, kOversampling);
     // Between the cascades, each over the whole block: the droop first on local states, then each
     // branch's curve eight values per vector, its output stage's shift and curve
-    // (processBiasedLanes), and the sum; the states are checked once a block, after them.
+    // (processWithBiasShift), and the sum; the states are checked once a block, after them.
     const int samples = static_cast<int>(m);
     antiImaging_.process(c, c + samples, c);
     processSag(c, samples);
     float* a = branchWorkA_.data();
     float* bb = branchWorkB_.data();
-    driveA_.processLanesWide(c, c + samples, a);
-    driveB_.processLanesWide(c, c + samples, bb);
+    driveA_.process(c, c + samples, a);
+    driveB_.process(c, c + samples, bb);
     for (int i = 0; i < samples; ++i) {
         a[i] *= kDriveGain;
         bb[i] *= kDriveGain;
     }
-    outputA_.processBiasedLanes(a, a + samples, a);
-    outputB_.processBiasedLanes(bb, bb + samples, bb);
+    outputA_.processWithBiasShift(a, a + samples, a);
+    outputB_.processWithBiasShift(bb, bb + samples, bb);
     for (int i = 0; i < samples; ++i) {
         c[i] = bb[i] + a[i] - kPairOffset;
     }

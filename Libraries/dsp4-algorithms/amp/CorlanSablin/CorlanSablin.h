@@ -96,7 +96,7 @@ private:
 
 // The CorlanSablin power amp: a 35 Hz high-pass and presence lift, then at three times the rate the
 // supply sag (processSag), the two mirrored branches (x 1.9 dB each) through their output stages with
-// their own grid-conduction shifts (the shared CurveStage's processBiased), summed; decimation; then
+// their own grid-conduction shifts (the shared CurveStage's processWithBiasShift), summed; decimation; then
 // the limiter against the output ceiling (processLimiter, the smoothed sagThreshold), which follows
 // the two volume knobs when both are high.
 class CorlanSablinPowerAmp {
@@ -143,6 +143,8 @@ private:
     float droopThreshold_ = 27.0f;
     float droopSmoothed_ = 0.0f;
     float droopFactor_ = 1.0f;
+    // As the preamp's, each spline's count is its segments plus one: drive stages of 48 and 52
+    // segments over -100..100, output stages of 32 over -40..40 (rows 32 below, 33 above).
     CurveStage<CubicSpline<49, float>> driveA_;
     CurveStage<CubicSpline<53, float>> driveB_;
     CurveStage<CubicSpline<33, float>> outputA_;
