@@ -50,7 +50,9 @@ public:
     void setLowShelfFreq(float hz);
     void setHighShelfFreq(float hz);
     // Empties the echo path's memories (flutter filters, both oscillators, the four shelves); the
-    // end of a seamless change's fade-out runs it.
+    // end of a seamless change's fade-out runs it. This is the wet path's reset: it resets nothing
+    // of the dry path, the lines or the smoothers, and keeps the one name the delay's setters give
+    // it (resetState), so the block and the tests call it by that name.
     void resetState();
 
     float getDelayTime() const { return delayTime.getTarget(); }
