@@ -16,9 +16,9 @@
 // repeats from the centre (0, each at half level on both sides) to hard left and right (1). With
 // crystallize on, the repeats go back through the pitch shifter, so every repeat is shifted again.
 //
-// The feedback is held to -0.99..0.99 (past it the repeats grow without bound), and to within
-// +-0.69 with crystallize on (+-0.4 when both intervals are 0, where the repeats would not move
-// away from the input). Attack (0..1) slows the bands'
+// The feedback knob is held to 0..1 and then to at most 0.99 (past it the repeats grow without
+// bound), and to at most 0.69 with crystallize on (0.4 when both intervals are 0, where the
+// repeats would not move away from the input). Attack (0..1) slows the bands'
 // followers along "t20" and raises the wet level up to 2.2 times; lo-fi (0..1) leaves out up to
 // the top 15 bands and raises the wet level up to 1.67 times. Attack, blend, lo-fi and stereo are
 // held to 0..1 (a NaN attack is 0; a NaN blend, lo-fi or stereo is ignored); the two unused pans go

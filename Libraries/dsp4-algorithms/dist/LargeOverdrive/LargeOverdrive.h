@@ -107,6 +107,8 @@ private:
 // sized at construction; process allocates nothing. One owner thread.
 class LargeOverdrive {
 public:
+    // The drive unit builds it with the block size and the sample rate alone, which is the input
+    // level 1.0 (an input scale of 0.23570); the three-argument form takes another level.
     LargeOverdrive(int blockSize, float sampleRate);
     LargeOverdrive(int blockSize, float sampleRate, float inputLevel);
     LargeOverdrive(const LargeOverdrive&) = delete;
