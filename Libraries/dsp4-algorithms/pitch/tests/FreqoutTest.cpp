@@ -298,6 +298,71 @@ TEST(FreqoutHarmonicSelector, FixedMultiplesAndTheNoteSequences) {
     EXPECT_EQ(first[20], first[0]);
 }
 
+// Each sequence walks its twenty entries, one a note, strong and weak, and starts again at the
+// first; a note under a fixed type moves no sequence, which resumes where it left off.
+TEST(FreqoutHarmonicSelector, EverySequenceEntryInTurnAndAResumedSequence) {
+    const float multiples[5] = {0.5f, 1.0f, 2.0f, 3.0f, 5.0f};
+    const struct {
+        int type;
+        int strong[20];
+        int weak[20];
+    } sequences[] = {
+        {5, {2, 1, 2, 1, 1, 3, 2, 2, 3, 1, 2, 2, 3, 3, 1, 2, 2, 2, 2, 3}, {1, 1, 2, 1, 1, 1, 2, 1, 2, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2}},
+        {6, {4, 2, 3, 2, 4, 2, 2, 2, 3, 2, 2, 3, 3, 3, 4, 2, 3, 3, 2, 3}, {1, 1, 3, 1, 3, 1, 2, 1, 2, 1, 2, 1, 2, 1, 1, 1, 1, 2, 1, 1}},
+    };
+    float direction = 0.0f;
+    for (const auto& sequence : sequences) {
+        FreqoutHarmonicSelector selector(kRate);
+        for (int note = 0; note < 41; ++note) {
+            selector.select(sequence.type, 100.0f, 0.03f, false, direction);
+            selector.select(sequence.type, 100.0f, 0.03f, true, direction); // a loud onset
+            const int entry = note % 20;
+            EXPECT_EQ(selector.select(sequence.type, 100.0f, 0.01f, true, direction),
+                      100.0f * multiples[sequence.strong[entry]])
+                << sequence.type << " note " << note;
+            EXPECT_EQ(selector.select(sequence.type, 100.0f, 0.003f, true, direction),
+                      100.0f * multiples[sequence.weak[entry]])
+                << sequence.type << " note " << note;
+        }
+    }
+
+    // "high": the first note picks entry 0 (x5); a note under type 2 sounds x2 and moves nothing;
+    // back on "high" the held note keeps x5 and the next note takes entry 1 (x2), not entry 2 (x3).
+    FreqoutHarmonicSelector resumed(kRate);
+    resumed.select(6, 100.0f, 0.03f, true, direction);
+    resumed.select(2, 100.0f, 0.03f, false, direction);
+    EXPECT_EQ(resumed.select(2, 100.0f, 0.03f, true, direction), 200.0f);
+    EXPECT_EQ(resumed.select(6, 100.0f, 0.03f, true, direction), 500.0f);
+    resumed.select(6, 100.0f, 0.03f, false, direction);
+    EXPECT_EQ(resumed.select(6, 100.0f, 0.03f, true, direction), 200.0f);
+}
+
+// The envelope is sent down only inside the hand-over band (0.004, 0.005], only while the two
+// multiples differ and only from a rising direction; the multiple itself changes at 0.004.
+TEST(FreqoutHarmonicSelector, TheHandOverBandSendsTheEnvelopeDown) {
+    const struct {
+        float onset;     // the first note's magnitude: 0.03 gives "low" strong 2 (x2), weak 1 (x1)
+        float magnitude; // a quiet onset (0.01) gives both x2
+        float direction;
+        float directionAfter;
+        float frequency;
+    } cases[] = {
+        {0.03f, 0.0045f, 1.0f, -1.0f, 400.0f}, {0.03f, 0.005f, 1.0f, -1.0f, 400.0f},
+        {0.03f, 0.0051f, 1.0f, 1.0f, 400.0f},  {0.03f, 0.0035f, 1.0f, 1.0f, 200.0f},
+        {0.03f, 0.0045f, 0.0f, 0.0f, 400.0f},  {0.03f, 0.0045f, -0.5f, -0.5f, 400.0f},
+        {0.01f, 0.0045f, 1.0f, 1.0f, 400.0f},  {0.01f, 0.0035f, 1.0f, 1.0f, 400.0f},
+    };
+    for (const auto& c : cases) {
+        FreqoutHarmonicSelector selector(kRate);
+        float direction = 0.0f;
+        selector.select(5, 200.0f, c.onset, true, direction);
+        direction = c.direction;
+        EXPECT_EQ(selector.select(5, 200.0f, c.magnitude, true, direction), c.frequency)
+            << c.onset << " " << c.magnitude << " " << c.direction;
+        EXPECT_EQ(direction, c.directionAfter) << c.onset << " " << c.magnitude << " " << c.direction;
+    }
+}
+
 TEST(FreqoutLFO, TheSwellCurveAndASilentToneWithoutANote) {
     struct Case {
         float x, expected;

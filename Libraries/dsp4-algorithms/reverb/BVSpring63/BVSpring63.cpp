@@ -142,9 +142,10 @@ void BVSpring63::setDwell(float value) {
 }
 
 void BVSpring63::applyDwell(float value) {
-    // A NaN dwell would leave the cross-feed, and with it the tanks, NaN for good; an infinite one
-    // has no finite law value either and is refused alike.
-    if (!std::isfinite(value)) {
+    // A NaN dwell passes the hold below and would leave the cross-feed, and with it the tanks, NaN
+    // for good: it is refused. An infinite one is taken as it comes: the comb feedback holds it as
+    // Dwell does, and the cross-feed's hold below stops it at the edge of the runaway.
+    if (std::isnan(value)) {
         return;
     }
     dwellApplied = value;

@@ -43,7 +43,7 @@ public:
     void setDiffuse(float value);
     // Dwell's comb feedback and cross-feed without storing the knob or changing the drive; the
     // cross-feed follows the value unclamped up to where the coupled tanks would ring up without
-    // bound (about +-0.789), and is held there. Nothing calls it.
+    // bound (about +-0.789), and is held there (an infinity too); a NaN is refused. Nothing calls it.
     void applyDwell(float value);
     // Drive 1.2 + 10.8 x value with make-up 1.35 / drive, unclamped. Nothing calls it.
     void setDrive(float value);

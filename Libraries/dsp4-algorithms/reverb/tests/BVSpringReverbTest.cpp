@@ -520,6 +520,28 @@ template <typename Spring> void expectTheLengths(const char* name, float rate, c
     }
 }
 
+// applyDwell takes an infinity as a value past either end: applied as it comes, the comb feedback at
+// Dwell's end and the cross-feed at its hold. A NaN alone is refused, the last value kept.
+TEST(BVSpringReverbs, ApplyDwellTakesAnInfinityAndRefusesANaN) {
+    const float inf = std::numeric_limits<float>::infinity();
+    BVSpring63 spring(kBlock, kRate);
+    const struct {
+        float value;
+        float crossFeed;
+        float combFeedback;
+    } rows[] = {{inf, kHeldCrossFeed63, 0.94f}, {-inf, -kHeldCrossFeed63, 0.89f}};
+    for (const auto& row : rows) {
+        spring.applyDwell(row.value);
+        EXPECT_EQ(spring.getDwellApplied(), row.value) << row.value;
+        EXPECT_NEAR(spring.getCrossFeed(), row.crossFeed, 1e-6f) << row.value;
+        EXPECT_EQ(spring.getCombFeedback(5), row.combFeedback) << row.value;
+    }
+    spring.applyDwell(std::nanf(""));
+    EXPECT_EQ(spring.getDwellApplied(), -inf);
+    EXPECT_NEAR(spring.getCrossFeed(), -kHeldCrossFeed63, 1e-6f);
+    EXPECT_EQ(spring.getCombFeedback(5), 0.89f);
+}
+
 TEST(BVSpringReverbs, TheDiffuserAndCombLengthsAndTheCurveAtOne) {
     const struct {
         float rate;
