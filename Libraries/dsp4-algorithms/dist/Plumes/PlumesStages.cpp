@@ -154,7 +154,10 @@ void PlumesClipper::process(float* buffer, const float* dry, float blend) {
     // array the virtual calc cost a dispatch check per sample.
     Stage* pieces = &stages[3 * m];
     for (int i = 0; i < length; ++i) {
-        // x: the pre-gain product in double, kept as a float sample.
+        // x: the pre-gain product in double, kept as a float sample. This is the block the pedal units
+        // run and the sound they are held to: a product in float (0.6f and 0.86f are not 0.6 and 0.86)
+        // lands a float step apart for some samples, and near a break that moves a sample onto the
+        // other piece.
         const float x = static_cast<float>(static_cast<double>(buffer[i]) * v.preGain);
         const double wide = x;
         const int piece = wide >= v.upperStart ? 2 : (wide >= v.middleStart ? 1 : 0);

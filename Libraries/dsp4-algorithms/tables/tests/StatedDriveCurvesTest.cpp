@@ -1,9 +1,11 @@
 // The drives' transfer curves against every row, value and slope stated of them: one list per family,
 // each entry with its own digits, checked against the generated tables as the stages evaluate them.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -1143,6 +1145,33 @@ TEST(StatedDriveCurves, Palladium) {
     for (const auto& r : ranges) {
         EXPECT_NEAR(r.tableLo, r.lo, r.within) << r.name;
         EXPECT_NEAR(r.tableHi, r.hi, r.within) << r.name;
+    }
+
+    // Where each curve first reaches 90 % of its upper limit, found on a fine scan up from 0. The three
+    // saturations (boost 3.5, resonance saturation 4.7, gain saturation 8.5) to half a unit of their last
+    // digit. The three steep curves cannot reach 90 % before the straight line of their slope at 0 does
+    // (0.9 x limit / slope: 0.9654, 0.14646 and 0.01917), which lies past or on their round figures
+    // (0.96, 0.146, 0.019); they are held within 2 % of them.
+    const struct {
+        const char* name;
+        double upper, at, within;
+    } ninety[] = {
+        {"preamp", 11.66, 0.96, 0.02 * 0.96},
+        {"boost", 5.371, 3.5, 0.05},
+        {"resonance", 10.48, 0.146, 0.02 * 0.146},
+        {"resonance saturation", 0.594, 4.7, 0.05},
+        {"gain", 11.31, 0.019, 0.02 * 0.019},
+        {"gain saturation", 0.63, 8.5, 0.05},
+    };
+    for (const auto& n : ninety) {
+        const Curve& c = *std::find_if(curves.begin(), curves.end(),
+                                       [&](const Curve& k) { return std::string(k.name) == n.name; });
+        const double step = n.at * 1e-5;
+        double x = 0.0;
+        while (c.value(static_cast<float>(x)) < 0.9 * n.upper && x < 4.0 * n.at) {
+            x += step;
+        }
+        EXPECT_NEAR(x, n.at, n.within) << n.name << " reaches 90 % of " << n.upper;
     }
 }
 
