@@ -14,10 +14,14 @@ using filtercontrols::finiteOrZero;
 
 constexpr double kRiseTimeFactor = 2.2; // a 10-90 % rise takes 2.2 time constants
 constexpr float kHighRange = 2.2f;
-// The cutoff is held at 0.49 of the sample rate: the high range lifts the sweep to 7260 Hz, which at a
-// low sample rate lies at or past half the rate, where the state-variable filter's integrator gain
-// tan(pi f / fs) turns infinite or negative and the filter blows up. At 44.1 kHz nothing reaches the hold.
-constexpr float kMaxCutoffFraction = 0.49f;
+// The cutoff is taken as it comes below half the sample rate: the state-variable design holds up to
+// the float just under it, however large tan(pi f / fs) grows there. The high range lifts the sweep
+// to 7260 Hz (about 7860 Hz down), which at a low sample rate lies at or past half the rate, where
+// the integrator gain turns infinite or negative and the filter blows up: such a cutoff is run at the
+// largest float under half the rate. At 44.1 kHz nothing reaches the hold.
+float largestCutoffHz(float sampleRate) {
+    return std::nextafter(0.5f * sampleRate, 0.0f);
+}
 
 // Formed in double and rounded once: in float the difference from 1 keeps only the exponential's
 // last few bits, which left the coefficients up to thousands of float steps off their value.
@@ -33,7 +37,9 @@ MicroTronIV::MicroTronIV(int blockSize, float sampleRate)
       highPass(0.0f, 15000.0f, 0.707f, sampleRate), bandPass(0.0f, 15000.0f, 0.707f, sampleRate),
       upCurve(tables::kMicroTronIVUpRows, tables::kMicroTronIVUpBreakpoints, 1.0f, 0.0f, 3.0f),
       downCurve(tables::kMicroTronIVDownRows, tables::kMicroTronIVDownBreakpoints, 1.0f, downCurveLow, downCurveHigh),
-      peakTaperPoints(tables::endpoints(tables::kMicroTronIVPeakTaper)), envelopeCompressor(blockSize, sampleRate, 0.001f, 0.001f, -40.0f, -4.0f, 0.0f), gainTaper("t30") {
+      peakTaperPoints(tables::endpoints(tables::kMicroTronIVPeakTaper)),
+      envelopeCompressor(blockSize, sampleRate, 0.001f, 0.001f, -40.0f, -4.0f, 0.0f), gainTaper("t30"),
+      maxCutoffHz(largestCutoffHz(sampleRate)) {
     setTimes(0.05, 0.5);
     peakTaper.init(peakTaperPoints);
     envelopeCompressor.setAttackTime(0.0001f);
@@ -116,7 +122,7 @@ float MicroTronIV::process(float x) {
     } else {
         hz = upCurve.calc(gain * envelope) * (highRange ? kHighRange : 1.0f);
     }
-    cutoffHz = std::min(hz, kMaxCutoffFraction * sampleRate);
+    cutoffHz = std::min(hz, maxCutoffHz);
     float y = 0.0f;
     if (highPassOn) {
         highPass.setFreq(cutoffHz);

@@ -19,10 +19,11 @@
 //
 // A NaN knob acts as 0 (a NaN passes a clamp unchanged and would stay in the smoothers and the
 // filter states for good); a peak outside 0..1 is held by the Q's piecewise taper (the make-up takes
-// it as it comes), a gain knob is held to 0..1 before its "t30" taper (see setGain); a cutoff is held
-// below 0.49 of the sample rate (the state-variable design's tan(pi f / fs) grows without bound
-// towards half the rate; at 44.1 kHz the sweep's top, about 7.9 kHz, stays far below it). One owner
-// thread; process allocates, locks and logs nothing.
+// it as it comes), a gain knob is held to 0..1 before its "t30" taper (see setGain); a cutoff is taken
+// as it comes below half the sample rate and held at the largest float under it (the state-variable
+// design's tan(pi f / fs) turns infinite or negative at half the rate and past it; at 44.1 kHz the
+// sweep's top, about 7.9 kHz, stays far below it). One owner thread; process allocates, locks and
+// logs nothing.
 class MicroTronIV {
 public:
     MicroTronIV(int blockSize, float sampleRate);
@@ -89,4 +90,6 @@ private:
     // Kept for the getters: the filters' Q and the cutoff the last sample ran at.
     float q = 0.707f;
     float cutoffHz = 15000.0f;
+    // The largest cutoff the state-variable design runs: the float just under half the rate.
+    float maxCutoffHz;
 };

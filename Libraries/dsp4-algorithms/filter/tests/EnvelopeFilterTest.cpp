@@ -382,22 +382,29 @@ TEST(MicroTronIV, APeakFarPastItsTravelScalesTheOutputByItsMakeUp) {
     }
 }
 
-// The cutoff is held at 0.49 of the rate: at 8 kHz the high range's loud 7260 Hz would pass half the
-// rate, where the state-variable step blows up; it stands at 3920 Hz and the output stays finite and
-// bounded. Below the hold (the low range's 3300 Hz) the curve is untouched.
+// The cutoff is taken as it comes below half the rate and held at the float just under it: at 8 kHz
+// the high range's loud 7260 Hz would pass half the rate, where the state-variable step blows up; it
+// stands just under 4000 Hz and the output stays finite and bounded. At 14.6 kHz the same 7260 Hz lies
+// just under half the rate and is run as it is. Below the hold (the low range's 3300 Hz) the curve is
+// untouched.
 TEST(MicroTronIV, AtALowRateTheCutoffIsHeldBelowHalfTheRate) {
-    constexpr float kLowRate = 8000.0f;
-    for (const bool high : {true, false}) {
-        MicroTronIV filter(kBlock, kLowRate);
+    struct Case {
+        float rate;
+        bool high;
+        float cutoffHz;
+    };
+    for (const Case c : {Case{8000.0f, true, std::nextafter(4000.0f, 0.0f)}, Case{8000.0f, false, 3300.0f},
+                         Case{14600.0f, true, 7260.0f}}) {
+        MicroTronIV filter(kBlock, c.rate);
         filter.setLevel(1.0f, true);
-        filter.setLoHi(high);
+        filter.setLoHi(c.high);
         float peak = 0.0f;
-        for (int i = 0; i < 4 * static_cast<int>(kLowRate); ++i) {
+        for (int i = 0; i < 4 * static_cast<int>(c.rate); ++i) {
             const float y = filter.process(i % 8 < 4 ? 0.9f : -0.9f);
             peak = std::isfinite(y) ? std::fmax(peak, std::fabs(y)) : std::numeric_limits<float>::infinity();
         }
-        EXPECT_EQ(filter.getCutoffHz(), high ? 0.49f * kLowRate : 3300.0f) << high;
-        EXPECT_LT(peak, 100.0f) << high;
+        EXPECT_EQ(filter.getCutoffHz(), c.cutoffHz) << c.rate << " " << c.high;
+        EXPECT_LT(peak, 100.0f) << c.rate << " " << c.high;
     }
 }
 
