@@ -48,9 +48,11 @@ FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputScale)
       outputTaper("t30"), postLowPass(5000.0f, sampleRate), split(1000.0f, sampleRate, 0.0f),
       lowShelf(-42.0f, 28.0f, 0.24f, sampleRate), driveLowPass(10200.0f, sampleRate, this->blockSize),
       driveHighPass(14.0f, sampleRate, this->blockSize),
+      upFilter(SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56)),
       curveStage(CurveStageSettings{},
                  PiecewiseCubic(tables::kFablorDriveCurveRows, tables::kFablorDriveCurveBreakpoints, 1.0f, 0.0f, 631.0f),
                  kOversampling, this->blockSize),
+      downFilter(SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56)),
       voicing(tables::kFablorDriveVoicingRows, blockSize, sampleRate), cleanDelay(kDelayRing, kCleanDelaySamples),
       mixLowPass(728.0f, sampleRate), treble(tables::kFablorDriveTrebleRows, blockSize, sampleRate) {}
 

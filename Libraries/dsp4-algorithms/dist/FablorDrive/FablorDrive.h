@@ -74,18 +74,17 @@ private:
     BqLowShelf lowShelf;
     OnePoleLpfWithZero driveLowPass;
     OnePoleHpf driveHighPass;
-    // The 5x anti-imaging and anti-aliasing filters are the sampler's own filter objects; the
-    // 22-float record of the same cascade (SosCascade3Record in UpDownSampler.h: gain, then the
-    // states, then the rows) filters to the same bits, so the drive keeps the objects and the
-    // record stays for callers that need its layout.
-    UpDownSampler::UpSampleFilter56 upFilter;
+    // The 5x anti-imaging and anti-aliasing cascades, each a 22-float record (the gain, the three
+    // sections' states, then their rows a1, a2, b2, b1, b0), both filled with the sixth-order 5x
+    // oversampling filter's gain and sections.
+    SosCascade3Record upFilter;
     // Only its block curve evaluation runs; its work buffer is one oversampled block. The driven
     // path's shaper is this curve stage, not a separate piecewise-cubic shaper with a scratch
     // buffer of its own: the step is the same (the block copied into the stage's buffer, then the
     // curve from there into the oversampled buffer, a value on a breakpoint read by the segment
     // below it), so the drive keeps its member.
     CurveStage<PiecewiseCubic> curveStage;
-    UpDownSampler::UpSampleFilter56 downFilter;
+    SosCascade3Record downFilter;
     OneDli voicing;
     FixedDelayLine cleanDelay;
     OnePoleLpf mixLowPass;
