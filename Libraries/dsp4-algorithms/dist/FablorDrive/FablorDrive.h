@@ -10,8 +10,7 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
-#include "dsp4-math/CurveStage.h"
-#include "dsp4-math/PiecewiseCubic.h"
+#include "dsp4-math/PiecewiseCubicShaper.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -44,7 +43,7 @@ public:
     void reset();
 
     // The saturation curve of the driven path's magnitude, for its tests.
-    float curve(float magnitude) { return curveStage.curve().calc(magnitude); }
+    float curve(float magnitude) const { return shaper.calc(magnitude); }
 
 private:
     float sampleRate;
@@ -74,18 +73,15 @@ private:
     BqLowShelf lowShelf;
     OnePoleLpfWithZero driveLowPass;
     OnePoleHpf driveHighPass;
-    // The 5x anti-imaging and anti-aliasing filters are the sampler's own filter objects; the
-    // 22-float record of the same cascade (SosCascade3Record in UpDownSampler.h: gain, then the
-    // states, then the rows) filters to the same bits, so the drive keeps the objects and the
-    // record stays for callers that need its layout.
-    UpDownSampler::UpSampleFilter56 upFilter;
-    // Only its block curve evaluation runs; its work buffer is one oversampled block. The driven
-    // path's shaper is this curve stage, not a separate piecewise-cubic shaper with a scratch
-    // buffer of its own: the step is the same (the block copied into the stage's buffer, then the
-    // curve from there into the oversampled buffer, a value on a breakpoint read by the segment
-    // below it), so the drive keeps its member.
-    CurveStage<PiecewiseCubic> curveStage;
-    UpDownSampler::UpSampleFilter56 downFilter;
+    // The 5x anti-imaging and anti-aliasing cascades, each a 22-float record (the gain, the three
+    // sections' states, then their rows a1, a2, b2, b1, b0), both filled with the sixth-order 5x
+    // oversampling filter's gain and sections.
+    SosCascade3Record upFilter;
+    // The driven path's saturation over the magnitudes: eight cubic segments over seven
+    // breakpoints, the input held to 0..631 (a value on a breakpoint read by the segment below it),
+    // with a scratch buffer of one oversampled block that each block is copied into first.
+    PiecewiseCubicShaper<float> shaper;
+    SosCascade3Record downFilter;
     OneDli voicing;
     FixedDelayLine cleanDelay;
     OnePoleLpf mixLowPass;
