@@ -58,6 +58,8 @@ Cirrostratus::Cirrostratus(int blockSize, float sampleRate)
     setLowCut(0.22f);
 }
 
+Cirrostratus::~Cirrostratus() { cirrostratus::Steps::releaseCurvesAndTapers(*this); }
+
 float Cirrostratus::synthSample(float x) {
     float sum = 0.0f;
     for (int v = kFirstVoice; v < activeVoiceEnd; ++v) {

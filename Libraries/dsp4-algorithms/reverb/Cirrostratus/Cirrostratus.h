@@ -30,6 +30,12 @@
 class Cirrostratus {
 public:
     Cirrostratus(int blockSize, float sampleRate);
+    // Releases the four curves first to last (depth, rate, damping frequency, damping gain), then
+    // the three standard tapers first to last (decay, high cut, low cut); the other fields then go
+    // in reverse of their order, the mix taper last.
+    ~Cirrostratus();
+    Cirrostratus(const Cirrostratus&) = delete;
+    Cirrostratus& operator=(const Cirrostratus&) = delete;
 
     // blockSize samples each; outLeft and outRight may be the inputs.
     void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
@@ -96,13 +102,10 @@ private:
 
     static constexpr int kFirstVoice = 3;
 
-    // The fields in the reverb's own order, released in reverse: the four piecewise-linear curves,
-    // the three standard tapers, the work buffers, the core's lines, LFOs and shelves, the voice pool
-    // and last the mix taper; within the curves and within the standard tapers, too, the reverse
-    // of their field order (the damping gain curve before the depth curve, the low-cut taper before
-    // the decay taper). No destructor of its own reorders those two groups: nothing reads a curve
-    // or a taper while the reverb is torn down, so either order frees the same memory to the same
-    // effect, and the fields keep the order the setters and the construction steps follow.
+    // The fields in the reverb's own order, the order the setters and the construction steps follow.
+    // The destructor releases the curves and then the standard tapers, each group first to last;
+    // the rest go in reverse of their order: the work buffers, the core's lines, LFOs and shelves,
+    // the voice pool and last the mix taper.
     int blockSize;
     float sampleRate;
     SmoothedValue dryGain;

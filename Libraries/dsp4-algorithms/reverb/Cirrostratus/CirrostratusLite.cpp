@@ -20,6 +20,8 @@ CirrostratusLite::CirrostratusLite(int blockSize, float sampleRate)
     setLowCut(0.22f);
 }
 
+CirrostratusLite::~CirrostratusLite() { cirrostratus::Steps::releaseCurvesAndTapers(*this); }
+
 // The dry inputs are the network's input and the gates' key.
 void CirrostratusLite::process(float* inLeft, float* inRight, float* outLeft, float* outRight) {
     const float dry = dryGain.process();

@@ -23,6 +23,11 @@
 class CirrostratusLite {
 public:
     CirrostratusLite(int blockSize, float sampleRate);
+    // Releases the curves and then the standard tapers, each group first to last, as the full
+    // reverb does; the other fields then go in reverse of their order, the mix taper last.
+    ~CirrostratusLite();
+    CirrostratusLite(const CirrostratusLite&) = delete;
+    CirrostratusLite& operator=(const CirrostratusLite&) = delete;
 
     // blockSize samples each; outLeft and outRight may be the inputs.
     void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
@@ -59,8 +64,7 @@ public:
 private:
     friend struct cirrostratus::Steps;
 
-    // The full reverb's fields less its synth layer, released in reverse as there: the curves and
-    // the tapers each group the reverse of its field order, which nothing observes.
+    // The full reverb's fields less its synth layer, released as there.
     int blockSize;
     float sampleRate;
     SmoothedValue dryGain;

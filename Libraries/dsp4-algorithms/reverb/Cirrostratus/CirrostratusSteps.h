@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "reverb/common/DiffuseFdnReverb.h"
 #include "reverb/common/ReverbParts.h"
@@ -15,6 +16,19 @@ namespace cirrostratus {
 // the controls of the network, the gates and the cuts, and the reverb's steps over a block. Each
 // class holds its whole state itself; these are only the shared bodies of its functions.
 struct Steps {
+    // The destructor's first steps: the four curves' segment lists, then the three standard tapers'
+    // curves, each group first to last. A taper moved from holds no curve, so its own destructor
+    // later frees nothing more.
+    template <class R> static void releaseCurvesAndTapers(R& r) {
+        r.depthCurve = TaperPiecewiseLinear();
+        r.rateCurve = TaperPiecewiseLinear();
+        r.dampingFreqCurve = TaperPiecewiseLinear();
+        r.dampingGainCurve = TaperPiecewiseLinear();
+        for (StandardTaper* taper : {&r.decayTaper, &r.highCutTaper, &r.lowCutTaper}) {
+            const StandardTaper released(std::move(*taper));
+        }
+    }
+
     template <class R> static void initCurves(R& r) {
         r.depthCurve.init(tables::endpoints(tables::kCirrostratusModDepthSamples));
         r.rateCurve.init(tables::endpoints(tables::kCirrostratusModRateHz));

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
+#include <vector>
 
 #include "common/ControlSmoothing.h"
 #include "reverb/common/ReverbParts.h"
@@ -66,6 +68,13 @@ CloudReverb::CloudReverb(int blockSize, float sampleRate)
     chorus.setDelay(0.25f, true);
     chorus.setDepth(0.35f, true);
     chorus.setRate(0.8f, true);
+}
+
+CloudReverb::~CloudReverb() {
+    for (std::vector<float>* buffer :
+         {&wetLeft, &wetRight, &dryLeft, &dryRight, &earlyShelved, &bankLeftIn, &bankRightIn}) {
+        std::vector<float>().swap(*buffer);
+    }
 }
 
 void CloudReverb::process(const float* inL, const float* inR, float* outL, float* outR) {

@@ -28,6 +28,12 @@
 class CloudReverb {
 public:
     CloudReverb(int blockSize, float sampleRate);
+    // Releases the work buffers first; the other fields then go in reverse of their order: the
+    // chorus (its two sine LFOs, its taper, its line), the tone filters, the three tapers, the
+    // diffusers' all-pass chains and the two comb banks.
+    ~CloudReverb();
+    CloudReverb(const CloudReverb&) = delete;
+    CloudReverb& operator=(const CloudReverb&) = delete;
 
     // blockSize samples per buffer; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
@@ -75,10 +81,11 @@ public:
     const SmoothedPair& getMixPair(bool left) const { return left ? mixLeft : mixRight; }
 
 private:
-    // The fields in the reverb's own order, released in reverse: the chorus first (its two sine
-    // LFOs, its "t30" taper and its line), then the tone filters, the three tapers, the work
-    // buffers, the pairs, the diffusers, the shelves and the two comb banks. The reverb holds
-    // three tapers and the chorus one, four in all.
+    // The fields in the reverb's own order. The destructor frees the work buffers first, then the
+    // rest go in reverse: the chorus (its two sine LFOs, its "t30" taper and its line), the tone
+    // filters, the three tapers, the pairs, the diffusers, the shelves and the two comb banks. The
+    // reverb holds three tapers and the chorus one, four in all: the chorus's taper goes with the
+    // chorus, between its LFOs and its line, as the chorus's own teardown frees it.
     int blockSize;
     float sampleRate;
     ConstFractDelay early;
