@@ -18,9 +18,7 @@
 // (NaN, or more than about 1536 semitones up) and a window that is not a finite number are ignored:
 // once inside a smoother they would stay there and silence the voice for good. Built on a control
 // thread (it allocates); one owner thread afterwards, and process, reset and the setters allocate,
-// lock and log nothing. The setter names are the voice's own (setWindowLength, setPitchSmoothing);
-// the reverbs know the ones they use as setPeriod and setRatioCutoff, the same setters, and the
-// voice's names hold.
+// lock and log nothing.
 class ShimmerPitchShifter {
 public:
     ShimmerPitchShifter(float sampleRate, int halfLength, float pitchCutoffHz);

@@ -118,9 +118,9 @@ void StepTremolo::updatePanRange() {
 }
 
 // The depth sets no smoother: the step gains and the pan range take it at once.
-// The knobs are taken as they come; one whose mapping has no finite value (a NaN, an infinity,
-// a depth below the logarithmic taper's reach) is refused and the last setting kept: it would leave
-// the step gains, the chances or a smoother no number for good.
+// The knob is taken as it comes; one whose mapping has no finite value (a NaN, an infinity, a depth
+// below the logarithmic taper's reach) is refused and the last setting kept: it would leave the step
+// gains, the pan range and so the smoothers no number for good.
 void StepTremolo::setDepth(float knob, bool /*immediate*/) {
     const float shaped = depthTaperOuter.calc(knob);
     const float tapered = depthTaperInner.calc(shaped * knob);
@@ -135,10 +135,10 @@ void StepTremolo::setDepth(float knob, bool /*immediate*/) {
     }
 }
 
+// A knob past 0..1 (an infinity too) follows the law: the far side's gain is the taper's value
+// there. Only gains that are no number (from a NaN knob) are refused, the last mix kept: in the
+// smoothers they would leave the output no number for good.
 void StepTremolo::setMix(float knob) {
-    if (!std::isfinite(knob)) {
-        return;
-    }
     float dryGain = 0.0f;
     float wetGain = 0.0f;
     mixTaper.calc(knob, dryGain, wetGain);
@@ -152,10 +152,10 @@ void StepTremolo::setNumSteps(int count) {
     numSteps = std::min(std::max(count, 1), maxSteps);
 }
 
+// The chances are only compared with a draw in [0, 1), so any value is taken as it comes: one of 1
+// or more always passes, a NaN never does.
 void StepTremolo::setRandomizeOrder(float knob) {
-    if (std::isfinite(knob * knob)) {
-        randomizeChance = knob * knob;
-    }
+    randomizeChance = knob * knob;
 }
 
 void StepTremolo::setRestartSequence(bool restart) {
@@ -167,9 +167,7 @@ void StepTremolo::setRestartSequence(bool restart) {
 
 void StepTremolo::setSpeedGlitch(float knob) {
     const float t = glitchTaper.calc(knob);
-    if (std::isfinite(t * t)) {
-        glitchChance = t * t;
-    }
+    glitchChance = t * t;
 }
 
 // A level is refused (the last kept) unless it is finite. -infinity dB is refused too, though it
@@ -184,8 +182,10 @@ void StepTremolo::setStepGainDB(int step, float db) {
 }
 
 void StepTremolo::setStepSmoothness(float knob) {
+    // An infinite time (from an infinite knob) is taken: it holds the pan and gain where they are.
+    // A NaN one is refused, the last kept: it would leave both smoothers no number for good.
     const float seconds = glideTimeSec(smoothTaper, knob);
-    if (std::isfinite(seconds)) {
+    if (!std::isnan(seconds)) {
         panGain.setGlideTime(seconds);
     }
 }

@@ -724,6 +724,48 @@ TEST(StepTremolo, StepLevelsAndDepthPassTheirRanges) {
     EXPECT_NEAR(tremolo.getStepGain(0), 1e6f, 1.0f);
 }
 
+// The chances, the mix and the glide take infinite knobs as their laws give them: an infinite chance
+// (x^2, "t40r"(x)^2) always passes, a NaN one never does; an infinite mix keeps the wet side at 1 and
+// gives the dry side "t35" at minus infinity; an infinite smoothness is an infinite glide, which holds
+// the step level where it stands while the steps alternate 0 and -100 dB.
+TEST(StepTremolo, TheChancesTheMixAndTheGlideTakeInfiniteKnobsByTheirLaws) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    StepTremolo chances(64, kRate);
+    chances.setRandomizeOrder(0.5f);
+    chances.setSpeedGlitch(0.5f);
+    chances.setRandomizeOrder(inf);
+    chances.setSpeedGlitch(inf);
+    EXPECT_EQ(chances.getRandomizeChance(), inf);
+    EXPECT_EQ(chances.getGlitchChance(), inf);
+    chances.setRandomizeOrder(nan);
+    chances.setSpeedGlitch(nan);
+    EXPECT_TRUE(std::isnan(chances.getRandomizeChance()));
+    EXPECT_TRUE(std::isnan(chances.getGlitchChance()));
+
+    const StandardTaper t35("t35");
+    const auto settled = [](float mix) {
+        StepTremolo tremolo(64, kRate);
+        tremolo.setDepth(0.0f, true);
+        tremolo.setMix(mix);
+        return run(tremolo, 20000, 0.5f).left.back() / 0.5f;
+    };
+    const float centre = settled(1.0f);
+    EXPECT_NEAR(settled(inf), centre + t35.calc(-inf), 1e-5f);
+    EXPECT_NEAR(settled(-inf), t35.calc(-inf) * centre + 1.0f, 1e-5f);
+    EXPECT_EQ(settled(nan), centre); // a NaN mix keeps the built one
+
+    StepTremolo held(64, kRate);
+    held.setStereo(0.0f);
+    held.setSyncTime(0.01f, true); // 441 samples
+    run(held, 44100);
+    held.setStepSmoothness(inf);
+    const Played r = run(held, 4 * 442);
+    ASSERT_GE(boundaries(r).size(), 3u);
+    const auto [lowest, highest] = std::minmax_element(r.left.begin(), r.left.end());
+    EXPECT_LT(*highest - *lowest, 2e-3f * std::fabs(r.left.front()) + 1e-6f);
+}
+
 // The depth law: shaped = "t30r"(x), tapered = "t30"(shaped x), each step's gain
 // 10^(tapered dB / 20); and the mix law: wet "t35"(2x) below 0.5, dry "t35"(2 (1 - x)) above it,
 // both 1 at 0.5, on the steps' output (at depth 0 every step is unity at the centre pan).
