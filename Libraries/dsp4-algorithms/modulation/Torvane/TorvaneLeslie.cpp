@@ -173,18 +173,21 @@ template <class Drive, class DrumCabinet>
 void TorvaneLeslie<Drive, DrumCabinet>::setDrive(float x, bool immediate) {
     vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
     // Taken as it comes, in both types: the drive belongs to the cabinet algorithm, which sets no
-    // limit on it (the unit only forwards the knob). A NaN would stay in the drive smoother for
-    // good; the last drive stays.
-    if (!std::isnan(x)) {
+    // limit on it (the unit only forwards the knob). A NaN or an infinity would stay in the drive
+    // smoother for good (an infinite drive would then silence every block, see applyDrive, however
+    // the drive is set afterwards); the last drive stays.
+    if (std::isfinite(x)) {
         driveGain_.setTarget(x, immediate);
     }
 }
 
-// A tone below 0 Hz would make the tone low-passes unstable: it is refused, as a NaN is.
+// A tone below 0 Hz would make the tone low-passes unstable: it is refused, as a NaN is, and so is
+// a tone past the float range (an infinite knob, or one beyond about 3.6e34), which the tone
+// smoother would hold for good whatever the tone is set to afterwards.
 template <class Drive, class DrumCabinet>
 void TorvaneLeslie<Drive, DrumCabinet>::setTone(float x, bool immediate) {
     const float hz = 500.0f + 9500.0f * x;
-    if (onepole::isStableCutoff(hz)) {
+    if (onepole::isStableCutoff(hz) && std::isfinite(hz)) {
         toneHz_.setTarget(hz, immediate);
     }
 }

@@ -32,7 +32,8 @@
 // its brake ramp (horn 1 s, drum 8 s, scaled likewise); the expression pedal, when enabled, sets
 // the slow end. Controls are clamped to their ranges (SlowTarget, FastTarget, Ramp, Sensitivity,
 // ExpressionPedal 0..1, a NaN of these as 0; Level -60..0 dB). Refused, the last setting kept: a
-// NaN drive or level, and a tone below 0 Hz or NaN (see the setters).
+// NaN or infinite drive, a NaN level, and a tone below 0 Hz, past the float range or NaN (see the
+// setters).
 //
 // Built with the tone and level smoothers at 0 (silent until the unit gives its controls). One
 // owner thread; process allocates, locks, logs and throws nothing.

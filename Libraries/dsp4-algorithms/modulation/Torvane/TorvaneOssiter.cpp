@@ -274,10 +274,12 @@ void TorvaneOssiter::setFastTarget(float x) {
     setFastSpeed(4.5360003f + 2.2680001f * clamp01(x));
 }
 
-// A tone below 0 Hz would make the tone low-passes unstable: it is refused, as a NaN is.
+// A tone below 0 Hz would make the tone low-passes unstable: it is refused, as a NaN is, and so is
+// a tone past the float range (an infinite knob, or one beyond about 3.6e34), which the tone
+// smoother would hold for good whatever the tone is set to afterwards.
 void TorvaneOssiter::setTone(float x, bool /*immediate*/) {
     const float hz = 500.0f + 9500.0f * x;
-    if (onepole::isStableCutoff(hz)) {
+    if (onepole::isStableCutoff(hz) && std::isfinite(hz)) {
         setTrebleTarget(hz, false);
     }
 }

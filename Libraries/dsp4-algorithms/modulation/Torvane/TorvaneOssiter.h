@@ -28,9 +28,9 @@
 // selects fast; with dynamics on, an envelope above the sensitivity threshold also does. The speed,
 // ramp, sensitivity and pedal controls are clamped (0..1, a NaN as 0), and so is Level (-60..0 dB);
 // the drive, the tone and the high cut go on along their laws. Refused, the last setting kept: a NaN
-// drive or level, an Ossiter tone below 0 Hz or NaN, and a BV high cut below 0 Hz, from half the
-// sample rate up or NaN (see the setters). One owner thread; process allocates, locks, logs and
-// throws nothing.
+// drive or level, an Ossiter tone below 0 Hz, past the float range or NaN, and a BV high cut below
+// 0 Hz, from half the sample rate up or NaN (see the setters). One owner thread; process allocates,
+// locks, logs and throws nothing.
 template <class TrebleFilter, class Rotor> class TorvaneBaffle {
 public:
     TorvaneBaffle(const TorvaneBaffle&) = delete;

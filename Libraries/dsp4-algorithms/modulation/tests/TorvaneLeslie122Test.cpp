@@ -962,6 +962,62 @@ TEST(TorvaneLeslie, TheLevelIsTheDecibelGainThroughTheT30rTaper) {
     }
 }
 
+// A drive or tone that no later setting could pull back is refused and the last one kept: a NaN,
+// an infinite drive (held by the smoother, it would silence every block for good), a tone whose
+// cutoff is below 0 Hz, no number or past the float range (a knob of 1e36 gives 9.5e39 Hz). A
+// cabinet given one then plays bit for bit as its twin that never had it.
+TEST(TorvaneLeslie, ADriveOrToneThatWouldStayInItsSmootherIsRefused) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        bool tone;
+        float value;
+    } cases[] = {{"drive NaN", false, std::nanf("")}, {"drive +inf", false, inf}, {"drive -inf", false, -inf},
+                 {"tone -1", true, -1.0f},           {"tone NaN", true, std::nanf("")}, {"tone +inf", true, inf},
+                 {"tone 1e36", true, 1e36f},         {"tone -inf", true, -inf}};
+    const auto in = noiseBlock(7, 0.05f);
+    std::vector<float> outL(kBlock), outR(kBlock), twinL(kBlock), twinR(kBlock);
+    const auto same = [&] {
+        return std::equal(outL.begin(), outL.end(), twinL.begin()) && std::equal(outR.begin(), outR.end(), twinR.begin());
+    };
+    for (const auto& c : cases) {
+        TorvaneLeslie122 leslie(kBlock, kRate, 1.0f);
+        TorvaneLeslie122 leslieTwin(kBlock, kRate, 1.0f);
+        for (TorvaneLeslie122* l : {&leslie, &leslieTwin}) {
+            l->setLevel(0.0f, true);
+            l->setDrive(0.3f, true);
+            l->setTone(0.5f, false);
+        }
+        TorvaneOssiter ossiter(kBlock, kRate);
+        TorvaneOssiter ossiterTwin(kBlock, kRate);
+        ossiter.setTone(0.5f, false);
+        ossiterTwin.setTone(0.5f, false);
+        if (c.tone) {
+            leslie.setTone(c.value, false);
+            ossiter.setTone(c.value, false);
+        } else {
+            leslie.setDrive(c.value, true);
+        }
+        for (int b = 0; b < 60; ++b) {
+            if (b == 10) { // then a drive of 0.4 and a tone of 0.6, gliding in on both
+                for (TorvaneLeslie122* l : {&leslie, &leslieTwin}) {
+                    l->setDrive(0.4f, false);
+                    l->setTone(0.6f, false);
+                }
+                ossiter.setTone(0.6f, false);
+                ossiterTwin.setTone(0.6f, false);
+            }
+            leslie.process(in.data(), in.data(), outL.data(), outR.data());
+            leslieTwin.process(in.data(), in.data(), twinL.data(), twinR.data());
+            ASSERT_TRUE(same()) << c.name << ", Leslie block " << b;
+            ossiter.process(in.data(), in.data(), outL.data(), outR.data());
+            ossiterTwin.process(in.data(), in.data(), twinL.data(), twinR.data());
+            ASSERT_TRUE(same()) << c.name << ", Ossiter block " << b;
+        }
+        EXPECT_GT(*std::max_element(outL.begin(), outL.end()), 1e-4f) << c.name;
+    }
+}
+
 TEST(TorvaneStages, CabinetsRunInPlaceLikeOutOfPlaceAndResetToSilence) {
     const auto x = noiseBlock(5, 1.0f);
     LeslieDrumCabinet separate(kBlock, kRate);
