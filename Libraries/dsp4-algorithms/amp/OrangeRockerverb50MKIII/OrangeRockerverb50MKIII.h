@@ -79,6 +79,9 @@ private:
     CurveStage<CubicSpline<65, float>> stage4_;
     SVBell gainBell_;
     BqHighShelf brightShelf_;
+    // Gain stages 1 and 2 and the coupling stage of the 4x section, between the triodes: the networks
+    // around the Gain pot's two gangs and the fixed coupling network, each run in place over the
+    // oversampled block.
     OrangeRockerverb50MKIIIGainFilter1 gainFilter1_;
     OrangeRockerverb50MKIIIGainFilter2 gainFilter2_;
     OrangeRockerverb50MKIIICouplingFilter coupling_;
