@@ -2856,7 +2856,7 @@ TEST(AmpControlDescriptions, BaseVariantsMapsAndPositionsAsTheModelsShowThem) {
           "ACD_MorvelReverb65IvrelNoFx", "ACD_MorvelReverb65IvrelNoFxCabIR", "ACD_MorvelReverbCustom15NoFxCabIR",
           "ACD_MorvelReverb65VibratoCabIRConvRvb", "ACD_MorvelReverb65IvrelVibratoCabIRConvRvb",
           "ACD_MorvelReverbCustom15VibratoCabIRConvRvb", "ACD_Uberschall", "ACD_UberschallCabIR", "ACD_CorlanSablin",
-          "ACD_CorlanSablinCabIR"}) {
+          "ACD_CorlanSablinCabIR", "ACD_BVWrennet57", "ACD_BVWrennet57CabIR"}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(elementOf(id, "bypass").displayListItems, bypassNamedTwice.count(id) ? offOnBoth : offOnShort);
         EXPECT_EQ(elementOf(id, "gatePreset").displayListItems, gateNamedTwice.count(id) ? gateBoth : gateShort);
