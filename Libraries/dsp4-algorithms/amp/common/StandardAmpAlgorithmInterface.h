@@ -1,5 +1,10 @@
 #pragma once
 
+// The block gain routines the amps and their units share with this interface, over a sample
+// count: vectorScale (dst = gain·src) and vectorScaleAdd (dst += gain·src), with their signed-count
+// forms scaleBlock and scaleAddBlock.
+#include "dsp4-math/VectorOps.h"
+
 // The amp algorithm interface: the sixteen setters the amp units call through it, each (value,
 // immediate), in this order (every amp class and every unit relies on it). With immediate the
 // algorithm takes the value at once; otherwise its smoothed setting moves towards it.
