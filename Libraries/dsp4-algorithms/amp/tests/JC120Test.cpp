@@ -365,6 +365,23 @@ TEST(JC120, TheVolumeStepsOncePerBlockAndTheToneKnobsOncePerSample) {
     EXPECT_EQ(a, b);
 }
 
+// The tone stack's third-order section as its design gives it, one sample at a time in double:
+// y = (b0 x0 + b1 x1 + b2 x2 + b3 x3 - (a1 y1 + a2 y2 + a3 y3)) x 1/a0.
+struct ThirdOrderReference {
+    double x1 = 0, x2 = 0, x3 = 0, y1 = 0, y2 = 0, y3 = 0;
+    double step(double x0, const std::array<double, 4>& b, const std::array<double, 4>& a) {
+        const double y = (b[0] * x0 + b[1] * x1 + b[2] * x2 + b[3] * x3 - (a[1] * y1 + a[2] * y2 + a[3] * y3)) *
+                         (1.0 / a[0]);
+        x3 = x2;
+        x2 = x1;
+        x1 = x0;
+        y3 = y2;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
 // While any one knob glides, every sample runs on the network designed from that sample's three
 // smoothed positions (bass, middle, treble, each stepped once): the section is checked against its
 // bilinear design worked out anew for every sample, one knob gliding at a time and then all three,
@@ -390,7 +407,7 @@ TEST(JC120Tonestack, EverySampleRunsTheDesignOfItsOwnKnobPositions) {
         bass.setTarget(glide.bass);
         mid.setTarget(glide.mid);
         treble.setTarget(glide.treble);
-        double x1 = 0, x2 = 0, x3 = 0, y1 = 0, y2 = 0, y3 = 0;
+        ThirdOrderReference reference;
         for (std::size_t i = 0; i < in.size(); ++i) {
             const float l = bass.process(), m = mid.process(), t = treble.process();
             std::array<double, 3> n;
@@ -398,16 +415,7 @@ TEST(JC120Tonestack, EverySampleRunsTheDesignOfItsOwnKnobPositions) {
             JC120Tonestack::analogue(l, m, t, n, d);
             const std::array<double, 4> b = CircuitSection<3>::bilinear({0.0, n[0], n[1], n[2]}, c);
             const std::array<double, 4> a = CircuitSection<3>::bilinear({d[0], d[1], d[2], d[3]}, c);
-            const double x0 = in[i];
-            const double y = (b[0] * x0 + b[1] * x1 + b[2] * x2 + b[3] * x3 - (a[1] * y1 + a[2] * y2 + a[3] * y3)) *
-                             (1.0 / a[0]);
-            x3 = x2;
-            x2 = x1;
-            x1 = x0;
-            y3 = y2;
-            y2 = y1;
-            y1 = y;
-            ASSERT_EQ(got[i], static_cast<float>(y)) << "sample " << i;
+            ASSERT_EQ(got[i], static_cast<float>(reference.step(in[i], b, a))) << "sample " << i;
         }
     }
 }
@@ -433,18 +441,9 @@ TEST(JC120, TheToneStackAndVolumeNetworkRunTheirDirectForms) {
         const std::array<double, 4> a = CircuitSection<3>::bilinear({d[0], d[1], d[2], d[3]}, c);
         std::vector<float> got(in.size());
         stack.process(in.data(), in.data() + in.size(), got.data());
-        double x1 = 0, x2 = 0, x3 = 0, y1 = 0, y2 = 0, y3 = 0;
+        ThirdOrderReference reference;
         for (std::size_t i = 0; i < in.size(); ++i) {
-            const double x0 = in[i];
-            const double y = (b[0] * x0 + b[1] * x1 + b[2] * x2 + b[3] * x3 - (a[1] * y1 + a[2] * y2 + a[3] * y3)) *
-                             (1.0 / a[0]);
-            x3 = x2;
-            x2 = x1;
-            x1 = x0;
-            y3 = y2;
-            y2 = y1;
-            y1 = y;
-            ASSERT_EQ(got[i], static_cast<float>(y)) << "tone stack, sample " << i;
+            ASSERT_EQ(got[i], static_cast<float>(reference.step(in[i], b, a))) << "tone stack, sample " << i;
         }
     }
     const float volume = 0.3f;
