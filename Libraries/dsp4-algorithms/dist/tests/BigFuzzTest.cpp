@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -414,6 +415,30 @@ TEST(BigFuzz, EachKnobPastItsEndsPlaysAsTheEnd) {
         end.*c.member = c.end;
         EXPECT_EQ(runBlocks(factoryOf(beyond)(kBlock), in, kBlock), runBlocks(factoryOf(end)(kBlock), in, kBlock))
             << c.knob << " " << c.beyond;
+    }
+}
+
+// A NaN knob leaves that knob where it was, jumping or gliding: the fuzz plays bit for bit as its
+// twin that never saw the NaN (taken as 0, or let into a smoother, it would be heard).
+TEST(BigFuzz, ANaNKnobLeavesTheSettingAsItWas) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> in = sine(440.0f, 0.3f, kBlock * 40);
+    const Knobs base{0.6f, 0.5f, 0.4f, 0.7f, 1};
+    const struct {
+        const char* knob;
+        void (BigFuzz::*set)(float, bool);
+    } knobs[] = {{"output", &BigFuzz::setOutputLevel},
+                 {"gain", &BigFuzz::setGain},
+                 {"tone", &BigFuzz::setTone},
+                 {"blend", &BigFuzz::setBlend}};
+    const std::vector<float> twin = runBlocks(factoryOf(base)(kBlock), in, kBlock);
+    for (const auto& k : knobs) {
+        for (const bool immediate : {true, false}) {
+            auto fuzz = std::make_shared<BigFuzz>(kBlock, kRate);
+            apply(*fuzz, base, true);
+            ((*fuzz).*k.set)(nan, immediate);
+            EXPECT_EQ(runBlocks(runOf(fuzz, kBlock), in, kBlock), twin) << k.knob << (immediate ? " at once" : " gliding");
+        }
     }
 }
 

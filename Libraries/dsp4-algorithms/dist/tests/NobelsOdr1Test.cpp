@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -377,6 +378,35 @@ TEST(NobelsOdr1, GlidingSettingsSettleWhereImmediateOnesStart) {
     const std::vector<float> direct = runBlocks(factoryOf(k)(kBlock), in, kBlock);
     for (std::size_t i = in.size() - kBlock; i < in.size(); ++i) {
         ASSERT_NEAR(glided[i], direct[i], 1e-3f) << i;
+    }
+}
+
+// A NaN drive, spectrum or bass cut leaves that setting where it was, jumping or gliding: the pedal
+// plays bit for bit as its twin that never saw the NaN (taken as 0, or let into a smoother, it would
+// be heard).
+TEST(NobelsOdr1, ANaNDriveSpectrumOrBassCutLeavesTheSettingAsItWas) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> in = sine(300.0f, 0.2f, kBlock * 40);
+    const auto play = [&](void (NobelsOdr1::*set)(float, bool), bool immediate) {
+        auto drive = std::make_shared<NobelsOdr1>(kBlock, kRate);
+        apply(*drive, {0.6f, 0.3f, 0.8f, false}, true);
+        drive->setBassCut(0.4f, true);
+        if (set != nullptr) {
+            ((*drive).*set)(nan, immediate);
+        }
+        return runBlocks(stereoRun(drive, kBlock), in, kBlock);
+    };
+    const std::vector<float> twin = play(nullptr, true);
+    const struct {
+        const char* setting;
+        void (NobelsOdr1::*set)(float, bool);
+    } settings[] = {{"drive", &NobelsOdr1::setDrive},
+                    {"spectrum", &NobelsOdr1::setSpectrum},
+                    {"bass cut", &NobelsOdr1::setBassCut}};
+    for (const auto& c : settings) {
+        for (const bool immediate : {true, false}) {
+            EXPECT_EQ(play(c.set, immediate), twin) << c.setting << (immediate ? " at once" : " gliding");
+        }
     }
 }
 
