@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -321,6 +323,38 @@ TEST(Sustain, TheSensitivityKnobStopsAt0Point999) {
         EXPECT_EQ(sustain.getGain(), (1.0f - fraction) * sustain.getCurves()[index].calc(envelope) +
                                          fraction * sustain.getCurves()[index + 1].calc(envelope))
             << knob;
+    }
+}
+
+// A NaN sensitivity or output knob leaves that setting where it was, jumping or gliding: the
+// sustainer plays bit for bit as its twin that never saw the NaN (let into a smoother, it would
+// leave the curve position or the output level not a number for good).
+TEST(Sustain, ANaNKnobLeavesTheSettingAsItWas) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto play = [&](void (Sustain::*set)(float, bool), bool immediate) {
+        Sustain sustain(kBlock, kRate, 1.0f);
+        sustain.setSensitivity(0.6f, true);
+        sustain.setOutput(0.7f, true);
+        if (set != nullptr) {
+            (sustain.*set)(nan, immediate);
+        }
+        std::vector<float> all;
+        for (int b = 0; b < 20; ++b) {
+            std::vector<float> in(kBlock), out(kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                in[static_cast<std::size_t>(i)] = 0.05f * std::sin(0.07f * static_cast<float>(b * kBlock + i));
+            }
+            sustain.process(in.data(), out.data());
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        return all;
+    };
+    const std::vector<float> twin = play(nullptr, true);
+    for (const auto& [name, set] : {std::pair{"sensitivity", &Sustain::setSensitivity},
+                                    std::pair{"output", &Sustain::setOutput}}) {
+        for (const bool immediate : {true, false}) {
+            EXPECT_EQ(play(set, immediate), twin) << name << (immediate ? " at once" : " gliding");
+        }
     }
 }
 
