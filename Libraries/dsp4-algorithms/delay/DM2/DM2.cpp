@@ -79,7 +79,13 @@ void DM2::setDelayTimeSeamless(float seconds) {
     changeState = 1;
 }
 
+// The feedback is taken as it comes, but one that is no finite number is refused and the last one
+// kept: the smoother would hold it for good, and the loop's 10 Hz high-pass and voicing filters, fed
+// w x feedback, would hold a NaN for good too, leaving the echoes dead until the next seamless change.
 void DM2::setFeedback(float value, bool immediate) {
+    if (!std::isfinite(value)) {
+        return;
+    }
     feedback.setTarget(value, immediate);
 }
 

@@ -177,6 +177,24 @@ TEST(DM2, TheFixedStagesAndTheCompanderAreTheirFigures) {
         EXPECT_EQ(fed.getFeedbackSmoother().getCurrent(), value);
     }
 
+    // A feedback that is no finite number is refused: the delay plays on as its twin that never got it.
+    for (const float bad : {kNaN, kInf, -kInf}) {
+        for (const bool immediate : {true, false}) {
+            DM2 refused(kBlock, kRate), twin(kBlock, kRate);
+            for (DM2* d : {&refused, &twin}) {
+                d->setDelayTime(0.05f, true);
+                d->setFeedback(0.6f, true);
+                d->setMix(0.7f, true);
+            }
+            refused.setFeedback(bad, immediate);
+            EXPECT_EQ(refused.getFeedbackSmoother().getTarget(), 0.6f) << bad;
+            for (int i = 0; i < 8000; ++i) {
+                const float x = i < 400 ? std::sin(0.05f * static_cast<float>(i)) : 0.0f;
+                ASSERT_EQ(refused.process(x), twin.process(x)) << bad << " " << immediate << ", sample " << i;
+            }
+        }
+    }
+
     DM2 mixed(kBlock, kRate);
     mixed.setMix(0.5f, true);
     EXPECT_EQ(mixed.getDrySmoother().getTarget(), 1.0f);
