@@ -1045,6 +1045,68 @@ TEST(EffectBlockHooks, TheEnvelopeFiltersRunTheirCoreOnTheInputsAverage) {
     expectTheHookRunsAsCalledDirectly<ACD_MicroTronIV>("ACD_MicroTronIV", perSample);
 }
 
+// A selector or knob of an envelope filter past its range is kept as given (the getter returns it)
+// while the core plays what it makes of it: the EcFilter's mode 5 plays mode 0 (after mode 2, so a
+// mode left standing is heard), its threshold -1 plays 0, and the MicroTronIV's output 3 keeps the
+// output 1 chose. Each row's unit runs beside one given the played values, sample for sample.
+template <typename Unit>
+void expectTheCorePlaysWhatItMadeOfAValue(const char* control, int first, int given, int played,
+                                          std::initializer_list<std::pair<const char*, float>> knobs) {
+    SCOPED_TRACE(std::string(Unit::definition().modelId) + " " + control + " " + std::to_string(given));
+    Probe<Unit> unit;
+    Probe<Unit> twin;
+    for (Probe<Unit>* u : {&unit, &twin}) {
+        for (const auto& [id, knob] : knobs) {
+            dynamic_cast<Parameter<float>&>(*u->getParameter(id)).init(knob);
+        }
+    }
+    auto& value = dynamic_cast<Parameter<int>&>(*unit.getParameter(control));
+    value.init(first);
+    value.set(given);
+    dynamic_cast<Parameter<int>&>(*twin.getParameter(control)).init(played);
+    EXPECT_EQ(value.get(), given);
+    for (int block = 0; block < 64; ++block) {
+        std::vector<float> inL(kFrames), inR(kFrames);
+        for (int i = 0; i < kFrames; ++i) {
+            const float t = static_cast<float>(block * kFrames + i);
+            inL[static_cast<std::size_t>(i)] = 0.8f * std::sin(0.07f * t) * std::exp(-0.004f * t);
+            inR[static_cast<std::size_t>(i)] = 0.3f * std::sin(0.31f * t);
+        }
+        std::vector<float> outL(kFrames), outR(kFrames), twinL(kFrames), twinR(kFrames);
+        std::vector<float> twinInL = inL, twinInR = inR;
+        unit.runBlockHook(inL.data(), inR.data(), outL.data(), outR.data());
+        twin.runBlockHook(twinInL.data(), twinInR.data(), twinL.data(), twinR.data());
+        ASSERT_EQ(outL, twinL) << "block " << block;
+        ASSERT_EQ(outR, twinR) << "block " << block;
+    }
+}
+
+TEST(EffectBlockHooks, TheEnvelopeFiltersKeepAValuePastItsRangeAndPlayWhatTheCoreMadeOfIt) {
+    expectTheCorePlaysWhatItMadeOfAValue<ACD_EcFilter>("mode", 2, 5, 0, {{"level", 1.0f}, {"threshold", 0.0f}});
+    expectTheCorePlaysWhatItMadeOfAValue<ACD_MicroTronIV>("lphpbp", 1, 3, 1,
+                                                          {{"peak", 0.5f}, {"gain", 1.0f}, {"level", 1.0f}});
+    // The threshold knob below 0 is held at 0, the core's lowest threshold, and read back as given.
+    Probe<ACD_EcFilter> unit;
+    Probe<ACD_EcFilter> twin;
+    auto& threshold = dynamic_cast<Parameter<float>&>(*unit.getParameter("threshold"));
+    threshold.init(-1.0f);
+    dynamic_cast<Parameter<float>&>(*twin.getParameter("threshold")).init(0.0f);
+    EXPECT_EQ(threshold.get(), -1.0f);
+    for (Probe<ACD_EcFilter>* u : {&unit, &twin}) {
+        dynamic_cast<Parameter<float>&>(*u->getParameter("level")).init(1.0f);
+    }
+    for (int block = 0; block < 64; ++block) {
+        std::vector<float> in(kFrames), out(kFrames), outR(kFrames), twinOut(kFrames), twinOutR(kFrames);
+        for (int i = 0; i < kFrames; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.05f * std::sin(0.05f * static_cast<float>(block * kFrames + i));
+        }
+        std::vector<float> left = in, right = in, twinLeft = in, twinRight = in;
+        unit.runBlockHook(left.data(), right.data(), out.data(), outR.data());
+        twin.runBlockHook(twinLeft.data(), twinRight.data(), twinOut.data(), twinOutR.data());
+        ASSERT_EQ(out, twinOut) << "block " << block;
+    }
+}
+
 // The two mono tap-tempo delays fold the inputs to their average and run their delay on it one
 // sample at a time, the same result on both outputs, apart and in place. The inputs differ
 // sample by sample (a hook that took one side, or the sum unhalved, is heard), and the blocks run
