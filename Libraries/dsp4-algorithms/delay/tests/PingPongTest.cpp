@@ -467,6 +467,26 @@ TEST(PingPong, TheWetLevelIsTakenInDecibels) {
     EXPECT_NEAR(delay.getCore().getSmoother(0).getCurrent(), 1.122f, 5e-4f);
 }
 
+// The core's dB setters hand back the linear gain they set, and its level getters read the gains
+// as they stand in dB: with the flag the gain is there at once, without it only the target moves
+// and the getter still reads the level before.
+TEST(PingPong, TheLevelSettersReturnTheirGainAndTheGettersReadDecibels) {
+    PingPong core({0.5f}, {0.5f, 0.5f}, 1.5f, kBlock, kRate);
+    const auto gainOf = [](float dB) { return std::pow(10.0f, dB / 20.0f); };
+    for (const float dB : {-6.0f, 0.0f, 3.5f, -40.0f}) {
+        EXPECT_EQ(core.setDryLevel(dB, true), gainOf(dB)) << dB;
+        EXPECT_EQ(core.setWetLevel(dB - 1.0f, true), gainOf(dB - 1.0f)) << dB;
+        EXPECT_NEAR(core.getDryLevel(), dB, 1e-4f) << dB;
+        EXPECT_NEAR(core.getWetLevel(), dB - 1.0f, 1e-4f) << dB;
+    }
+    EXPECT_EQ(core.setDryLevel(-12.0f, false), gainOf(-12.0f));
+    EXPECT_EQ(core.setWetLevel(-20.0f, false), gainOf(-20.0f));
+    EXPECT_NEAR(core.getDryLevel(), -40.0f, 1e-4f);
+    EXPECT_NEAR(core.getWetLevel(), -41.0f, 1e-4f);
+    EXPECT_EQ(core.getSmoother(1).getTarget(), gainOf(-12.0f));
+    EXPECT_EQ(core.getSmoother(0).getTarget(), gainOf(-20.0f));
+}
+
 // The feedback cutoff is taken in hertz as it comes (the unit's knob 0 .. 1 gives 0 .. 1 Hz) through
 // the fast coefficient form; from the 5000 Hz it is built with, a cutoff below 0 is refused and the
 // last one stays. The stereo depth reaches its smoother unscaled, held to the knob's 0..1 (a NaN as
