@@ -81,8 +81,12 @@ HalvardPreamp::HalvardPreamp(int blockSize, float sampleRate)
 void HalvardPreamp::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize_;
     float* block = b1_.data();
+    // The three fixed gains, each by the single-precision power function on every block.
+    const float inputTrim = std::pow(10.0f, kInputTrimExponent);
+    const float fatBoost = std::pow(10.0f, kFatBoostExponent);
+    const float postVolume = std::pow(10.0f, kPostVolumeExponent);
     for (int i = 0; i < n; ++i) {
-        block[i] = first[i] * kInputTrim;
+        block[i] = first[i] * inputTrim;
     }
     float* p = path1_.data();
     float* q = path2_.data();
@@ -96,7 +100,7 @@ void HalvardPreamp::process(const float* first, const float* /*last*/, float* ou
     stage1_.processWithEnds(p, end, q);
     dcBlocker1_.processHighPass(q, qEnd, q);
     for (float* c = p; c != end; ++c) {
-        *c = *c * kFatBoost;
+        *c = *c * fatBoost;
     }
     stage2_.processWithEnds(p, end, p);
     dcBlocker2_.processHighPass(p, end, p);
@@ -110,7 +114,7 @@ void HalvardPreamp::process(const float* first, const float* /*last*/, float* ou
         *c = *c * gain_.process();
     }
     for (float* c = p; c != end; ++c) {
-        *c = *c * kPostVolume;
+        *c = *c * postVolume;
     }
     lowShelf_.process(p, end, p);
     stage3_.processWithEnds(p, end, p);
@@ -259,8 +263,9 @@ void Halvard::process(const float* first, const float* /*last*/, float* out) {
     }
     preamp_.process(w, w + n, w);
     tonestack_.process(w, w + n, w);
+    const float drive = std::pow(10.0f, kDriveExponent); // 10^0.15, +3 dB, on every block
     for (int i = 0; i < n; ++i) {
-        w[i] = w[i] * 1.4125376f; // 10^0.15, the float std::pow(10.0f, 0.15f) gives on every block
+        w[i] = w[i] * drive;
     }
     powerAmp_.process(w, w + n, w);
     powerSupply_.processBlock(w, w + n, w);

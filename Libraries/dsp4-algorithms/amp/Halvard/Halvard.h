@@ -39,14 +39,12 @@ public:
     const OnePoleLag& outputDcBlocker() const { return dcBlockerBase_; }
 
     static constexpr int kOversampling = 3;
-    // 10^-0.072697 at the input, 10^0.365 on the fat path and 10^0.075 after the volume: the floats
-    // the single-precision power function gives for them, taken here once. Worked out again on
-    // every block, std::pow of these constant exponents gives the same three floats (the compiler
-    // folds the call to these very bits, and the run-time power agrees), so each block multiplies
-    // by what a per-block power would give, in the same machine code.
-    static constexpr float kInputTrim = 0.84586877f;
-    static constexpr float kFatBoost = 2.3173947f;
-    static constexpr float kPostVolume = 1.1885022f;
+    // The exponents of the three fixed gains, 10^-0.072697 at the input, 10^0.365 on the fat path
+    // and 10^0.075 after the volume: each block works them out with the single-precision power
+    // function (0.84586877, 2.3173947 and 1.1885022).
+    static constexpr float kInputTrimExponent = -0.072697f;
+    static constexpr float kFatBoostExponent = 0.365f;
+    static constexpr float kPostVolumeExponent = 0.075f;
 
 private:
     using Stage = CurveStage<PiecewiseCubic>;
@@ -188,6 +186,10 @@ public:
     void process(const float* first, const float* last, float* out);
     // One block of blockSize samples from input into output: the units' block call.
     void process(const float* input, float* output) { process(input, input + blockSize_, output); }
+
+    // The exponent of the fixed +3 dB ahead of the power amp, 10^0.15 (1.4125376), worked out with
+    // the single-precision power function on each block.
+    static constexpr float kDriveExponent = 0.15f;
 
 private:
     int blockSize_;

@@ -149,12 +149,14 @@ std::vector<float> after(const std::function<void(Unit&)>& settings) {
     });
 }
 
-// The preamp's fixed gains are the floats the single-precision power function gives for them:
-// 10^-0.072697 at its input, 10^0.365 on the fat path, 10^0.075 after the volume.
+// The amp's fixed gains are powers of ten by their exponents: 10^-0.072697 at the preamp's input,
+// 10^0.365 on the fat path, 10^0.075 after the volume and 10^0.15 ahead of the power amp (the
+// block tests hold what each block multiplies by).
 TEST(HalvardPreamp, TheFixedGainsAreTheirPowersOfTen) {
-    EXPECT_EQ(HalvardPreamp::kInputTrim, std::pow(10.0f, -0.072697f));
-    EXPECT_EQ(HalvardPreamp::kFatBoost, std::pow(10.0f, 0.365f));
-    EXPECT_EQ(HalvardPreamp::kPostVolume, std::pow(10.0f, 0.075f));
+    EXPECT_EQ(HalvardPreamp::kInputTrimExponent, -0.072697f);
+    EXPECT_EQ(HalvardPreamp::kFatBoostExponent, 0.365f);
+    EXPECT_EQ(HalvardPreamp::kPostVolumeExponent, 0.075f);
+    EXPECT_EQ(Halvard::kDriveExponent, 0.15f);
 }
 
 // The preamp's fixed filters: a 20 Hz high-pass (Q 0.3), the two paths' 10 Hz DC blockers and a
