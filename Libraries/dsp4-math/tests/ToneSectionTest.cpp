@@ -18,6 +18,7 @@
 #include "dsp4-math/BqTonestack.h"
 #include "dsp4-math/FastHPFLPF.h"
 #include "dsp4-math/FirstOrderShelf.h"
+#include "dsp4-math/OneDli.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/PalomarPEQChannel.h"
 #include "dsp4-math/ThreeBandTone.h"
@@ -237,6 +238,31 @@ TEST(ThreeDli, TheBlockRunnerIsTheGlidingStepOverTheBlock) {
     byBlock.processBlock(got.data(), got.data() + kBlock, got.data());
     byBlock.processBlock(x.data() + kBlock, x.data() + x.size(), got.data() + kBlock);
     EXPECT_EQ(got, expected);
+}
+
+// The one-control network's block form, as the amp chains run it (CurveFunction::processBlock):
+// process() on every sample in turn, in place or into another buffer, the gliding gains and the
+// two splitter states carried from block to block.
+TEST(CurveFunction, TheBlockRunnerIsTheGlidingStepOverTheBlock) {
+    const OneDli::Row table[OneDli::kRows] = {{0.5f, 1.0f, 2.0f, 150.0f, 2500.0f},
+                                             {0.7f, 1.1f, 1.6f, 200.0f, 3000.0f},
+                                             {1.0f, 1.0f, 1.0f, 250.0f, 3500.0f},
+                                             {1.4f, 0.9f, 0.6f, 300.0f, 4000.0f},
+                                             {2.0f, 0.8f, 0.3f, 350.0f, 4500.0f}};
+    OneDli bySample(table, kBlock, kFs);
+    CurveFunction byBlock(table, kBlock, kFs);
+    bySample.calc(0.9f, kFs);
+    byBlock.calc(0.9f, kFs);
+    const std::vector<float> x = filtertest::testSignal(2 * kBlock);
+    std::vector<float> expected(x.size()), got = x;
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        expected[n] = bySample.process(x[n]);
+    }
+    byBlock.processBlock(got.data(), got.data() + kBlock, got.data());
+    byBlock.processBlock(x.data() + kBlock, x.data() + x.size(), got.data() + kBlock);
+    for (std::size_t n = 0; n < x.size(); ++n) {
+        ASSERT_EQ(bitsOf(got[n]), bitsOf(expected[n])) << "sample " << n;
+    }
 }
 
 // Settled gains: processSmoothed then gives process's bits and leaves the gains; a control that
