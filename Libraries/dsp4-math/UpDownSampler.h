@@ -557,9 +557,9 @@ inline float* processSosCascade3(UpDownSampler::GainSectionCascade<3>& cascade, 
 // A three-section cascade with an input gain as one record of 22 floats: the gain, the states
 // (w1, w2) of sections 1, 2 and 3, then each section's coefficients in the order a1, a2, b2, b1, b0.
 // The owner fills the gain and the coefficients; the states start at zero and persist across calls.
-// The FablorDrive's 5x cascades are two such records; the other oversampled stages keep the
-// sampler's UpSampleFilter36, UpSampleFilter46 and UpSampleFilter56 objects (processSosCascade3
-// above), with the sampler's layout; the filtering is the same.
+// The oversampled stages' own filters are the sampler's UpSampleFilter36, UpSampleFilter46 and
+// UpSampleFilter56 objects (processSosCascade3 above), which keep the sampler's layout, not this
+// record; the filtering is the same.
 struct SosCascade3Record {
     float gain = 0.0f;
     float state[3][2] = {};

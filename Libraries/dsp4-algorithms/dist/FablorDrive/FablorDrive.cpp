@@ -1,7 +1,6 @@
 #include "dist/FablorDrive/FablorDrive.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -35,26 +34,6 @@ template <typename Step> void inGroupsOf16(int n, Step step) {
     }
 }
 
-// The saturation curve's table as the shaper takes it: its seven breakpoints (the table's eighth,
-// 631, is the top of the input range) and its eight rows.
-constexpr float kCurveTop = 631.0f;
-std::array<float, 7> curveBreakpoints() {
-    std::array<float, 7> b{};
-    for (std::size_t k = 0; k < b.size(); ++k) {
-        b[k] = tables::kFablorDriveCurveBreakpoints[k];
-    }
-    return b;
-}
-std::array<PiecewiseCubicShaper<float>::Row, 8> curveRows() {
-    std::array<PiecewiseCubicShaper<float>::Row, 8> rows{};
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            rows[r][k] = tables::kFablorDriveCurveRows[r][k];
-        }
-    }
-    return rows;
-}
-
 } // namespace
 
 // A negative block size is taken as 0, as by the other drives: the buffers and the block filters are
@@ -69,9 +48,9 @@ FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputScale)
       outputTaper("t30"), postLowPass(5000.0f, sampleRate), split(1000.0f, sampleRate, 0.0f),
       lowShelf(-42.0f, 28.0f, 0.24f, sampleRate), driveLowPass(10200.0f, sampleRate, this->blockSize),
       driveHighPass(14.0f, sampleRate, this->blockSize),
-      upFilter(SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56)),
-      shaper(0.0f, kCurveTop, curveBreakpoints(), curveRows(), 1.0f, this->blockSize * kOversampling),
-      downFilter(SosCascade3Record::of(upsamplefilters::kInputGain56, upsamplefilters::kSections56)),
+      curveStage(CurveStageSettings{},
+                 PiecewiseCubic(tables::kFablorDriveCurveRows, tables::kFablorDriveCurveBreakpoints, 1.0f, 0.0f, 631.0f),
+                 kOversampling, this->blockSize),
       voicing(tables::kFablorDriveVoicingRows, blockSize, sampleRate), cleanDelay(kDelayRing, kCleanDelaySamples),
       mixLowPass(728.0f, sampleRate), treble(tables::kFablorDriveTrebleRows, blockSize, sampleRate) {}
 
@@ -151,7 +130,7 @@ void FablorDrive::process(const float* in, float* out) {
         }
         os[i] = std::fabs(os[i]);
     }
-    shaper.processCopy(os, end, os);
+    curveStage.processWithEnds(os, end, os);
     for (std::size_t i = 0; i < count; ++i) {
         if ((signBits[i / 32] & (1u << (i % 32))) == 0u) {
             os[i] = -os[i];

@@ -10,7 +10,8 @@
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
-#include "dsp4-math/PiecewiseCubicShaper.h"
+#include "dsp4-math/CurveStage.h"
+#include "dsp4-math/PiecewiseCubic.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
 #include "dsp4-math/UpDownSampler.h"
@@ -43,7 +44,7 @@ public:
     void reset();
 
     // The saturation curve of the driven path's magnitude, for its tests.
-    float curve(float magnitude) const { return shaper.calc(magnitude); }
+    float curve(float magnitude) { return curveStage.curve().calc(magnitude); }
 
 private:
     float sampleRate;
@@ -73,15 +74,21 @@ private:
     BqLowShelf lowShelf;
     OnePoleLpfWithZero driveLowPass;
     OnePoleHpf driveHighPass;
-    // The 5x anti-imaging and anti-aliasing cascades, each a 22-float record (the gain, the three
-    // sections' states, then their rows a1, a2, b2, b1, b0), both filled with the sixth-order 5x
-    // oversampling filter's gain and sections.
-    SosCascade3Record upFilter;
-    // The driven path's saturation over the magnitudes: eight cubic segments over seven
-    // breakpoints, the input held to 0..631 (a value on a breakpoint read by the segment below it),
-    // with a scratch buffer of one oversampled block that each block is copied into first.
-    PiecewiseCubicShaper<float> shaper;
-    SosCascade3Record downFilter;
+    // The 5x anti-imaging and anti-aliasing filters are the sampler's own UpSampleFilter56 objects,
+    // the type the drive's design gives them. The block runs them through processSosCascade3, the
+    // same three-section kernel as over the 22-float record (SosCascade3Record: gain, then the
+    // states, then the rows), so the two hold the same bits; the record's layout adds nothing the
+    // drive reads, and holding the filters as records would give them a type of another name.
+    UpDownSampler::UpSampleFilter56 upFilter;
+    // The saturation: a curve stage over the PiecewiseCubic curve with its work buffer of one
+    // oversampled block, the record the drive's design holds. Only its block curve evaluation
+    // runs: the block is copied into the stage's buffer and the curve evaluated from there back
+    // into the oversampled buffer (a value on a breakpoint read by the segment below it, the input
+    // held to 0..631), which is the step a piecewise-cubic shaper's processCopy takes, bit for
+    // bit. The curve is the stage's own PiecewiseCubic, not a shaper that holds its rows apart from
+    // one.
+    CurveStage<PiecewiseCubic> curveStage;
+    UpDownSampler::UpSampleFilter56 downFilter;
     OneDli voicing;
     FixedDelayLine cleanDelay;
     OnePoleLpf mixLowPass;
