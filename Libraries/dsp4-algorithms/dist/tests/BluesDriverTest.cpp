@@ -186,8 +186,6 @@ TEST(BluesDriver, TheFixedGainsMeetTheirPowersLevelsAndFigures) {
     }
 }
 
-// Tone 0 and tone 1 both remove the t - t^2 term of the network's cubic denominator; level 0's
-// tapered 0.00006 keeps d0 at 100006.
 // The inter-stage high-pass section follows the level knob through its two lists once per block:
 // at level 0.875 its corner is 4 Hz (between 5 and 3) and its pass-band gain 0 dB.
 TEST(BluesDriver, TheInterStageHighPassFollowsTheLevelLists) {
@@ -275,6 +273,8 @@ TEST(BluesDriver, TheToneLevelTermsAndTheOutputVoicingAreTheirFigures) {
     }
 }
 
+// Tone 0 and tone 1 both remove the t - t^2 term of the network's cubic denominator; level 0's
+// tapered 0.00006 keeps d0 at 100006.
 TEST(BluesDriver, ToneEndsDropTheCubicToneTermAndLevelZeroKeepsTheNetworkStable) {
     for (double l : {0.00006, 0.175, 0.988}) {
         for (double t : {0.0, 1.0}) {
