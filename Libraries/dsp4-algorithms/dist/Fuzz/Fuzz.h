@@ -16,6 +16,9 @@
 // One owner thread.
 class Fuzz {
 public:
+    // The input is scaled by inputScale / 4.2426. The fuzz unit builds its algorithm with the block
+    // size, the rate and an input scale of 1.0: the third argument is the algorithm's own, with no
+    // control behind it.
     Fuzz(int blockSize, float sampleRate, float inputScale);
     Fuzz(const Fuzz&) = delete;
     Fuzz& operator=(const Fuzz&) = delete;

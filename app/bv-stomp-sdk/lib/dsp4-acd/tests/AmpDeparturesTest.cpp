@@ -20,6 +20,7 @@
 
 #include "BlockHook.h"
 #include "LogCapture.h"
+#include "ReverbEngineFiles.h"
 #include "UnitRig.h"
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
@@ -51,6 +52,7 @@
 #include "dsp4-core/DspUnit/IDspUnit.h"
 #include "dsp4-core/DspUnitSystem/UtilizationProfiles.h"
 #include "dsp4-core/Parameter/Parameter.h"
+#include "common/AmpReverbTank.h"
 #include "dsp4-math/SVResponses.h"
 #include "reverb/BVReverbConvolver/BVReverbConvolver.h"
 
@@ -894,6 +896,63 @@ TEST(AmpReverbConvolver, WithThePoolEmptyTheVibratoChannelsCarryNoReverbReturn) 
     expectNoReturnWithoutAConvolver<ACD_SablinReverb65VibratoCabIRConvRvb>();
     expectNoReturnWithoutAConvolver<ACD_SablinReverb65IvrelVibratoCabIRConvRvb>();
     expectNoReturnWithoutAConvolver<ACD_SablinReverb68CustomCabIRConvRvb>();
+}
+
+// One unit of a vibrato channel played on a convolver of its own that holds a short spring response
+// (taken from the pool as the unit is built, given back and dropped when it is gone): the left
+// output of 120 blocks, the right output checked equal to it block by block.
+template <typename Unit> std::vector<float> playedOnASoundingSpring(bool reverbMuted) {
+    SCOPED_TRACE(Unit::definition().modelId);
+    ReverbConvolverPool& pool = reverbConvolverPool();
+    EXPECT_EQ(pool.size(), 0u);
+    std::vector<float> response(256);
+    for (std::size_t i = 0; i < response.size(); ++i) {
+        const float t = static_cast<float>(i);
+        response[i] = std::sin(0.37f * t + 0.011f * t * t) * std::exp(-t / 40.0f);
+    }
+    pool.giveBack(engineWithResponse(AmpReverbTank::impulseResponseName(), response, kFrames));
+    std::vector<float> played;
+    {
+        Probe<Unit> unit;
+        EXPECT_EQ(pool.size(), 0u);
+        unit.template init<float>("volume", 0.7f);
+        unit.template init<float>("bass", 0.3f);
+        unit.template init<float>("mid", 0.6f);
+        unit.template init<float>("treb", 0.4f);
+        unit.template init<bool>("brightsw", true);
+        unit.template init<float>("reverb", 1.0f);
+        unit.template init<bool>("reverbmute", reverbMuted);
+        unit.template init<float>("speed", 0.6f);
+        unit.template init<float>("intensity", 0.8f);
+        unit.template init<bool>("tremolomute", false);
+        for (int b = 0; b < 120; ++b) {
+            std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames);
+            for (int i = 0; i < kFrames; ++i) {
+                const float n = static_cast<float>(b * kFrames + i);
+                // A click every 25 blocks over a low tone, so the spring's tail is heard between them.
+                inL[static_cast<std::size_t>(i)] = (b % 25 == 0 && i == 0 ? 0.5f : 0.0f) + 0.05f * std::sin(0.05f * n);
+                inR[static_cast<std::size_t>(i)] = 0.5f * inL[static_cast<std::size_t>(i)];
+            }
+            unit.block(inL, inR, outL, outR);
+            EXPECT_EQ(outR, outL) << "block " << b;
+            played.insert(played.end(), outL.begin(), outL.end());
+        }
+    }
+    EXPECT_EQ(pool.size(), 1u);
+    pool.take();
+    return played;
+}
+
+// The three editions of the '65 Morvel Reverb's vibrato channel are one unit: with the same
+// controls, the same input and each a convolver holding the same spring response, they give the
+// same samples. The spring is heard (muting its return moves the output), so the comparison takes
+// in the reverb path as well as the amp and the tremolo.
+TEST(AmpReverbConvolver, TheVibratoEditionsOfTheMorvelReverbPlayAlikeOnASoundingSpring) {
+    const std::vector<float> plain = playedOnASoundingSpring<ACD_MorvelReverb65VibratoCabIRConvRvb>(false);
+    EXPECT_NE(playedOnASoundingSpring<ACD_MorvelReverb65VibratoCabIRConvRvb>(true), plain)
+        << "the spring's return is part of the output";
+    EXPECT_EQ(playedOnASoundingSpring<ACD_MorvelReverb65IvrelVibratoCabIRConvRvb>(false), plain);
+    EXPECT_EQ(playedOnASoundingSpring<ACD_MorvelReverbCustom15VibratoCabIRConvRvb>(false), plain);
 }
 
 // Every descriptor carries the model id; the twelve Corvint amps' model descriptors name it in both
