@@ -84,8 +84,10 @@ private:
     // The fields in the reverb's own order. The destructor frees the work buffers first, then the
     // rest go in reverse: the chorus (its two sine LFOs, its "t30" taper and its line), the tone
     // filters, the three tapers, the pairs, the diffusers, the shelves and the two comb banks. The
-    // reverb holds three tapers and the chorus one, four in all: the chorus's taper goes with the
-    // chorus, between its LFOs and its line, as the chorus's own teardown frees it.
+    // reverb holds the three laws its setters read (mix "t20", decay "t20r", tone "t35") and the
+    // chorus its one, four tapers in all; a further taper would be a field that nothing reads. The
+    // chorus's taper goes with the chorus, between its LFOs and its line, as the chorus's own
+    // teardown frees it: the chorus is one object, and the reverb does not reach into it.
     int blockSize;
     float sampleRate;
     ConstFractDelay early;
