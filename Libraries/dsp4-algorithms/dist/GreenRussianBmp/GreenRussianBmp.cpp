@@ -21,19 +21,19 @@ constexpr float kDryGain = 1.414f;
 } // namespace
 
 GreenRussianBmp::GreenRussianBmp(int blockSize, float sampleRate, float inputScale)
-    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledSize(this->blockSize * kOversampling), inputScale(inputScale),
+    : blockSize(std::max(blockSize, 0)), sampleRate(sampleRate), oversampledLength(this->blockSize * kOversampling), inputScale(inputScale),
       inverseInputScale(1.0f / inputScale), gain(0.5f, TimeConstantSec{0.02f}, blockRate(blockSize, this->sampleRate)),
       level(0.5f, TimeConstantSec{0.02f}, this->sampleRate),
       blend(1.0f, TimeConstantSec{0.1f}, blockRate(blockSize, sampleRate)), gainTaper("t25"), levelTaper("t40"),
-      inputHighPass(30.0f, sampleRate, 0.0f), inputLowPass(630.0f, sampleRate),
-      sampler(blockSize, kOversampling, kFilterOrder), lowShelf1(-2.0f, 50.0f, 3.2f, sampleRate),
-      highPassA(80.0f, sampleRate, 0.0f), highPassB(80.0f, sampleRate, 0.0f), lowPassA(1200.0f, sampleRate),
-      lowPassB(1200.0f, sampleRate), clip1(oversampledSize, -10.0f, -8.0f),
-      oversampledLowShelf(-3.0f, 80.0f, 2.8f, kOversampling * sampleRate), clip2(oversampledSize, -12.0f, -20.0f),
+      inputHpf(30.0f, sampleRate, 0.0f), inputLpf(630.0f, sampleRate),
+      upDown(blockSize, kOversampling, kFilterOrder), lowShelf1(-2.0f, 50.0f, 3.2f, sampleRate),
+      hpfA(80.0f, sampleRate, 0.0f), hpfB(80.0f, sampleRate, 0.0f), lpfA(1200.0f, sampleRate),
+      lpfB(1200.0f, sampleRate), clip1(oversampledLength, -10.0f, -8.0f),
+      lowShelfOs(-3.0f, 80.0f, 2.8f, kOversampling * sampleRate), clip2(oversampledLength, -12.0f, -20.0f),
       tone(this->blockSize, sampleRate, 740.0f, 1700.0f, 0.140316993f, 0.755963981f, 0.019953f, 0.999f),
       lowShelf2(3.0f, 90.0f, 2.8f, sampleRate), bell(0.6f, 2200.0f, 1.5f, sampleRate),
       highShelf1(-3.0f, 5100.0f, 0.95f, sampleRate), highShelf2(-3.7f, 10224.0f, 0.89f, sampleRate),
-      oversampled(lengthOf(oversampledSize)), dry(lengthOf(blockSize)), input(lengthOf(blockSize)) {}
+      oversampled(lengthOf(oversampledLength)), dry(lengthOf(blockSize)), input(lengthOf(blockSize)) {}
 
 // The knob setters: a NaN passes the hold to 0..1 unchanged and would stay in the smoother or the
 // filter corners it drives for good, silencing every later block; the last setting stays.
@@ -90,26 +90,26 @@ void GreenRussianBmp::process(const float* first, const float* last, float* out)
         dry[static_cast<std::size_t>(i)] = x * kDryGain;
         out[i] = g * inputScale * x;
     }
-    inputHighPass.processHighPass(out, out + count, out);
-    inputLowPass.processBlock(out, out + count, out);
+    inputHpf.processHighPass(out, out + count, out);
+    inputLpf.processBlock(out, out + count, out);
     lowShelf1.process(out, out + count, out);
-    highPassA.processHighPass(out, out + count, out);
-    highPassB.processHighPass(out, out + count, out);
-    lowPassA.processBlock(out, out + count, out);
-    lowPassB.processBlock(out, out + count, out);
+    hpfA.processHighPass(out, out + count, out);
+    hpfB.processHighPass(out, out + count, out);
+    lpfA.processBlock(out, out + count, out);
+    lpfB.processBlock(out, out + count, out);
 
     float* work = oversampled.data();
     const int size = count * kOversampling;
-    sampler.getUpsampler().upsample(out, work, count, kOversampling);
+    upDown.getUpsampler().upsample(out, work, count, kOversampling);
     // The up filter over the whole block, the stages, then the down filter give the same bits at
     // 9 % more instructions a block (217,700 against 200,200 at 512 samples, callgrind), so the
     // shared pass stays.
-    sampler.filterAround(work, size, [&](float* chunk, int samples) {
+    upDown.filterAround(work, size, [&](float* chunk, int samples) {
         clip1.process(chunk, chunk, samples);
-        oversampledLowShelf.process(chunk, chunk + samples, chunk);
+        lowShelfOs.process(chunk, chunk + samples, chunk);
         clip2.process(chunk, chunk, samples);
     });
-    sampler.getDownsampler().downsample(work, out, count, kOversampling);
+    upDown.getDownsampler().downsample(work, out, count, kOversampling);
 
     tone.processBlock(out, out, count);
     lowShelf2.process(out, out + count, out);
@@ -122,20 +122,20 @@ void GreenRussianBmp::process(const float* first, const float* last, float* out)
 }
 
 void GreenRussianBmp::reset() {
-    for (OnePoleLag* lag : {&inputHighPass, &highPassA, &highPassB}) {
+    for (OnePoleLag* lag : {&inputHpf, &hpfA, &hpfB}) {
         lag->reset();
     }
-    for (OnePoleLpf* lowPass : {&inputLowPass, &lowPassA, &lowPassB}) {
+    for (OnePoleLpf* lowPass : {&inputLpf, &lpfA, &lpfB}) {
         lowPass->reset();
     }
-    for (BqLowShelf* shelf : {&lowShelf1, &oversampledLowShelf, &lowShelf2}) {
+    for (BqLowShelf* shelf : {&lowShelf1, &lowShelfOs, &lowShelf2}) {
         shelf->reset();
     }
     bell.reset();
     highShelf1.reset();
     highShelf2.reset();
-    sampler.getUpFilter()->reset();
-    sampler.getDownFilter()->reset();
+    upDown.getUpFilter()->reset();
+    upDown.getDownFilter()->reset();
     tone.reset();
     for (SmoothedValue* smoother : {&gain, &level, &blend}) {
         smoother->setImmediate(smoother->getTarget());

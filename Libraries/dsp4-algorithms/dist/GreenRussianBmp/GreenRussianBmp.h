@@ -56,7 +56,7 @@ private:
     // A negative block size is taken as 0, so the buffers are never sized from a negative count.
     int blockSize;
     float sampleRate;
-    int oversampledSize;
+    int oversampledLength;
     float inputScale;
     float inverseInputScale;
     SmoothedValue gain;
@@ -64,19 +64,19 @@ private:
     SmoothedValue blend;
     StandardTaper gainTaper;
     StandardTaper levelTaper;
-    OnePoleLag inputHighPass;
-    OnePoleLpf inputLowPass;
+    OnePoleLag inputHpf;
+    OnePoleLpf inputLpf;
     // The pre-gain's ends, 10^0.665 and 10^-1.05.
     float gainMax = 4.6238103f;
     float gainMin = 0.089125097f;
-    UpDownSampler sampler;
+    UpDownSampler upDown;
     BqLowShelf lowShelf1;
-    OnePoleLag highPassA;
-    OnePoleLag highPassB;
-    OnePoleLpf lowPassA;
-    OnePoleLpf lowPassB;
+    OnePoleLag hpfA;
+    OnePoleLag hpfB;
+    OnePoleLpf lpfA;
+    OnePoleLpf lpfB;
     PolyShaperStage clip1;
-    BqLowShelf oversampledLowShelf;
+    BqLowShelf lowShelfOs;
     PolyShaperStage clip2;
     BlendTone tone;
     BqLowShelf lowShelf2;

@@ -45,7 +45,7 @@ Greenbox::Greenbox(int blockSize, float sampleRate, float inputScale)
       gainTaper("t10"), input(lengthOf(blockSize)), scaled(lengthOf(blockSize)), oversampled(lengthOf(oversampledLength)),
       output(lengthOf(blockSize)), cleanOversampled(lengthOf(oversampledLength)),
       levelCoefficient(onepole::oneMinusExp(kTwoPi / (0.02 * static_cast<double>(sampleRate)))) {
-    postGain.setLevel(1.0f);
+    postGain.setTarget(1.0f);
     sum.setImmediate(0.9f, 0.9f);
 }
 
@@ -58,9 +58,9 @@ void Greenbox::setGain(float knob, bool immediate) {
     }
     const float drive = std::min(gainTaper.calc(knobOrFallback(knob, 0.0f)) + kLeastDrive, 1.0f);
     if (immediate) {
-        driveGain.setLevelNow(drive);
+        driveGain.setImmediate(drive);
     } else {
-        driveGain.setLevel(drive);
+        driveGain.setTarget(drive);
     }
 }
 
@@ -151,8 +151,8 @@ void Greenbox::reset() {
     tone.snapGains();
     upDown.getUpFilter()->reset();
     upDown.getDownFilter()->reset();
-    driveGain.jump();
-    postGain.jump();
+    driveGain.snap();
+    postGain.snap();
     mix.snap();
     sum.snap();
     levelCurrent = levelTarget;

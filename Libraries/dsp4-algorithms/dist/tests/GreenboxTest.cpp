@@ -12,6 +12,7 @@
 
 #include "dist/Greenbox/Greenbox.h"
 #include "dist/Greenbox/GreenboxShaper.h"
+#include "dist/Greenbox/ScaledSmoothedGain.h"
 #include "tables/GreenboxTables.h"
 #include "dsp4-math/OnePoleLag.h"
 #include "dsp4-math/OnePoleLpf.h"
@@ -347,6 +348,28 @@ TEST(Greenbox, ShaperIsZeroAtRestAndMeetsItsEnds) {
     EXPECT_NEAR(out[1], 1.0024f, 5e-5f);
     EXPECT_NEAR(out[2], -1.0024f, 5e-5f);
     EXPECT_EQ(out[2], -out[1]);
+}
+
+// The drive and post gains' setters: a target is held at 1 at most and glides (the state moves by
+// the coefficient toward 10^(dB/20) x target each sample), an immediate one is also the current value,
+// and snap puts the current value at the target.
+TEST(Greenbox, TheScaledGainsTargetImmediateAndSnap) {
+    const float scale = std::pow(10.0f, 6.0f / 20.0f);
+    const float c = static_cast<float>(1.0 - std::exp(-6.283185307179586 / (0.2 * 3.0 * kRate)));
+    for (const float v : {0.25f, 1.0f, 1.5f}) {
+        const float held = std::min(v, 1.0f);
+        ScaledSmoothedGain glided(6.0f, 0.2f, 3.0f * kRate);
+        glided.setTarget(v);
+        EXPECT_EQ(glided.getLevel(), held) << v;
+        EXPECT_EQ(glided.getState(), 0.0f) << v;
+        EXPECT_NEAR(glided.process(1.0f), scale * held * c, 1e-9f) << v;
+        ScaledSmoothedGain jumped(6.0f, 0.2f, 3.0f * kRate);
+        jumped.setImmediate(v);
+        EXPECT_EQ(jumped.getLevel(), held) << v;
+        EXPECT_EQ(jumped.getState(), held) << v;
+        glided.snap();
+        EXPECT_EQ(glided.getState(), held) << v;
+    }
 }
 
 // Ahead of the clipping curve each sample is lifted by the pre-clip gain, 10^0.5 as a float, and held
