@@ -23,11 +23,11 @@ template <typename T> void BiQuadSection<T>::reset() {
     w2_ = T(0);
 }
 
-template <typename T> void BiQuadSection<T>::process(const float* begin, const float* end, float* out) {
+template <typename T> void BiQuadSection<T>::process(const float* in, const float* inEnd, float* out) {
     // Eight samples per turn with the state in registers; blocks are normally a multiple of
     // eight (the host runs 512). A loop that tested the end only between groups of eight would
-    // read and write past `end` for any other length, so a remainder is finished one sample at
-    // a time: no sample is skipped and nothing past `end` is touched.
+    // read and write past `inEnd` for any other length, so a remainder is finished one sample at
+    // a time: no sample is skipped and nothing past `inEnd` is touched.
     T w1 = w1_;
     T w2 = w2_;
     const T a1 = a1_, a2 = a2_, b2 = b2_, b1 = b1_, b0 = b0_;
@@ -43,15 +43,15 @@ template <typename T> void BiQuadSection<T>::process(const float* begin, const f
         w1 = w;
         return static_cast<float>(y);
     };
-    while (end - begin >= 8) {
+    while (inEnd - in >= 8) {
         for (int i = 0; i < 8; ++i) {
-            out[i] = step(begin[i]);
+            out[i] = step(in[i]);
         }
-        begin += 8;
+        in += 8;
         out += 8;
     }
-    while (begin != end) {
-        *out++ = step(*begin++);
+    while (in != inEnd) {
+        *out++ = step(*in++);
     }
     w1_ = w1;
     w2_ = w2;

@@ -35,9 +35,9 @@ public:
         w2_ = w2;
     }
 
-    // Filters [begin, end) into out; out may equal begin. The state carries over between
+    // Filters [in, inEnd) into out; out may equal in. The state carries over between
     // calls, so a block split anywhere gives the same output as the whole block.
-    void process(const float* begin, const float* end, float* out);
+    void process(const float* in, const float* inEnd, float* out);
 
     // One direct-form-II step, for owners that interleave sections sample by sample.
     float processSample(float x) {
