@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 // The voicing of the CryBaby wah core: twelve numbers that fix its heel (position 0) and toe (position 1)
 // settings. CryBabyGCB95 and CryBabyV847 each have one constant record; CryBabyQ535 computes its record from
@@ -37,8 +38,9 @@ extern const CryBabyVoicing kCryBabyGCB95Voicing;
 extern const CryBabyVoicing kCryBabyV847Voicing;
 
 // Entry r of a row belongs to FreqRange index r, one entry per range name. A name outside the list reads
-// index 0, so no index past 4 is ever read and a row holds five entries.
-using CryBabyQ535Row = std::array<float, 5>;
+// index 0, so no index past 4 is ever read and a row holds five entries. Each row is a float vector,
+// built once at program start.
+using CryBabyQ535Row = std::vector<float>;
 
 // One field's values at Q weight 0 and at Q weight 1. Rows that hold the same values are stored once and
 // shared between fields' sets.

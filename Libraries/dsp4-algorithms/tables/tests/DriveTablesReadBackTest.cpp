@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -732,6 +733,9 @@ std::size_t indexOfField(tables::CryBabyQ535Field CryBabyQ535TableSet::*field) {
     return static_cast<std::size_t>(std::find(std::begin(kFields), std::end(kFields), field) - std::begin(kFields));
 }
 
+// Each wah row is a float vector of its five ranges' entries.
+static_assert(std::is_same_v<tables::CryBabyQ535Row, std::vector<float>>, "a wah row is a float vector");
+
 TEST(DriveTablesReadBack, EveryListedWahRowIsTheStoredRowOfEachInductorNamed) {
     for (const auto* listing : {&kWahListingA, &kWahListingB}) {
         std::size_t rowsPerSetAndField[5][10][2] = {};
@@ -741,6 +745,7 @@ TEST(DriveTablesReadBack, EveryListedWahRowIsTheStoredRowOfEachInductorNamed) {
                 const tables::CryBabyQ535Field& field =
                     tables::kCryBabyQ535Tables[static_cast<std::size_t>(inductor)].*row.field;
                 const tables::CryBabyQ535Row& stored = row.qEnd == 0 ? *field.q0 : *field.q1;
+                ASSERT_EQ(stored.size(), 5u) << row.name;
                 for (std::size_t r = 0; r < 5; ++r) {
                     EXPECT_EQ(stored[r], static_cast<float>(row.entries[r]))
                         << row.name << " Q end " << row.qEnd << " inductor " << inductor << " range " << r;
