@@ -903,6 +903,35 @@ TEST(GuitarSynth, OnlyTriggerAInModeOneFollowsANewNote) {
     expectOnlyTriggerAInModeOneFollowsANewNote<GuitarSynthLite>("GuitarSynthLite");
 }
 
+// The new note's pick reaches the onset detector through the 0.25 s ring, so the bands take up the
+// new note only then: from 0.12 s to 0.23 s after the pick they still hold the old one (which in
+// this mode follows the level of its own band, all but silent under the new note), and once the
+// ring has passed the pick on they play 330 Hz thousands of times louder. With a ring much shorter
+// than 0.25 s (0.08 s, say) they would already play the new note inside that window.
+template <typename Synth> void expectTheRestartWaitsForTheRing(const char* name) {
+    SCOPED_TRACE(name);
+    Synth synth(kBlock, kRate);
+    synth.setMix(1.0f, true);
+    synth.setSynthFreezeGlissando(0.0f);
+    synth.setSynthFreezeMode(1);
+    runSine(synth, 220.0, 300);
+    synth.setSynthFreeze(1);
+    runSine(synth, 220.0, 20);
+    runSine(synth, 0.0, 400);
+    // 160 blocks of 64 are 0.232 s; runSine keeps their second half, 0.116 s to 0.232 s after the pick.
+    const std::vector<float> beforeRing = runSine(synth, 330.0, 160);
+    const std::vector<float> afterRing = runSine(synth, 330.0, 600);
+    const double before = tone_analysis::powerAt(beforeRing, 330.0);
+    const double after = tone_analysis::powerAt(afterRing, 330.0);
+    EXPECT_GT(after, 1000.0 * before);
+    EXPECT_GT(after, 10.0 * tone_analysis::powerAt(afterRing, 220.0));
+}
+
+TEST(GuitarSynth, TheRestartWaitsForThePickToPassTheRing) {
+    expectTheRestartWaitsForTheRing<GuitarSynth>("GuitarSynth");
+    expectTheRestartWaitsForTheRing<GuitarSynthLite>("GuitarSynthLite");
+}
+
 // Waveforms and LFO shapes past the controls' lists reach the oscillators and LFOs, which play
 // their rising sawtooth and their sine for a number they have no waveform for: each row sounds
 // exactly as its reference (waveform 0, shape 0), where a held-back value would have kept the
