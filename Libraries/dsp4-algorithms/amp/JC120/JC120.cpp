@@ -192,8 +192,9 @@ void JC120Preamp::process(const float* first, const float* last, float* out) {
     float* w = scratch_.data();
     highPass1_.processHighPass(first, first + n, w);
     lowPass1_.processBlock(w, w + n, w);
+    const float preToneGain = std::pow(10.0f, JC120::kPreToneExponent); // on every block
     for (int i = 0; i < n; ++i) {
-        w[i] *= JC120::kPreToneGain;
+        w[i] *= preToneGain;
     }
     tonestack_.process(w, w + n, w);
     highPass2_.processHighPass(w, w + n, w);

@@ -149,12 +149,11 @@ private:
 // construction. A NaN knob is ignored; other knob values are held within 0.01 .. 0.999.
 class JC120 : public StandardAmpAlgorithmInterface {
 public:
-    // The preamp's fixed gains, each its power of ten as the nearest float: before the tone stack
-    // (10^0.8075), after the volume (10^0.9595) and at the preamp's output (10^0.49235). The gain
-    // before the tone stack is the single-precision power function's result, powf(10, 0.8075f);
-    // that call gives this same float (6.419482, 0x1.9ad8ccp+2) on every block, so it is held as a
-    // constant rather than worked out again for the same bits.
-    static constexpr float kPreToneGain = 6.419482f;
+    // The preamp's fixed gains. The one before the tone stack is 10^0.8075, worked out with the
+    // single-precision power function on each block (6.419482); the ones after the volume
+    // (10^0.9595) and at the preamp's output (10^0.49235) are their powers of ten as the nearest
+    // floats.
+    static constexpr float kPreToneExponent = 0.8075f;
     static constexpr float kPostVolumeGain = 9.109614f;
     static constexpr float kPreampOutGain = 3.1070626f;
 

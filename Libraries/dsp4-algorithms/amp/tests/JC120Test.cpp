@@ -38,12 +38,10 @@ double analogueTonestackGain(double bass, double mid, double treble, double hz) 
     return std::abs(num / den);
 }
 
-// The preamp's fixed gains are their powers of ten as the nearest floats; the gain before the tone
-// stack is also what the single-precision power function gives at run time.
+// The preamp's fixed gains: 10^0.8075 before the tone stack by its exponent (the block tests hold
+// what each block multiplies by), the other two their powers of ten as the nearest floats.
 TEST(JC120, ThePreampGainsAreTheirPowersOfTen) {
-    volatile float preToneExponent = 0.8075f;
-    EXPECT_EQ(JC120::kPreToneGain, std::pow(10.0f, static_cast<float>(preToneExponent)));
-    EXPECT_EQ(JC120::kPreToneGain, static_cast<float>(std::pow(10.0, 0.8075)));
+    EXPECT_EQ(JC120::kPreToneExponent, 0.8075f);
     EXPECT_EQ(JC120::kPostVolumeGain, static_cast<float>(std::pow(10.0, 0.9595)));
     EXPECT_EQ(JC120::kPreampOutGain, static_cast<float>(std::pow(10.0, 0.49235)));
 }

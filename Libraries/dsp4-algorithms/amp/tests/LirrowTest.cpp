@@ -210,6 +210,23 @@ TEST(Lirrow, GainZeroSilencesAndSettingsHoldTheirLimits) {
               rms(std::vector<float>(jumped.begin(), jumped.begin() + kBlock), 0));
 }
 
+// A fresh amp plays on its own start values until a setter reaches it: silence in gives exact
+// silence out, and while its string-dynamics smoother has stayed at 0 even hard playing in the
+// dynamics band leaves the ducking envelope at 0, so nothing is taken from the band.
+TEST(Lirrow, AFreshAmpIsSilentOnSilenceAndDucksNothingUntilItsDynamicsRise) {
+    Lirrow quiet(kBlock, kRate, 1.0f);
+    const std::vector<float> silence(kBlock * 20, 0.0f);
+    EXPECT_EQ(play(quiet, silence, kBlock), silence);
+    Lirrow fresh(kBlock, kRate, 1.0f);
+    const std::vector<float> pick = sine(5125.0, kBlock, 1.0f);
+    std::vector<float> out(kBlock);
+    for (int block = 0; block < 50; ++block) {
+        fresh.process(pick.data(), pick.data(), out.data());
+        ASSERT_EQ(fresh.envelope(), 0.0f) << "block " << block;
+    }
+    EXPECT_GT(rms(out, 0), 0.1) << "the band itself is played";
+}
+
 TEST(Lirrow, AThirteenSampleBlockEqualsTheSampleBySampleResult) {
     const std::vector<float> in = noise(13 * 40, 6u);
     Lirrow blocks(13, kRate, 1.0f), samples(1, kRate, 1.0f);

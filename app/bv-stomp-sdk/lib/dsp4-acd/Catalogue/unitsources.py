@@ -432,10 +432,8 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     if input_load(unit):
         lines.append("")
     sides = tempo_sides(unit)
-    # A text control's getter returns a copy and its handlers take a const reference, as every
-    # other control's do: the property slot binds only members that take the value by constant
-    # reference, so a handler taking the text by value could not be bound, and the slot's own set
-    # and init already take a copy of the text, so the handler never reaches the caller's string.
+    # A text control's getter returns a copy; an amp unit's text handlers take the text by value
+    # (handler_parameter), every other handler its value by constant reference.
     for control in unit["controls"]:
         _, _, name = member_names(control)
         value_type = CPP_TYPES[control["type"]]
@@ -445,8 +443,8 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
         over = " override" if tap else ""
         lines += [
             f"    {value_type} get{name}(){over};",
-            f"    void set{name}(const {value_type}& value){over};",
-            f"    void init{name}(const {value_type}& value){over};",
+            f"    void set{name}({handler_parameter(unit, control)}){over};",
+            f"    void init{name}({handler_parameter(unit, control)}){over};",
         ]
     if sides:
         lines += [
@@ -703,7 +701,7 @@ def member_class_definition(unit, cls, algorithm_class, twin=False):
             if presets and control is presets.preset:
                 body = ["    selectPreset(value);"]
             lines += [
-                f"void {cls}::{step}{name}(const {value_type}& value) {{",
+                f"void {cls}::{step}{name}({handler_parameter(unit, control)}) {{",
                 f"    vlx::VelmarLogger::log({literal(unit['id'])}, {literal(label + ' ' + step + ', ' + LOG_FORMATS[control['type']])}, "
                 f"{log_argument(control)});",
                 *body,
@@ -915,6 +913,16 @@ def unit_base(unit):
     if not re.fullmatch(r"[A-Za-z_]\w*", unit["id"]):
         raise GenerationError(f"{where}: the id is no C++ class name")
     return base
+
+
+def handler_parameter(unit, control):
+    """The parameter of a control's set and init handlers. An amp unit takes a text by value (its
+    property slot hands the handler the slot's own copy), every other value, and every other
+    unit's text, by constant reference."""
+    value_type = CPP_TYPES[control["type"]]
+    if control["type"] == "string" and unit_base(unit).startswith("DspUnitACDAmp"):
+        return f"{value_type} value"
+    return f"const {value_type}& value"
 
 
 def input_load(unit):

@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,7 @@
 #include "dsp4-acd/AcdDatabase/ModelDefinition.h"
 #include "dsp4-acd/Catalogue/amps/ac30.h"
 #include "dsp4-acd/Catalogue/amps/acoustic.h"
+#include "dsp4-acd/Catalogue/amps/ampeg66b15.h"
 #include "dsp4-acd/Catalogue/amps/be100.h"
 #include "dsp4-acd/Catalogue/amps/bvalcornvibrato.h"
 #include "dsp4-acd/Catalogue/amps/corlansablin.h"
@@ -757,6 +759,17 @@ TEST(AmpDirectSetters, ReachTheAlgorithmsOwnOperationsWithTheirFlags) {
         }
     }
 }
+
+// An amp unit's text handlers take the text by value, every numeric handler its value by constant
+// reference; the property slot hands a text handler the slot's own copy.
+template <typename Unit> constexpr bool takesTheJackByValue() {
+    return std::is_same_v<decltype(&Unit::setInputJack), void (Unit::*)(std::string)> &&
+           std::is_same_v<decltype(&Unit::initInputJack), void (Unit::*)(std::string)> &&
+           std::is_same_v<decltype(&Unit::setBass), void (Unit::*)(const float&)>;
+}
+static_assert(takesTheJackByValue<ACD_Ampeg66B15>());
+static_assert(takesTheJackByValue<ACD_Ampeg66B15CabIR>());
+static_assert(takesTheJackByValue<ACD_Ampeg66B15KVACD>());
 
 // The reverb amps' algorithm holds its own share of the convolver the base borrowed from the
 // pool (empty when the pool had none), and gives it up before the base returns it.

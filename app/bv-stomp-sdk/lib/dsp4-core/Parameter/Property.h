@@ -4,8 +4,9 @@
 // the owner (getter, setter, initialiser). The members may be virtual, so a subclass can change
 // what a base class's parameter does.
 
-// set and init take the value by value, a text too, and hand the owner's handler a reference to
-// that copy of their own, so nothing the handler does can reach the caller's value.
+// set and init take the value by value, a text too, and hand the owner's handler that copy of
+// their own (by reference, or as the handler's own copy where it takes its value by value), so
+// nothing the handler does can reach the caller's value.
 template <typename T> class PropertySlotBase {
 public:
     virtual ~PropertySlotBase() = default;
@@ -16,10 +17,12 @@ public:
     virtual PropertySlotBase* clone() const = 0;
 };
 
-template <typename T, typename Owner> class PropertySlot : public PropertySlotBase<T> {
+// Handler is the handlers' parameter: a constant reference, or T itself for handlers that take
+// their value by value (the amp units' text handlers).
+template <typename T, typename Owner, typename Handler = const T&> class PropertySlot : public PropertySlotBase<T> {
 public:
     using Getter = T (Owner::*)();
-    using Setter = void (Owner::*)(const T&);
+    using Setter = void (Owner::*)(Handler);
 
     PropertySlot(Owner* owner, Getter getter, Setter setter, Setter initialiser)
         : owner(owner), getter(getter), setter(setter), initialiser(initialiser) {}
@@ -72,4 +75,12 @@ Property<T> bindProperty(Owner* owner, typename PropertySlot<T, Owner>::Getter g
                          typename PropertySlot<T, Owner>::Setter setter,
                          typename PropertySlot<T, Owner>::Setter initialiser) {
     return Property<T>(new PropertySlot<T, Owner>(owner, getter, setter, initialiser));
+}
+
+// The same over handlers that take the value by value.
+template <typename T, typename Owner>
+Property<T> bindProperty(Owner* owner, typename PropertySlot<T, Owner, T>::Getter getter,
+                         typename PropertySlot<T, Owner, T>::Setter setter,
+                         typename PropertySlot<T, Owner, T>::Setter initialiser) {
+    return Property<T>(new PropertySlot<T, Owner, T>(owner, getter, setter, initialiser));
 }

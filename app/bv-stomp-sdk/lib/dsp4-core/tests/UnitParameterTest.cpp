@@ -3,6 +3,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -165,6 +166,29 @@ TEST(PropertySlot, HandsEachHandlerItsOwnCopyOfTheValue) {
     slot.init(other);
     EXPECT_NE(owner.initSaw, &other);
     EXPECT_EQ(slot.get(), "8:1");
+}
+
+// Handlers that take the text by value (the amp units' text controls) bind as well, each path to
+// its own handler.
+struct TextByValue {
+    std::string setText, initText;
+    std::string get() { return setText + "/" + initText; }
+    void set(std::string v) { setText = std::move(v); }
+    void init(std::string v) { initText = std::move(v); }
+};
+
+TEST(PropertySlot, BindsHandlersThatTakeTheTextByValue) {
+    TextByValue owner;
+    Property<std::string> property = bindProperty<std::string>(&owner, &TextByValue::get, &TextByValue::set,
+                                                               &TextByValue::init);
+    const std::string jack = "bass";
+    property.set(jack);
+    property.init("guitar");
+    EXPECT_EQ(jack, "bass");
+    EXPECT_EQ(property.get(), "bass/guitar");
+    Property<std::string> copy(property);
+    copy.set("Guitar");
+    EXPECT_EQ(owner.setText, "Guitar");
 }
 
 TEST(Parameter, TakesOverTheSlotOfATemporaryPropertyAndClonesAKeptOne) {
