@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-// A block size below 1 is taken as 1, so that the input buffer holds a sample and the block-rate
-// smoothers have a finite rate.
+// A block size below 0 is taken as 0: a block of no samples runs the block's control steps and
+// writes nothing (running one sample would write past an empty output). The input buffer holds a
+// sample all the same, so that its pointer has storage.
 MemoryMan::MemoryMan(int blockSize, float sampleRate)
-    : sampleRate(sampleRate), blockSize(std::max(blockSize, 1)),
+    : sampleRate(sampleRate), blockSize(std::max(blockSize, 0)),
       input(static_cast<std::size_t>(std::max(blockSize, 1)), 0.0f), blend(control(blockSize, sampleRate)),
       level(control(blockSize, sampleRate)), feedback(control(blockSize, sampleRate)),
       lfoRate(control(blockSize, sampleRate)), depth(control(blockSize, sampleRate)),

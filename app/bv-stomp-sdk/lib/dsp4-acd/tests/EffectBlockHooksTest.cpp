@@ -2035,6 +2035,13 @@ TEST(EffectBlockHooks, TheMonoEchoesWriteNothingForABlockOfNoSamples) {
     expectEmptyBlockWritesNothing<ACD_EchoMachine>("ACD_EchoMachine");
 }
 
+// The bucket-brigade delays built with no samples a block write nothing either: the mono one keeps an
+// input buffer of one sample but runs its block over none.
+TEST(EffectBlockHooks, TheBucketBrigadeDelaysWriteNothingForABlockOfNoSamples) {
+    expectEmptyBlockWritesNothing<ACD_MemoryMan>("ACD_MemoryMan");
+    expectEmptyBlockWritesNothing<ACD_MemoryManStereo>("ACD_MemoryManStereo");
+}
+
 // Built with no samples a block, the compressors and the sustainer write nothing either: the mono
 // sums, the forwarded processes and the copies to the right all run over the empty block.
 TEST(EffectBlockHooks, TheCompressorsWriteNothingForABlockOfNoSamples) {
