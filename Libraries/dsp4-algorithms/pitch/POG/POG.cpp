@@ -82,12 +82,13 @@ void POG::setHiCut(float value, bool immediate) {
     }
 }
 
-// A NaN passes the hold to 0..1 unchanged and would leave every band's attack NaN; it is refused.
+// Held to 0..1 before the taper, an infinity too (+infinity plays as 1, -infinity as 0). A NaN
+// passes the hold unchanged and would leave every band's attack NaN; it alone is refused.
 // The value alone: the bands take the attack at once, so an init flag would have nothing to choose,
 // and the unit's attack handlers, init and set alike, pass the knob alone (its level and high-cut
 // handlers pass their init flag, those setters glide).
 void POG::setAttack(float value) {
-    if (std::isfinite(value)) {
+    if (!std::isnan(value)) {
         bank.setAll(attackTaper.calc(std::clamp(value, 0.0f, 1.0f)));
     }
 }

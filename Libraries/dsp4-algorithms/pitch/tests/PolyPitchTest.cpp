@@ -134,7 +134,8 @@ TEST(POG, ALevelPastOneGoesOnAlongItsTaper) {
     EXPECT_EQ(peakAt(1.0f, -1.0f), peakAt(1.0f, 1.0f));
 }
 
-// The attack is held to 0..1 before its taper: 1.5 plays as 1 and -1 as 0, sample for sample.
+// The attack is held to 0..1 before its taper: 1.5 and +infinity play as 1, -1 and -infinity as
+// 0, sample for sample.
 TEST(POG, TheAttackIsHeldToItsKnobsRange) {
     const auto play = [](float attack) {
         POG pog(kBlock, kRate);
@@ -148,8 +149,11 @@ TEST(POG, TheAttackIsHeldToItsKnobsRange) {
         }
         return out;
     };
+    const float infinity = std::numeric_limits<float>::infinity();
     EXPECT_EQ(play(1.5f), play(1.0f));
+    EXPECT_EQ(play(infinity), play(1.0f));
     EXPECT_EQ(play(-1.0f), play(0.0f));
+    EXPECT_EQ(play(-infinity), play(0.0f));
     EXPECT_NE(play(1.0f), play(0.0f));
 }
 

@@ -1695,6 +1695,9 @@ TEST(BuiltInListFigures, DerivedLayoutsShowWhatIsStated) {
         {"ACD_Plumes", "mode", "", "3PositionToggle", {"Si Diodes", "LEDs", "Op-Amp"}, {2, 0, 1}},
         {"ACD_MicroTronIV", "lphpbp", "", "multiPositionKnob", {"LP", "HP", "BP"}},
         {"ACD_MicroTronIV", "updown", "", "2PositionToggle", {"Up", "Down"}},
+        // The doubler's layer switch counts its layers: "1" for the single layout (0), "2" for the
+        // double one (1).
+        {"ACD_Doubler", "layers", "", "2PositionToggle", {"1", "2"}},
         {"ACD_BigFuzz", "midsswitchstate", "", "3PositionToggle", {"0", "1", "2"}},
         {"ACD_RamsHeadBmp", "midsswitchstate", "", "3PositionToggle", {"0", "1", "2"}},
         {"ACD_Chorus_CE5Mono", "highpassfilter", "Low Cut", "knob", {}},
