@@ -35,6 +35,9 @@ static_assert(std::is_same_v<decltype(&GranularVoice::setSteps), void (GranularV
 static_assert(std::is_same_v<decltype(&GranularVoice::setSpeedMode), void (GranularVoice::*)(int)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::setWindowType), void (GranularVoice::*)(int)>);
 static_assert(std::is_same_v<decltype(&GranularVoice::windowGain), float (GranularVoice::*)(float, int, float) const>);
+// A plain record with no virtual operations; the arpeggiator's step takes a sample and gives one.
+static_assert(!std::is_polymorphic_v<GranularVoice>);
+static_assert(std::is_same_v<decltype(&GranularVoice::processArp), float (GranularVoice::*)(float)>);
 // The step generator's setters take their value alone; its two operations take nothing.
 static_assert(std::is_same_v<decltype(&GranularVoice::setArpScale), void (GranularVoice::*)(int)> &&
               std::is_same_v<decltype(&GranularVoice::setArpRange), void (GranularVoice::*)(int)> &&
