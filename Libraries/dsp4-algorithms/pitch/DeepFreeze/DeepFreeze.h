@@ -39,8 +39,7 @@ public:
     void setDry(float level, bool immediate);
     void setWet(float level, bool immediate);
     // The attack, decay and glide setters take the value alone: the envelope times and the glide
-    // change at once, so the unit passes no init flag. A flag from the unit's handlers would do
-    // nothing; the setters are the algorithm's, take the value alone, and are followed.
+    // change at once, so an init flag from the unit's handlers would change nothing.
     void setAttackTime(float value);
     void setDecayTime(float value);
     void setGlissTime(float value);
