@@ -90,13 +90,12 @@ TorvaneBaffle<TrebleFilter, Rotor>::TorvaneBaffle(const Voicing& voicing, int bl
                 sampleRate / static_cast<float>(std::max(blockSize_, 1))),
       level_(voicing.levelStart, SmoothedValue::kDefaultCutoffHz,
              sampleRate / static_cast<float>(std::max(blockSize_, 1))),
-      paths_{SmoothedGainPair(0.0f, 1.0f, kPathFadeSec, sampleRate),
-             SmoothedGainPair(0.0f, 1.0f, kPathFadeSec, sampleRate)},
+      paths_{SmoothedPair(0.0f, 1.0f, kPathFadeSec, sampleRate), SmoothedPair(0.0f, 1.0f, kPathFadeSec, sampleRate)},
       noCabinet_{OnePoleLpf(6000.0f, sampleRate), OnePoleLpf(6000.0f, sampleRate)}, treble_(std::move(treble)),
       outputRotation_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), preGain_(voicing.preGain), tag_(voicing.tag),
       postGain_(voicing.postGain) {
     rampCurve_.init(tables::endpoints(tables::kTorvaneRampScaleTaper));
-    for (SmoothedGainPair& path : paths_) {
+    for (SmoothedPair& path : paths_) {
         path.snap();
     }
     setUpRotor(rotor_);
@@ -141,7 +140,7 @@ void TorvaneBaffle<TrebleFilter, Rotor>::setLevelDb(float db, bool immediate) {
 
 template <class TrebleFilter, class Rotor>
 void TorvaneBaffle<TrebleFilter, Rotor>::setCabinetPath(bool cabinet) {
-    for (SmoothedGainPair& path : paths_) {
+    for (SmoothedPair& path : paths_) {
         path.setTargets(cabinet ? 0.0f : 1.0f, cabinet ? 1.0f : 0.0f);
     }
 }
@@ -251,7 +250,7 @@ void TorvaneBaffle<TrebleFilter, Rotor>::process(const float* inL, const float* 
             copy[i] = lowPass.process(channel[i]);
         }
         cabinets_[static_cast<std::size_t>(side)].process(channel, channel, n);
-        paths_[static_cast<std::size_t>(side)].process(copy, copy + n, channel, channel);
+        paths_[static_cast<std::size_t>(side)].mix(copy, copy + n, channel, channel);
     }
 
     retune(treble_, trebleHz_.process());

@@ -157,7 +157,9 @@ private:
     SmoothedValue pedalPosition_;
     SmoothedValue trebleHz_;
     SmoothedValue level_;
-    std::array<SmoothedGainPair, 2> paths_; // left, right: (no cabinet, cabinet)
+    // Left, right: (no cabinet, cabinet), the speaker mixes' gain pairs; the block cross-fades each
+    // side with the pair's own mix, the step a SmoothedGainPair runs as its process.
+    std::array<SmoothedPair, 2> paths_;
     std::array<OnePoleLpf, 2> noCabinet_;
     std::array<TrebleFilter, 2> treble_;
     LfoSine outputRotation_;
