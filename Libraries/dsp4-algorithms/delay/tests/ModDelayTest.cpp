@@ -375,6 +375,25 @@ TEST(ModDelayJUX, TheLongestTimeWithItsLargestModulationIsReadInsideTheLine) {
     }
 }
 
+// A time of no delay (a fresh core, its time never set, stands at 0 s) reads one sample back, the
+// sample written last, not the slot about to be written, which holds the line's oldest sample: an
+// impulse comes back on the next sample, at half on each side of the centred echo, and not a whole
+// line later.
+TEST(ModDelay, ATimeOfNoDelayReadsTheSampleWrittenLast) {
+    ModDelay full(kBlock, kRate);
+    ModDelayJUX compact(kBlock, kRate);
+    for (ModDelayCore* delay : {static_cast<ModDelayCore*>(&full), static_cast<ModDelayCore*>(&compact)}) {
+        delay->setMix(1.0f, true);
+        ASSERT_EQ(delay->getDelaySmoother().getCurrent(), 0.0f);
+        std::vector<float> impulse(static_cast<std::size_t>(delay->getLineLength()) + 2 * kBlock, 0.0f);
+        impulse[0] = 1.0f; // 2 into the line: both inputs carry it
+        const std::vector<float> out = runLeft(*delay, impulse);
+        for (std::size_t n = 0; n < out.size(); ++n) {
+            ASSERT_EQ(out[n], n == 1 ? 1.0f : 0.0f) << delay->getLineLength() << " cells, sample " << n;
+        }
+    }
+}
+
 // Each delay reads a fractional time in its own arithmetic, bit for bit: the full delay
 // x0 + f·x1 − f·y, the compact one x0 + f·(x1 − y).
 TEST(ModDelay, EachDelayReadsAFractionalTimeInItsOwnArithmetic) {
