@@ -265,6 +265,25 @@ TEST(StatedDriveCurves, BluesDriver) {
     for (const float scale : {kBluesDriverSpline256.scale, kBluesDriverSpline50.scale, kBluesDriverSpline100.scale}) {
         EXPECT_EQ(scale, 1.0f);
     }
+    // Each is a monotonic saturator: it never falls, across its domain and on past either end, where
+    // its end lines rise too.
+    const struct {
+        const Curve& curve;
+        float lo, hi;
+    } domains[] = {{curves[0], kBluesDriverSpline256.lo, kBluesDriverSpline256.hi},
+                   {curves[1], kBluesDriverSpline50.lo, kBluesDriverSpline50.hi},
+                   {curves[2], kBluesDriverSpline100.lo, kBluesDriverSpline100.hi}};
+    for (const auto& d : domains) {
+        const float from = d.lo - 0.5f * (d.hi - d.lo);
+        const float to = d.hi + 0.5f * (d.hi - d.lo);
+        double last = d.curve.value(from);
+        for (int i = 1; i <= 20000; ++i) {
+            const float x = from + (to - from) * static_cast<float>(i) / 20000.0f;
+            const double y = d.curve.value(x);
+            ASSERT_GE(y, last) << "curve " << d.curve.name << " falls at " << x;
+            last = y;
+        }
+    }
 }
 
 TEST(StatedDriveCurves, DS1) {
@@ -1145,6 +1164,39 @@ TEST(StatedDriveCurves, Palladium) {
     for (const auto& r : ranges) {
         EXPECT_NEAR(r.tableLo, r.lo, r.within) << r.name;
         EXPECT_NEAR(r.tableHi, r.hi, r.within) << r.name;
+    }
+    // Each rises from its lower to its upper limit through 0: at 0 it stands within a thousandth of
+    // its swing of 0, below 0 it is negative and above it positive, and across its range and on past
+    // either end it never falls (by more than 2e-5 of its swing: where it lies flat against a limit
+    // the fit meets the limit row to that). The shape is the table's: its rows are read in double
+    // here, since in float the cubic's terms, taken at the input itself, cancel to a few units in
+    // their last place where the curve lies flat.
+    const std::vector<Curve> shapes = {wideCurveOf("preamp", kPalladiumPreampCurve),
+                                       wideCurveOf("boost", kPalladiumBoostCurve),
+                                       wideCurveOf("resonance", kPalladiumResonanceCurve),
+                                       wideCurveOf("resonance saturation", kPalladiumResonanceSaturation),
+                                       wideCurveOf("gain", kPalladiumGainCurve),
+                                       wideCurveOf("gain saturation", kPalladiumGainSaturation)};
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+        const Curve& c = shapes[k];
+        const double lo = ranges[k].tableLo;
+        const double hi = ranges[k].tableHi;
+        const double swing = c.value(static_cast<float>(3.0 * hi)) - c.value(static_cast<float>(3.0 * lo));
+        EXPECT_NEAR(c.value(0.0f), 0.0, 1e-3 * swing) << c.name << " at 0";
+        const double from = 1.5 * lo;
+        const double to = 1.5 * hi;
+        double last = c.value(static_cast<float>(from));
+        for (int i = 1; i <= 20000; ++i) {
+            const auto x = static_cast<float>(from + (to - from) * i / 20000.0);
+            const double y = c.value(x);
+            ASSERT_GE(y, last - 2e-5 * swing) << "curve " << c.name << " falls at " << x;
+            if (x < -1e-3 * hi) {
+                ASSERT_LT(y, 0.0) << "curve " << c.name << " at " << x;
+            } else if (x > 1e-3 * hi) {
+                ASSERT_GT(y, 0.0) << "curve " << c.name << " at " << x;
+            }
+            last = y;
+        }
     }
 
     // Where each curve first reaches 90 % of its upper limit, found on a fine scan up from 0. The three
