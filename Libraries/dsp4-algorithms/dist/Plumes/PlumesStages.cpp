@@ -131,7 +131,7 @@ BlumesToneFilter::BlumesToneFilter(int length, float rate)
 PlumesToneFilter::PlumesToneFilter(int length, float rate)
     : ThirdOrderNetworkFilter(kPlumesToneNetwork, length, rate) {}
 
-PlumesClipper::PlumesClipper(int blockSize, float sampleRate, int factor)
+ModeCurveClipper::ModeCurveClipper(int blockSize, float sampleRate, int factor)
     : length(std::max(blockSize, 0) * factor), rate(sampleRate * static_cast<float>(factor)),
       stages{pieceStage<tables::kPlumesLedLowerCurve>(blockSize, factor),
              pieceStage<tables::kPlumesLedMiddleCurve>(blockSize, factor),
@@ -143,11 +143,11 @@ PlumesClipper::PlumesClipper(int blockSize, float sampleRate, int factor)
              pieceStage<tables::kPlumesSiliconMiddleCurve>(blockSize, factor),
              pieceStage<tables::kPlumesSiliconUpperCurve>(blockSize, factor)} {}
 
-void PlumesClipper::setMode(unsigned m) {
+void ModeCurveClipper::setMode(unsigned m) {
     mode = static_cast<int>(std::min(m, 2u));
 }
 
-void PlumesClipper::process(float* buffer, const float* dry, float blend) {
+void ModeCurveClipper::process(float* buffer, const float* dry, float blend) {
     const int m = mode;
     const Voicing& v = kVoicings[m];
     // Each piece is read through its spline's calc body (evaluate), called directly: through the

@@ -10,9 +10,10 @@
 // three-voicing curve clipper and the output level. Every stage belongs to its pedal's audio
 // thread; nothing here allocates after construction.
 //
-// The unit's block code runs these stages as a mode curve clipper (PlumesClipper), pre- and
-// post-clip filters and a smoothed gain stage; the classes below hold each stage's members and
-// behaviour. The clipper's per-sample arithmetic is the block's own (see PlumesClipper).
+// The unit's block code runs these stages as a mode curve clipper (ModeCurveClipper, which each
+// pedal holds as its PlumesClipper), pre- and post-clip filters and a smoothed gain stage; the
+// classes below hold each stage's members and behaviour. The clipper's per-sample arithmetic is the
+// block's own (see ModeCurveClipper).
 
 // An analog third-order network H(s) = (N3·s³ + N2·s² + N1·s + N0) / (D3·s³ + D2·s² + D1·s + D0)
 // whose coefficients are quadratics c0 + c1·u + c2·u² in a control position u.
@@ -99,17 +100,15 @@ public:
 // cancel near the identity, and in float they left steps of about 0.004 in its output.
 // Each piece is a curve stage over a CubicSpline<128, double> with a work buffer of one oversampled
 // block; the clipper reads each sample's piece through the spline's calc.
-//
-// Named after the algorithm that owns it, as the pedals' stages are; the unit only drives it.
-class PlumesClipper {
+class ModeCurveClipper {
 public:
     static constexpr float kUpperLimit = 8.37f;
     static constexpr float kLowerLimit = -8.06f;
 
     // Built for blocks of blockSize samples at sampleRate, oversampled by factor.
-    PlumesClipper(int blockSize, float sampleRate, int factor);
-    PlumesClipper(const PlumesClipper&) = delete;
-    PlumesClipper& operator=(const PlumesClipper&) = delete;
+    ModeCurveClipper(int blockSize, float sampleRate, int factor);
+    ModeCurveClipper(const ModeCurveClipper&) = delete;
+    ModeCurveClipper& operator=(const ModeCurveClipper&) = delete;
 
     // Modes above 2 (a negative int taken as unsigned among them) select 2.
     void setMode(unsigned mode);
@@ -125,7 +124,17 @@ private:
     std::array<Stage, 9> stages; // mode 0 lower, middle, upper; mode 1 ...; mode 2 ...
 };
 
-// The output level, gliding with a 3.2 ms time constant, one step per sample.
+// The clipping switch as Plumes and Blumes hold it, named after the pedals that own it as their
+// other stages are: the shared mode curve clipper, built with (blockSize, sampleRate, 4).
+class PlumesClipper : public ModeCurveClipper {
+public:
+    using ModeCurveClipper::ModeCurveClipper;
+};
+
+// The output level, gliding with a 3.2 ms time constant, one step per sample: the pedals' smoothed
+// gain stage. It is a class of its own rather than the amps' SmoothedGainStage, which holds its
+// target at a floor of 10^-5 (a level knob at 0 would then never silence the pedal) and runs from a
+// source range into another buffer.
 class PlumesLevel {
 public:
     PlumesLevel(int blockSize, float sampleRate);

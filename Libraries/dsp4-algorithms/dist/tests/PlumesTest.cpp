@@ -32,8 +32,10 @@
 
 // Each stage runs over the length it was built for: the call takes the buffers alone.
 static_assert(std::is_same_v<decltype(&ThirdOrderNetworkFilter::process), void (ThirdOrderNetworkFilter::*)(float*)>);
-static_assert(std::is_same_v<decltype(&PlumesClipper::process),
-                             void (PlumesClipper::*)(float*, const float*, float)>);
+// The clipping switch is the shared mode curve clipper, held by each pedal under its own name.
+static_assert(std::is_same_v<decltype(&ModeCurveClipper::process),
+                             void (ModeCurveClipper::*)(float*, const float*, float)>);
+static_assert(std::is_base_of_v<ModeCurveClipper, PlumesClipper>);
 static_assert(std::is_same_v<decltype(&PlumesLevel::process), void (PlumesLevel::*)(float*)>);
 // The pedals' knobs take the value and the init flag, the clipping switch its position alone.
 static_assert(std::is_same_v<decltype(&Plumes::setGain), void (Plumes::*)(float, bool)>);

@@ -324,6 +324,23 @@ TEST(AmpHookBuffers, TheVariantsOfOneAmpRunItAlike) {
                                                                  {"contour", vlx::WireValueVariant(true)},
                                                                  {"overdrive", vlx::WireValueVariant(true)},
                                                                  {"drive", vlx::WireValueVariant(0.8f)}});
+    // The '59 Dorrick and the Dorrick TV, each one amp on its plain and its cabinet base: the same
+    // algorithm calls for the same controls, every knob moved and the TV's two switches on.
+    expectOneAmpOnItsBases<ACD_BV59Dorrick, ACD_BV59DorrickCabIR>("BV59Dorrick",
+                                                                  {{"brightvolume", vlx::WireValueVariant(0.7f)},
+                                                                   {"normalvolume", vlx::WireValueVariant(0.8f)},
+                                                                   {"treble", vlx::WireValueVariant(0.3f)},
+                                                                   {"bass", vlx::WireValueVariant(0.6f)},
+                                                                   {"middle", vlx::WireValueVariant(0.2f)},
+                                                                   {"presence", vlx::WireValueVariant(0.9f)}});
+    expectOneAmpOnItsBases<ACD_BVDorrickTV, ACD_BVDorrickTVCabIR>("BVDorrickTV",
+                                                                  {{"gain", vlx::WireValueVariant(0.8f)},
+                                                                   {"bass", vlx::WireValueVariant(0.3f)},
+                                                                   {"mid", vlx::WireValueVariant(0.7f)},
+                                                                   {"treb", vlx::WireValueVariant(0.2f)},
+                                                                   {"mastervolume", vlx::WireValueVariant(0.6f)},
+                                                                   {"deep", vlx::WireValueVariant(true)},
+                                                                   {"bright", vlx::WireValueVariant(true)}});
 }
 
 // The amps on the shared bases that the lists above leave out, or run one way only: each stereo
