@@ -145,7 +145,8 @@ void FiveBandParamEQ::process(const float* inLeft, const float* inRight, float* 
     // on every block. The one thing the skip changes is the shelves' and the bell's "Invalid Q
     // Argument" record of a Q at or below 0: it comes with each re-tune that hands such a Q over,
     // so once per change here rather than six times a band on every block, an error log flooded
-    // from the audio thread for as long as the Q stays there.
+    // from the audio thread for as long as the Q stays there (and each error record flushes
+    // standard output, a locked call the block must not make).
     for (std::size_t b = 0; b < bands.size(); ++b) {
         const Tuning now{bitsOf(gainDb[b]), bitsOf(frequency[b]), bitsOf(q[b]), true};
         Tuning& last = tunings[b];
