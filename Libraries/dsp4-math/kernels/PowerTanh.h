@@ -11,7 +11,11 @@
 //
 //   y = sign(u)·(2 / (1 + 2^(log2 e · -2.2 · 2^(e · log2 c))) - 1),  0 where c is not above 0,
 //
-// that is tanh(1.1·c^e) in fastLog2 and fastPow2. plain is one value (the readable reference);
+// that is tanh(1.1·c^e) in fastLog2 and fastPow2. The limit at 64 changes no value: for every
+// exponent from 0.5 to 2 the curve is exactly 1 in float from |u| = 58 at the latest, and stays 1
+// for larger inputs. It is there for inputs far beyond it (an infinity, or |u| past about 1e20
+// at exponent 2), whose fastPow2 argument would overflow the integer conversion of its bit pattern
+// and give a value that is no part of the curve. plain is one value (the readable reference);
 // eight takes eight values and their exponents in the lanes of one vector, each lane plain's steps
 // in their order. Every intermediate is within the 32-bit integer range for exponents up to 2, so
 // the vector conversions give the scalar ones' values and both forms the same bits. eight is
