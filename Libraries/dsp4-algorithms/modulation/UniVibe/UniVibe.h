@@ -27,7 +27,7 @@
 //
 // The rate table and the four stage waveform tables are constants shared by every instance, held
 // with the library's other constant tables: the vibrato reads its rate grid as rateTable (stored as
-// tables::kUniVibeRateTable) and the stage waveforms under the names their own tables carry,
+// tables::kUniVibeRateTable) and its stage waveforms as stageWaveforms, the sets
 // tables::kUniVibeStage1Curves to kUniVibeStage4Curves. The waveforms are the curve sets' own
 // values, and they reach past the narrow ranges a smooth stand-in sweep would keep: stage 1 peaks
 // at up to 2470 Hz, stage 3 rests at up to 640 Hz and peaks at up to 22 kHz, stage 4 rests at up to
@@ -39,6 +39,10 @@ public:
     // The LFO rate in Hz at each intensity row (0..5) and speed column (0..8).
     static constexpr const float (&rateTable)[tables::kUniVibeRateRows][tables::kUniVibeRateColumns] =
         tables::kUniVibeRateTable;
+    // Each stage's corner frequencies over one LFO cycle, per grid cell (stage 1 first, stage 4 last).
+    static constexpr const tables::UniVibeCurveSet* stageWaveforms[4] = {
+        &tables::kUniVibeStage1Curves, &tables::kUniVibeStage2Curves, &tables::kUniVibeStage3Curves,
+        &tables::kUniVibeStage4Curves};
 
     UniVibe(int blockSize, float sampleRate);
 

@@ -33,6 +33,11 @@ static_assert(std::is_same_v<decltype(&UniVibe::setMode), void (UniVibe::*)(int,
 static_assert(std::is_same_v<decltype(&UniVibe::setInputBufferMode), void (UniVibe::*)(int, bool)>);
 static_assert(std::is_void_v<decltype(std::declval<UniVibe&>().setMode(0))>);
 static_assert(std::is_void_v<decltype(std::declval<UniVibe&>().setInputBufferMode(0))>);
+// The four stage waveform tables, stage 1 (the first the signal meets) to stage 4.
+static_assert(UniVibe::stageWaveforms[0] == &tables::kUniVibeStage1Curves &&
+              UniVibe::stageWaveforms[1] == &tables::kUniVibeStage2Curves &&
+              UniVibe::stageWaveforms[2] == &tables::kUniVibeStage3Curves &&
+              UniVibe::stageWaveforms[3] == &tables::kUniVibeStage4Curves);
 // A phase stage: built from (block size, rate, stage weight, low gain, high gain); the corner in Hz
 // alone; one sample in, one out, and a block from input to output.
 static_assert(std::is_constructible_v<UniVibePhaseStage, int, float, float, float, float>);
