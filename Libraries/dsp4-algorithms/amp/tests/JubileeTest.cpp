@@ -152,6 +152,34 @@ TYPED_TEST(JubileeChannels, HostileSettersGiveBoundedFiniteOutputWithoutAllocati
         [&](float* l, float*, float* out) { amp.process(l, l + kBlock, out); });
 }
 
+// A NaN input sample plays as a 0 sample, bit for bit, in that block and every later one: held into the
+// preamp's oversampled block as it is, it would stay in the anti-imaging cascade's state for good
+// (the stages after it read the cascade's NaN as 0, and the channel would fall silent for the unit's
+// life), while the master, if closed, would hand the power amp a NaN of its own.
+TYPED_TEST(JubileeChannels, ANaNInputSamplePlaysAsZero) {
+    TypeParam spoilt(kBlock, kRate, 1.0f), clean(kBlock, kRate, 1.0f);
+    initialise(spoilt);
+    initialise(clean);
+    std::vector<float> outSpoilt(kBlock), outClean(kBlock);
+    float loudest = 0.0f;
+    for (int b = 0; b < 12; ++b) {
+        std::vector<float> in = noise(kBlock, 500u + static_cast<unsigned>(b));
+        std::vector<float> inClean = in;
+        if (b == 2) {
+            in[17] = std::numeric_limits<float>::quiet_NaN();
+            inClean[17] = 0.0f;
+        }
+        spoilt.process(in.data(), outSpoilt.data());
+        clean.process(inClean.data(), outClean.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(bitsOf(outSpoilt[static_cast<std::size_t>(i)]), bitsOf(outClean[static_cast<std::size_t>(i)]))
+                << "block " << b << ", sample " << i;
+            loudest = std::max(loudest, std::fabs(outClean[static_cast<std::size_t>(i)]));
+        }
+    }
+    EXPECT_GT(loudest, 1e-3f) << "the channel plays, so the comparison means something";
+}
+
 // The ranges of the curves the chain runs: the first triode clamps its input to [-6, 6]; the later
 // triodes, the power amp's splitter halves and its grid-bias tubes hold constant beyond theirs.
 // As built, a channel's gain network stands snapped at 0.5, its three tone controls at 0.5 (the stack
