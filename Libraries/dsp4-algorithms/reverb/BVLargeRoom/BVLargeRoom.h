@@ -7,8 +7,8 @@
 // Decay 0..1 gives a loop gain of 0.3556..0.8, RoomSize 0..100 ms.
 // The network and the control mapping are BVRoomReverb's (reverb/common/BVHallRoomReverb.h), the
 // voicing is in reverb/common/BVReverbVoicings.cpp.
-class BVLargeRoom : public BVRoomReverb {
+class BVLargeRoom : public BVRoomReverb<BVLargeRoomLaws> {
 public:
     BVLargeRoom(int blockSize, float sampleRate)
-        : BVRoomReverb(blockSize, sampleRate, bvvoicing::largeRoom(), bvvoicing::largeRoomLaws()) {}
+        : BVRoomReverb(blockSize, sampleRate, bvvoicing::largeRoom()) {}
 };

@@ -7,8 +7,8 @@
 // a loop gain of 0..0.3556, RoomSize 0..30 ms.
 // The network and the control mapping are BVRoomReverb's (reverb/common/BVHallRoomReverb.h), the
 // voicing is in reverb/common/BVReverbVoicings.cpp.
-class BVSmallRoom : public BVRoomReverb {
+class BVSmallRoom : public BVRoomReverb<BVSmallRoomLaws> {
 public:
     BVSmallRoom(int blockSize, float sampleRate)
-        : BVRoomReverb(blockSize, sampleRate, bvvoicing::smallRoom(), bvvoicing::smallRoomLaws()) {}
+        : BVRoomReverb(blockSize, sampleRate, bvvoicing::smallRoom()) {}
 };

@@ -51,85 +51,88 @@ void BVHallReverb::setRateScale(float percent) {
     engine.setInnerRateScale(percent);
 }
 
-BVRoomReverb::BVRoomReverb(int blockSize, float sampleRate, const BVReverbVoicing& voicing, const BVRoomLaws& laws)
+template <class Laws>
+BVRoomReverb<Laws>::BVRoomReverb(int blockSize, float sampleRate, const BVReverbVoicing& voicing)
     : blockSize(blockSize), sampleRate(sampleRate), engine(sampleRate, static_cast<float>(blockSize), voicing),
-      lowShelfGain(0.0f, TimeConstantSec{kLowShelfSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
-      laws(laws) {}
+      lowShelfGain(0.0f, TimeConstantSec{kLowShelfSmoothingSec}, sampleRate / static_cast<float>(blockSize)) {}
 
-void BVRoomReverb::setPreDelay(float ms) {
+template <class Laws> void BVRoomReverb<Laws>::setPreDelay(float ms) {
     engine.setPreDelay(clampControl(ms, 0.0f, 500.0f));
 }
 
-void BVRoomReverb::setDamping(float value) {
+template <class Laws> void BVRoomReverb<Laws>::setDamping(float value) {
     engine.setDamping(clampControl(0.8f * value, 0.0f, 0.8f));
 }
 
-void BVRoomReverb::setDecay(float value) {
-    const float lo = laws.decayOffset;
-    const float hi = laws.decayOffset + laws.decayScale;
-    engine.setDecay(clampControl(laws.decayScale * value + laws.decayOffset, lo, std::min(hi, 0.8f)));
+template <class Laws> void BVRoomReverb<Laws>::setDecay(float value) {
+    const float lo = Laws::decayOffset;
+    const float hi = Laws::decayOffset + Laws::decayScale;
+    engine.setDecay(clampControl(Laws::decayScale * value + Laws::decayOffset, lo, std::min(hi, 0.8f)));
 }
 
-void BVRoomReverb::setDiffusion(float value) {
+template <class Laws> void BVRoomReverb<Laws>::setDiffusion(float value) {
     engine.setDiffusion(clampControl(0.6f * value + 0.2f, 0.2f, 0.8f));
 }
 
-void BVRoomReverb::setHighShelfGaindB(float db) {
+template <class Laws> void BVRoomReverb<Laws>::setHighShelfGaindB(float db) {
     engine.setHighShelfGaindB(clampControl(db, -12.0f, 12.0f));
 }
 
-void BVRoomReverb::setLowShelfGaindB(float db) {
+template <class Laws> void BVRoomReverb<Laws>::setLowShelfGaindB(float db) {
     lowShelfGain.setTarget(clampControl(db, -12.0f, 12.0f));
 }
 
-void BVRoomReverb::setMix(float mix) {
+template <class Laws> void BVRoomReverb<Laws>::setMix(float mix) {
     engine.setMix(clampControl(mix, 0.0f, 1.0f));
 }
 
-void BVRoomReverb::setRoomSize(float ms) {
-    engine.setTankSizeMs(clampControl(ms, 0.0f, laws.roomSizeMaxMs));
+template <class Laws> void BVRoomReverb<Laws>::setRoomSize(float ms) {
+    engine.setTankSizeMs(clampControl(ms, 0.0f, Laws::roomSizeMaxMs));
 }
 
-void BVRoomReverb::setHighShelfFreq(float hz) {
+template <class Laws> void BVRoomReverb<Laws>::setHighShelfFreq(float hz) {
     engine.setHighShelfFreq(clampControl(hz, 1000.0f, 4000.0f));
 }
 
-void BVRoomReverb::setLowShelfFreq(float hz) {
+template <class Laws> void BVRoomReverb<Laws>::setLowShelfFreq(float hz) {
     engine.setLowShelfFreq(clampControl(hz, 1000.0f, 4000.0f));
 }
 
-void BVRoomReverb::setLineSizeMs(float ms) {
+template <class Laws> void BVRoomReverb<Laws>::setLineSizeMs(float ms) {
     engine.setLineSizeMs(clampControl(ms, 0.0f, 100.0f));
 }
 
-void BVRoomReverb::setOuterModDepth(float depth) {
+template <class Laws> void BVRoomReverb<Laws>::setOuterModDepth(float depth) {
     engine.setOuterModDepth(clampControl(depth, 0.0f, 1.0f));
 }
 
-void BVRoomReverb::setInnerModDepth(float depth) {
+template <class Laws> void BVRoomReverb<Laws>::setInnerModDepth(float depth) {
     engine.setInnerModDepth(clampControl(depth, 0.0f, 1.0f));
 }
 
-void BVRoomReverb::setOuterModRangeMs(float ms) {
+template <class Laws> void BVRoomReverb<Laws>::setOuterModRangeMs(float ms) {
     engine.setOuterModRangeMs(clampControl(ms, 0.0f, 10.0f));
 }
 
-void BVRoomReverb::setInnerModRangeMs(float ms) {
+template <class Laws> void BVRoomReverb<Laws>::setInnerModRangeMs(float ms) {
     engine.setInnerModRangeMs(clampControl(ms, 0.0f, 10.0f));
 }
 
-void BVRoomReverb::setOuterRateScale(float percent) {
+template <class Laws> void BVRoomReverb<Laws>::setOuterRateScale(float percent) {
     engine.setOuterRateScale(clampControl(percent, 0.0f, 200.0f));
 }
 
-void BVRoomReverb::setInnerRateScale(float percent) {
+template <class Laws> void BVRoomReverb<Laws>::setInnerRateScale(float percent) {
     engine.setInnerRateScale(clampControl(percent, 0.0f, 200.0f));
 }
 
-void BVRoomReverb::setOuterDamping(float pole) {
+template <class Laws> void BVRoomReverb<Laws>::setOuterDamping(float pole) {
     engine.setOuterDamping(clampControl(pole, 0.0f, 1.0f));
 }
 
-void BVRoomReverb::setInnerDamping(float pole) {
+template <class Laws> void BVRoomReverb<Laws>::setInnerDamping(float pole) {
     engine.setInnerDamping(clampControl(pole, 0.0f, 1.0f));
 }
+
+template class BVRoomReverb<BVLargeRoomLaws>;
+template class BVRoomReverb<BVSmallRoomLaws>;

@@ -98,14 +98,10 @@ private:
     SmoothedValue lowShelfGain;
 };
 
-// The two rooms differ in their decay law and their largest room size.
-struct BVRoomLaws {
-    float decayScale;
-    float decayOffset;
-    float roomSizeMaxMs;
-};
-
-class BVRoomReverb : public BVHallRoomReverbBase<BVRoomReverb> {
+// The two rooms differ only in their decay law and their largest room size: each room's laws type
+// gives them as constants (BVLargeRoomLaws, BVSmallRoomLaws), so a room holds no more than its
+// block size, rate, engine and low-shelf glide.
+template <class Laws> class BVRoomReverb : public BVHallRoomReverbBase<BVRoomReverb<Laws>> {
 public:
     void setPreDelay(float ms);
     // Damping 0..1: pole 0..0.8.
@@ -132,16 +128,30 @@ public:
     void setInnerDamping(float pole);
 
 protected:
-    BVRoomReverb(int blockSize, float sampleRate, const BVReverbVoicing& voicing, const BVRoomLaws& laws);
+    BVRoomReverb(int blockSize, float sampleRate, const BVReverbVoicing& voicing);
 
 private:
-    friend class BVHallRoomReverbBase<BVRoomReverb>;
+    friend class BVHallRoomReverbBase<BVRoomReverb<Laws>>;
 
     int blockSize;
     float sampleRate;
     BVReverbEngine engine;
     SmoothedValue lowShelfGain;
-    // Past the rooms' own members: the large and the small room share every step and differ only in
-    // these figures of their decay and room-size laws, which the one class reads here.
-    BVRoomLaws laws;
 };
+
+// The large room's Decay 0..1 gives 0.3556..0.8 and its RoomSize runs to 100 ms.
+struct BVLargeRoomLaws {
+    static constexpr float decayScale = 0.4444f;
+    static constexpr float decayOffset = 0.3556f;
+    static constexpr float roomSizeMaxMs = 100.0f;
+};
+
+// The small room's Decay 0..1 gives 0..0.3556 and its RoomSize runs to 30 ms.
+struct BVSmallRoomLaws {
+    static constexpr float decayScale = 0.3556f;
+    static constexpr float decayOffset = 0.0f;
+    static constexpr float roomSizeMaxMs = 30.0f;
+};
+
+extern template class BVRoomReverb<BVLargeRoomLaws>;
+extern template class BVRoomReverb<BVSmallRoomLaws>;

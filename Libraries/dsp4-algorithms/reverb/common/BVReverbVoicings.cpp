@@ -83,14 +83,6 @@ BVReverbVoicing smallRoom() {
     return v;
 }
 
-BVRoomLaws largeRoomLaws() {
-    return {0.4444f, 0.3556f, 100.0f};
-}
-
-BVRoomLaws smallRoomLaws() {
-    return {0.3556f, 0.0f, 30.0f};
-}
-
 BVPlateVoicing largePlate() {
     BVReverbVoicing e = kLargeHall;
     e.dampingMode = 1; // a high-cut and a low-cut shelf per stage

@@ -11,8 +11,6 @@ BVReverbVoicing largeHall();
 BVReverbVoicing smallHall();
 BVReverbVoicing largeRoom();
 BVReverbVoicing smallRoom();
-BVRoomLaws largeRoomLaws();
-BVRoomLaws smallRoomLaws();
 BVPlateVoicing largePlate();
 BVPlateVoicing smallPlate();
 

@@ -119,6 +119,19 @@ static_assert(std::is_same_v<decltype(&BVReverbEngine::setTankSizeMs), void (BVR
 static_assert(std::is_same_v<decltype(&BVReverbEngine::setTankSizePercent), void (BVReverbEngine::*)(float)>);
 static_assert(std::is_same_v<decltype(&BVReverbEngine::setTapMode), void (BVReverbEngine::*)(int)>);
 
+// A room holds its block size, rate, engine and low-shelf glide and nothing more: its decay and
+// room-size laws are constants of its type, not figures each room carries.
+namespace {
+struct RoomFields {
+    int blockSize;
+    float sampleRate;
+    BVReverbEngine engine;
+    SmoothedValue lowShelfGain;
+};
+} // namespace
+static_assert(sizeof(BVLargeRoom) == sizeof(RoomFields));
+static_assert(sizeof(BVSmallRoom) == sizeof(RoomFields));
+
 namespace {
 
 using namespace reverbtest;
