@@ -1,13 +1,16 @@
 #include "delay/Ducking/BoilerPlateDucking.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "delay/common/DelayTime.h"
 #include "delay/common/Levels.h"
 
+// A negative block size is held at 0 (a block of nothing): taken as unsigned it would size the key
+// buffer past any memory.
 BoilerPlateDucking::BoilerPlateDucking(int blockSize, float sampleRate, float maxDelaySec)
     : maxDelaySec(maxDelaySec), core({0.5f}, {1.0f, 1.0f}, maxDelaySec, 0.0f, sampleRate, blockSize),
-      blockSize(blockSize), sideChain(static_cast<std::size_t>(blockSize), 0.0f) {
+      blockSize(std::max(blockSize, 0)), sideChain(static_cast<std::size_t>(this->blockSize), 0.0f) {
     core.setDryLevel(0.0f, true);
 }
 

@@ -684,3 +684,15 @@ TEST(DuckingBlockHelpers, FollowerScaleAndScaleAdd) {
     ducking::scale(in.data(), dst.data(), 4, -0.5f);
     EXPECT_EQ(dst, (std::vector<float>{1.0f, -0.0f, -0.0f, -5.0f}));
 }
+
+// A wrapper built for a negative block size has an empty key buffer and a block of it is nothing:
+// the size taken as unsigned would ask for a buffer past any memory and end the program.
+TEST(BoilerPlateDucking, ANegativeBlockSizeBuildsEmptyAndProcessesNothing) {
+    BoilerPlateDucking delay(-8, kRate, 2.0f);
+    float in[1] = {0.5f};
+    float outL[1] = {7.0f};
+    float outR[1] = {7.0f};
+    delay.process(in, in, outL, outR);
+    EXPECT_EQ(outL[0], 7.0f);
+    EXPECT_EQ(outR[0], 7.0f);
+}
