@@ -771,6 +771,51 @@ static_assert(takesTheJackByValue<ACD_Ampeg66B15>());
 static_assert(takesTheJackByValue<ACD_Ampeg66B15CabIR>());
 static_assert(takesTheJackByValue<ACD_Ampeg66B15KVACD>());
 
+// The B-15 units keep and report whatever jack text they are given, while the amp takes any text
+// but "guitar" (compared exactly, so "Guitar" and "" too) as the bass jack: such a unit sounds as
+// one set to "bass", and a "guitar" unit sounds otherwise.
+template <typename Unit> void expectTheJackTextKeptAndUnknownTextsOnBass(const char* volumeControl) {
+    const auto run = [volumeControl](const std::string& jack, bool init) {
+        Probe<Unit> unit;
+        // The KV amp starts with its volume stage shut until "gain" comes in.
+        unit.template init<float>(volumeControl, 0.5f);
+        init ? unit.template init<std::string>("inputjack", jack) : unit.template set<std::string>("inputjack", jack);
+        EXPECT_EQ(unit.getInputJack(), jack);
+        // The amp alone, past the base's gate and level: the jack's filter is what moves.
+        std::vector<float> out;
+        for (int block = 0; block < 4; ++block) {
+            Block b;
+            for (int i = 0; i < kFrames; ++i) {
+                b.inL[static_cast<std::size_t>(i)] = 0.2f * std::sin(0.7f * static_cast<float>(block * kFrames + i));
+                b.inR[static_cast<std::size_t>(i)] = 0.5f * b.inL[static_cast<std::size_t>(i)];
+            }
+            unit.getAlgorithm().process(b.inL.data(), b.inR.data(), b.outL.data(), b.outR.data());
+            EXPECT_EQ(b.outL, b.outR);
+            out.insert(out.end(), b.outL.begin(), b.outL.end());
+        }
+        return out;
+    };
+    {
+        Probe<Unit> fresh;
+        EXPECT_EQ(fresh.getInputJack(), "guitar");
+    }
+    for (const bool init : {true, false}) {
+        SCOPED_TRACE(init ? "init" : "set");
+        const std::vector<float> bass = run("bass", init);
+        EXPECT_NE(run("guitar", init), bass);
+        for (const char* unknown : {"Guitar", "", "keyboard"}) {
+            SCOPED_TRACE(std::string("\"") + unknown + "\"");
+            EXPECT_EQ(run(unknown, init), bass);
+        }
+    }
+}
+
+TEST(AmpDirectSetters, TheB15UnitsKeepTheJackTextAndTakeUnknownTextsAsBass) {
+    expectTheJackTextKeptAndUnknownTextsOnBass<ACD_Ampeg66B15>("volume");
+    expectTheJackTextKeptAndUnknownTextsOnBass<ACD_Ampeg66B15CabIR>("volume");
+    expectTheJackTextKeptAndUnknownTextsOnBass<ACD_Ampeg66B15KVACD>("gain");
+}
+
 // The reverb amps' algorithm holds its own share of the convolver the base borrowed from the
 // pool (empty when the pool had none), and gives it up before the base returns it.
 TEST(AmpReverbConvolver, TheAlgorithmSharesTheBasesPooledConvolver) {
