@@ -884,6 +884,47 @@ TEST(PhaserVelmar, TheCoefficientSweepsBetweenItsEndsAtTheRate) {
     EXPECT_EQ(out, in);
 }
 
+// The wave of the sweep, read on the coefficient: shape 1 is a triangle (straight between its
+// turns, so a second difference over 100 samples vanishes away from them); shape 0 at duty 0.5
+// is a plain sine about -0.6 (the second difference is -2 (1 - cos wk) times the distance from
+// the centre).
+TEST(PhaserVelmar, ShapeOneSweepsATriangleAndShapeZeroAtHalfDutyAPlainSine) {
+    constexpr float kRateHz = 5.0f;
+    constexpr int kStride = 100;
+    const double bend = 2.0 * (1.0 - std::cos(2.0 * 3.14159265358979323846 * kRateHz * kStride / kRate));
+    for (const int shape : {1, 0}) {
+        PhaserVelmar phaser(1, kRate);
+        phaser.setRate(kRateHz, true);
+        phaser.setDepth(1.0f, true);
+        phaser.setDutyCycle(0.5f, true);
+        phaser.setModShape(shape, true);
+        std::vector<double> v;
+        for (int n = 0; n < static_cast<int>(kRate / kRateHz) * 2; ++n) {
+            const float in = 0.0f;
+            float out = 0.0f;
+            phaser.process(&in, &out);
+            v.push_back(phaser.getLfoValue());
+        }
+        int straight = 0, sine = 0, checked = 0;
+        for (std::size_t n = kStride; n + kStride < v.size(); ++n) {
+            const double d2 = v[n + kStride] - 2.0 * v[n] + v[n - kStride];
+            straight += std::fabs(d2) < 1e-5 ? 1 : 0;
+            const double fromCentre = v[n] + 0.6;
+            if (std::fabs(fromCentre) > 0.1) {
+                ++checked;
+                sine += std::fabs(d2 / (-bend * fromCentre) - 1.0) < 0.03 ? 1 : 0;
+            }
+        }
+        const double total = static_cast<double>(v.size() - 2 * kStride);
+        if (shape == 1) {
+            EXPECT_GT(straight / total, 0.9) << "a triangle is straight between its turns";
+        } else {
+            EXPECT_LT(straight / total, 0.1) << "a sine bends everywhere but at its centre";
+            EXPECT_GT(sine / static_cast<double>(checked), 0.95) << "a plain sine bends by its distance from the centre";
+        }
+    }
+}
+
 // The block against its steps built from the figures, bit for bit: the oscillator from 0.2 Hz,
 // amplitude -0.1 - 0.25 x depth about the offset -0.6 (mode 1), the duty as its balance, the shape
 // 1 or 0; four sections on that coefficient fed 0.8 x the input plus the feedback gain
