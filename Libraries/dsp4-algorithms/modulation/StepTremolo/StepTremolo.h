@@ -36,9 +36,9 @@ public:
     void setSyncTime(float seconds, bool immediate);
     // Takes a flag beside the knob, but the depth has no glide to skip: the step gains and the pan
     // range take it at once either way, so the flag changes nothing. The unit's init and set
-    // handlers both pass false, so a loaded depth and a turned one are the same call, as they are
-    // for the tremolo's other float controls, which take the value alone.
-    void setDepth(float knob, bool immediate);
+    // handlers both call it with the value alone (the flag then false), so a loaded depth and a
+    // turned one are the same call, as they are for the tremolo's other float controls.
+    void setDepth(float knob, bool immediate = false);
     void setMix(float knob);
     void setNumSteps(int count);
     void setRandomizeOrder(float knob);

@@ -1095,7 +1095,7 @@ TEST(CatalogueUnits, EffectControlsCarryTheirNamesSettersAndFlags) {
          "up1level Up1Level setUp1Level initTrue, up2level Up2Level setUp2Level initTrue,"
          "attack Attack setAttack none, hicut HiCut setHiCut initTrue"},
         {"ACD_StepTremolo",
-         "delaytime DelayTime setSyncTime initTrue, depth Depth setDepth false,"
+         "delaytime DelayTime setSyncTime initTrue, depth Depth setDepth none,"
          "stepsmoothness StepSmoothness setStepSmoothness none, numsteps NumSteps setNumSteps none,"
          "stereo Stereo setStereo none, randomizeorder RandomizeOrder setRandomizeOrder none,"
          "restartsequence RestartSequence setRestartSequence none, mix Mix setMix none,"
