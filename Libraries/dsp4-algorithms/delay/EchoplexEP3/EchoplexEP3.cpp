@@ -49,9 +49,7 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
     for (int i = 0; i < count; ++i) {
         work[static_cast<std::size_t>(i)] = first[i] * inputGain;
     }
-    if (preampEnabled) {
-        preamp.process(work.data(), work.data() + count, work.data());
-    }
+    preamp.process(work.data(), work.data() + count, work.data());
 
     for (int i = 0; i < count; ++i) {
         currentDelaySec = delayTime.process();

@@ -101,8 +101,6 @@ private:
     float feedbackLimit = 0.6f;
     MNTaper mixTaper;
     EchoplexPreamp preamp;
-    // Built on; nothing turns it off.
-    bool preampEnabled = true;
     float currentDelaySec = 0.0f;
     EchoplexTapeDelay tape;
     LfoSine flutter;

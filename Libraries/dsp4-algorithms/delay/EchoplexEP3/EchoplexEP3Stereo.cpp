@@ -129,10 +129,8 @@ void EchoplexEP3Stereo::process(float* inL, float* inR, float* outL, float* outR
     const Block block = stepControls();
     applyControls(block, leftTape);
     applyControls(block, rightTape);
-    if (preampEnabled) {
-        leftPreamp.process(inL, inL + blockSize, inL);
-        rightPreamp.process(inR, inR + blockSize, inR);
-    }
+    leftPreamp.process(inL, inL + blockSize, inL);
+    rightPreamp.process(inR, inR + blockSize, inR);
     // The two tapes' record filters stay side by side over the block.
     EchoplexTapeDelay::RecordPair records;
     records.load(leftTape, rightTape);

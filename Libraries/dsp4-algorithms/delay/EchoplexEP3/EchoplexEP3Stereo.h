@@ -93,8 +93,6 @@ private:
     MNTaper mixTaper;
     EchoplexPreamp leftPreamp;
     EchoplexPreamp rightPreamp;
-    // Built on; nothing turns them off.
-    bool preampEnabled = true;
     EchoplexTapeDelay leftTape;
     EchoplexTapeDelay rightTape;
     LfoSine flutter;
