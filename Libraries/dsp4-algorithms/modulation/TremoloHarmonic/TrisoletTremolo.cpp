@@ -169,6 +169,8 @@ void TrisoletTremolo::process(const float* inL, const float* inR, float* outL, f
 }
 
 void TrisoletTremolo::setRate(float hz, bool immediate) {
+    // A NaN rate takes the lowest: a plain clamp would pass it on, and a NaN target leaves the rate
+    // smoother, and with it the LFO, NaN for good.
     rate.setTarget(modulation::guardedControl(hz, kMinRateHz, kMaxRateHz), immediate);
 }
 

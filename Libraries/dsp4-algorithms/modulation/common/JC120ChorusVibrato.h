@@ -218,7 +218,7 @@ private:
     static void runStagesAvx2(JC120Stages& stages, const float* clocks, const float* first, float* out, int count);
     static void runStagesAvx512(JC120Stages& stages, const float* clocks, const float* first, float* out, int count);
 
-    int blockSize;
+    std::int32_t blockSize;
     [[maybe_unused]] float sampleRate;
     LfoTriangle chorusLfo;
     LfoSine vibratoLfo;

@@ -30,7 +30,7 @@ class FftWindow {
 public:
     FftWindow(const std::string& name, int length, float gain);
 
-    int length;
+    std::int32_t length;
     std::vector<float> coefficients;
     // The scale every coefficient carries.
     float gain;
@@ -47,7 +47,7 @@ class FrequencyDomainDataClass {
 public:
     FrequencyDomainDataClass(int fftSize, float sampleRate);
 
-    int fftSize;
+    std::int32_t fftSize;
     float sampleRate;
     float inverseSize;
     bool computing = false;
