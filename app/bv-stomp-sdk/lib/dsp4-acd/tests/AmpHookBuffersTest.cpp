@@ -593,8 +593,8 @@ TEST(AmpHookBuffers, TheOtherStereoAmpsRunTheirAlgorithmApartAndInPlace) {
     }
 }
 
-// The B-15, Tolliver57 and Kdz 3 amps mix their two inputs to one channel themselves and write
-// that one block to both outputs: fed two different inputs, the hook of every unit on their bases
+// The B-15, Tolliver57, Kdz 3, Umbrin and Or120 amps mix their two inputs to one channel themselves
+// and write that one block to both outputs: fed two different inputs, the hook of every unit on their bases
 // gives the left output's samples on the right as well.
 template <typename Unit> void expectOneBlockOnBothOutputs(const char* name) {
     SCOPED_TRACE(name);
@@ -627,6 +627,12 @@ TEST(AmpHookBuffers, TheMixingStereoAmpsWriteOneBlockToBothOutputs) {
         {"ACD_Kdz3", &expectOneBlockOnBothOutputs<ACD_Kdz3>},
         {"ACD_Kdz3KV", &expectOneBlockOnBothOutputs<ACD_Kdz3KV>},
         {"ACD_Kdz3RW", &expectOneBlockOnBothOutputs<ACD_Kdz3RW>},
+        {"ACD_Umbrin", &expectOneBlockOnBothOutputs<ACD_Umbrin>},
+        {"ACD_UmbrinKV", &expectOneBlockOnBothOutputs<ACD_UmbrinKV>},
+        {"ACD_UmbrinRW", &expectOneBlockOnBothOutputs<ACD_UmbrinRW>},
+        {"ACD_Or120", &expectOneBlockOnBothOutputs<ACD_Or120>},
+        {"ACD_Or120KV", &expectOneBlockOnBothOutputs<ACD_Or120KV>},
+        {"ACD_Or120RW", &expectOneBlockOnBothOutputs<ACD_Or120RW>},
     };
     for (const auto& row : rows) {
         row.check(row.unit);
