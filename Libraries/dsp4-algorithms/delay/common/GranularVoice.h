@@ -94,10 +94,10 @@ public:
     // The step generator's settings; each applies from the next step. The scale is the step
     // generator's setting and keeps its name beside the range, direction and pitch shift: the
     // looper's layers set every voice's scale to 0 through setArpScale, not a second setScale.
-    void setArpScale(int scale) { arpScale_ = scale; }
-    void setArpRange(int range) { arpRange_ = range; }
-    void setArpDirection(int direction) { arpDirection_ = direction; }
-    void setArpPitchShift(int semitones) { arpPitchShift_ = semitones; }
+    void setArpScale(std::int32_t scale) { arpScale_ = scale; }
+    void setArpRange(std::int32_t range) { arpRange_ = range; }
+    void setArpDirection(std::int32_t direction) { arpDirection_ = direction; }
+    void setArpPitchShift(std::int32_t semitones) { arpPitchShift_ = semitones; }
     void setSpeedRandomization(float weight) { speedRandomization_ = weight; }
 
     // The looper's overdub: copies the windowed and raw recordings (buffer length samples each)
@@ -218,7 +218,7 @@ private:
     float speedFactor_ = 1.0f;
     float currentRate_ = 1.0f;
     float targetRate_ = 1.0f;
-    int step_ = 0;
+    std::int32_t step_ = 0;
     bool speedModeChanged_ = false;
     bool speedModeLocked_ = false;
     bool frozen_ = false;
@@ -248,20 +248,20 @@ private:
     bool triggered_ = true;
     bool retriggerOnset_ = false;
     bool retriggerPending_ = false;
-    int arpScale_ = 0;
-    int arpRange_ = 0;
-    int arpDirection_ = 2;
-    int arpIndex_ = 0;
+    std::int32_t arpScale_ = 0;
+    std::int32_t arpRange_ = 0;
+    std::int32_t arpDirection_ = 2;
+    std::int32_t arpIndex_ = 0;
     int stepCount_ = 0;
     int numSteps_ = 1;
-    int arpPitchShift_ = 0;
-    int defaultSpeedIndex_ = 1;
-    int minSpeedIndex_ = 0;
-    int maxSpeedIndex_ = 2;
+    std::int32_t arpPitchShift_ = 0;
+    std::int32_t defaultSpeedIndex_ = 1;
+    std::int32_t minSpeedIndex_ = 0;
+    std::int32_t maxSpeedIndex_ = 2;
     float speedRandomization_ = 0.0f;
     float randomSpeedFactor_ = 1.0f;
     // The step generator's scale slices (the arpeggiator's table, copied at construction).
-    std::array<int, 565> scaleTable_;
+    std::array<std::int32_t, 565> scaleTable_;
     std::uint32_t random_;
     bool loopArmed_ = false;      // processTriggered: an onset has armed the recording
     bool loopCutPending_ = false; // processTriggered: end the repeats at the next grain end

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 // One phase-shift stage of the OTA phaser: a first-order all-pass whose integrator is driven
 // through tanh, so large signals saturate as the transistor stage does; for small signals it is
@@ -31,7 +32,7 @@ public:
     void setFrequencyAs(const SmallStoneAllpassStage& other) { g = other.g; }
 
 private:
-    [[maybe_unused]] int blockSize; // kept with the design values; the stage runs sample by sample
+    [[maybe_unused]] std::int32_t blockSize; // kept with the design values; the stage runs sample by sample
     float sampleRate;
     float resistance = 27000.0f;
     float current = 1800.0f;
