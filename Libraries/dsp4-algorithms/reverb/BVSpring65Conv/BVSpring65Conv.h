@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
     static const char* impulseResponseName() { return AmpReverbTank::impulseResponseName(); }
 
 private:
-    int blockSize_;
+    std::int32_t blockSize_;
     [[maybe_unused]] float sampleRate_;
     std::vector<float> dry_;
     std::vector<float> wet_;
