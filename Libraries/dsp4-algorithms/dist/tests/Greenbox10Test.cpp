@@ -498,6 +498,38 @@ TEST(Greenbox10, TheStagesHoldTheirPotPositionsWithin0point001And0point999) {
     EXPECT_EQ(out, std::vector<float>(in.size(), 0.0f));
 }
 
+// The tone network handed a NaN tone or level position, at once or gliding, keeps its setting and
+// its history: it plays on bit for bit as its twin never given it, also once a later position glides
+// in (a NaN let into a smoother would stay there and make every later block no number).
+TEST(Greenbox10, TheToneNetworkDropsANaNPosition) {
+    const std::vector<float> in = noise(kBlock * 12, 17, 0.4f);
+    for (const bool immediate : {true, false}) {
+        for (auto set : {&Greenbox10ToneStage::setTone, &Greenbox10ToneStage::setLevel}) {
+            SCOPED_TRACE(testing::Message() << (immediate ? "at once, " : "gliding, ")
+                                            << (set == &Greenbox10ToneStage::setTone ? "tone" : "level"));
+            const auto play = [&](bool takesNan) {
+                Greenbox10ToneStage stage(kBlock, kRate);
+                stage.setTone(0.5f, true);
+                stage.setLevel(0.5f, true);
+                std::vector<float> out(in);
+                for (std::size_t b = 0; b * kBlock < out.size(); ++b) {
+                    if (b == 3 && takesNan) {
+                        (stage.*set)(std::nanf(""), immediate);
+                    }
+                    if (b == 6) {
+                        (stage.*set)(0.2f, immediate);
+                    }
+                    stage.process(out.data() + b * kBlock, kBlock);
+                }
+                return out;
+            };
+            const std::vector<float> given = play(true);
+            ASSERT_TRUE(allFinite(given));
+            EXPECT_EQ(given, play(false));
+        }
+    }
+}
+
 // The histories are cleared only by a drive, tone or level set at once: after a loud run, a pedal sent
 // its blend again at once and its bass switch again (each where it already stands) plays on exactly as
 // its twin left alone, while one sent its drive again at once does not.

@@ -411,6 +411,73 @@ TEST(KingOfTone, AnImmediateSettingClearsItsStagesHistory) {
     }
 }
 
+// A stage handed a NaN position, at once or gliding, keeps its setting and its history: it plays on
+// bit for bit as its twin never given it, also once a later position glides in (a NaN let into a
+// smoother would stay there and make every later block no number). For every setter of the three
+// stages.
+TEST(KingOfTone, AStageDropsANaNPosition) {
+    const std::vector<float> signal = noise(kBlock * 12, 83, 0.5f);
+    const float nan = std::nanf("");
+    const auto play = [&](auto& stage, auto process, auto set) {
+        std::vector<float> out = signal;
+        for (std::size_t b = 0; b * kBlock < out.size(); ++b) {
+            if (b == 3) {
+                set(stage, nan);
+            }
+            if (b == 6) {
+                set(stage, 0.2f);
+            }
+            process(stage, out.data() + b * kBlock);
+        }
+        return out;
+    };
+    const auto gainFilter = [](KingOfToneGainStage& s, float* block) { s.processFilter(block, kBlock); };
+    const auto clipFilter = [](KingOfToneClipStage& s, float* block) { s.processFilter(block, kBlock); };
+    const auto toneStack = [](KingOfToneToneStack& s, float* block) { s.process(block, kBlock); };
+    for (const bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "at once" : "gliding");
+        // The twin skips the NaN and takes the later position the same way.
+        const auto setOrSkip = [immediate](auto setter) {
+            return [immediate, setter](auto& stage, float position) {
+                if (!std::isnan(position)) {
+                    (stage.*setter)(position, immediate);
+                }
+            };
+        };
+        const auto setAll = [immediate](auto setter) {
+            return [immediate, setter](auto& stage, float position) { (stage.*setter)(position, immediate); };
+        };
+        {
+            KingOfToneGainStage given(kBlock, kRate), twin(kBlock, kRate);
+            given.setGain(0.7f, true);
+            twin.setGain(0.7f, true);
+            const std::vector<float> out = play(given, gainFilter, setAll(&KingOfToneGainStage::setGain));
+            ASSERT_TRUE(allFinite(out)) << "gain stage";
+            EXPECT_EQ(out, play(twin, gainFilter, setOrSkip(&KingOfToneGainStage::setGain))) << "gain stage";
+        }
+        {
+            KingOfToneClipStage given(kBlock, kRate), twin(kBlock, kRate);
+            given.setGain(0.3f, true);
+            twin.setGain(0.3f, true);
+            const std::vector<float> out = play(given, clipFilter, setAll(&KingOfToneClipStage::setGain));
+            ASSERT_TRUE(allFinite(out)) << "clip stage";
+            EXPECT_EQ(out, play(twin, clipFilter, setOrSkip(&KingOfToneClipStage::setGain))) << "clip stage";
+        }
+        const struct {
+            const char* what;
+            void (KingOfToneToneStack::*set)(float, bool);
+        } stackSetters[] = {{"tone", &KingOfToneToneStack::setTone},
+                            {"presence", &KingOfToneToneStack::setPresence},
+                            {"volume", &KingOfToneToneStack::setVolume}};
+        for (const auto& c : stackSetters) {
+            KingOfToneToneStack given(kBlock, kRate), twin(kBlock, kRate);
+            const std::vector<float> out = play(given, toneStack, setAll(c.set));
+            ASSERT_TRUE(allFinite(out)) << c.what;
+            EXPECT_EQ(out, play(twin, toneStack, setOrSkip(c.set))) << c.what;
+        }
+    }
+}
+
 // The gain stage's clip step: each sample repeated four times, the anti-imaging filter of the
 // factor-4, order-10 oversampler, the 63-point curve on every sample, the anti-aliasing filter and
 // every fourth sample kept; block for block on carried filter states, loud enough for the curve to

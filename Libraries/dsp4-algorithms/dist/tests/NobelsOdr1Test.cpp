@@ -410,6 +410,35 @@ TEST(NobelsOdr1, ANaNDriveSpectrumOrBassCutLeavesTheSettingAsItWas) {
     }
 }
 
+// The spectrum stage on its own drops a NaN spectrum too, at once or gliding, and when it is built
+// with one: it plays on bit for bit as its twin never given it (built at 0.5, where the smoother
+// starts), also once a later value glides in.
+TEST(NobelsOdr1, TheSpectrumStageDropsANaNSpectrum) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> in = noise(kBlock * 12, 27, 0.3f);
+    const auto play = [&](float builtAt, bool takesNan, bool immediate) {
+        NobelsOdr1SpectrumStage stage(kBlock, kRate, builtAt);
+        std::vector<float> out(in);
+        for (std::size_t b = 0; b * kBlock < out.size(); ++b) {
+            if (b == 3 && takesNan) {
+                stage.setSpectrum(nan, immediate);
+            }
+            if (b == 6) {
+                stage.setSpectrum(0.8f, immediate);
+            }
+            stage.process(out.data() + b * kBlock, out.data() + b * kBlock);
+        }
+        return out;
+    };
+    for (const bool immediate : {true, false}) {
+        const std::vector<float> twin = play(0.5f, false, immediate);
+        const std::vector<float> given = play(0.5f, true, immediate);
+        ASSERT_TRUE(allFinite(given)) << immediate;
+        EXPECT_EQ(given, twin) << (immediate ? "at once" : "gliding");
+        EXPECT_EQ(play(nan, false, immediate), twin) << "built with a NaN";
+    }
+}
+
 TEST(NobelsOdr1, SetterFuzzStaysFinite) {
     auto drive = std::make_shared<NobelsOdr1>(kBlock, kRate);
     expectSetterFuzzStaysFinite(
