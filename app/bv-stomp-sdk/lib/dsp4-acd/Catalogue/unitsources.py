@@ -432,7 +432,7 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     if input_load(unit):
         lines.append("")
     sides = tempo_sides(unit)
-    # A text control's getter returns a copy; an amp unit's text handlers take the text by value
+    # A text control's getter returns a copy; the B-15's text handlers take the text by value
     # (handler_parameter), every other handler its value by constant reference.
     for control in unit["controls"]:
         _, _, name = member_names(control)
@@ -915,12 +915,19 @@ def unit_base(unit):
     return base
 
 
+# The amp families whose text handlers take the text by value: the B-15's input jack. Every other
+# handler takes its value by constant reference, the SVT Blue Line's two list handlers among them:
+# they take the list item as every other handler of theirs takes its value.
+TEXT_BY_VALUE_FAMILIES = frozenset({"Ampeg66B15"})
+
+
 def handler_parameter(unit, control):
-    """The parameter of a control's set and init handlers. An amp unit takes a text by value (its
-    property slot hands the handler the slot's own copy), every other value, and every other
-    unit's text, by constant reference."""
+    """The parameter of a control's set and init handlers. A text control of a family in
+    TEXT_BY_VALUE_FAMILIES takes its text by value (its property slot hands the handler the slot's
+    own copy); every other value, and every other unit's text, by constant reference."""
     value_type = CPP_TYPES[control["type"]]
-    if control["type"] == "string" and unit_base(unit).startswith("DspUnitACDAmp"):
+    if (control["type"] == "string" and unit_base(unit).startswith("DspUnitACDAmp")
+            and unit["family"] in TEXT_BY_VALUE_FAMILIES):
         return f"{value_type} value"
     return f"const {value_type}& value"
 

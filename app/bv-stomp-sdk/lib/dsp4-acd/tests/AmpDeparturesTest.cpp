@@ -48,6 +48,7 @@
 #include "dsp4-acd/Catalogue/amps/sablinreverb.h"
 #include "dsp4-acd/Catalogue/amps/studiopreamp.h"
 #include "dsp4-acd/Catalogue/amps/studiotubepreamp.h"
+#include "dsp4-acd/Catalogue/amps/svtblueline.h"
 #include "dsp4-acd/Catalogue/effects/bigfuzz.h"
 #include "dsp4-acd/Catalogue/twins/TwinUnits.h"
 #include "dsp4-core/ConvolutionEffect/ReverbConvolverPool.h"
@@ -770,6 +771,19 @@ template <typename Unit> constexpr bool takesTheJackByValue() {
 static_assert(takesTheJackByValue<ACD_Ampeg66B15>());
 static_assert(takesTheJackByValue<ACD_Ampeg66B15CabIR>());
 static_assert(takesTheJackByValue<ACD_Ampeg66B15KVACD>());
+
+// The SVT Blue Line's list handlers take the list item by constant reference, as its other handlers
+// take their values.
+template <typename Unit> constexpr bool takesTheListItemsByReference() {
+    using Text = void (Unit::*)(const std::string&);
+    return std::is_same_v<decltype(&Unit::setUltraLo), Text> && std::is_same_v<decltype(&Unit::initUltraLo), Text> &&
+           std::is_same_v<decltype(&Unit::setMidFreqLowMidHi), Text> &&
+           std::is_same_v<decltype(&Unit::initMidFreqLowMidHi), Text> &&
+           std::is_same_v<decltype(&Unit::setBass), void (Unit::*)(const float&)>;
+}
+static_assert(takesTheListItemsByReference<ACD_SVTBlueLine>());
+static_assert(takesTheListItemsByReference<ACD_SVTBlueLineCabIR>());
+static_assert(takesTheListItemsByReference<ACD_SVTBlueLineKV>());
 
 // The B-15 units keep and report whatever jack text they are given, while the amp takes any text
 // but "guitar" (compared exactly, so "Guitar" and "" too) as the bass jack: such a unit sounds as
