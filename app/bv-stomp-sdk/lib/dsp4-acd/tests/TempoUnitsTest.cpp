@@ -1388,13 +1388,12 @@ TEST(TempoUnits, ATempoInitJumpsBothTimesOfATwoTimeDelay) {
 }
 
 // A tap init on the stereo digital delay, the pitch delay, the step filter delay (its delay time and
-// its step time), the stereo rack delay, the stereo tape echo, the stereo bucket-brigade delay and the
-// stereo hold delay is a live change on both sides: the first side's setter and then the second's,
-// each with the tapped time and the flag cleared (the rack delay cross-fades to a loaded tap rather
-// than jumping), both divisions left "off" and both times equal.
+// its step time), the stereo rack delay, the stereo prime delay, the stereo tape echo, the stereo
+// bucket-brigade delay and the stereo hold delay is a live change on both sides: the first side's
+// setter and then the second's, each with the tapped time and the flag cleared (the rack delay
+// cross-fades to a loaded tap rather than jumping), both divisions left "off" and both times equal.
 TEST(TempoUnits, ATapInitGlidesBothSidesOfTheStereoDelays) {
-    for (const TwoTimeDelay& d : {kTwoTimeDelays[0], kTwoTimeDelays[1], kTwoTimeDelays[2], kTwoTimeDelays[3],
-                                  kTwoTimeDelays[5], kTwoTimeDelays[6], kTwoTimeDelays[7]}) {
+    for (const TwoTimeDelay& d : kTwoTimeDelays) {
         SCOPED_TRACE(d.id);
         const std::unique_ptr<IDspUnit> unit = acd::twins::create(d.id, kBlockSize, kSampleRate);
         ASSERT_NE(unit, nullptr);
