@@ -18,8 +18,8 @@ template <std::size_t Bands> class PalomarGraphicEqChannel {
 public:
     enum class Start { fromSilence, atUnity };
 
-    PalomarGraphicEqChannel(std::int32_t blockSize, float sampleRate, const std::array<tables::PalomarEqBand, Bands>& table,
-                            Start start);
+    PalomarGraphicEqChannel(std::int32_t blockSize, float sampleRate,
+                            const std::array<tables::PalomarEqBand, Bands>& table, Start start);
 
     void setBand(std::size_t band, float gainDb, bool immediate);
     void setGain(float gainDb, bool immediate);

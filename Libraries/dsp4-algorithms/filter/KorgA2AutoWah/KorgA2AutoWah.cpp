@@ -88,8 +88,7 @@ float KorgA2AutoWah::process(float x) {
     const float detected = 2.0f * detectorSmoother.process(std::fabs(compressed));
     const float envelope = follower.process(detected);
     const float sweep = sweepCurve.calc(fcGain * sensitivityGain * envelope);
-    centreHz = std::min(kSweepBottomHz + (fcHz - kSweepBottomHz) * (sweep - kSweepBottomHz) / kSweepSpanHz,
-                        maxBellHz);
+    centreHz = std::min(kSweepBottomHz + (fcHz - kSweepBottomHz) * (sweep - kSweepBottomHz) / kSweepSpanHz, maxBellHz);
     mainBell.setFreq(centreHz);
     float y;
     mainBell.process(&x, &x + 1, &y);
