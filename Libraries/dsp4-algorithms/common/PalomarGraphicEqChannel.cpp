@@ -30,7 +30,7 @@ std::array<SmoothedValue, N> smoothersOf(float rate, std::index_sequence<I...>) 
 } // namespace
 
 template <std::size_t Bands>
-PalomarGraphicEqChannel<Bands>::PalomarGraphicEqChannel(int blockSize, float sampleRate,
+PalomarGraphicEqChannel<Bands>::PalomarGraphicEqChannel(std::int32_t blockSize, float sampleRate,
                                                         const std::array<tables::PalomarEqBand, Bands>& table,
                                                         Start start)
     : blockSize(blockSize), sampleRate(sampleRate),

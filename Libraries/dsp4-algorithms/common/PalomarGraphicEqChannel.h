@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -17,8 +18,8 @@ template <std::size_t Bands> class PalomarGraphicEqChannel {
 public:
     enum class Start { fromSilence, atUnity };
 
-    PalomarGraphicEqChannel(int blockSize, float sampleRate, const std::array<tables::PalomarEqBand, Bands>& table,
-                            Start start);
+    PalomarGraphicEqChannel(std::int32_t blockSize, float sampleRate,
+                            const std::array<tables::PalomarEqBand, Bands>& table, Start start);
 
     void setBand(std::size_t band, float gainDb, bool immediate);
     void setGain(float gainDb, bool immediate);
@@ -37,7 +38,7 @@ public:
     float getGain() const { return gain.getCurrent(); }
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     std::array<BqPeak, Bands> bands;
     std::array<SmoothedValue, Bands> amplitudes;

@@ -6,7 +6,7 @@ namespace {
 constexpr const char* kTag = "UA1176";
 }
 
-UA1176::UA1176(int blockSize, float sampleRate)
+UA1176::UA1176(std::int32_t blockSize, float sampleRate)
     : ratioModes{"none", "4", "8", "12", "20", "4+8", "8+12", "12+20", "4+8+12", "8+12+20", "all"},
       sampleRate(sampleRate), blockSize(blockSize) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 // allocates, locks and logs nothing.
 class UA1176 {
 public:
-    UA1176(int blockSize, float sampleRate);
+    UA1176(std::int32_t blockSize, float sampleRate);
 
     void setInput(const float& value);
     void setOutput(const float& value);
@@ -30,7 +31,7 @@ public:
     // the host wrote); named for the display control it feeds.
     float getDisplayMeterValue() const { return 0.0f; }
     const std::vector<std::string>& getRatioModes() const { return ratioModes; }
-    int getBlockSize() const { return blockSize; }
+    std::int32_t getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 
     // Writes nothing: the model has no signal path. The bypass base runs the unit's hook in place
@@ -40,5 +41,5 @@ public:
 private:
     std::vector<std::string> ratioModes;
     float sampleRate;
-    int blockSize;
+    std::int32_t blockSize;
 };

@@ -8,7 +8,7 @@ constexpr float kSmootherCutoffHz = 31.83f;
 constexpr std::size_t kDefaultTaper = 4; // "t30"
 } // namespace
 
-VolumePedal::VolumePedal(int blockSize, float sampleRate)
+VolumePedal::VolumePedal(std::int32_t blockSize, float sampleRate)
     : blockSize(blockSize),
       sampleRate(sampleRate), tapers{StandardTaper(taperNames[0].c_str()), StandardTaper(taperNames[1].c_str()),
                                      StandardTaper(taperNames[2].c_str()), StandardTaper(taperNames[3].c_str()),

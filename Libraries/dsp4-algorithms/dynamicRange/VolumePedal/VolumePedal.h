@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 // allocates, locks and logs nothing.
 class VolumePedal {
 public:
-    VolumePedal(int blockSize, float sampleRate);
+    VolumePedal(std::int32_t blockSize, float sampleRate);
 
     // With immediate every smoother stage jumps to the position.
     void setPedal(float position, bool immediate);
@@ -26,14 +27,14 @@ public:
     // One block of blockSize samples a side; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
-    int getBlockSize() const { return blockSize; }
+    std::int32_t getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 
 private:
     static constexpr std::size_t kTapers = 8;
 
     std::vector<std::string> taperNames{"t10", "t15", "t20", "t25", "t30", "t35", "t40", "t45"};
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     std::array<StandardTaper, kTapers> tapers;
     const StandardTaper* selected;

@@ -24,7 +24,7 @@ void reportOutOfRange(const char* message) {
 
 } // namespace
 
-VolumeSwell::VolumeSwell(int blockSize, float sampleRate)
+VolumeSwell::VolumeSwell(std::int32_t blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(blockSize), leftDetector(sampleRate, blockSize, kWindowSec, kStartThresholdDb),
       rightDetector(sampleRate, blockSize, kWindowSec, kStartThresholdDb), taperA("t20"), taperB("t25r"),
       delayedRun(static_cast<std::size_t>(blockSize > 0 ? blockSize : 0)),
@@ -65,7 +65,7 @@ void VolumeSwell::setSwellTime(float seconds) {
     rightDetector.setRiseTime(seconds);
 }
 
-void VolumeSwell::setSwellTaper(int choice) {
+void VolumeSwell::setSwellTaper(std::int32_t choice) {
     if (choice < 0) {
         reportOutOfRange("Knob value received for taper choice is below setSwellTaperMin");
         choice = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/StandardTaper.h"
@@ -17,7 +18,7 @@
 // One owner thread; process allocates, locks and logs nothing.
 class VolumeSwell {
 public:
-    VolumeSwell(int blockSize, float sampleRate);
+    VolumeSwell(std::int32_t blockSize, float sampleRate);
 
     // Both take the value alone: a new threshold or rise time reaches the detectors at once, with no
     // glide for an init flag to skip, so the unit's init and set handlers make the same call.
@@ -26,12 +27,12 @@ public:
     // Rise time of both ramps, 0.1..4 s.
     void setSwellTime(float seconds);
     // Ramp curve 0..2.
-    void setSwellTaper(int choice);
+    void setSwellTaper(std::int32_t choice);
 
     // One block of blockSize samples a side; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
-    int getBlockSize() const { return blockSize; }
+    std::int32_t getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
     // The two channels' detectors, with the threshold and rise time the setters gave them.
     const SwellDetector& getLeftDetector() const { return leftDetector; }
@@ -43,12 +44,12 @@ private:
     void applyGain(const float* gain, const float* delayed, float* out) const;
 
     float sampleRate;
-    int blockSize;
+    std::int32_t blockSize;
     SwellDetector leftDetector;
     SwellDetector rightDetector;
     float leftGain = 1.0f;
     float rightGain = 1.0f;
-    int swellTaper = 1;
+    std::int32_t swellTaper = 1;
     StandardTaper taperA;
     StandardTaper taperB;
     std::vector<float> delayedRun; // blockSize values each, one channel at a time

@@ -13,17 +13,24 @@ using filtercontrols::finiteOrZero;
 
 constexpr float kSweepBottomHz = 140.0f;
 constexpr float kSweepSpanHz = 2110.0f; // the sweep curve's fall, 2250 Hz to 140 Hz
-constexpr float kMaxBellFraction = 0.49f;
+
+// A bell is tuned as it comes below half the sample rate: the state-variable design holds up to the
+// float just under it. At half the rate and past it tan(pi f / fs) turns infinite or negative and the
+// bell blows up, so such a centre (the 17.8 kHz bell below 35.6 kHz, the Fc knob's top at a very low
+// rate) runs at the largest float under half the rate. At 44.1 kHz nothing reaches the hold.
+float largestBellHz(float sampleRate) {
+    return std::nextafter(0.5f * sampleRate, 0.0f);
+}
 
 } // namespace
 
-KorgA2AutoWah::KorgA2AutoWah(int blockSize, float sampleRate)
+KorgA2AutoWah::KorgA2AutoWah(std::int32_t blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), outputHighPass(23.0f, sampleRate, blockSize),
       mainBell(0.0f, 2250.0f, 0.707f, sampleRate),
-      highBell(13.0f, std::min(17800.0f, kMaxBellFraction * sampleRate), 0.707f, sampleRate),
+      highBell(13.0f, std::min(17800.0f, largestBellHz(sampleRate)), 0.707f, sampleRate),
       sweepCurve(tables::kKorgA2SweepRows, tables::kKorgA2SweepBreakpoints, 1.0f, 0.0f, 0.55f),
       follower(0.1f, 0.1f, sampleRate), detectorSmoother(20.0f, sampleRate, blockSize),
-      compressor(blockSize, sampleRate) {
+      compressor(blockSize, sampleRate), maxBellHz(largestBellHz(sampleRate)) {
     sensitivityGainTaper.init(tables::endpoints(tables::kKorgA2SensitivityGainTaper));
     fcHzTaper.init(tables::endpoints(tables::kKorgA2FcHzTaper));
     fcGainTaper.init(tables::endpoints(tables::kKorgA2FcGainTaper));
@@ -81,8 +88,7 @@ float KorgA2AutoWah::process(float x) {
     const float detected = 2.0f * detectorSmoother.process(std::fabs(compressed));
     const float envelope = follower.process(detected);
     const float sweep = sweepCurve.calc(fcGain * sensitivityGain * envelope);
-    centreHz = std::min(kSweepBottomHz + (fcHz - kSweepBottomHz) * (sweep - kSweepBottomHz) / kSweepSpanHz,
-                        kMaxBellFraction * sampleRate);
+    centreHz = std::min(kSweepBottomHz + (fcHz - kSweepBottomHz) * (sweep - kSweepBottomHz) / kSweepSpanHz, maxBellHz);
     mainBell.setFreq(centreHz);
     float y;
     mainBell.process(&x, &x + 1, &y);

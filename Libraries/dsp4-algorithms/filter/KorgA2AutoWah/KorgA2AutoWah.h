@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dsp4-math/AttackReleaseFilter.h"
 #include "dsp4-math/OnePoleHpf.h"
 #include "dsp4-math/OnePoleLpfWithZero.h"
@@ -16,12 +18,13 @@
 // follower's attack and release; the attack knob lengthens the release as well.
 //
 // A NaN knob acts as 0: the tapers' clamp lets it through, and it would leave the bells and the
-// follower not a number for good. A bell is never tuned past 0.49 of the sample rate: its design has no
-// stable form at or past half the rate, which the 17.8 kHz bell would reach below 36.3 kHz (at
-// 44.1 kHz the hold never acts). One owner thread; process allocates, locks and logs nothing.
+// follower not a number for good. A bell is tuned as it comes below half the sample rate and held at
+// the largest float under it: its design has no stable form at or past half the rate, which the
+// 17.8 kHz bell reaches below 35.6 kHz (at 44.1 kHz the hold never acts). One owner thread; process
+// allocates, locks and logs nothing.
 class KorgA2AutoWah {
 public:
-    KorgA2AutoWah(int blockSize, float sampleRate);
+    KorgA2AutoWah(std::int32_t blockSize, float sampleRate);
 
     // Every knob takes effect with the next sample; none glides. The knob alone, as nothing glides a
     // flag would select nothing; the unit passes the value alone from init and set.
@@ -34,7 +37,7 @@ public:
     // One sample of the mono input.
     float process(float x);
 
-    int getBlockSize() const { return blockSize; }
+    std::int32_t getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
     float getSensitivityGain() const { return sensitivityGain; }
     float getFcHz() const { return fcHz; }
@@ -49,7 +52,7 @@ public:
 private:
     void applyReleaseTime();
 
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     float sensitivityGain = 1.0f;
     float fcGain = 1.0f;
@@ -77,4 +80,6 @@ private:
     TaperPiecewiseLinear releaseSecTaper;
     float fcHz = 2250.0f;
     float centreHz = 2250.0f;
+    // The highest centre a bell runs: the float just under half the rate.
+    float maxBellHz;
 };

@@ -10,7 +10,7 @@ float followCoefficient(float seconds, float sampleRate) {
 
 } // namespace
 
-KorgA2Compressor::KorgA2Compressor(int blockSize, float sampleRate)
+KorgA2Compressor::KorgA2Compressor(std::int32_t blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), attackCoefficient(followCoefficient(0.1f, sampleRate)),
       releaseCoefficient(followCoefficient(0.1f, sampleRate)), targetSmoother(10.0f, sampleRate, this->blockSize) {}
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dsp4-math/OnePoleLpfWithZero.h"
 
 // The fast hard-knee compressor in KorgA2AutoWah's detector path: the level over the threshold
@@ -10,7 +12,7 @@
 // process allocates, locks and logs nothing.
 class KorgA2Compressor {
 public:
-    KorgA2Compressor(int blockSize, float sampleRate);
+    KorgA2Compressor(std::int32_t blockSize, float sampleRate);
 
     void setThreshold(float thresholdDb) { this->thresholdDb = thresholdDb; }
     void setRatio(float ratio) { this->ratio = ratio; }
@@ -25,7 +27,7 @@ public:
     float getReductionDb() const { return reductionDb; }
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     float thresholdDb = 0.0f;
     float ratio = 1.0f;

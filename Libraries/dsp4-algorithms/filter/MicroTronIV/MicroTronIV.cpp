@@ -31,7 +31,7 @@ float followerCoefficient(double seconds, float sampleRate) {
 
 } // namespace
 
-MicroTronIV::MicroTronIV(int blockSize, float sampleRate)
+MicroTronIV::MicroTronIV(std::int32_t blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), gainSmoother(SmoothedValue::kDefaultCutoffHz, sampleRate),
       levelSmoother(SmoothedValue::kDefaultCutoffHz, sampleRate), lowPass(0.0f, 15000.0f, 0.707f, sampleRate),
       highPass(0.0f, 15000.0f, 0.707f, sampleRate), bandPass(0.0f, 15000.0f, 0.707f, sampleRate),

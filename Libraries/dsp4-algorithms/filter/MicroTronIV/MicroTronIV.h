@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/PiecewiseCubic.h"
@@ -26,7 +27,7 @@
 // logs nothing.
 class MicroTronIV {
 public:
-    MicroTronIV(int blockSize, float sampleRate);
+    MicroTronIV(std::int32_t blockSize, float sampleRate);
 
     // Envelope gain ("t30" taper of x·122.5 + 7.5)·0.84, smoothed over about 3.2 ms.
     void setGain(float x, bool immediate);
@@ -44,7 +45,7 @@ public:
     // One sample of the mono input.
     float process(float x);
 
-    int getBlockSize() const { return blockSize; }
+    std::int32_t getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
     float getQ() const { return q; }
     float getPeakMakeup() const { return peakMakeup; }
@@ -60,7 +61,7 @@ public:
 private:
     void setTimes(double attackSec, double releaseSec);
 
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     SmoothedValue gainSmoother;
     SmoothedValue levelSmoother;

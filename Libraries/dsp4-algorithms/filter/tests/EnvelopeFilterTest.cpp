@@ -810,8 +810,8 @@ KorgA2AutoWah makeAutoWah() {
 
 // The follower's coefficient 1 - exp(-1 / (t fs)) for a time t, as the formula gives it (in double,
 // rounded once to float).
-float followerCoefficient(float seconds) {
-    return static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(seconds) * kRate)));
+float followerCoefficient(float seconds, float rate = kRate) {
+    return static_cast<float>(-std::expm1(-1.0 / (static_cast<double>(seconds) * rate)));
 }
 
 // The release time and release extension tapers at a knob position, built from their point lists.
@@ -985,10 +985,13 @@ TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
     };
     const Resonance resonances[] = {{"resonance 1", 1.0f, 0.87f, 23.0f, 33.2f, 4.0f},
                                     {"resonance past 0", -0.5f, 1.7f, -10.0f, 0.0f, 0.5f}};
-    for (int run = 0; run < 4; ++run) {
-    const bool asBuilt = run == 1;
-    const Resonance* resonance = run >= 2 ? &resonances[run - 2] : nullptr;
-    KorgA2AutoWah wah = asBuilt ? KorgA2AutoWah(kBlock, kRate) : makeAutoWah();
+    for (int run = 0; run < 5; ++run) {
+    // The last run is as built at 36 kHz, where the 17.8 kHz bell lies just under half the rate and is
+    // tuned there as it comes.
+    const bool asBuilt = run == 1 || run == 4;
+    const float rate = run == 4 ? 36000.0f : kRate;
+    const Resonance* resonance = run == 2 || run == 3 ? &resonances[run - 2] : nullptr;
+    KorgA2AutoWah wah = asBuilt ? KorgA2AutoWah(kBlock, rate) : makeAutoWah();
     if (resonance != nullptr) {
         wah.setResonance(resonance->knob);
     }
@@ -1000,28 +1003,28 @@ TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
         EXPECT_EQ(wah.getSensitivityGain(), 1.0f);
         EXPECT_EQ(wah.getFcGain(), 1.0f);
         EXPECT_EQ(wah.getOutputLevel(), 1.0f);
-        EXPECT_EQ(wah.getAttackCoefficient(), followerCoefficient(0.1f));
-        EXPECT_EQ(wah.getReleaseCoefficient(), followerCoefficient(0.1f));
+        EXPECT_EQ(wah.getAttackCoefficient(), followerCoefficient(0.1f, rate));
+        EXPECT_EQ(wah.getReleaseCoefficient(), followerCoefficient(0.1f, rate));
     }
-    OnePoleLpfWithZero reductionSmoother(10.0f, kRate, kBlock), detector(20.0f, kRate, kBlock);
-    const float follow = std::exp(-1.0f / (0.001f * kRate));
+    OnePoleLpfWithZero reductionSmoother(10.0f, rate, kBlock), detector(20.0f, rate, kBlock);
+    const float follow = std::exp(-1.0f / (0.001f * rate));
     const PiecewiseCubic sweep(tables::kKorgA2SweepRows, tables::kKorgA2SweepBreakpoints, 1.0f, 0.0f, 0.55f);
     for (const auto& [x, hz] : {std::pair{0.05f, 2050.0f}, {0.2f, 1450.0f}, {0.45f, 450.0f}, {0.5f, 260.0f}}) {
         EXPECT_NEAR(sweep.calc(x), hz, 0.5f) << x;
     }
-    SVBell mainBell(0.0f, 2250.0f, 0.707f, kRate), highBell(13.0f, 17800.0f, 0.707f, kRate);
+    SVBell mainBell(0.0f, 2250.0f, 0.707f, rate), highBell(13.0f, 17800.0f, 0.707f, rate);
     mainBell.setAllParameters(20.0f, 2250.0f, 1.5f);
     if (!asBuilt) {
         mainBell.setGainDB(resonance != nullptr ? resonance->mainBellDb : 9.0f);
         mainBell.setQ(resonance != nullptr ? resonance->mainBellQ : 0.95f);
         highBell.setGainDB(resonance != nullptr ? resonance->highBellDb : 6.5f);
     }
-    OnePoleHpf highPass(23.0f, kRate, kBlock);
+    OnePoleHpf highPass(23.0f, rate, kBlock);
     const float attack = wah.getAttackCoefficient(), release = wah.getReleaseCoefficient();
     float reduction = 0.0f, envelope = 0.0f;
-    for (int i = 0; i < static_cast<int>(kRate); ++i) {
+    for (int i = 0; i < static_cast<int>(rate); ++i) {
         const float amplitude = i < 22050 ? 0.5f : 0.01f;
-        const float x = amplitude * std::sin(2.0f * kPi * 330.0f * static_cast<float>(i) / kRate);
+        const float x = amplitude * std::sin(2.0f * kPi * 330.0f * static_cast<float>(i) / rate);
         const float over = 20.0f * std::log10(std::fabs(x)) + 20.0f;
         const float target = reductionSmoother.process((over > 0.0f ? over : 0.0f) * (1.0f - 1.0f / 10.0f));
         reduction = (1.0f - follow) * target + follow * reduction; // attack and release alike, 1 ms
@@ -1035,7 +1038,7 @@ TEST(KorgA2AutoWah, TheChainRunsItsDetectorSweepAndBellsAsWritten) {
         mainBell.process(&y, &y + 1, &y);
         highBell.process(&y, &y + 1, &y);
         const float expected = highPass.process(y) * level;
-        ASSERT_EQ(wah.process(x), expected) << (asBuilt ? "as built, " : resonance != nullptr ? resonance->name : "")
+        ASSERT_EQ(wah.process(x), expected) << (asBuilt ? "as built, " : resonance != nullptr ? resonance->name : "") << rate
                                             << " " << i;
     }
     }
@@ -1153,7 +1156,7 @@ TEST(KorgA2AutoWah, AQuietToneAtTheCentreIsLiftedByTheBellAndTheLevel) {
 TEST(KorgA2AutoWah, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
     const float values[] = {kNaN, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f};
     for (float v : values) {
-        KorgA2AutoWah wah(kBlock, 32000.0f); // the high bell sits above 0.49 of this rate
+        KorgA2AutoWah wah(kBlock, 32000.0f); // the high bell sits above half this rate
         wah.setSensitivity(v);
         wah.setFc(v);
         wah.setResonance(v);
