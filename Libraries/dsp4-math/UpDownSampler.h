@@ -532,9 +532,9 @@ inline void processSosCascade6(SosCascade6& record, const float* first, const fl
 // anti-imaging and reconstruction low-passes), states and rows kept in the cascade: each sample runs
 // the six sections in order with processSosCascade5's recursion, w = x - a1·w1 - a2·w2, then the
 // feed-forward sum in the cascade's order. The oversampling filters sum newest first,
-// y = (b0·w + b1·w1) + b2·w2; the bucket line's filters oldest first, y = (b2·w2 + b1·w1) + b0·w.
-// The two orders round apart, and each filter's output is held bit for bit in its own order, so
-// the kernel takes the order from the cascade it runs.
+// y = (b0·w + b1·w1) + b2·w2, the recursion every oversampler section is designed with; the bucket
+// line's filters oldest first, y = (b2·w2 + b1·w1) + b0·w. The two orders round apart, so the kernel
+// takes the order from the cascade it runs rather than moving every oversampled stage's rounding.
 // out may equal first; an empty range changes nothing.
 template <SectionSumOrder Order>
 inline void processSosCascade6(UpDownSampler::SectionCascade<6, Order>& cascade, const float* first, const float* last,
