@@ -2267,7 +2267,7 @@ TEST(ReverbUnits, ThoseWithoutTapTempoLinkNoParameterToAnother) {
     const std::set<std::string> untouched{"bypass", "bypassType", "clipState", "muteInput", "muteOutput"};
     for (const char* id : {"ACD_BVSpring63", "ACD_BVSpring65", "ACD_Spring65", "ACD_Spring65New", "ACD_Ga15Reverb",
                            "ACD_BVLargeHall", "ACD_BVSmallHall", "ACD_BVLargeRoom", "ACD_BVSmallRoom", "ACD_BVShimmer",
-                           "ACD_SlimmerShimmer", "ACD_SpectralReverb"}) {
+                           "ACD_SlimmerShimmer", "ACD_NebulaReverse", "ACD_NebulaTamed", "ACD_SpectralReverb"}) {
         SCOPED_TRACE(id);
         const std::unique_ptr<IDspUnit> unit = acd::twins::create(id, 512, 44100.0f);
         ASSERT_NE(unit, nullptr);

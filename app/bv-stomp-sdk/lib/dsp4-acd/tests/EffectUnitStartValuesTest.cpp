@@ -25,6 +25,7 @@
 #include "dsp4-acd/AcdDatabase/AcdDspUnitDatabase.h"
 #include "dsp4-acd/AcdDatabase/AcdRegistry.h"
 #include "dsp4-acd/Catalogue/effects/envelopefilters.h"
+#include "dsp4-acd/Catalogue/effects/shimmerreverbs.h"
 #include "dsp4-acd/Catalogue/effects/wahs.h"
 #include "dsp4-acd/Catalogue/effects/whammies.h"
 #include "dsp4-core/DspUnit/IDspUnit.h"
@@ -741,8 +742,9 @@ TEST(EffectUnitStartValues, TheWhammyHarmonyIndexReadsBackPastItsRange) {
 // shifter's ten intervals "+Oct", a detune range it does not know "Shallow", a harmony mix past 0..1
 // the half mix and a pair index past its nine the first pair; the Q535 wah's Q below its range plays
 // 0.01 and a range or inductor name it does not know the first entry, and the envelope filter's type
-// past 0..2 the first type. Each row first sets a value the algorithm takes, so that the substitute is
-// seen to replace it.
+// past 0..2 the first type; the celestial reverb's first voice, given a pitch of 0, shifts by
+// +0.06 semitone (a ratio of 2^(0.06 / 12)). Each row first sets a value the algorithm takes, so that
+// the substitute is seen to replace it.
 TEST(EffectUnitStartValues, ThePedalUnitsReadBackWhatTheirAlgorithmsReplaced) {
     using Value = std::variant<int, float, std::string>;
     using Reading = std::string (*)(IDspUnit&); // what the algorithm holds, written out
@@ -781,6 +783,9 @@ TEST(EffectUnitStartValues, ThePedalUnitsReadBackWhatTheirAlgorithmsReplaced) {
     const Reading wahRange = [](IDspUnit& u) { return std::to_string(wah(u).getRangeIndex()); };
     const Reading wahInductor = [](IDspUnit& u) { return std::to_string(wah(u).getInductorIndex()); };
     const Reading envelopeType = [](IDspUnit& u) { return std::to_string(envelope(u).getType()); };
+    const Reading shimmerRatio = [](IDspUnit& u) {
+        return std::to_string(dynamic_cast<ACD_BVShimmer&>(u).getAlgorithm().getRatioTargetLeft());
+    };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Row rows[] = {
         {"ACD_WhammyV5Classic", "pedal", 0.7f, 1.5f, classicPedal, "0.000000"},
@@ -797,6 +802,7 @@ TEST(EffectUnitStartValues, ThePedalUnitsReadBackWhatTheirAlgorithmsReplaced) {
         {"ACD_CryBabyQ535", "inductor", std::string("Halo"), std::string("halo"), wahInductor, "0"},
         {"ACD_EcFilter", "type", 2, 5, envelopeType, "0"},
         {"ACD_EcFilter", "type", 1, -1, envelopeType, "0"},
+        {"ACD_BVShimmer", "pitch1", 12.0f, 0.0f, shimmerRatio, "1.003472"},
     };
     AcdDspUnitDatabase database;
     for (const Row& row : rows) {
