@@ -190,6 +190,10 @@ void StepTremolo::setStepSmoothness(float knob) {
     }
 }
 
+// A knob that is no finite number is refused and the last stereo width kept: a NaN would make the
+// pan range, and with it the pan smoother, no number for good; an infinity, stored, would give every
+// later depth a range of no finite width (or no number, infinity x 0 at depth 0), which the range's
+// bound refuses, so no depth could move the range until a finite width came.
 void StepTremolo::setStereo(float knob) {
     if (!std::isfinite(knob)) {
         return;

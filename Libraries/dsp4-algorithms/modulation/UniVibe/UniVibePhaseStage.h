@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // One first-order phase-shift stage of the four-stage vibrato: the bilinear transform (corner
 // pre-warped) of H(s) = (hg s + w (hg beta + lg alpha)) / (s + w), w = 2 pi fc, with
 // alpha = 1e-7 / (weight + 1e-7) and beta = weight / (weight + 1e-7): the gain is hg above the
@@ -20,7 +22,7 @@ public:
     void processBlock(const float* input, float* output);
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     [[maybe_unused]] float sampleRate; // kept with the design values; halfPeriod is what runs
     float halfPeriod;
     float fixedWeight = 1e-7f;

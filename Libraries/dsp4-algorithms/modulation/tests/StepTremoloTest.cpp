@@ -855,6 +855,18 @@ TEST(StepTremolo, TheChancesAndThePanRangeFollowTheirLaws) {
     tremolo.setDepth(2.0f, false);
     tremolo.setStereo(std::numeric_limits<float>::max());
     EXPECT_EQ(tremolo.getPanMax(), 0.5f + 0.5f * t30r.calc(2.0f));
+    // A stereo width that is no finite number is refused: the width before it stays, and a later
+    // depth still moves the range by it.
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+        tremolo.setStereo(0.4f);
+        tremolo.setStereo(bad);
+        for (const float depth : {0.6f, 0.0f}) {
+            tremolo.setDepth(depth, false);
+            EXPECT_EQ(tremolo.getPanMin(), 0.5f - 0.5f * 0.4f * t30r.calc(depth)) << bad << " " << depth;
+            EXPECT_EQ(tremolo.getPanMax(), 0.5f + 0.5f * 0.4f * t30r.calc(depth)) << bad << " " << depth;
+        }
+    }
 }
 
 TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
