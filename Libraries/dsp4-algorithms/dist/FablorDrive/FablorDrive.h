@@ -48,7 +48,7 @@ public:
 
 private:
     float sampleRate;
-    int blockSize;
+    std::int32_t blockSize;
     float inputScale;
     float inverseInputScale;
     std::vector<float> drive;

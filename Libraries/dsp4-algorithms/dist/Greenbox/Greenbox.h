@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "dist/Greenbox/GreenboxShaper.h"
@@ -51,12 +52,12 @@ public:
     }
 
 private:
-    int blockSize;
-    int oversampledLength;
+    std::int32_t blockSize;
+    std::int32_t oversampledLength;
     float sampleRate;
     float inputGain;
     float inverseInputGain;
-    int factor = 3; // oversampling factor
+    std::int32_t factor = 3; // oversampling factor
     OnePoleLag hpf;
     OnePoleLpf lpf;
     // Glides toward 10^(dB/20) x the target: +6 dB at 3x over the drive, +12 dB after the tone.

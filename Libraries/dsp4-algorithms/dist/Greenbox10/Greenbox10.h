@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dist/Greenbox10/Greenbox10ClipStage.h"
@@ -42,7 +43,7 @@ public:
 private:
     void run(float* buffer);
 
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     std::vector<float> input;
     OnePoleHpf inputHpf;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dist/common/ThirdOrderSection.h"
@@ -52,7 +53,7 @@ private:
     // dist/common/ThirdOrderSection.h takes them, and back (over the fields below).
     friend class third_order_section::OwnFields<Greenbox10DriveFilter>;
 
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     // K = 2 fs and its powers.
     double k;
@@ -92,13 +93,13 @@ public:
     void processOutput(float* buffer, int count);
 
 private:
-    [[maybe_unused]] int blockSize;
+    [[maybe_unused]] std::int32_t blockSize;
     [[maybe_unused]] float sampleRate;
     float morph = 0.5f;
     // Split from morph at each processMorph.
     float fraction = 0.0f;
     float whole = 0.0f;
-    int nextOffset = 0;
+    std::int32_t nextOffset = 0;
     std::vector<CubicSpline<256, float>> clipCurves;
     CubicSpline<128, float> outputCurve;
 };
@@ -127,9 +128,9 @@ public:
     const SVLowShelf& getLowShelf() const { return lowShelf; }
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
-    int oversampledLength;
+    std::int32_t oversampledLength;
     UpDownSampler upDown;
     std::vector<float> input;
     std::vector<float> filtered;
@@ -166,7 +167,7 @@ private:
     // dist/common/ThirdOrderSection.h takes them, and back (over the fields below).
     friend class third_order_section::OwnFields<Greenbox10ToneStage>;
 
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     // K = 2 fs and its powers.
     double k;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/SmoothedValue.h"
@@ -140,7 +141,7 @@ public:
 
 private:
     float inputScale;
-    int blockSize;
+    std::int32_t blockSize;
     SmoothedValue gain;
     SmoothedValue level;
     FixedBiquad inputHighPass;

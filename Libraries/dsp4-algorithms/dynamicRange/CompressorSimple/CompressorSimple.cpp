@@ -20,13 +20,13 @@ const std::array<CompressorSimple::Preset, 4> CompressorSimple::kPresets{{
 }};
 
 // A negative block size gives an empty buffer rather than a vector length that cannot be made.
-CompressorSimple::CompressorSimple(int blockSize, float sampleRate, float inputGain)
+CompressorSimple::CompressorSimple(std::int32_t blockSize, float sampleRate, float inputGain)
     : preset(&kPresets[0]), detector(kDetectorCutoffHz, sampleRate), fastFollower(kPresets[0].fastCutoffHz, sampleRate),
       slowFollower(kPresets[0].slowCutoffHz, sampleRate), blockSize(blockSize),
       blockBuffer(static_cast<std::size_t>(std::max(blockSize, 0))), inputScale(inputGain / kInputNormalisation) {}
 
-void CompressorSimple::setCompPreset(int index) {
-    if (index < 0 || index >= static_cast<int>(kPresets.size())) {
+void CompressorSimple::setCompPreset(std::int32_t index) {
+    if (index < 0 || index >= static_cast<std::int32_t>(kPresets.size())) {
         VLX_LOG_ERROR("invalid compressor preset");
         index = 0;
     }

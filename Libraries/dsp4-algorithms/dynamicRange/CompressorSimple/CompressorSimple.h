@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/OnePoleLpf.h"
@@ -26,10 +27,10 @@ public:
     };
     static const std::array<Preset, 4> kPresets;
 
-    CompressorSimple(int blockSize, float sampleRate, float inputGain);
+    CompressorSimple(std::int32_t blockSize, float sampleRate, float inputGain);
 
     // 0..3; any other index is reported and selects preset 0. Follower states are kept.
-    void setCompPreset(int index);
+    void setCompPreset(std::int32_t index);
     // One sample. The per-sample gain law belongs to this compressor, and its one-sample call is
     // process(x), the overload beside its block form; the unit's block code below runs it on
     // each sample of the block.
@@ -39,14 +40,14 @@ public:
     void reset();
 
     float* getInputBuffer() { return blockBuffer.data(); }
-    int getBlockSize() const { return blockSize; }
+    std::int32_t getBlockSize() const { return blockSize; }
 
 private:
     const Preset* preset;
     OnePoleLpf detector;
     OnePoleLpf fastFollower;
     OnePoleLpf slowFollower;
-    int blockSize;
+    std::int32_t blockSize;
     std::vector<float> blockBuffer;
     float inputScale;
 };
