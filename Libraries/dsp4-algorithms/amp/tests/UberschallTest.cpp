@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -643,4 +644,44 @@ TEST(Uberschall, AConstantInputDiesAway) {
     }
     expectConstantDiesAway(full, 0.5f, "Uberschall", 1e-4f);
     expectConstantDiesAway(kv, 0.5f, "UberschallKV", 1e-4f);
+}
+
+// A block call reads blockSize input samples and writes blockSize output samples, no more: what lies
+// past the block in either buffer plays no part and stays as it was, for both amps, block after block.
+template <typename Amp> void expectTheBlockStaysWithinBlockSize(const char* name) {
+    SCOPED_TRACE(name);
+    constexpr int kPast = 16;
+    constexpr float kSentinel = -12345.0f;
+    Amp amp(kBlock, kRate, 1.0f), twin(kBlock, kRate, 1.0f);
+    for (Amp* a : {&amp, &twin}) {
+        a->setGain(0.8f, true);
+        a->setMasterVolume(0.7f, true);
+        a->setPresence(0.5f, true);
+    }
+    for (int b = 0; b < 6; ++b) {
+        std::vector<float> in(kBlock + kPast), twinIn(kBlock + kPast, 0.0f);
+        for (int i = 0; i < kBlock; ++i) {
+            in[static_cast<std::size_t>(i)] = 0.4f * std::sin(0.07f * static_cast<float>(b * kBlock + i));
+            twinIn[static_cast<std::size_t>(i)] = in[static_cast<std::size_t>(i)];
+        }
+        for (int i = kBlock; i < kBlock + kPast; ++i) {
+            in[static_cast<std::size_t>(i)] = i % 2 == 0 ? 1e30f : -7.5f;
+        }
+        std::vector<float> out(kBlock + kPast, kSentinel), twinOut(kBlock + kPast, kSentinel);
+        amp.process(in.data(), out.data());
+        twin.process(twinIn.data(), twinOut.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(i)]), bitsOf(twinOut[static_cast<std::size_t>(i)]))
+                << "block " << b << ", sample " << i << ": the input past the block was read";
+        }
+        for (int i = kBlock; i < kBlock + kPast; ++i) {
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], kSentinel)
+                << "block " << b << ", written past the block at " << i;
+        }
+    }
+}
+
+TEST(Uberschall, ABlockReadsAndWritesExactlyItsBlockSize) {
+    expectTheBlockStaysWithinBlockSize<Uberschall>("Uberschall");
+    expectTheBlockStaysWithinBlockSize<UberschallKV>("UberschallKV");
 }
