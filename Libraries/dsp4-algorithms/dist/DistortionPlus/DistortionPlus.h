@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/OnePoleLag.h"
@@ -20,7 +21,7 @@ public:
     void process(float* buffer, int samples) const;
 
 private:
-    int oversampledLength;
+    std::int32_t oversampledLength;
     // The seven breakpoints and the ten rows (eight segments, then the lines below and above the
     // range), copied from the library's table; the curve reads them here.
     float breakpoints[PiecewiseCubic::kBreakpoints];
@@ -65,11 +66,11 @@ public:
 private:
     float sampleRate;
     float nyquist;
-    int blockSize;
+    std::int32_t blockSize;
     float inputScale;
-    int factor;
-    int filterOrder;
-    int oversampledLength;
+    std::int32_t factor;
+    std::int32_t filterOrder;
+    std::int32_t oversampledLength;
     UpDownSampler upDown;
     std::vector<float> oversampled;
     std::vector<float> input;

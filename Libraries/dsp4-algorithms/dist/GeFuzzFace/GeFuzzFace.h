@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/BqHpf.h"
@@ -95,7 +96,7 @@ private:
     };
 
     float sampleRate;
-    int blockSize;
+    std::int32_t blockSize;
     BqHpf inputHpf;
     SmoothedValue hpfQ;
     OnePoleLag dcBlockOs;

@@ -30,7 +30,7 @@ float knobWithin(float knob, const char* what) {
 
 } // namespace
 
-EcFilter::EcFilter(int blockSize, float sampleRate)
+EcFilter::EcFilter(std::int32_t blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), emphasis(kEmphasisDb, 800.0f, 0.5f, sampleRate),
       rectifierLowPass(100.0f, sampleRate), riseFollower(10.0f, sampleRate), fallFollower(5.0f, sampleRate),
       filter(40.0f, 0.2f, sampleRate), levelSmoother(SmoothedValue::kDefaultCutoffHz, sampleRate),
@@ -38,7 +38,7 @@ EcFilter::EcFilter(int blockSize, float sampleRate)
       thresholdSmoother(SmoothedValue::kDefaultCutoffHz, sampleRate),
       blockBuffer(static_cast<std::size_t>(std::max(blockSize, 0)), 0.0f) {}
 
-void EcFilter::setMode(int mode) {
+void EcFilter::setMode(std::int32_t mode) {
     const auto coefficient = [this](float hz) { return 2.0f * std::sin(kPi * hz / sampleRate); };
     // (start, end) of the sweep as the envelope rises.
     float fromHz = 40.0f;
@@ -66,7 +66,7 @@ void EcFilter::setMode(int mode) {
     sweepOffset = coefficient(fromHz);
 }
 
-void EcFilter::setType(int type) {
+void EcFilter::setType(std::int32_t type) {
     if (type < 0 || type > 2) {
         VLX_LOG_WARN("invalid filter type , %d", type);
         type = 0;

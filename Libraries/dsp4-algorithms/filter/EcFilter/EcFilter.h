@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/BqPeak.h"
@@ -19,12 +20,12 @@
 // lock and log nothing.
 class EcFilter {
 public:
-    EcFilter(int blockSize, float sampleRate);
+    EcFilter(std::int32_t blockSize, float sampleRate);
 
     // 0..3 as above; another mode is reported and acts as 0.
-    void setMode(int mode);
+    void setMode(std::int32_t mode);
     // 0 low-pass, 1 band-pass, 2 high-pass; another type is reported and acts as 0.
-    void setType(int type);
+    void setType(std::int32_t type);
     // Knobs 0..1, clamped with a warning; immediate sets the smoother's state too.
     void setThreshold(float knob, bool immediate);
     void setDampingCoef(float knob, bool immediate);
@@ -38,18 +39,18 @@ public:
 
     // The unit writes one block of its mono mix here.
     float* getInputBuffer() { return blockBuffer.data(); }
-    int getBlockSize() const { return blockSize; }
+    std::int32_t getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
     float getEnvelope() const { return envelope; }
     float getSweepSpan() const { return sweepSpan; }
     float getSweepOffset() const { return sweepOffset; }
-    int getType() const { return filterType; }
+    std::int32_t getType() const { return filterType; }
     // The filter's frequency coefficient and damping of the last sample.
     float getFrequencyCoefficient() const { return filter.getFreqCoefficient(); }
     float getDamping() const { return filter.getDamping(); }
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     BqPeak emphasis;
     OnePoleLpf rectifierLowPass;
@@ -62,6 +63,6 @@ private:
     float envelope = 0.0f;
     float sweepSpan = 0.14906f;
     float sweepOffset = 0.007854f;
-    int filterType = 0;
+    std::int32_t filterType = 0;
     std::vector<float> blockBuffer;
 };

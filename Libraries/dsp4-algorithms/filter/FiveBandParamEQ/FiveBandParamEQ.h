@@ -138,7 +138,7 @@ private:
     void setOrder(int band, int order);
     void setBypass(int band, bool bypassed, bool immediate);
 
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     std::array<BandControls, kBands> bands;
     SmoothedValue level;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/SVResponses.h"
@@ -86,7 +87,7 @@ private:
     float highShelfStep(float x);
     float highCutStep(float x);
 
-    [[maybe_unused]] int blockSize; // the filters and the work buffer are built for it
+    [[maybe_unused]] std::int32_t blockSize; // the filters and the work buffer are built for it
     float sampleRate;
     SmoothedValue bypassFade;
     HighPass lowCut;
@@ -95,8 +96,8 @@ private:
     SVHighShelf highShelf;
     LowPass highCut;
     bool bypassed = false;
-    int type = 4;
-    int order = 1;
+    std::int32_t type = 4;
+    std::int32_t order = 1;
     // The selected filter's single-sample step (processSample's); the block forms select the same
     // filter by the type.
     float (FiveBandParamEQBand::*typeStep)(float) = &FiveBandParamEQBand::highCutStep;
