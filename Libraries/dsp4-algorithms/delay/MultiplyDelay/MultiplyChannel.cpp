@@ -284,8 +284,10 @@ template <bool Take> void move(int factor, UpDownSampler::UpSampleFilter* filter
 } // namespace
 
 // The cutoff starts at 0 Hz with the target 0, so the echoes are silent until a multiply or quality
-// setting gives the first target (a preset load applies both). Like the feedback and mix it is
-// advanced once a block and glides at the block rate.
+// setting gives the first target (a preset load applies both). It is advanced once a block, but its
+// one-pole is figured for the rate blockSize / sampleRate: the corner lies far above that rate, so
+// the weight on the target is 1 and a new cutoff is taken whole at the next block, without glide
+// (the feedback and mix, by contrast, glide at the block rate).
 template <int L>
 Core<L>::Core(int blockSize, float sampleRate)
     : blockSize(blockSize > 0 ? blockSize : 0), sampleRate(sampleRate),
@@ -300,10 +302,11 @@ Core<L>::Core(int blockSize, float sampleRate)
                                                                  std::make_index_sequence<kResamplers>{})),
       channels(arrayOf<L>([blockSize] { return Channel(blockSize); })),
       outputFilters(arrayOf<L>([sampleRate] { return SVLpf(0.0f, 21000.0f, 0.7f, sampleRate); })),
-      cutoff(blockRate(sampleRate, blockSize)) {
+      cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, static_cast<float>(blockSize) / sampleRate) {
     for (XFadeDelay& line : lines) {
         line.setGlide(false);
     }
+    cutoff.setTarget(0.0f);
 }
 
 // Seconds to samples of the 8·fs line, as they come below 2 s (the line takes a count of 0 or

@@ -987,38 +987,33 @@ TEST(MultiplyDelay, LoFiAtX8DarkensTheEchoes) {
     EXPECT_LT(echoRms(0), 0.1f);
 }
 
-// The output cutoff glides once a block like the feedback and mix (49.73592 Hz at fs / N): from its
-// start at 0 Hz toward the open 16 kHz, then, switched to lo-fi at "X8", from there toward 1500 Hz.
-// Both filters take the value of each block. A cutoff taken whole at the next block fails the first
-// step.
-TEST(MultiplyDelay, TheOutputCutoffGlidesAtTheBlockRate) {
+// The output cutoff is taken whole at the next block, without glide (its one-pole is figured for
+// the rate blockSize / sampleRate): from its start at 0 Hz to the open 16 kHz after one block,
+// then, switched to lo-fi at "X8", to 1500 Hz after the next. The filters take the value of each
+// block.
+TEST(MultiplyDelay, TheOutputCutoffIsTakenAtTheNextBlockWithoutGlide) {
     MultiplyDelay stereo(kBlock, kRate);
     MultiplyDelayMono mono(kBlock, kRate);
     stereo.setMultiply(0);
     mono.setMultiply(0);
     const std::vector<float> silent(kBlock, 0.0f);
-    constexpr double kPi = 3.141592653589793;
-    const double keep = std::exp(-2.0 * kPi * 49.73592 * kBlock / kRate);
-    const auto expectCutoff = [&](double hz, int k) {
+    const auto expectCutoff = [&](float hz, const char* when) {
         for (const SVLpf* filter : {&stereo.getOutputFilter(0), &stereo.getOutputFilter(1), &mono.getOutputFilter(0)}) {
-            EXPECT_NEAR(filter->getFreqHz(), hz, 1e-4 * hz) << "block " << k;
+            EXPECT_EQ(filter->getFreqHz(), hz) << when;
         }
     };
-    double expected = 0.0;
-    for (int k = 1; k <= 40; ++k) {
+    for (int k = 1; k <= 3; ++k) {
         run(stereo, silent, silent);
         run(mono, silent);
-        expected = 16000.0 + (expected - 16000.0) * keep;
-        expectCutoff(expected, k);
+        expectCutoff(16000.0f, "open");
     }
-    EXPECT_LT(stereo.getOutputFilter(0).getFreqHz(), 16000.0f);
     stereo.setQuality(1);
     mono.setQuality(1);
-    for (int k = 1; k <= 40; ++k) {
+    expectCutoff(16000.0f, "lo-fi asked, before the next block");
+    for (int k = 1; k <= 3; ++k) {
         run(stereo, silent, silent);
         run(mono, silent);
-        expected = 1500.0 + (expected - 1500.0) * keep;
-        expectCutoff(expected, k);
+        expectCutoff(1500.0f, "lo-fi");
     }
 }
 
@@ -1190,7 +1185,7 @@ TEST(MultiplyDelay, TheBlockAtX8IsItsStepsInEveryRoutingWithTheInputsApart) {
     delay.setPanB(0.9f, false);
     const float blockRate = kRate / kBlock;
     SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), rate(TimeConstantSec{0.001f}, kRate),
-        depth(TimeConstantSec{0.001f}, kRate), cutoff(blockRate),
+        depth(TimeConstantSec{0.001f}, kRate), cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, kBlock / kRate),
         aLeft(blockRate), aRight(blockRate), bLeft(blockRate), bRight(blockRate);
     fb.setTarget(0.8f);
     MNTaper taper("t35", 0.5f);
@@ -1305,7 +1300,7 @@ TEST(MultiplyDelayMono, TheBlockAtX8IsItsSteps) {
     delay.setDepth(0.5f, false);
     const float blockRate = kRate / kBlock;
     SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), rate(TimeConstantSec{0.001f}, kRate),
-        depth(TimeConstantSec{0.001f}, kRate), cutoff(blockRate);
+        depth(TimeConstantSec{0.001f}, kRate), cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, kBlock / kRate);
     fb.setTarget(0.8f);
     MNTaper taper("t35", 0.5f);
     float d = 0.0f, w = 0.0f;
@@ -1380,8 +1375,7 @@ TEST(MultiplyDelay, TheBlockAtX4IsItsStepsThroughEachPathsConverters) {
     float d = 0.0f, w = 0.0f;
     taper.calc(0.6f, d, w);
     SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), aLeft(blockRate), aRight(blockRate), bLeft(blockRate),
-        bRight(blockRate), cutoff(blockRate);
-    cutoff.setTarget(16000.0f);
+        bRight(blockRate);
     fb.setTarget(0.7f, true);
     dry.setTarget(d, true);
     wet.setTarget(w, true);
@@ -1421,9 +1415,8 @@ TEST(MultiplyDelay, TheBlockAtX4IsItsStepsThroughEachPathsConverters) {
             line->setModDepth(0.3f * (kFactor / 8.0f));
             line->setFeedback(g);
         }
-        const float hz = cutoff.process();
-        filterA.setFreq(hz);
-        filterB.setFreq(hz);
+        filterA.setFreq(16000.0f);
+        filterB.setFreq(16000.0f);
         upConvert(leftPath, l, upL);
         upConvert(rightPath, r, upR);
         upConvert(feedbackA, backA, upA);
@@ -1474,7 +1467,7 @@ TEST(MultiplyDelayMono, TheBlockAtX2IsItsStepsThroughTheFactorsConverters) {
     delay.setDepth(0.5f, false);
     const float blockRate = kRate / kBlock;
     SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), rate(TimeConstantSec{0.001f}, kRate),
-        depth(TimeConstantSec{0.001f}, kRate), cutoff(blockRate);
+        depth(TimeConstantSec{0.001f}, kRate), cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, kBlock / kRate);
     fb.setTarget(0.8f);
     MNTaper taper("t35", 0.5f);
     float d = 0.0f, w = 0.0f;
@@ -1557,7 +1550,7 @@ TEST(MultiplyDelay, AMultiplyChangeMeetsEachConverterWhereTheBlocksBeforeLeftIt)
         std::vector<SVLpf> filter;
         const float blockRate = kRate / kBlock;
         SmoothedValue fb(blockRate), dry(blockRate), wet(blockRate), rate(TimeConstantSec{0.001f}, kRate),
-            depth(TimeConstantSec{0.001f}, kRate), cutoff(blockRate),
+            depth(TimeConstantSec{0.001f}, kRate), cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, kBlock / kRate),
             aLeft(blockRate), aRight(blockRate), bLeft(blockRate), bRight(blockRate);
         MNTaper taper("t35", 0.5f);
         float d = 0.0f, w = 0.0f;
