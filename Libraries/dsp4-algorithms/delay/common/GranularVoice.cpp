@@ -154,7 +154,7 @@ void GranularVoice::setBlend(float x, bool immediate) {
     wetGain_.setTarget(x, immediate);
 }
 
-void GranularVoice::setLength(int samples, bool immediate) {
+void GranularVoice::setLength(std::int32_t samples, bool immediate) {
     grainLength_.setTarget(static_cast<float>(samples), immediate);
     lengthAtSet_ = currentLength_;
 }
@@ -167,7 +167,7 @@ void GranularVoice::setSpeed(float factor) {
     speedFactor_ = factor;
 }
 
-float GranularVoice::setPitchShift(int semitones) {
+float GranularVoice::setPitchShift(std::int32_t semitones) {
     step_ = semitones;
     targetRate_ = std::pow(2.0f, static_cast<float>(semitones) / 12.0f) * speedFactor_;
     return targetRate_;
@@ -228,20 +228,20 @@ void GranularVoice::record(float x, float length) {
     }
 }
 
-void GranularVoice::setNumLoops(int n) {
+void GranularVoice::setNumLoops(std::int32_t n) {
     if (!frozen_) {
         numLoops_ = n;
     }
 }
 
-void GranularVoice::setSteps(int n) {
+void GranularVoice::setSteps(std::int32_t n) {
     if (n != numSteps_) {
         stepCount_ = n;
     }
     numSteps_ = n;
 }
 
-void GranularVoice::setSpeedMode(int mode) {
+void GranularVoice::setSpeedMode(std::int32_t mode) {
     if (speedModeLocked_) {
         return;
     }

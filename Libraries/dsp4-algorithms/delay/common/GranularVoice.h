@@ -72,22 +72,22 @@ public:
     // Grain (and recording) length in samples, used as given: the owners keep it within [0, buffer
     // length]. A length outside that range is still played safely (the recording wraps at the
     // buffer's end and every clearing and read is held to the buffer).
-    void setLength(int samples, bool immediate);
+    void setLength(std::int32_t samples, bool immediate);
     void setInputDelay(float samples, bool immediate);
     // The base playback speed; the next step or pitch shift computes the rate from it.
     void setSpeed(float factor);
     // The rate of the next grain becomes 2^(semitones/12) x the base speed; returns it.
-    float setPitchShift(int semitones);
+    float setPitchShift(std::int32_t semitones);
     void setFreeze(bool on);
     // Ignored while frozen.
-    void setNumLoops(int n);
+    void setNumLoops(std::int32_t n);
     // A new count also sets the step counter to it: the voice is silent until its cycle restarts.
-    void setSteps(int n);
+    void setSteps(std::int32_t n);
     // Looper speed code -1 to 3; ignored while the speed is locked.
-    void setSpeedMode(int mode);
+    void setSpeedMode(std::int32_t mode);
     // While locked the speed code advances by two at every grain end (0.5x, 2x, 0.5x, ...).
     void setSpeedLock(bool locked);
-    void setWindowType(int type) { windowType_ = type; }
+    void setWindowType(std::int32_t type) { windowType_ = type; }
     // Takes effect at the next grain end.
     void setReverse(bool on) { reverseRequested_ = on; }
 
@@ -107,7 +107,7 @@ public:
 
     // x times the grain window of the given length at index (an index past the length counts
     // as 0; a length of 0 or NaN, whose phase would be a NaN, gives 0).
-    float windowGain(float x, int index, float length) const { return windowOfType(windowType_, x, index, length); }
+    float windowGain(float x, std::int32_t index, float length) const { return windowOfType(windowType_, x, index, length); }
 
     // The step generator: the next grain's step, random speed factor and rate.
     void nextArpStep();
@@ -186,10 +186,10 @@ private:
     void stepUndo();
     int clampIndex(int index) const;
 
-    int blockSize_;
+    std::int32_t blockSize_;
     float sampleRate_;
-    int bufferLength_;
-    int minLength_;
+    std::int32_t bufferLength_;
+    std::int32_t minLength_;
     SmoothedValue dryGain_;
     SmoothedValue wetGain_;
     SmoothedValue grainLength_;
@@ -200,21 +200,21 @@ private:
     std::vector<float> windowedBuffer_;
     std::vector<float> overdubRaw_;
     std::vector<float> overdubWindowed_;
-    int grainPos_ = 0;
-    int grainSample_ = 0;
-    int writeIndex_ = 0;
-    int recordedCount_ = 0;
+    std::int32_t grainPos_ = 0;
+    std::int32_t grainSample_ = 0;
+    std::int32_t writeIndex_ = 0;
+    std::int32_t recordedCount_ = 0;
     // The looper's loop sample counter, kept beside the recording counters; no form reads or
     // advances it.
-    [[maybe_unused]] int loopSampleCount_ = 0;
-    int numLoops_ = 1;
-    int savedNumLoops_ = 1;
-    int loopCount_ = 0;
+    [[maybe_unused]] std::int32_t loopSampleCount_ = 0;
+    std::int32_t numLoops_ = 1;
+    std::int32_t savedNumLoops_ = 1;
+    std::int32_t loopCount_ = 0;
     float currentLength_ = 0.0f;
     float previousLength_ = 0.0f;
-    int frozenLength_ = 0;
-    int speedMode_ = 1;
-    int pendingSpeedMode_ = 1;
+    std::int32_t frozenLength_ = 0;
+    std::int32_t speedMode_ = 1;
+    std::int32_t pendingSpeedMode_ = 1;
     float speedFactor_ = 1.0f;
     float currentRate_ = 1.0f;
     float targetRate_ = 1.0f;
@@ -231,18 +231,18 @@ private:
     // reader takes the whole samples of it as the frozen length, the same int a stored int would give.
     float lengthAtSet_ = 0.0f;
     FractionalDelay inputDelayLine_;
-    int windowType_ = 1;
+    std::int32_t windowType_ = 1;
     bool overdubMismatch_ = false;
     float windowedSample_ = 0.0f;
     float rawSample_ = 0.0f;
-    int readCounter_ = 0;
+    std::int32_t readCounter_ = 0;
     float readPos_ = 0.0f;
     [[maybe_unused]] double readPosWhole_ = 0.0; // the whole part of readPos_ at the last read
     bool overdubPending_ = false;
     bool undoPending_ = false;
-    int overdubLength_ = 1;
-    int overdubIndex_ = 0;
-    int undoIndex_ = 0;
+    std::int32_t overdubLength_ = 1;
+    std::int32_t overdubIndex_ = 0;
+    std::int32_t undoIndex_ = 0;
     OnsetDetector startDetector_;
     OnsetDetector retriggerDetector_;
     bool triggered_ = true;
@@ -252,8 +252,8 @@ private:
     std::int32_t arpRange_ = 0;
     std::int32_t arpDirection_ = 2;
     std::int32_t arpIndex_ = 0;
-    int stepCount_ = 0;
-    int numSteps_ = 1;
+    std::int32_t stepCount_ = 0;
+    std::int32_t numSteps_ = 1;
     std::int32_t arpPitchShift_ = 0;
     std::int32_t defaultSpeedIndex_ = 1;
     std::int32_t minSpeedIndex_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ public:
     const DiatonicPitchShifter& getShifter() const { return shifter; }
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     std::vector<float> scratch;
     DiatonicPitchShifter shifter;
