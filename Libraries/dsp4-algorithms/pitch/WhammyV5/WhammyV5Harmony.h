@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
     const DiatonicPitchShifter& getShifter() const { return shifter; }
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     [[maybe_unused]] float sampleRate;
     // Declared ahead of the shifter, which is handed its storage: declared after it, the shifter
     // would be given the data of a vector not yet built.
@@ -42,7 +43,7 @@ private:
     TaperExponential pedalTaper{5.0f};
     SmoothedValue mixSmoother;
     float mix = 0.0f;
-    int pitchIndex = 0;
+    std::int32_t pitchIndex = 0;
     float pedal = 0.0f;
     float lowCents = 0.0f;
     float highCents = 0.0f;
