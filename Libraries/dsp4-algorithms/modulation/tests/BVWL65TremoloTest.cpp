@@ -338,7 +338,11 @@ TEST(BVWL65Tremolo, TheKnobsSetTheirTargetsAlongTheirLawsWithinTheirRanges) {
     // As built, all six set at once for the knob 0.3: 4.4 Hz, a 0.0672 s fall and the depth loss
     // 0.3 of the way from 10^-0.85 to 10^-0.72 (the threshold and curve are held above).
     EXPECT_NEAR(targets(0), 4.4, 5e-7);
+    // The fall time is worked in double and rounded once: formed in float it lands a float step
+    // off at 0.3, 0.5 and 1 (0.0672000051 for 0.0671999976 at 0.3).
+    const auto fallFor = [](float x) { return static_cast<float>(0.0732 - 0.02 * static_cast<double>(x)); };
     EXPECT_NEAR(targets(5), 0.0672, 5e-9);
+    EXPECT_EQ(targets(5), fallFor(0.3f));
     EXPECT_NEAR(targets(4), 0.14125375 + (0.19054607 - 0.14125375) * 0.3, 2e-8);
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(tremolo.getSmoothers()[static_cast<std::size_t>(k)]->getCurrent(), targets(k)) << k;
@@ -355,6 +359,7 @@ TEST(BVWL65Tremolo, TheKnobsSetTheirTargetsAlongTheirLawsWithinTheirRanges) {
                     held == 0.0f || held == 1.0f ? 5e-9 : 2e-8)
             << "speed " << knob;
         EXPECT_NEAR(targets(5), 0.0732 - 0.02 * held, 5e-9) << "speed " << knob;
+        EXPECT_EQ(targets(5), fallFor(held)) << "speed " << knob;
     }
 }
 
