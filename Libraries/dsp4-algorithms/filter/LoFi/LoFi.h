@@ -33,7 +33,8 @@ public:
     // Releases the members in reverse order of construction: the block buffers, the drive's emphasis
     // filters and tapers, the mix taper, the noise and dropout stages, the profile equaliser (its own
     // destructor gives back its bands' buffers), the wobble and flutter oscillators and the delay
-    // lines. No member holds anything that needs more.
+    // lines. No member holds anything that needs more: the drive shapes at the base rate, so there
+    // are no oversampling buffers to give back, and nothing is shared with another object.
     ~LoFi();
     // Moves stay member by member, as they were before the destructor was declared; a copy stays
     // impossible, as some of the members cannot be copied.
