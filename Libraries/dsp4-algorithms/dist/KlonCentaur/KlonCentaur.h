@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "common/CircuitSection.h"
@@ -116,7 +117,7 @@ public:
     void process(const float* input, float* output);
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     // The second-order section: K = 2 fs, K^2, the digital coefficients (a0 kept) and the histories:
     // x0 the latest input (stored once a block; the steps read x1 after it has shifted), x1, x2 the

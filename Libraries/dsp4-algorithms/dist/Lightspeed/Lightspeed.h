@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/CubicSpline.h"
@@ -24,7 +25,7 @@ public:
     void process(float* buffer);
 
 private:
-    int count;
+    std::int32_t count;
     [[maybe_unused]] float rate;
     // K = 2 rate and its powers.
     double k;
@@ -51,7 +52,7 @@ public:
     void process(const float* input, float* output);
 
 private:
-    int count;
+    std::int32_t count;
     [[maybe_unused]] float rate;
     double k;
     double k2;
@@ -99,10 +100,10 @@ public:
 
 private:
     float sampleRate;
-    int blockSize;
+    std::int32_t blockSize;
     std::vector<float> block;
-    int doubleSize;    // 2 x blockSize
-    int quadrupleSize; // 4 x blockSize
+    std::int32_t doubleSize;    // 2 x blockSize
+    std::int32_t quadrupleSize; // 4 x blockSize
     UpDownSampler upA;
     UpDownSampler upB;
     UpDownSampler upC;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/OnePoleHpf.h"
@@ -47,7 +48,7 @@ public:
 private:
     void updateAttackSustain();
 
-    int blockSize;
+    std::int32_t blockSize;
     [[maybe_unused]] float sampleRate; // the rate the filters and the compressor were built for
     std::vector<float> monoBuffer;
     float attackKnob = 0.5f;

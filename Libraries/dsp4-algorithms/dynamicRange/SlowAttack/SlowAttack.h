@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dsp4-math/ComplexFilterBank.h"
 #include "dsp4-math/StandardTaper.h"
 
@@ -24,12 +26,12 @@ public:
     // plain process; processTrack is the one that forms this sum.
     float process(float x) { return bank.processTrack(x); }
 
-    int getBlockSize() const { return blockSize; }
-    int getSampleRate() const { return sampleRate; }
+    std::int32_t getBlockSize() const { return blockSize; }
+    std::int32_t getSampleRate() const { return sampleRate; }
 
 private:
-    int blockSize;
-    int sampleRate; // whole hertz
+    std::int32_t blockSize;
+    std::int32_t sampleRate; // whole hertz
     ComplexFilterBank bank;
     StandardTaper attackTaper;
 };
