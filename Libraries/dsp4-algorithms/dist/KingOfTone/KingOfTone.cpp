@@ -56,6 +56,8 @@ void KingOfTone::setMode(int mode) {
     clipStage.setMode(mode == 0 || mode == 1 ? mode : 2);
 }
 
+// The block code lives here with the drive it runs, not in the unit's generated source: the drive
+// library builds, tests and benchmarks each drive on its own, without the unit library.
 void KingOfTone::process(const float* first, const float* last, float* out) {
     const int n = std::min(static_cast<int>(last - first), blockSize);
     float* w = work.data();

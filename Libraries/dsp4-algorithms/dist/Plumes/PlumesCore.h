@@ -13,7 +13,9 @@
 // Each pedal holds every member itself; this base runs the block over them and holds nothing.
 template <typename Pedal> class PlumesCore {
 public:
-    // One block of blockSize samples; the inputs stay as they are.
+    // One block of blockSize samples; the inputs stay as they are. The block code lives here with the
+    // pedals it runs, not in the units' generated sources: the drive library builds, tests and
+    // benchmarks each drive on its own, without the unit library.
     void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
         Pedal& p = static_cast<Pedal&>(*this);
         const int n = p.blockSize;

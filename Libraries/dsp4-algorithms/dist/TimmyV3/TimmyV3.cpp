@@ -60,6 +60,8 @@ void TimmyV3::process(const float* in, float* out) {
     processBlock(in, out, blockSize);
 }
 
+// The block code lives here with the drive it runs, not in the unit's generated source: the drive
+// library builds, tests and benchmarks each drive on its own, without the unit library.
 void TimmyV3::processBlock(const float* in, float* out, int count) {
     float* work = workBuffer.data();
     inputDcBlocker.processHighPass(in, in + count, work);

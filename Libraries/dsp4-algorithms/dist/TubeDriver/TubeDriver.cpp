@@ -89,6 +89,8 @@ void TubeDriver::process(const float* first, const float* last, float* out) {
                              [this](const float* in, float* o, int count) { processBlock(in, o, count); });
 }
 
+// The block code lives here with the drive it runs, not in the unit's generated source: the drive
+// library builds, tests and benchmarks each drive on its own, without the unit library.
 // One block of count samples, run by both process forms: the level and bias smoothers step once
 // at its start.
 void TubeDriver::processBlock(const float* in, float* out, int count) {
