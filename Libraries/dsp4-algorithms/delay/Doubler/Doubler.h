@@ -102,7 +102,7 @@ private:
     std::array<float, 2> voices(float inL, float inR, float wobble);
     void sing(float inL, float inR, const std::array<float, 2>& voice, float dry, float wet);
 
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     SmoothedValue dryBlock;
     SmoothedValue wetBlock;
@@ -140,6 +140,6 @@ private:
     float pairDryTrim = 0.7079f; // -3 dB
     float pairWetTrim = 0.971f;
     float pairOutputTrim = 0.944f; // -0.5 dB
-    int layers = 0;
+    std::int32_t layers = 0;
     float variation = 0.0f;
 };
