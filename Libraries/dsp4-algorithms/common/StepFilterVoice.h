@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -59,8 +61,9 @@ private:
     Pair pairOf(int type, const Pair& low, const Pair& band, const Pair& high) const;
 
     [[maybe_unused]] float sampleRate_;
-    int type_ = 0;
-    int previousType_ = 0;
+    // The filter types are 32-bit: 0 low-pass, 1 band-pass, 2 high-pass.
+    std::int32_t type_ = 0;
+    std::int32_t previousType_ = 0;
     SVLpf lowL_;
     SVLpf lowR_;
     SVBandPass bandL_;

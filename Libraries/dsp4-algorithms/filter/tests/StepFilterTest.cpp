@@ -1332,6 +1332,56 @@ TEST(StepFilterVoice, ASteadyTypeOutsideTheThreePlaysTheLowPassPair) {
     }
 }
 
+// Each type's pair is its own state-variable response, designed every sample from the stepped
+// cutoff and Q: type 0 the low-pass, 1 the band-pass, 2 the high-pass (the first change completes
+// at once). Centred at level 1, each output is the response's sample times its pan gain, bit for
+// bit, while the Q glides with the cutoff held at the open fs / 2.2 and then both glide together.
+TEST(StepFilterVoice, EachTypePlaysItsOwnResponseDesignedEverySample) {
+    const float open = static_cast<float>(static_cast<double>(kRate) / 2.2);
+    const float theta = 0.5f * 1.5707964f;
+    const float c = 1.0f - theta * 0.63661975f;
+    const float cosPart = c + 0.54641336f * c * (1.0f - c * c);
+    const float sp = theta * 1.2732395f - theta * theta * 0.40528473f;
+    const float sinPart = sp * (0.77633023f + 0.2230851f * sp);
+    for (const int type : {0, 1, 2}) {
+        StepFilterVoice voice(kRate);
+        voice.setSmoothing(0.002f);
+        voice.setFilterType(type);
+        voice.setQ(3.0f);
+        SmoothedValue4 cutoff(open, 0.01f, kRate);
+        cutoff.setCutoffFast(onepole::cutoffForTimeConstant(0.002f));
+        SmoothedValue q(1.0f, TimeConstantSec{0.01f}, kRate);
+        q.setTimeConstant(0.002f);
+        q.setTarget(3.0f);
+        SVLpf lowL(0.0f, open, 0.707f, kRate), lowR(0.0f, open, 0.707f, kRate);
+        SVBandPass bandL(0.0f, open, 0.707f, kRate), bandR(0.0f, open, 0.707f, kRate);
+        SVHpf highL(0.0f, open, 0.707f, kRate), highR(0.0f, open, 0.707f, kRate);
+        for (int n = 0; n < 1200; ++n) {
+            if (n == 400) {
+                voice.setCutoff(700.0f);
+                cutoff.setTarget(700.0f);
+            }
+            const float a = std::sin(0.07f * static_cast<float>(n));
+            const float b = 0.6f * std::sin(0.23f * static_cast<float>(n) + 0.4f);
+            const float hz = cutoff.process();
+            const float qNow = q.process();
+            lowL.setFreqAndQ(hz, qNow);
+            lowR.setFreqAndQ(hz, qNow);
+            bandL.setFreqAndQ(hz, qNow);
+            bandR.setFreqAndQ(hz, qNow);
+            highL.setFreqAndQ(hz, qNow);
+            highR.setFreqAndQ(hz, qNow);
+            const float pairs[3][2] = {{lowL.processSample(a), lowR.processSample(b)},
+                                       {bandL.processSample(a), bandR.processSample(b)},
+                                       {highL.processSample(a), highR.processSample(b)}};
+            float l = 0.0f, r = 0.0f;
+            voice.processSample(a, b, &l, &r);
+            ASSERT_EQ(l, pairs[type][0] * (cosPart * 1.0f)) << "type " << type << " sample " << n;
+            ASSERT_EQ(r, pairs[type][1] * (sinPart * 1.0f)) << "type " << type << " sample " << n;
+        }
+    }
+}
+
 TEST(StepFilterVoice, PanAndLevelFollowTheEqualPowerLaw) {
     struct Case {
         float pan;
