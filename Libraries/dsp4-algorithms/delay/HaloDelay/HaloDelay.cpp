@@ -117,6 +117,11 @@ void HaloDelay::setFeedback(float value, bool immediate) {
 // 0.015 fs, formed when the delay is built) times c, grouped so as the delay's own form, with the
 // ranges as members; c x 0.009 x fs, as a knob table would take it, is the same product but for the
 // rounding of its last bit, and the delay's grouping holds.
+//
+// The depth taper ends at 0.5, so the knob's full travel gives c = (10^0.5 - 1) / 9 = 0.2403: Depth 1
+// sweeps line 1 by ±0.2403 x 0.009 fs (±2.16 ms) and line 2 by ±0.2403 x 0.015 fs (±3.60 ms), not by
+// the ranges' whole ±9 and ±15 ms. The taper and the shaper are the delay's laws and hold; a sweep of
+// the whole range at Depth 1 would need other breakpoints, and would change every preset's sound.
 void HaloDelay::setDepth(float value, bool immediate) {
     const float c = depthShaper.calc(depthTaper.calc(delaylevel::knob(value)));
     depth1.setTarget(depthRange1 * c, immediate);

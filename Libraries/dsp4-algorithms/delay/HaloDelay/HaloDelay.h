@@ -17,7 +17,8 @@
 // A modulated multi-line delay that smears its repeats into a halo. The input passes a
 // saturation stage (the digital colour stage blended in, then an 8750..2725 Hz damping low-pass)
 // and feeds up to four delay lines whose read positions two slow sines sweep (±9 ms on lines 1, 3
-// and 4, ±15 ms on line 2 at full depth, 0.1 to 10 Hz). The mode scales the lines' times and picks
+// and 4, ±15 ms on line 2 at the ranges' full swing, of which the Depth knob reaches 0.24; 0.1 to
+// 10 Hz). The mode scales the lines' times and picks
 // how they feed each other:
 //
 //   mode  scales A B C D          lines

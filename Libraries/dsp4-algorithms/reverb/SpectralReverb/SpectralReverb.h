@@ -97,13 +97,13 @@ private:
     Band bandAt(int i) const;
     void initBands();
 
-    int blockSize;
+    std::int32_t blockSize;
     [[maybe_unused]] float sampleRate;
-    int voiceCount = tables::kSpectralReverbVoices;
+    std::int32_t voiceCount = tables::kSpectralReverbVoices;
     std::vector<SimpleDelayLine> voices;
-    int bandsCut = 0;
+    std::int32_t bandsCut = 0;
     float voiceDelaySec = 1.0f;
-    int bandCount = 0;
+    std::int32_t bandCount = 0;
     float erbScale;
     float maxBandHz = 5000.0f;
     float erbStart;
@@ -114,7 +114,7 @@ private:
     [[maybe_unused]] float qScale;
     float spectralGain = 1.7f;
     std::vector<float> chainDelays;
-    [[maybe_unused]] int chainStages = tables::kSpectralReverbChainStages;
+    [[maybe_unused]] std::int32_t chainStages = tables::kSpectralReverbChainStages;
     std::vector<std::int32_t> chainSeeds;
     DelayBank chain;
     CloudReverb cloud;
