@@ -46,10 +46,9 @@ float PhaseShiftStage::process(float x) {
     } else {
         angle = 1.0f / (2.0f * sampleRate * tau);
     }
-    // The phaser could take the half-rate angle as π/2 and the tangent's cosine fit as
-    // e (1 + 0.54641336 (1 - e²)); the stage, which owns this step and is followed here, takes
-    // halfRate·π/fs (π/2 up to rounding: a float below it at 44.1 kHz) and the shared fastTan,
-    // whose fit is (1 - e²)(0.54641336 e) + e.
+    // The half-rate angle is halfRate·π/fs as built (π/2 up to rounding: a float below it at
+    // 44.1 kHz), and the tangent is the shared fastTan, whose cosine fit is formed as
+    // (1 - e²)(0.54641336 e) + e.
     const float t = fastTan(angle);
     // At half the sample rate the tangent's approximation divides by about 1e-7 (44.1 kHz: the
     // coefficient 0.99999964, kept as it comes) or by zero (48 and 96 kHz: an infinite tangent, and
