@@ -121,7 +121,7 @@ private:
     // level range below and a first "t20" taper ahead of the six the controls read. Without the
     // type, the level range and that taper every step would still play at level 1, which the
     // range 1..1 gives too.
-    int filterType_ = 0;
+    std::int32_t filterType_ = 0;
     // Every step plays at one level: the random per-step level draws from the range 1..1.
     float levelMin_ = 1.0f;
     float levelMax_ = 1.0f;

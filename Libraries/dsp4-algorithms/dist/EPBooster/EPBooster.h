@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/CubicSpline.h"
@@ -32,7 +33,7 @@ private:
     // The controls' step for a block: the shelf and bell set.
     void beginBlock();
 
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     TaperPiecewiseLinear shelfGainDb;
     TaperPiecewiseLinear shelfFreq;
@@ -107,7 +108,7 @@ public:
     };
 
 private:
-    int count;
+    std::int32_t count;
     float rate;
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
@@ -153,7 +154,7 @@ public:
     };
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     SmoothedValue outputGain;
     SmoothedValue shelfGainDb;
@@ -182,7 +183,7 @@ private:
     // The controls' step for a block: the low shelf set, the output gain returned.
     float beginBlock();
 
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     TaperPiecewiseLinear lowShelfGainDb;
     TaperPiecewiseLinear lowShelfFreq;
@@ -228,7 +229,7 @@ public:
     void process(float* span, int samples, EPBoosterBuild build);
 
 private:
-    [[maybe_unused]] int count;
+    [[maybe_unused]] std::int32_t count;
     [[maybe_unused]] float rate;
     CubicSpline<250, double> spline;
 };
@@ -248,7 +249,7 @@ public:
     void process(float* span, int samples, EPBoosterBuild build);
 
 private:
-    [[maybe_unused]] int count;
+    [[maybe_unused]] std::int32_t count;
     [[maybe_unused]] float rate;
     CubicSpline<250, double> spline;
 };
@@ -290,11 +291,11 @@ private:
     void runOversampled(float* os);
 
     float sampleRate;
-    int blockSize;
-    int factor;
+    std::int32_t blockSize;
+    std::int32_t factor;
     // The order of the fixed up and down filter set.
-    [[maybe_unused]] int filterOrder;
-    int oversampledLength;
+    [[maybe_unused]] std::int32_t filterOrder;
+    std::int32_t oversampledLength;
     // The 8x order-10 anti-imaging and anti-aliasing filters, the upsampler and the downsampler. The
     // pre-equaliser's loop writes each of its results eight times into the oversampled block itself
     // (processHeld: the upsampler's hold, fused into that loop), so the upsampler is not called.

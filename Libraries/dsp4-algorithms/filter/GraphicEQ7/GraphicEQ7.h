@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "dsp4-math/BqHighShelfDouble.h"
 #include "dsp4-math/BqPeakProportionalQDouble.h"
@@ -46,7 +47,7 @@ private:
     // Band 1..7, the seven setters' one body; a band number outside 1..7 is ignored (no such band).
     void setBand(int band, float gainDb, bool immediate);
 
-    [[maybe_unused]] int blockSize; // kept as built
+    [[maybe_unused]] std::int32_t blockSize; // kept as built
     float sampleRate;
     std::array<float, kBands> limitsDb;
     float overallLimitDb;
@@ -83,8 +84,8 @@ private:
         (right.*set)(gainDb, immediate);
     }
 
-    [[maybe_unused]] int blockSize;    // kept as built
-    [[maybe_unused]] float sampleRate; // kept as built
+    [[maybe_unused]] std::int32_t blockSize; // kept as built
+    [[maybe_unused]] float sampleRate;       // kept as built
     GraphicEQ7 left;
     GraphicEQ7 right;
 };
