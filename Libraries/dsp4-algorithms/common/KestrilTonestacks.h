@@ -23,39 +23,39 @@ extern const KestrilVoicing kSVTBlueLineVoicing;
 
 class GK800RBKVTonestack : public KestrilPEQ {
 public:
-    GK800RBKVTonestack(int blockSize, float sampleRate)
+    GK800RBKVTonestack(std::int32_t blockSize, float sampleRate)
         : KestrilPEQ(blockSize, sampleRate, kGK800RBKVVoicing.low, kGK800RBKVVoicing.mid, kGK800RBKVVoicing.high) {}
 };
 
 class MonsterLiteTonestack : public KestrilPEQ {
 public:
-    MonsterLiteTonestack(int blockSize, float sampleRate)
+    MonsterLiteTonestack(std::int32_t blockSize, float sampleRate)
         : KestrilPEQ(blockSize, sampleRate, kMonsterLiteVoicing.low, kMonsterLiteVoicing.mid,
                      kMonsterLiteVoicing.high) {}
 };
 
 class OchrelKVTonestack : public KestrilPEQ {
 public:
-    OchrelKVTonestack(int blockSize, float sampleRate)
+    OchrelKVTonestack(std::int32_t blockSize, float sampleRate)
         : KestrilPEQ(blockSize, sampleRate, kOchrelKVVoicing.low, kOchrelKVVoicing.mid, kOchrelKVVoicing.high) {}
 };
 
 class DrovinV2KVTonestack : public KestrilPEQ {
 public:
-    DrovinV2KVTonestack(int blockSize, float sampleRate)
+    DrovinV2KVTonestack(std::int32_t blockSize, float sampleRate)
         : KestrilPEQ(blockSize, sampleRate, kDrovinV2KVVoicing.low, kDrovinV2KVVoicing.mid, kDrovinV2KVVoicing.high) {}
 };
 
 class StudioTubePreampTonestack : public KestrilPEQDouble {
 public:
-    StudioTubePreampTonestack(int blockSize, float sampleRate)
+    StudioTubePreampTonestack(std::int32_t blockSize, float sampleRate)
         : KestrilPEQDouble(blockSize, sampleRate, kStudioTubePreampVoicing.low, kStudioTubePreampVoicing.mid,
                            kStudioTubePreampVoicing.high) {}
 };
 
 class SVTBlueLineTonestack : public KestrilPEQDouble {
 public:
-    SVTBlueLineTonestack(int blockSize, float sampleRate)
+    SVTBlueLineTonestack(std::int32_t blockSize, float sampleRate)
         : KestrilPEQDouble(blockSize, sampleRate, kSVTBlueLineVoicing.low, kSVTBlueLineVoicing.mid,
                            kSVTBlueLineVoicing.high) {}
 };

@@ -59,7 +59,7 @@ void KestrilControls::snap(SmoothedValue& low, SmoothedValue& mid, SmoothedValue
     }
 }
 
-KestrilPEQ::KestrilPEQ(int blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high)
+KestrilPEQ::KestrilPEQ(std::int32_t blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high)
     : blockSize_(blockSize > 0 ? blockSize : 0), low_(low.gainDb, low.freqHz, low.q, sampleRate),
       mid_(mid.gainDb, mid.freqHz, mid.q, sampleRate), high_(high.gainDb, high.freqHz, high.q, sampleRate),
       midQ_(mid.q), lowAmplitude_(sampleRate), midAmplitude_(sampleRate), highAmplitude_(sampleRate),
@@ -75,7 +75,7 @@ void KestrilPEQ::setMidFreq(float hz) {
 }
 
 void KestrilPEQ::process(float* block) {
-    for (int i = 0; i < blockSize_; ++i) {
+    for (std::int32_t i = 0; i < blockSize_; ++i) {
         low_.setGainLinear(lowAmplitude_.process());
         mid_.setAllParameters(midAmplitude_.process(), midFreq_.process(), midQ_);
         high_.setGainLinear(highAmplitude_.process());

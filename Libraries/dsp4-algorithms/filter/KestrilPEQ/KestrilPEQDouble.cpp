@@ -7,13 +7,13 @@
 
 namespace {
 
-float blockRate(float sampleRate, int blockSize) {
+float blockRate(float sampleRate, std::int32_t blockSize) {
     return sampleRate / static_cast<float>(blockSize > 0 ? blockSize : 1);
 }
 
 } // namespace
 
-KestrilPEQDouble::KestrilPEQDouble(int blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high)
+KestrilPEQDouble::KestrilPEQDouble(std::int32_t blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high)
     : blockSize_(blockSize > 0 ? blockSize : 0), low_(low.gainDb, low.freqHz, low.q, sampleRate),
       mid_(mid.gainDb, mid.freqHz, mid.q, sampleRate), high_(high.gainDb, high.freqHz, high.q, sampleRate),
       midQ_(mid.q), lowAmplitude_(blockRate(sampleRate, blockSize)), midAmplitude_(blockRate(sampleRate, blockSize)),
@@ -36,7 +36,7 @@ void KestrilPEQDouble::process(float* block) {
     const float highA = highAmplitude_.process();
     mid_.setAllParameters(midA, midFreq_.process(), midQ_);
     high_.setGainLinear(highA);
-    for (int i = 0; i < blockSize_; ++i) {
+    for (std::int32_t i = 0; i < blockSize_; ++i) {
         const auto trimmed = static_cast<float>(static_cast<double>(block[i]) * KestrilControls::kInputTrim);
         block[i] = high_.processSample(mid_.processSample(low_.processSample(trimmed)));
     }

@@ -17,7 +17,7 @@ class KestrilPEQDouble {
 public:
     using Band = KestrilPEQ::Band;
 
-    KestrilPEQDouble(int blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high);
+    KestrilPEQDouble(std::int32_t blockSize, float sampleRate, const Band& low, const Band& mid, const Band& high);
 
     // blockSize samples, in place.
     void process(float* block);
@@ -30,7 +30,7 @@ public:
     void reset();
 
 private:
-    int blockSize_;
+    std::int32_t blockSize_;
     BqPeakDouble low_;
     BqPeak mid_;
     BqPeak high_;

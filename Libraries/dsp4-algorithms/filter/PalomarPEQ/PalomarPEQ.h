@@ -29,6 +29,9 @@ public:
 
     // The left input as a range, the right side the same number of samples from inRight; an output
     // may be its input. Both channels run, then the shared output gain steps once a sample over both.
+    // The block takes the range form rather than four buffers because it is the one form the units'
+    // block hooks hand all three equalisers (inL, inL + blockSize, inR, outL, outR); a whole block is
+    // the same samples either way.
     void process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft, float* outRight);
     void reset();
 
