@@ -98,7 +98,9 @@ private:
     ReverbShelf rightShelf;
     AllpassDiffuserChain diffuserLeft;
     AllpassDiffuserChain diffuserRight;
-    // (early reflections, side tail) and (dry, wet), each pair gliding together.
+    // (early reflections, side tail) and (dry, wet), each pair gliding together. All four are
+    // SmoothedPairs; the early two are of the gain-pair kind, whose process is the block step that
+    // cross-fades the early reflections into each tail (the same sum as mix).
     SmoothedGainPair earlyToLeft;
     SmoothedGainPair earlyToRight;
     SmoothedPair mixLeft;

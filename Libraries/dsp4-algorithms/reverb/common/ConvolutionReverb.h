@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -64,7 +65,7 @@ public:
     const SmoothedValue& getMixSmoother() const { return mix_; }
 
 private:
-    int blockSize_;
+    std::int32_t blockSize_;
     float sampleRate_;
     std::vector<float> send_;
     std::vector<float> wet_;
