@@ -1092,6 +1092,34 @@ TEST(FreqoutAnalyzer, ATrackedNotesBinComesFromTheCountsAndSums) {
     }
 }
 
+// An untracked frame (its largest peak under the note-on level) takes the first peak, in ascending
+// bin order, above the release level 0.0002, not the largest one; a peak at or under 0.0002 is
+// passed over, and with every peak there the largest peak's bin is taken.
+TEST(FreqoutAnalyzer, AnUntrackedFrameTakesItsFirstPeakAboveTheReleaseLevel) {
+    float unitLevel = 0.0f;
+    FreqoutAnalyzer(512, 2048, kRate).analyze(binSine(20, 1.0).data(), unitLevel);
+    ASSERT_GT(unitLevel, 0.0f);
+    const struct {
+        double lowLevel;  // the peak on bin 10
+        double highLevel; // the peak on bin 30, the largest
+        int chosen;
+    } cases[] = {{0.0004, 0.001, 10}, {0.00015, 0.0008, 30}, {0.0001, 0.00018, 30}};
+    for (const auto& c : cases) {
+        const std::vector<float> low = binSine(10, c.lowLevel / unitLevel);
+        const std::vector<float> high = binSine(30, c.highLevel / unitLevel);
+        std::vector<float> frame(2048);
+        for (std::size_t n = 0; n < frame.size(); ++n) {
+            frame[n] = low[n] + high[n];
+        }
+        FreqoutAnalyzer tracker(512, 2048, kRate);
+        float level = 0.0f;
+        tracker.analyze(frame.data(), level);
+        ASSERT_FALSE(tracker.isTracking()) << c.lowLevel;
+        EXPECT_NEAR(level, c.highLevel, 1e-3 * c.highLevel) << c.lowLevel;
+        EXPECT_EQ(tracker.getCurrentBin(), c.chosen) << c.lowLevel;
+    }
+}
+
 // The phase refinement weighs 16 candidates, j = 0 to 15 whole turns over the 512-sample hop plus
 // the bin's phase advance: a steady 1,000 Hz tone reads as itself, while a 1,450 Hz one (bin 67, in
 // the searched band) reads no higher than the last candidate, 16 turns a hop (1,378.13 Hz).
