@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -81,7 +83,7 @@ public:
     virtual void reset();
 
 private:
-    int blockSize_;
+    std::int32_t blockSize_;
     BqPeak low_;
     BqPeak mid_;
     BqPeak high_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/BqPeakDouble.h"
 #include "dsp4-math/SmoothedValue.h"
@@ -30,7 +32,7 @@ public:
     void reset();
 
 private:
-    int blockSize_;
+    std::int32_t blockSize_;
     BqPeakDouble low_;
     BqPeak mid_;
     BqPeak high_;
