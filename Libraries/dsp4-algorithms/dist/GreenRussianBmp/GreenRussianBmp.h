@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dist/common/PolyShaperStage.h"
@@ -54,9 +55,9 @@ public:
 
 private:
     // A negative block size is taken as 0, so the buffers are never sized from a negative count.
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
-    int oversampledLength;
+    std::int32_t oversampledLength;
     float inputScale;
     float inverseInputScale;
     SmoothedValue gain;

@@ -32,7 +32,7 @@ float blockRate(float sampleRate, int blockSize) {
 } // namespace
 
 // A negative block size gives an empty buffer rather than a vector length that cannot be made.
-Sustain::Sustain(int blockSize, float sampleRate, float inputScale)
+Sustain::Sustain(std::int32_t blockSize, float sampleRate, float inputScale)
     : sampleRate(sampleRate), blockSize(blockSize), inputScale(inputScale), inverseInputScale(1.0f / inputScale),
       fastFollower(kFastHz, sampleRate), slowFollower(kSlowHz, sampleRate),
       sensitivitySmoother(TimeConstantSec{kSmootherTimeSec}, blockRate(sampleRate, blockSize)),

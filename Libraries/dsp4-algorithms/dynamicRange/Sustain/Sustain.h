@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/OnePoleLpf.h"
@@ -20,7 +21,7 @@
 // gain, not a number). One owner thread; process allocates, locks and logs nothing.
 class Sustain {
 public:
-    Sustain(int blockSize, float sampleRate, float inputScale);
+    Sustain(std::int32_t blockSize, float sampleRate, float inputScale);
 
     // With immediate the smoother jumps to the new value.
     void setSensitivity(float knob, bool immediate);
@@ -45,7 +46,7 @@ public:
 
 private:
     float sampleRate;
-    int blockSize;
+    std::int32_t blockSize;
     float inputScale;
     float inverseInputScale;
     OnePoleLpf fastFollower;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/BqPeakDouble.h"
 #include "dsp4-math/SmoothedValue.h"
