@@ -167,6 +167,9 @@ void GranularVoice::setSpeed(float factor) {
     speedFactor_ = factor;
 }
 
+// The ratio is formed in float, as the speed code's and the step generator's rates are: a
+// ratio rounded once from double would sit a float step apart from theirs for some intervals
+// (-14 and +22 semitones, for two), so one step would play at two rates by the path it came by.
 float GranularVoice::setPitchShift(std::int32_t semitones) {
     step_ = semitones;
     targetRate_ = std::pow(2.0f, static_cast<float>(semitones) / 12.0f) * speedFactor_;

@@ -15,6 +15,12 @@ std::size_t frames(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 0));
 }
 
+// 2^(semitones / 12), formed in double and rounded once: in float the quotient's rounding carries
+// some intervals a float step off the nearest ratio (-11 semitones, for one).
+float stepRatioOf(float semitones) {
+    return static_cast<float>(std::exp2(static_cast<double>(semitones) / 12.0));
+}
+
 } // namespace
 
 PitchSequencer::PitchSequencer(int blockSize, float sampleRate)
@@ -38,7 +44,7 @@ PitchSequencer::PitchSequencer(int blockSize, float sampleRate)
     voice_.setSectionMode(0);
     const float semitones[kMaxSteps] = {5.0f, -7.0f, 4.0f, 7.0f, 5.0f, 12.0f, -5.0f, 7.0f};
     for (int i = 0; i < kMaxSteps; ++i) {
-        stepRatio_[static_cast<std::size_t>(i)] = std::exp2(semitones[i] / 12.0f);
+        stepRatio_[static_cast<std::size_t>(i)] = stepRatioOf(semitones[i]);
     }
 }
 
@@ -138,7 +144,7 @@ void PitchSequencer::setNumSteps(int value) {
 // Any interval with a finite ratio is taken as it comes (+24 plays two octaves up); a NaN, or one
 // whose ratio is not a finite number, is ignored and the step keeps its interval.
 void PitchSequencer::setStepPitch(int step, float semitones) {
-    const float ratio = std::exp2(semitones / 12.0f);
+    const float ratio = stepRatioOf(semitones);
     if (!std::isfinite(ratio)) {
         return;
     }

@@ -464,6 +464,18 @@ TEST(PitchSequencer, OrderNumStepsAndRestart) {
 // Each step's interval shifts the input: a 440 Hz sine with step 1 at +7 and one step comes
 // out at 659 Hz, and at -12 at 220 Hz. An interval beyond the control's +-12 plays as it is:
 // +24 at 1760 Hz.
+// Each step's ratio is the float nearest 2^(semitones / 12) over the whole control range: -11
+// semitones is 0x1.0f38fap-1, where a quotient rounded to float first lands a step below it.
+TEST(PitchSequencer, EachStepRatioIsTheNearestFloatToItsInterval) {
+    PitchSequencer seq(kBlock, kRate);
+    seq.setStep2Pitch(-11.0f);
+    EXPECT_EQ(seq.getStepRatio(1), 0x1.0f38fap-1f);
+    for (int semitones = -12; semitones <= 12; ++semitones) {
+        seq.setStep8Pitch(static_cast<float>(semitones));
+        EXPECT_EQ(seq.getStepRatio(7), static_cast<float>(std::pow(2.0L, semitones / 12.0L))) << semitones;
+    }
+}
+
 TEST(PitchSequencer, TheStepIntervalShiftsTheInput) {
     for (float semitones : {7.0f, -12.0f, 12.0f, 24.0f, -24.0f}) {
         PitchSequencer seq = plainSequencer(0.5f, 1);
