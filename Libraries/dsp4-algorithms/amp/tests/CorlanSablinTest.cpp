@@ -1054,8 +1054,9 @@ TEST(CorlanSablinPowerAmp, TheOutputStagesHoldTheirThresholdAndTimes) {
     for (const auto& s : stages) {
         SCOPED_TRACE(s.stage);
         const CurveStageSettings& settings = amp.outputSettings(s.stage);
-        EXPECT_NEAR(settings.threshold, 21.4, 5e-2);
-        EXPECT_NEAR(settings.recoveryLevel, 21.4, 5e-2);
+        // The threshold and the release target are both 21.4, so the shift decays toward 0.
+        EXPECT_EQ(settings.threshold, 21.4f);
+        EXPECT_EQ(settings.recoveryLevel, 21.4f);
         EXPECT_NEAR(timeOf(settings.attackCoef), s.attack, 1e-6 * s.attack);
         EXPECT_NEAR(timeOf(settings.releaseCoef), s.release, 1e-6 * s.release);
         EXPECT_EQ(settings.bias, 0.0f);
