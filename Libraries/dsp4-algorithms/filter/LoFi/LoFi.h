@@ -93,7 +93,7 @@ private:
     inline void advanceDropout();
     inline float tapeDelay(float flutter, float slow, float wow) const;
 
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     SmoothedValue dryGain;
     SmoothedValue wetGain;
@@ -145,8 +145,8 @@ private:
     std::uint32_t dropoutState = 1u;
     SVLpf dropoutSmoother;
     MNTaper mixTaper;
-    int lastWobbleRate = 1;
-    int lastDropoutRate = 1;
+    std::int32_t lastWobbleRate = 1;
+    std::int32_t lastDropoutRate = 1;
     TaperPiecewiseLinear wobbleRateTaper;
     StandardTaper wobbleDepthTaper;
     StandardTaper dropoutDepthTaper;
