@@ -225,14 +225,17 @@ void BluesBreaker::setRev(bool on) {
     }
 }
 
+// The stages run in the drive's work buffer (the unit's mono block, so in place for the unit); only
+// the negated result goes to out, which may be src or the work buffer itself.
 void BluesBreaker::process(const float* src, float* out) {
     const int count = blockSize;
-    dcBlocker.processHighPass(src, src + count, out);
-    active->process(out, count);
-    active->clip(out, count);
-    clipper.process(out, count);
-    toneVolume.process(out, count);
+    float* w = input.data();
+    dcBlocker.processHighPass(src, src + count, w);
+    active->process(w, count);
+    active->clip(w, count);
+    clipper.process(w, count);
+    toneVolume.process(w, count);
     for (int i = 0; i < count; ++i) {
-        out[i] = -out[i];
+        out[i] = -w[i];
     }
 }

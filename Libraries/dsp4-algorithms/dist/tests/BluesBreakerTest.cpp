@@ -122,6 +122,8 @@ TEST(BluesBreaker, IsItsStagesInOrderWithTheOutputNegated) {
         runOf(drive, kBlock)(x, out.data());
         for (int i = 0; i < kBlock; ++i) {
             ASSERT_EQ(out[i], -expected[i]) << "block " << b << ", sample " << i;
+            // The stages ran in the drive's work buffer; only the negated result went to out.
+            ASSERT_EQ(drive.getInputBuffer()[i], expected[i]) << "work buffer, block " << b << ", sample " << i;
         }
     }
 }
