@@ -18,7 +18,7 @@ public:
 };
 
 // Handler is the handlers' parameter: a constant reference, or T itself for handlers that take
-// their value by value (the amp units' text handlers).
+// their value by value (the B-15 amps' text handlers).
 template <typename T, typename Owner, typename Handler = const T&> class PropertySlot : public PropertySlotBase<T> {
 public:
     using Getter = T (Owner::*)();
