@@ -761,7 +761,7 @@ TEST(AmpDirectSetters, ReachTheAlgorithmsOwnOperationsWithTheirFlags) {
     }
 }
 
-// An amp unit's text handlers take the text by value, every numeric handler its value by constant
+// The B-15 units' text handlers take the text by value, every numeric handler its value by constant
 // reference; the property slot hands a text handler the slot's own copy.
 template <typename Unit> constexpr bool takesTheJackByValue() {
     return std::is_same_v<decltype(&Unit::setInputJack), void (Unit::*)(std::string)> &&

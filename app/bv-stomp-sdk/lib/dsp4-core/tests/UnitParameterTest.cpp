@@ -168,7 +168,7 @@ TEST(PropertySlot, HandsEachHandlerItsOwnCopyOfTheValue) {
     EXPECT_EQ(slot.get(), "8:1");
 }
 
-// Handlers that take the text by value (the amp units' text controls) bind as well, each path to
+// Handlers that take the text by value (the B-15 amps' input jack) bind as well, each path to
 // its own handler.
 struct TextByValue {
     std::string setText, initText;
