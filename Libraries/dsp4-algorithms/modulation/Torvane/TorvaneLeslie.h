@@ -52,7 +52,9 @@ public:
     // One block of the block size; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
     // The envelope and the two speed buffers from the mono block, sample by sample, before anything
-    // else of the block (the step of the block process that updates the rotor speeds).
+    // else of the block (the step of the block process that updates the rotor speeds). Named
+    // updateSpeeds, as the two-rotor cabinets' own operation list names this step; the one-rotor
+    // cabinet's single-speed form is updateRotorSpeed.
     void updateSpeeds(const float* mono);
     // Each sample of [first, last) times (the drive smoother, advanced per sample, x the drive
     // scale), the product formed first as the block process gives it, into out; then the
