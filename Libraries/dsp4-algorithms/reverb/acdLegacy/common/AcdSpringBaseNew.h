@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/AllpassDiffuserChain.h"
@@ -100,7 +101,7 @@ private:
     void feedInput(const float* inL, const float* inR, float* work, int count);
     void runLatePath(float* late, int count);
 
-    int blockSize_;
+    std::int32_t blockSize_;
     float sampleRate_;
     const tables::TwoTankSpringConfig* config_;
     FixedSampleDelay tankDelay1_;

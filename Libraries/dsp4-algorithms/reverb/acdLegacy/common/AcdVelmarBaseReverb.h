@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "reverb/common/VelmarHallNetwork.h"
@@ -37,7 +38,7 @@ private:
     // The legacy line keeps its states for its whole life.
     using VelmarHallNetwork<AcdVelmarBaseReverb>::reset;
 
-    int blockSize_;
+    std::int32_t blockSize_;
     [[maybe_unused]] float sampleRate_; // kept with the design values; the setters use sampleRate2_
     const tables::VelmarReverbConfig* config_; // not owned
     ConstFractDelay erLine_;
