@@ -71,6 +71,9 @@ TorvaneLeslie<Drive, DrumCabinet>::TorvaneLeslie(int blockSize, float sampleRate
     for (SmoothedPair& pair : cabinetGains_) {
         pair.snap();
     }
+    // The rotors' voicing, each jumped (mode 1): the mix through the rotor's wet-level setter,
+    // setWetLvl, the name the rotor class gives it (it has no setter called setMix), and the
+    // feedback and tap-B phase through setFdbkLvl and setLRPhase likewise.
     hornRotor_.setWetLvl(1.0f, 1);
     hornRotor_.setRate(0.67f, 1);
     hornRotor_.setDepth(0.175f, 1);

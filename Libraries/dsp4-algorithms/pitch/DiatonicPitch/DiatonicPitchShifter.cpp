@@ -77,7 +77,8 @@ void DiatonicPitchShifter::updateGrain() {
                                       maxGrainLengthAt(sampleRate));
     previousPeriod = p;
     grainLength = static_cast<float>(grainMultiple) * p;
-    // The voice's grain-length target (its window length).
+    // The voice's grain-length target (its window length): setWindowLength is the shifter's own
+    // name for its one grain-length setter, so the core calls it by that name.
     shifter.setWindowLength(grainLength);
 }
 
