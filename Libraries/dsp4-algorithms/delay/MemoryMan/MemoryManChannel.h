@@ -145,6 +145,11 @@ protected:
 
     // The wet path's gain for this sample: 1 - ramp fading out, ramp^4 fading in (the fade-in
     // takes its step here), else 1.
+    //
+    // Both fades end with the delays' shared end test (fadeEnds: within half a step of 1) rather
+    // than at a float sum of 1 or more: the sum of floor(0.01 fs) steps of 1/floor(0.01 fs) stops a
+    // rounding short of 1 at 22050 Hz and 96000 Hz, and the fade would run a sample past its 10 ms
+    // there. At 44.1 kHz and 48 kHz both tests end a fade on the same sample.
     float stepEchoGain() {
         Form& f = form();
         if (f.changeState == 1) {
