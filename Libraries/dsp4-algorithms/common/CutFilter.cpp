@@ -24,7 +24,7 @@ constexpr float kMaxChainHz = 20000.0f;
 } // namespace
 
 template <typename Kind>
-CutFilter<Kind>::CutFilter(int blockSize, float sampleRate)
+CutFilter<Kind>::CutFilter(std::int32_t blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate),
       cutoffSmoother(blockRateSmoother(kInitialCutoffHz, kSmoothingSec, blockSize, sampleRate)),
       qSmoother(blockRateSmoother(kInitialQ, kSmoothingSec, blockSize, sampleRate)),
@@ -92,7 +92,7 @@ template <typename Kind> void CutFilter<Kind>::setQ(float newQ, bool immediate) 
     sendResonance(resonanceFor(order), immediate);
 }
 
-template <typename Kind> void CutFilter<Kind>::setOrder(int newOrder, bool immediate) {
+template <typename Kind> void CutFilter<Kind>::setOrder(std::int32_t newOrder, bool immediate) {
     order = newOrder;
     sendResonance(resonanceFor(order), immediate);
     cutoffSmoother.setTarget(cutoff, immediate);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/OnePoleHpf.h"
@@ -45,7 +46,7 @@ struct LowPassKind {
 
 template <typename Kind> class CutFilter {
 public:
-    CutFilter(int blockSize, float sampleRate);
+    CutFilter(std::int32_t blockSize, float sampleRate);
 
     // Stored and handed to the cutoff smoother (a jump when immediate); the mono chain is not retuned.
     // A NaN counts as 0 Hz; an infinity is refused.
@@ -55,7 +56,7 @@ public:
     void setQ(float q, bool immediate);
     // Stored; re-sends the stored Q (mapped as setQ maps it) and cutoff to the smoothers and retunes
     // the mono chain as applyCutoff does.
-    void setOrder(int order, bool immediate);
+    void setOrder(std::int32_t order, bool immediate);
     // Stores the cutoff and tunes the mono chain to it, corrected for orders 2 to 4, within 20..20000 Hz.
     void applyCutoff(float hz, float unused = 0.0f);
 
@@ -102,13 +103,13 @@ private:
     void sendResonance(float resonance, bool immediate);
     float sectionHz(float hz) const;
 
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     SmoothedValue cutoffSmoother;
     SmoothedValue qSmoother;
     float cutoff = 1000.0f;
     float q = 0.707f;
-    int order = 1;
+    std::int32_t order = 1;
     typename Kind::FirstOrder firstOrder;
     // 0-3 the mono chain, 4-5 the left pair, 6-7 the right pair.
     std::array<typename Kind::Section, 8> sections;

@@ -12,11 +12,8 @@
 // position in CryBaby::updateSweep(immediate): the core owns the pedal position and the six smoothers that
 // step feeds, and these tables only supply the record, so the core's step and its flag are the ones used
 // (immediate snaps the smoothers, as on a position initialisation; otherwise they glide). The tables are
-// constant arrays (one row per quantity, Q end and inductor, indexed by range; a row that repeats is
-// stored once) rather than vectors filled at program start: constant data is there before any code
-// runs and cannot be changed, so no static initialiser can read a table before it is filled and
-// nothing allocates at start-up, and every lookup reads the same values one vector per field, Q end
-// and inductor would hold.
+// float vectors built once at program start, one row per quantity, Q end and inductor, indexed by range
+// (a row that repeats is stored once); the sets that point at them are constant.
 namespace tables {
 
 struct CryBabyVoicing {

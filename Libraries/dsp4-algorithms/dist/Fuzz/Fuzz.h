@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/OnePoleLag.h"
@@ -59,7 +60,7 @@ public:
     static constexpr float kToneSpan = 0.74881f;
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float inputGain;
     UpDownSampler::UpSampleFilter36 antiImaging;
     UpDownSampler::UpSampleFilter36 antiAliasing;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dist/JRockettDude/JRockettDudeStages.h"
@@ -27,7 +28,7 @@ public:
     void process(float* inL, float* inR, float* outL, float* outR);
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     std::vector<float> work;
     OnePoleHpf inputHighPass;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dist/common/FeedbackClipCore.h"
@@ -29,7 +30,7 @@ public:
     void process(const float* input, float* output);
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     BqLowShelf lowShelf;
     OnePoleLpfWithZero lowPass;
@@ -46,7 +47,7 @@ public:
     void process(const float* input, float* output);
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     DiodeClipper diode;
     // 20 x 10^-1.395 worked in float (20 x powf(10, -1.395)): 0.8054341, the stage's voiced gain,
@@ -64,7 +65,7 @@ public:
     void process(float* input, float* output);
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     BqLowShelf lowShelf;
     BqPeak2 peak;
@@ -85,7 +86,7 @@ public:
     void process(float* input, float* output);
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     BqLowShelf lowShelf;
     BqPeak lowPeak;
@@ -113,7 +114,7 @@ public:
 private:
     void applyTreble(float position);
 
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     std::vector<float> buffer;
     SmoothedValue treble;

@@ -72,7 +72,7 @@ public:
     }
 
 private:
-    int count;
+    std::int32_t count;
     float rate;
     // K = 2 r, K^2, ..., K^m, formed once here; each retuning reads them (so they are not formed
     // again every block, the same bits as forming them).
@@ -162,10 +162,10 @@ public:
 
 private:
     [[maybe_unused]] float sampleRate; // kept as built
-    int blockSize;
-    int factor;
-    int filterOrder;
-    int oversampledSize;
+    std::int32_t blockSize;
+    std::int32_t factor;
+    std::int32_t filterOrder;
+    std::int32_t oversampledSize;
     UpDownSampler sampler;
     std::vector<float> upsampled;
     std::vector<float> sum;

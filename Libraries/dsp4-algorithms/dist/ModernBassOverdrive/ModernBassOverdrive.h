@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/BqHighShelf.h"
@@ -77,15 +78,15 @@ public:
     void reset();
 
 private:
-    int blockSize;
-    int oversampledSize;
+    std::int32_t blockSize;
+    std::int32_t oversampledSize;
     float inputScale;
     float outputScale;
     SmoothedValue level;
     SmoothedValue drive;
     SmoothedValue blend;
     ThreeDli toneStack;
-    int oversampledCount;
+    std::int32_t oversampledCount;
     float oversampledRate;
     // The presence rows (low, mid and high gain, two corners), five knob steps, copied from the
     // library's table; the presence interpolator reads them here.

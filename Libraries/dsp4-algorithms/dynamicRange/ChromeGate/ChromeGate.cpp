@@ -23,7 +23,7 @@ float dbToLinear(float db) {
 } // namespace
 
 // A negative block size gives an empty buffer rather than a vector length that cannot be made.
-ChromeGate::ChromeGate(int blockSize, float sampleRate)
+ChromeGate::ChromeGate(std::int32_t blockSize, float sampleRate)
     : sampleRate(sampleRate), blockSize(blockSize),
       gainSmoother(OnePoleLpf::initFromTimeConstant(kGainTimeSec, sampleRate)),
       fastEnvelope(OnePoleLpf::initFromTimeConstant(kFastTimeSec, sampleRate)),
@@ -88,7 +88,7 @@ float ChromeGate::processSample(float key, float x) {
     return gain * x;
 }
 
-void ChromeGate::process(const float* key, const float* input, float* output, int count) {
+void ChromeGate::process(const float* key, const float* input, float* output, std::int32_t count) {
     for (int i = 0; i < count; ++i) {
         // Read both before writing: the buffers may be one.
         const float k = key[i];

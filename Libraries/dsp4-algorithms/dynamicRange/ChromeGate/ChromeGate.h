@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/HysteresisGate.h"
@@ -23,14 +24,14 @@
 // thread; process and reset allocate, lock and log nothing.
 class ChromeGate {
 public:
-    ChromeGate(int blockSize, float sampleRate);
+    ChromeGate(std::int32_t blockSize, float sampleRate);
 
     void setThreshold(const float& thresholdDb);
     void setFloor(const float& floorDb);
     void setHysteresisDB(const float& hysteresisDb);
 
     // count samples; key, input and output may be the same buffer.
-    void process(const float* key, const float* input, float* output, int count);
+    void process(const float* key, const float* input, float* output, std::int32_t count);
     float processSample(float key, float x);
     // Clears the filters and envelopes; settings and the gain stay.
     void reset();
@@ -45,7 +46,7 @@ private:
     void applyLevels();
 
     float sampleRate;
-    int blockSize;
+    std::int32_t blockSize;
     OnePoleLpf gainSmoother;
     OnePoleLpf fastEnvelope;
     OnePoleLpf slowEnvelope;

@@ -87,7 +87,7 @@ void Compressor::applyRatio(float ratio, Settings& settings) {
 }
 
 // Non-finite levels are ignored: the gain law would turn them into NaN or infinite output.
-void Compressor::setThreshold(float linear, int mode) {
+void Compressor::setThreshold(float linear, std::int32_t mode) {
     if (!std::isfinite(linear)) {
         return;
     }
@@ -98,7 +98,7 @@ void Compressor::setThreshold(float linear, int mode) {
     }
 }
 
-void Compressor::setThresholdDB(float db, int mode) {
+void Compressor::setThresholdDB(float db, std::int32_t mode) {
     setThreshold(dbToGain(db), mode);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -49,8 +50,8 @@ public:
     // Ratio = knob x 998 + 2: knob 0 gives 2, knob 1 gives 1000.
     void setRatioKnob(float knob) { setRatio(knob * 998.0f + 2.0f); }
     // The threshold glides to the new value; mode 1 jumps to it. A non-finite level is ignored.
-    void setThreshold(float linear, int mode);
-    void setThresholdDB(float db, int mode);
+    void setThreshold(float linear, std::int32_t mode);
+    void setThresholdDB(float db, std::int32_t mode);
     void setMakeupGain(float gain, int immediate);
     void setMakeupGainDb(float db, int immediate);
 

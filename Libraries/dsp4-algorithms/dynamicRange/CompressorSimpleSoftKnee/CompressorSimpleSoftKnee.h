@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,7 +47,7 @@ public:
 private:
     std::vector<std::string> ratioNames{"1:1", "2:1", "4:1", "6:1", "10:1", "inf"};
     float sampleRate;
-    int blockSize;
+    std::int32_t blockSize;
     std::string ratioName;
     float ratioValue = 1.0f;
     CompressorSoftKnee compressor;

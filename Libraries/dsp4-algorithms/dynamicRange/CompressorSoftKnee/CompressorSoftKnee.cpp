@@ -28,7 +28,7 @@ float blockRate(float sampleRate, int blockSize) {
 
 } // namespace
 
-CompressorSoftKnee::CompressorSoftKnee(int blockSize, float sampleRate, float attackSec, float releaseSec,
+CompressorSoftKnee::CompressorSoftKnee(std::int32_t blockSize, float sampleRate, float attackSec, float releaseSec,
                                        float thresholdDb, float ratio, float kneeWidthDb)
     : sampleRate(sampleRate), blockSize(blockSize),
       makeupSmoother(1.0f, TimeConstantSec{kSmootherTimeSec}, blockRate(sampleRate, blockSize)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/SmoothedValue.h"
@@ -21,11 +22,11 @@
 // out-of-place form. One owner thread; process allocates, locks and logs nothing.
 class CompressorSoftKnee {
 public:
-    CompressorSoftKnee(int blockSize, float sampleRate, float attackSec, float releaseSec, float thresholdDb,
+    CompressorSoftKnee(std::int32_t blockSize, float sampleRate, float attackSec, float releaseSec, float thresholdDb,
                        float ratio, float kneeWidthDb);
     // The same, with the settings first and the sample rate and block size last.
     CompressorSoftKnee(float attackSec, float releaseSec, float thresholdDb, float ratio, float kneeWidthDb,
-                       float sampleRate, int blockSize)
+                       float sampleRate, std::int32_t blockSize)
         : CompressorSoftKnee(blockSize, sampleRate, attackSec, releaseSec, thresholdDb, ratio, kneeWidthDb) {}
 
     void setAttackTime(float seconds);
@@ -53,7 +54,7 @@ private:
     float computeSample(float key, float x, float wet, float makeup);
 
     float sampleRate;
-    int blockSize;
+    std::int32_t blockSize;
     float attackCoef = 1.0f;
     float releaseCoef = 1.0f;
     float threshold = 0.0f;

@@ -30,7 +30,7 @@ NoiseGateCore::NoiseGateCore(float sampleRate) : NoiseGateCore(1, sampleRate) {
     blockSize = 0;
 }
 
-NoiseGateCore::NoiseGateCore(int blockSize, float sampleRate)
+NoiseGateCore::NoiseGateCore(std::int32_t blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), keySplitLow(kSplitLowHz, sampleRate), keySplitHigh(kSplitHighHz, sampleRate), lowFast(20.0f, sampleRate),
       lowSlow(3.0f, sampleRate), midFast(50.0f, sampleRate), midSlow(10.0f, sampleRate), highFast(100.0f, sampleRate),
       highSlow(30.0f, sampleRate), signalSplitLow(kSplitLowHz, sampleRate), signalSplitHigh(kSplitHighHz, sampleRate),
@@ -73,7 +73,7 @@ template <typename Run> void NoiseGateCore::runWithGains(Run run) {
     highGain = gains.high;
 }
 
-void NoiseGateCore::process(const float* key, const float* input, float* output, int count) {
+void NoiseGateCore::process(const float* key, const float* input, float* output, std::int32_t count) {
     // No samples, nothing to run (the vector loop is not entered with a count below 1).
     if (count <= 0) {
         return;

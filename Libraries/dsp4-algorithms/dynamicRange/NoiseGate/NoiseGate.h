@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/OnePoleLpf.h"
@@ -16,7 +17,7 @@
 // from their own buffers). One owner thread; process and reset allocate nothing.
 class NoiseGateCore {
 public:
-    NoiseGateCore(int blockSize, float sampleRate);
+    NoiseGateCore(std::int32_t blockSize, float sampleRate);
     explicit NoiseGateCore(float sampleRate);
 
     // Limited to -200..0 dB with a warning.
@@ -29,7 +30,7 @@ public:
     // sounds keep the floor they were voiced with; the gate units' depth knob follows it too.
     void setDepth(float knob);
     // key and input may be the same buffer; output may equal input.
-    void process(const float* key, const float* input, float* output, int count);
+    void process(const float* key, const float* input, float* output, std::int32_t count);
     // Clears every filter and follower; threshold and depth stay.
     void reset();
 
@@ -48,7 +49,7 @@ private:
     threebandgate::Settings settings() const;
     template <typename Run> void runWithGains(Run run);
 
-    int blockSize = 0;
+    std::int32_t blockSize = 0;
     float sampleRate;
     float threshold = 1e-10f;
     float inverseThreshold = 1e10f;

@@ -34,7 +34,7 @@ NoiseGatePalomar::NoiseGatePalomar(float sampleRate) : NoiseGatePalomar(1, sampl
 NoiseGatePalomar::NoiseGatePalomar(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), gate(sampleRate), inputBuffer(bufferLength(blockSize)), keyBuffer(bufferLength(blockSize)) {}
 
-void NoiseGatePalomar::setPreset(int index) {
+void NoiseGatePalomar::setPreset(std::int32_t index) {
     if (index < 0 || index >= kPresetCount || index == presetIndex) {
         // Custom (5) and the index already held change nothing. An index outside the table is
         // dropped too: reading past the five rows would load an arbitrary threshold.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dynamicRange/NoiseGate/NoiseGate.h"
@@ -19,7 +20,7 @@ public:
 
     // 5, the index already held, or an index outside 0..5 changes nothing (the gate starts at 0,
     // switched off, without loading it).
-    void setPreset(int index);
+    void setPreset(std::int32_t index);
     int getPreset() const { return presetIndex; }
 
     // Forward to the gate and make the preset custom (5).
@@ -39,9 +40,9 @@ public:
     float getSampleRate() const { return sampleRate; }
 
 private:
-    int blockSize = 0;
+    std::int32_t blockSize = 0;
     float sampleRate;
-    int presetIndex = 0;
+    std::int32_t presetIndex = 0;
     NoiseGateCore gate;
     std::vector<float> inputBuffer;
     std::vector<float> keyBuffer;

@@ -43,10 +43,10 @@ CryBaby::CryBaby(int blockSize, float sampleRate, int model)
                     tables::kCryBabyTransferCurve.lo, tables::kCryBabyTransferCurve.hi) {
     updateVoicing();
     for (std::size_t i = 0; i < rangeNames.size(); ++i) {
-        rangeMap[rangeNames[i]] = static_cast<int>(i);
+        rangeMap[rangeNames[i]] = static_cast<std::int32_t>(i);
     }
     for (std::size_t i = 0; i < inductorNames.size(); ++i) {
-        inductorMap[inductorNames[i]] = static_cast<int>(i);
+        inductorMap[inductorNames[i]] = static_cast<std::int32_t>(i);
     }
 }
 

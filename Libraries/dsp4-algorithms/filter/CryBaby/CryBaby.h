@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,11 +61,11 @@ protected:
 
     std::vector<std::string> rangeNames;    // "Low" .. "High", index 0 to 4
     std::vector<std::string> inductorNames; // "Standard" .. "Yellow", index 0 to 4
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     std::vector<float> input;
     std::vector<float> output;
-    int oversampledSize; // 2 x block size
+    std::int32_t oversampledSize; // 2 x block size
     UpDownSampler oversampler;
     std::vector<float> oversampled;
     float position = 0.0f;
@@ -75,12 +76,12 @@ protected:
     SmoothedValue gainDcDb;
     SmoothedValue highPassHz;
     SmoothedValue gainPiDb;
-    int model;
-    int rangeIndex = 0;
-    int inductorIndex = 0;
+    std::int32_t model;
+    std::int32_t rangeIndex = 0;
+    std::int32_t inductorIndex = 0;
     // Each listed name to its index; the maps hold the five names only (a name not there reads as 0).
-    std::unordered_map<std::string, int> rangeMap;
-    std::unordered_map<std::string, int> inductorMap;
+    std::unordered_map<std::string, std::int32_t> rangeMap;
+    std::unordered_map<std::string, std::int32_t> inductorMap;
     tables::CryBabyVoicing voicing;
     StandardTaper positionTaper;
     BqPeak peak;

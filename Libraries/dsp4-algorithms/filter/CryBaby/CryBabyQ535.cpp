@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 // The index of a listed name, or 0 (the first entry) for a name not in the list. A find, not the
 // map's operator[]: that would insert every unknown name, so the map would grow with each one sent.
-int indexOf(const std::unordered_map<std::string, int>& names, const std::string& name) {
+std::int32_t indexOf(const std::unordered_map<std::string, std::int32_t>& names, const std::string& name) {
     const auto found = names.find(name);
     return found != names.end() ? found->second : 0;
 }

@@ -13,7 +13,7 @@ constexpr float kSmoothingSec = 0.01f;
 
 } // namespace
 
-HighLowPass::HighLowPass(int blockSize, float sampleRate)
+HighLowPass::HighLowPass(std::int32_t blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate),
       hpfCutoffSmoother(blockRateSmoother(500.0f, kSmoothingSec, blockSize, sampleRate)),
       lpfCutoffSmoother(blockRateSmoother(5000.0f, kSmoothingSec, blockSize, sampleRate)),
@@ -38,12 +38,12 @@ void HighLowPass::setLpfFc(float hz, bool immediate) {
     lpfCutoffSmoother.setTarget(finiteOrZero(hz), immediate);
 }
 
-void HighLowPass::setHpfOrder(int order) {
+void HighLowPass::setHpfOrder(std::int32_t order) {
     highPassLeft.setOrder(order, false);
     highPassRight.setOrder(order, false);
 }
 
-void HighLowPass::setLpfOrder(int order) {
+void HighLowPass::setLpfOrder(std::int32_t order) {
     lowPassLeft.setOrder(order, false);
     lowPassRight.setOrder(order, false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dsp4-math/SmoothedValue.h"
 #include "filter/HighPass/HighPass.h"
 #include "filter/LowPass/LowPass.h"
@@ -11,13 +13,13 @@
 // one is refused. One owner thread; process allocates, locks and logs nothing.
 class HighLowPass {
 public:
-    HighLowPass(int blockSize, float sampleRate);
+    HighLowPass(std::int32_t blockSize, float sampleRate);
 
     void setHpfFc(float hz, bool immediate);
     void setLpfFc(float hz, bool immediate);
     // setOrder(order, not immediate) on both filters of that kind.
-    void setHpfOrder(int order);
-    void setLpfOrder(int order);
+    void setHpfOrder(std::int32_t order);
+    void setLpfOrder(std::int32_t order);
     void setHpfBypass(bool bypass) { hpfBypass = bypass; }
     void setLpfBypass(bool bypass) { lpfBypass = bypass; }
 
@@ -33,7 +35,7 @@ public:
     const LowPass& getLowPass(int channel) const { return channel == 0 ? lowPassLeft : lowPassRight; }
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     SmoothedValue hpfCutoffSmoother;
     SmoothedValue lpfCutoffSmoother;

@@ -23,7 +23,7 @@ float designedCentre(float hz, float sampleRate) {
 
 } // namespace
 
-NotchFilter::NotchFilter(int blockSize, float sampleRate)
+NotchFilter::NotchFilter(std::int32_t blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate),
       cutSmoother(blockRateSmoother(0.0f, kSmoothingSec, blockSize, sampleRate)),
       fcSmoother(blockRateSmoother(1000.0f, kSmoothingSec, blockSize, sampleRate)),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dsp4-math/SVResponses.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -11,7 +13,7 @@
 // through the bells (a Q at or below 0, once a block).
 class NotchFilter {
 public:
-    NotchFilter(int blockSize, float sampleRate);
+    NotchFilter(std::int32_t blockSize, float sampleRate);
 
     // The smoother's new target; immediate jumps to it. A NaN counts as 0, an infinite cut, centre or
     // Q is refused, and so is a cut or boost past +-600 dB (the last one kept); otherwise cut, centre
@@ -29,7 +31,7 @@ public:
     float getCurrentQ() const;
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     SmoothedValue cutSmoother;
     SmoothedValue fcSmoother;

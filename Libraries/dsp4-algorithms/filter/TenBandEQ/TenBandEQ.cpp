@@ -47,6 +47,8 @@ void TenBandEQ::setBandGain(int band, float gainDb, bool immediate) {
     if (std::isnan(gainDb)) {
         return;
     }
+    // An index above the last band plays the last band; a negative one, which would write before the
+    // first smoother, plays the first.
     const auto index = static_cast<std::size_t>(std::clamp(band, 0, kBands - 1));
     bandGainsDb[index].setTarget(std::clamp(gainDb, -kLimitDb, kLimitDb), immediate);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/BqPeakProportionalQDouble.h"
@@ -39,7 +40,7 @@ public:
     const std::array<float, kBands>& currentBandGains() const { return currentGainsDb; }
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     std::vector<BqPeakProportionalQDouble> bands;
     SmoothedValue overallGain;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "filter/TenBandEQ/TenBandEQ.h"
@@ -18,7 +19,7 @@ public:
     template <typename Visit> void forEachCore(Visit visit) { visit(core); }
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     std::vector<float> mono;
     TenBandEQ core;

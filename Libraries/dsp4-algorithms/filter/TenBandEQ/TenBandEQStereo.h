@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "filter/TenBandEQ/TenBandEQ.h"
 
 // The stereo ten-band equaliser: one core a side with the same settings. The unit runs the left core
@@ -19,7 +21,7 @@ public:
     }
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     TenBandEQ left;
     TenBandEQ right;
