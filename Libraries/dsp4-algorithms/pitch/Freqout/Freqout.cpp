@@ -92,6 +92,7 @@ void Freqout::process(const float* inL, const float* inR, float* outL, float* ou
         frameCursor = hopCursor;
         ++analyses;
     }
+    // The selector's block step is select, the name its own class gives it.
     outputFrequency = selector.select(feedbackType, detectedFrequency, detectedLevel, noteOn, noteSign);
     readout[5] = detector.getStateCode();
     readout[9] = selector.getMultiplier();

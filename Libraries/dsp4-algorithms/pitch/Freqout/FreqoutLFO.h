@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/LfoSine.h"
@@ -23,8 +24,8 @@ public:
     void process(float frequency, float direction, float* output);
 
 private:
-    int blockSize;
-    [[maybe_unused]] int hopSize; // stored with the block size; the generator runs once per block
+    std::int32_t blockSize;
+    [[maybe_unused]] std::int32_t hopSize; // stored with the block size; the generator runs once per block
     float sampleRate;
     std::vector<float> toneBuffer;
     SmoothedValue riseTime;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/ModLfoSet.h"
@@ -90,7 +91,7 @@ private:
 
     friend class SynthOutputSteps<WaveMorphSynthEngine>;
 
-    int blockSize_;
+    std::int32_t blockSize_;
     float sampleRate_;
     std::vector<WaveMorphVoice> bands_;
     MNTaper mixTaper_;
@@ -109,8 +110,8 @@ private:
     // int(0.25 fs); the shared fixed-length ring under the synthesiser's name for it.
     SampleRing onsetDelay_;
     bool retrigger_ = false;
-    int freezeMode_ = 0;
-    int freeze_ = 0;
+    std::int32_t freezeMode_ = 0;
+    std::int32_t freeze_ = 0;
     Doubler doubler_;
     TaperPiecewiseLinear pitchWheelTaper_;
     SmoothedValue pitchWheel_;
@@ -122,8 +123,8 @@ private:
     float envThreshold_ = 1.0f;
     float envFloor_ = 0.0f;
     float envAmount_ = 0.0f;
-    int envDestination_ = 0;
-    int lfoDestination_ = 0;
+    std::int32_t envDestination_ = 0;
+    std::int32_t lfoDestination_ = 0;
     ModLfoSet lfo_;
     OnePoleLpfWithZero lfoSmoother_;
     float lfoDepth_ = 0.0f;
@@ -179,8 +180,8 @@ public:
 
 private:
     // Kept as the synthesiser is built; the engine holds its own copies and reads those.
-    [[maybe_unused]] int blockSize_;
+    [[maybe_unused]] std::int32_t blockSize_;
     [[maybe_unused]] float sampleRate_;
-    int presetIndex_ = 0;
+    std::int32_t presetIndex_ = 0;
     WaveMorphSynthEngine engine_;
 };
