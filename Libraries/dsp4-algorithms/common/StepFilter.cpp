@@ -115,7 +115,9 @@ float StepFilter::effectiveCutoff(float v) const {
 // taper and cutoff law, so no type gets the band-pass cutoffs without the copy. A step's own
 // frequency setter works out that step alone from its own frequency, so in band-pass a step from
 // the fifth on sounds its own frequency after it is set and the fourth's after the next depth or
-// filter-type setting.
+// filter-type setting. The copy is kept on purpose: the sequencer's overall description gives every
+// band-pass step its own frequency, but the depth setter's own, more specific rule names the copy
+// (steps 5 to 8 follow step 4), and the specific rule holds.
 void StepFilter::updateCutoffs() {
     const bool bandPassRule = filterType_ != 0 && filterType_ != 2;
     for (std::size_t i = 0; i < steps_.size(); ++i) {
