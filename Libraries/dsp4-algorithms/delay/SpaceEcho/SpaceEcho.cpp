@@ -60,7 +60,11 @@ void SpaceEcho::process(const float* in, float* out) {
         const float g = tapeStep(b.record, work[static_cast<std::size_t>(i)], b.wow, heads, sum);
         const float y = sum * g;
         // The drop-out colour: the bell's share of the echo is bell x envelope x wow and flutter,
-        // the echo's own 1 - envelope x wow and flutter.
+        // the echo's own 1 - envelope x wow and flutter. The bell's product is rounded in this
+        // block's own order (bell x envelope, then x wow and flutter), not as one share
+        // o = envelope x wow and flutter taken first and then times the bell: that is the stereo
+        // form's colouring, which takes o once for both its sides. The mono block keeps its own
+        // steps; the two orders differ only in the last bit of a sample.
         const float e = dropOutEnvelope();
         float bell = y;
         dropOutBell.process(&bell, &bell + 1, &bell);

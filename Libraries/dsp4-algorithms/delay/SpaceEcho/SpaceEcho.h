@@ -65,7 +65,9 @@ private:
     // The tone stacks and drop-out bells, cleared when a seamless change has faded out.
     void resetColour();
     // What the tape records of an input sample: the record level times the input already faded by
-    // the seamless change's gain (1 while running).
+    // the seamless change's gain (1 while running). The mono block fades its scaled input first and
+    // records the faded sample at the record level, in that order of rounding (the stereo form
+    // takes record level x input, then the fade).
     static float tapeInput(float record, float x, float g) { return record * (x * g); }
     // A fade is over once the sum of its steps has reached 1.
     static bool fadeEnds(float position, float /*step*/) { return position >= 1.0f; }
