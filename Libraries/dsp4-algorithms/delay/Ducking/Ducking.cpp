@@ -50,8 +50,9 @@ Ducking::Ducking(const std::vector<float>& tapDelaysSec, const std::vector<float
     const int length = static_cast<int>(line.size());
     for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
         float g = sampleRate * tapDelaysSec[i];
-        // A NaN, zero or negative time reads one sample back: a zero delay would read the oldest
-        // slot of the line.
+        // A NaN time, or one shorter than a sample (zero and negative included), reads one sample
+        // back: a zero delay would read the oldest slot of the line, and so would the second tap of
+        // the interpolation under a delay shorter than one sample.
         if (!(g >= delaytime::kMinSamples)) {
             g = delaytime::kMinSamples;
         }
