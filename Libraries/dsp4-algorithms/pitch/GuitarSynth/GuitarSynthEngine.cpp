@@ -41,8 +41,14 @@ constexpr float kMaxCutoffHz = 20000.0f;
 constexpr float kMinCutoffHz = 100.0f;
 // The span of the lite low-passes' stable design: above 0 Hz and below half the sample rate.
 constexpr float kLowestDesignHz = 1.0f;
-constexpr float kHighestDesignShare = 0.49f;
 constexpr int kSounding = GuitarSynthEngine::kLastSounding - GuitarSynthEngine::kFirstSounding + 1;
+
+// The highest cutoff the lite low-passes take: the float just under half the rate. There
+// tan(pi f / fs) is still finite and positive; at half the rate and past it, it turns infinite or
+// negative and the low-passes blow up.
+float highestDesignHz(float sampleRate) {
+    return std::nextafter(0.5f * sampleRate, 0.0f);
+}
 
 float blockRate(int blockSize, float sampleRate) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
@@ -215,12 +221,12 @@ void GuitarSynthEngine::processLite(const float* inL, const float* inR, float* o
     }
     // The set cutoff and the envelope's span are taken as they come, and off the filter
     // destination the cutoff has no limit of its own. The low-passes have no stable design at or
-    // below 0 Hz or from half the sample rate on, so what reaches them is held to 1 Hz ..
-    // 0.49 fs there (a NaN as 20000 Hz), a safe form.
+    // below 0 Hz or from half the sample rate on, so what reaches them is held to 1 Hz .. the
+    // float just under half the rate there (a NaN as 20000 Hz), a safe form.
     if (std::isnan(c)) {
         c = kMaxCutoffHz;
     }
-    c = std::max(std::min(c, kHighestDesignShare * sampleRate_), kLowestDesignHz);
+    c = std::max(std::min(c, highestDesignHz(sampleRate_)), kLowestDesignHz);
     volumeModulation_ = volume;
     liteCutoffHz_ = c;
     lowPassA_.setFreq(c);

@@ -710,20 +710,25 @@ TEST(GuitarSynth, CutoffAmountAndSensitivityPassOnAsTheyCome) {
 
 // Off the filter destination the lite form's cutoff has no limit of its own: with no envelope
 // amount it is LpfFc, below 100 Hz and above 20000 Hz too, held only to the low-passes' stable
-// design, 1 Hz..0.49 fs. On the filter destination the LFO's law holds it to 100..20000 Hz.
+// design, 1 Hz up to the float just under half the rate, where the output stays finite. On the
+// filter destination the LFO's law holds it to 100..20000 Hz.
 TEST(GuitarSynth, TheLiteCutoffIsLimitedOnlyOnTheFilterDestination) {
+    const float highest = std::nextafter(0.5f * kRate, 0.0f);
     for (const int destination : {2, 1, 0}) {
-        for (const auto& [fc, free] : {std::pair{50.0f, 50.0f}, {21000.0f, 21000.0f}, {30000.0f, 0.49f * kRate},
-                                       {-10.0f, 1.0f}, {800.0f, 800.0f}}) {
+        for (const auto& [fc, free] : {std::pair{50.0f, 50.0f}, {21000.0f, 21000.0f}, {22000.0f, 22000.0f},
+                                       {30000.0f, highest}, {-10.0f, 1.0f}, {800.0f, 800.0f}}) {
             GuitarSynthLite lite(kBlock, kRate);
             lite.setLfoDestination(destination);
             lite.setLpfEnvAmount(0.0f);
             lite.setLpfFc(fc);
-            runSine(lite, 220.0, 4);
+            const std::vector<float> out = runSine(lite, 220.0, 40);
             const float want = destination == 0 ? std::max(std::min(fc, 20000.0f), 100.0f) : free;
             EXPECT_EQ(lite.getEngine().getLiteCutoffHz(), want) << destination << " " << fc;
             for (const int side : {0, 1}) {
                 EXPECT_EQ(lite.getEngine().getLiteLowPass(side).getFreq(), want) << destination << " " << fc;
+            }
+            for (const float v : out) {
+                ASSERT_TRUE(std::isfinite(v) && std::fabs(v) < 100.0f) << destination << " " << fc << " " << v;
             }
         }
     }
