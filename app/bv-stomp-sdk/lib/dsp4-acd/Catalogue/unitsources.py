@@ -513,6 +513,9 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     for control in unit["controls"]:
         parameter, _, _ = member_names(control)
         lines.append(f"    Parameter<{CPP_TYPES[control['type']]}> {parameter};")
+    # The block size and an int control's stored value are spelt `int` in every unit. Some amp
+    # families' member lists give them as 32-bit integers and the others as `int`, which is the
+    # same type here; one spelling serves every generated unit, so none is spelt apart.
     lines += ["    [[maybe_unused]] int blockSize;", "    [[maybe_unused]] float sampleRate;"]
     # The stored values in control order (an amp family whose text control follows its numeric
     # ones has it last in its table too; the tempo object holds a tempo control's values).
