@@ -245,26 +245,24 @@ void UberschallVoicingEq::process(const float* first, const float* /*last*/, flo
     processSVChain<6>({&bell700_, &bell933_, &bell83_, &bell160_, &bell1885_, &shelf_}, out, count_);
 }
 
-template <typename Supply>
-UberschallAmp<Supply>::UberschallAmp(int blockSize, float sampleRate, float fullScale, const char* logTag)
+template <typename Supply, typename Amp>
+UberschallAmp<Supply, Amp>::UberschallAmp(int blockSize, float sampleRate, const char* logTag)
     : logTag_(logTag), sampleRate_(sampleRate), blockSize_(validBlock(blockSize)), preamp_(blockSize_, sampleRate),
-      powerSupply_(sampleRate), powerAmp_(blockSize_, sampleRate), master_(sampleRate),
-      work_(static_cast<std::size_t>(blockSize_), 0.0f), input_(static_cast<std::size_t>(blockSize_), 0.0f),
-      inputGain_(fullScale) {}
+      powerSupply_(sampleRate), powerAmp_(blockSize_, sampleRate) {}
 
-template <typename Supply> void UberschallAmp<Supply>::setBass(float value, bool /*immediate*/) {
+template <typename Supply, typename Amp> void UberschallAmp<Supply, Amp>::setBass(float value, bool /*immediate*/) {
     preamp_.tonestack().setControl1(value);
 }
 
-template <typename Supply> void UberschallAmp<Supply>::setMid(float value, bool /*immediate*/) {
+template <typename Supply, typename Amp> void UberschallAmp<Supply, Amp>::setMid(float value, bool /*immediate*/) {
     preamp_.tonestack().setControl2(value);
 }
 
-template <typename Supply> void UberschallAmp<Supply>::setTreb(float value, bool /*immediate*/) {
+template <typename Supply, typename Amp> void UberschallAmp<Supply, Amp>::setTreb(float value, bool /*immediate*/) {
     preamp_.tonestack().setControl3(value);
 }
 
-template <typename Supply> void UberschallAmp<Supply>::setSag(int value, bool /*immediate*/) {
+template <typename Supply, typename Amp> void UberschallAmp<Supply, Amp>::setSag(int value, bool /*immediate*/) {
     const float* row = tables::kUberschallSagRows[value < 0 ? 0 : (value > 2 ? 2 : value)];
     powerSupply_.setAttackTime(row[0]);
     powerSupply_.setReleaseTime(row[1]);
@@ -272,16 +270,18 @@ template <typename Supply> void UberschallAmp<Supply>::setSag(int value, bool /*
     powerSupply_.setRatio(row[3]);
 }
 
-template <typename Supply> void UberschallAmp<Supply>::setMasterVolume(float value, bool immediate) {
+template <typename Supply, typename Amp>
+void UberschallAmp<Supply, Amp>::setMasterVolume(float value, bool immediate) {
     vlx::VelmarLogger::log(logTag_, "mvol set = %f\n", static_cast<double>(value));
     // A non-finite gain would make every later sample NaN; the last finite one stays.
     if (!std::isfinite(value)) {
         return;
     }
-    master_.setTarget(value, immediate);
+    amp().master_.setTarget(value, immediate);
 }
 
-template <typename Supply> void UberschallAmp<Supply>::setPresence(float value, bool /*immediate*/) {
+template <typename Supply, typename Amp>
+void UberschallAmp<Supply, Amp>::setPresence(float value, bool /*immediate*/) {
     // A NaN names no position: the presence keeps its setting rather than being read as full
     // presence by the limits below (a NaN fails both of their tests).
     if (std::isnan(value)) {
@@ -293,16 +293,17 @@ template <typename Supply> void UberschallAmp<Supply>::setPresence(float value, 
     vlx::VelmarLogger::log(logTag_, "Peak Gain, %f\n", static_cast<double>(gainDb));
 }
 
-template <typename Supply> float* UberschallAmp<Supply>::runThroughSupply(const float* first) {
+template <typename Supply, typename Amp> float* UberschallAmp<Supply, Amp>::runThroughSupply(const float* first) {
     const int n = blockSize_;
-    float* w = work_.data();
+    Amp& self = amp();
+    float* w = self.work_.data();
     for (int i = 0; i < n; ++i) {
-        w[i] = first[i] * inputGain_;
+        w[i] = first[i] * self.inputGain_;
     }
     preamp_.process(w, w + n, w);
     // The master, one smoother step a sample, then the fixed 0.05 into the power amp.
     for (int i = 0; i < n; ++i) {
-        w[i] *= master_.process();
+        w[i] *= self.master_.process();
     }
     for (int i = 0; i < n; ++i) {
         w[i] *= 0.05f;
@@ -312,11 +313,13 @@ template <typename Supply> float* UberschallAmp<Supply>::runThroughSupply(const 
     return w;
 }
 
-template class UberschallAmp<UberschallPowerSupply>;
-template class UberschallAmp<UberschallKVPowerSupply>;
+template class UberschallAmp<UberschallPowerSupply, Uberschall>;
+template class UberschallAmp<UberschallKVPowerSupply, UberschallKV>;
 
 Uberschall::Uberschall(int blockSize, float sampleRate, float fullScale)
-    : UberschallAmp(blockSize, sampleRate, fullScale, "RUVO_Uberschall"), voicing_(blockSize, sampleRate) {}
+    : UberschallAmp(blockSize, sampleRate, "RUVO_Uberschall"), voicing_(blockSize, sampleRate), master_(sampleRate),
+      work_(static_cast<std::size_t>(UberschallAmp::blockSize()), 0.0f),
+      input_(static_cast<std::size_t>(UberschallAmp::blockSize()), 0.0f), inputGain_(fullScale) {}
 
 void Uberschall::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize();
@@ -326,7 +329,9 @@ void Uberschall::process(const float* first, const float* /*last*/, float* out) 
 }
 
 UberschallKV::UberschallKV(int blockSize, float sampleRate, float fullScale)
-    : UberschallAmp(blockSize, sampleRate, fullScale, "RUVO_UberschallKV") {}
+    : UberschallAmp(blockSize, sampleRate, "RUVO_UberschallKV"), master_(sampleRate),
+      work_(static_cast<std::size_t>(UberschallAmp::blockSize()), 0.0f),
+      input_(static_cast<std::size_t>(UberschallAmp::blockSize()), 0.0f), inputGain_(fullScale) {}
 
 void UberschallKV::process(const float* first, const float* /*last*/, float* out) {
     const int n = blockSize();

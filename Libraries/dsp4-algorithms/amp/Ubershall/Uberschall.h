@@ -153,12 +153,15 @@ private:
 // (setting 1 at construction); then Uberschall runs its six-section output EQ, and each amp its own
 // final scale. Gain, bass, mid, treble, sag, master and presence come through the amp interface;
 // the other setters log "<setter> not implemented". The unit fills getInputBuffer() with (L + R) / 2.
-// The members and steps the two amps share live here; the output EQ is a member of Uberschall
-// alone, so the KV amp carries none.
+// The members and steps the two amps share live here, up to the power amp. Each amp (`Amp`) then
+// declares the rest of its members itself, in the order of its signal path: the Uberschall its
+// voicing and then the master volume (a linear gain smoothed per sample at the sample rate from 0),
+// the work buffer, the input buffer the unit writes its mono mix into and the input level; the KV
+// amp, which has no voicing, the same four alone. The steps here reach those four through `Amp`.
 //
 // Setters and process on the one thread that owns the unit; nothing is allocated after
 // construction. Every block holds the constructed block size.
-template <typename Supply> class UberschallAmp : public StandardAmpAlgorithmInterface {
+template <typename Supply, typename Amp> class UberschallAmp : public StandardAmpAlgorithmInterface {
 public:
     void setGain(float value, bool immediate) override { preamp_.setGain(value, immediate); }
     // The flag is not used: the tone stack's gains always glide.
@@ -169,11 +172,11 @@ public:
     void setMasterVolume(float value, bool immediate) override;
     void setPresence(float value, bool immediate) override;
 
-    float* getInputBuffer() { return input_.data(); }
+    float* getInputBuffer() { return amp().input_.data(); }
     const PowerSupply2& powerSupply() const { return powerSupply_; }
 
 protected:
-    UberschallAmp(int blockSize, float sampleRate, float fullScale, const char* logTag);
+    UberschallAmp(int blockSize, float sampleRate, const char* logTag);
 
     // The shared steps of a block over the work buffer, from the input scaling to the supply sag;
     // returns the work buffer, which holds the block's blockSize() samples.
@@ -181,19 +184,17 @@ protected:
     int blockSize() const { return blockSize_; }
 
 private:
+    Amp& amp() { return static_cast<Amp&>(*this); }
+
     const char* logTag_;
     [[maybe_unused]] float sampleRate_;
     int blockSize_;
     UberschallPreamp preamp_;
     Supply powerSupply_;
     UberschallPowerAmp powerAmp_;
-    SmoothedValue master_;
-    std::vector<float> work_;
-    std::vector<float> input_;
-    float inputGain_;
 };
 
-class Uberschall : public UberschallAmp<UberschallPowerSupply> {
+class Uberschall : public UberschallAmp<UberschallPowerSupply, Uberschall> {
 public:
     Uberschall(int blockSize, float sampleRate, float fullScale);
     // [first, last) of the block size into out; out may be first.
@@ -204,8 +205,11 @@ public:
     static constexpr float kOutputScale = 0.08446215f;
 
 private:
-    // Declared here, after the shared members of the base, rather than between the power amp and
-    // the master: the KV amp has no voicing, and the sections hold only their own coefficients and
-    // states, so no other member's construction or use depends on where they sit.
+    friend class UberschallAmp<UberschallPowerSupply, Uberschall>;
+
     UberschallVoicingEq voicing_;
+    SmoothedValue master_;
+    std::vector<float> work_;
+    std::vector<float> input_;
+    float inputGain_;
 };
