@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dist/KingOfTone/KingOfToneStages.h"
@@ -40,7 +41,7 @@ public:
 
 private:
     float sampleRate;
-    int blockSize;
+    std::int32_t blockSize;
     std::vector<float> work;
     std::vector<float> input;
     // The gain and presence tapers hold curve A, the volume taper curve B. The tone control reads the

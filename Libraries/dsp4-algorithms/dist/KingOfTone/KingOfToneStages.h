@@ -44,7 +44,7 @@ public:
 private:
     void design(double g);
 
-    int blockSize;
+    std::int32_t blockSize;
     [[maybe_unused]] float sampleRate;
     // Capacitors (F) and resistors (Ω); r4 is the gain pot.
     double c1 = 1e-8;
