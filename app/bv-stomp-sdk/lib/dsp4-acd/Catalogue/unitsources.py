@@ -513,10 +513,7 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     for control in unit["controls"]:
         parameter, _, _ = member_names(control)
         lines.append(f"    Parameter<{CPP_TYPES[control['type']]}> {parameter};")
-    # The block size and an int control's stored value are spelt `int` in every unit. Some amp
-    # families' member lists give them as 32-bit integers and the others as `int`, which is the
-    # same type here; one spelling serves every generated unit, so none is spelt apart.
-    lines += ["    [[maybe_unused]] int blockSize;", "    [[maybe_unused]] float sampleRate;"]
+    lines += [f"    [[maybe_unused]] {stored_int(unit)} blockSize;", "    [[maybe_unused]] float sampleRate;"]
     # The stored values in control order (an amp family whose text control follows its numeric
     # ones has it last in its table too; the tempo object holds a tempo control's values).
     unstored = [c["id"] for c in unit["controls"]
@@ -536,11 +533,11 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
         if role is None and not keeps_value(unit, control):
             continue
         if role is None:
-            values.append(f"    {CPP_TYPES[control['type']]} {stored};")
+            values.append(f"    {stored_type(unit, control)} {stored};")
         elif role[0] == "control" and unit.get("tempo", {}).get("storedField"):
             # The field the unit's member list gives its tempo control; the tempo object holds
             # the value, so nothing writes or reads it.
-            values.append(f"    [[maybe_unused]] {CPP_TYPES[control['type']]} {stored};")
+            values.append(f"    [[maybe_unused]] {stored_type(unit, control)} {stored};")
     if unit.get("valuesLast"):
         # The unit's member list puts its stored values after the tempo object and the algorithm.
         values, last = [], values
@@ -918,6 +915,22 @@ def unit_base(unit):
     return base
 
 
+# The amp families whose member lists give the block size and an int control's stored value as
+# 32-bit integers (`std::int32_t`); every other unit's lists give them as `int`, the same type here.
+INT32_MEMBER_FAMILIES = frozenset({"AC30", "Ac30Tb", "Acoustic", "Ampeg66B15", "Tolliver57", "BE100", "Dorrick",
+                                   "Grindel15"})
+
+
+def stored_int(unit):
+    """The spelling of the unit's block size member and of its int controls' stored values."""
+    return "std::int32_t" if unit["family"] in INT32_MEMBER_FAMILIES else "int"
+
+
+def stored_type(unit, control):
+    """The type of a control's stored value: an int control's is spelt as stored_int gives."""
+    return stored_int(unit) if control["type"] == "int" else CPP_TYPES[control["type"]]
+
+
 # The amp families whose text handlers take the text by value: the B-15's input jack. Every other
 # handler takes its value by constant reference, the SVT Blue Line's two list handlers among them:
 # they take the list item as every other handler of theirs takes its value.
@@ -972,6 +985,7 @@ def family_header(file, units, algorithm_records):
         "// the model database by its model id.",
         "#pragma once",
         "",
+        "#include <cstdint>",
         "#include <string>",
         "",
         *includes,
