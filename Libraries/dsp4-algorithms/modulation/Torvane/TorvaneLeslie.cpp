@@ -54,7 +54,6 @@ TorvaneLeslie<Drive, DrumCabinet>::TorvaneLeslie(int blockSize, float sampleRate
       drumCrossover_{SVLpf(0.0f, 1050.0f, 0.707f, sampleRate), SVLpf(0.0f, 1050.0f, 0.707f, sampleRate)},
       hornCrossover_{SVHpf(0.0f, 600.0f, 0.707f, sampleRate), SVHpf(0.0f, 600.0f, 0.707f, sampleRate)},
       envelopeFollower_(0.183f, 0.705f, 1.0f, sampleRate),
-      pedalPosition_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       driveGain_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       toneHz_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize_, 1))),
       level_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate / static_cast<float>(std::max(blockSize_, 1))),
@@ -154,9 +153,8 @@ void TorvaneLeslie<Drive, DrumCabinet>::setExpressionPedalEnabled(bool enabled) 
 // Both rotors' pedal-mode slow end becomes the same speed, a point between the drum's slow and
 // fast speeds.
 template <class Drive, class DrumCabinet>
-void TorvaneLeslie<Drive, DrumCabinet>::setPedalPosition(float x, bool immediate) {
+void TorvaneLeslie<Drive, DrumCabinet>::setPedalPosition(float x) {
     const float position = clamp01(x);
-    pedalPosition_.setTarget(position, immediate);
     const float p = drumBase_ + position * drumRange_;
     setPedalSlowEnds(p, p);
 }

@@ -70,9 +70,9 @@ public:
     void setSensitivity(float x);
     void setExpressionPedalEnabled(bool enabled);
     // The pedal and the tone take the value and the unit's init flag in both types; the 122 unit
-    // passes its init flag as the 147's does. With immediate the pedal smoother jumps (the pedal's
-    // speeds are set at once either way).
-    void setExpressionPedal(float x, bool immediate) { setPedalPosition(x, immediate); }
+    // passes its init flag as the 147's does. The pedal's speeds are set at once, so the flag
+    // changes nothing there.
+    void setExpressionPedal(float x, bool /*immediate*/) { setPedalPosition(x); }
     void setDrive(float x, bool immediate);
     // Target 500 + 9500 x Hz; with immediate the tone jumps (the 122 type glides even then).
     void setTone(float x, bool immediate);
@@ -94,9 +94,9 @@ public:
     const AttackReleaseGain& getEnvelopeFollower() const { return envelopeFollower_; }
     const DrumCabinet& getDrumCabinet(int side) const { return drumCabinets_[side != 0]; }
     const Drive& getDrive() const { return drive_; }
-    // 0 pedal, 1 drive, 2 tone, 3 level.
+    // 0 drive, 1 tone, 2 level.
     const SmoothedValue& getSmoother(int which) const {
-        return which == 0 ? pedalPosition_ : which == 1 ? driveGain_ : which == 2 ? toneHz_ : level_;
+        return which == 0 ? driveGain_ : which == 1 ? toneHz_ : level_;
     }
     const SmoothedPair& getPathSelector(int which) const { return cabinetGains_[static_cast<std::size_t>(which)]; }
     const SVHpf& getHornCrossover(int side) const { return hornCrossover_[side != 0]; }
@@ -119,8 +119,8 @@ protected:
                   std::array<DrumCabinet, 2> drumCabinets);
     ~TorvaneLeslie() = default;
 
-    // The pedal smoother's target (jumped when immediate) and the pedal mode's slow ends.
-    void setPedalPosition(float x, bool immediate);
+    // The pedal mode's slow ends from the pedal position.
+    void setPedalPosition(float x);
 
 private:
     void setPedalSlowEnds(float hornHz, float drumHz);
@@ -176,11 +176,9 @@ private:
     std::array<SVLpf, 2> drumCrossover_;
     std::array<SVHpf, 2> hornCrossover_;
     AttackReleaseGain envelopeFollower_;
-    // The pedal position as the setter gives it (0..1), at the sample rate, first of the four
-    // smoothers (pedal, drive, tone, level) that the block process holds; the pedal setter writes
-    // its target. The pedal's speeds are set from the position at once, so the block process reads
-    // no value of it and nothing heard depends on it.
-    SmoothedValue pedalPosition_;
+    // Three smoothers: the drive at the sample rate, the tone and the level once a block. The pedal
+    // has none: the cabinet's own member list holds none, and its speeds are set from the position
+    // at once, so the block would read no value of one.
     SmoothedValue driveGain_;
     SmoothedValue toneHz_;
     SmoothedValue level_;

@@ -85,7 +85,6 @@ TorvaneBaffle<TrebleFilter, Rotor>::TorvaneBaffle(const Voicing& voicing, int bl
       cabinets_{CabSimDrovin1x10(0.0f, sampleRate), CabSimDrovin1x10(0.0f, sampleRate)},
       ramp_(0.9f, 3.0f, sampleRate, 0.0f, 1.0f, 0.0f), brakeRamp_(0.01f, 1.0f, sampleRate, 0.0f, 1.0f, 0.0f),
       envelopeFollower_(0.183f, 0.705f, 1.0f, sampleRate),
-      pedalPosition_(0.0f, SmoothedValue::kDefaultCutoffHz, sampleRate),
       trebleHz_(voicing.trebleStart, SmoothedValue::kDefaultCutoffHz,
                 sampleRate / static_cast<float>(std::max(blockSize_, 1))),
       level_(voicing.levelStart, SmoothedValue::kDefaultCutoffHz,
@@ -177,9 +176,8 @@ void TorvaneBaffle<TrebleFilter, Rotor>::setPedalEnabled(bool enabled) {
 }
 
 template <class TrebleFilter, class Rotor>
-void TorvaneBaffle<TrebleFilter, Rotor>::setPedalPosition(float x, bool immediate) {
+void TorvaneBaffle<TrebleFilter, Rotor>::setPedalPosition(float x) {
     const float position = clamp01(x);
-    pedalPosition_.setTarget(position, immediate);
     const float p = base_ + position * range_;
     pedalSlow_ = p;
     pedalBase_ = p;
@@ -287,8 +285,8 @@ void TorvaneOssiter::setSensitivity(float x) {
     setSensitivityThreshold(0.001f + 0.074f * clamp01(x));
 }
 
-void TorvaneOssiter::setExpressionPedal(float x, bool immediate) {
-    setPedalPosition(x, immediate);
+void TorvaneOssiter::setExpressionPedal(float x, bool /*immediate*/) {
+    setPedalPosition(x);
 }
 
 BVTorvaneOssiter::BVTorvaneOssiter(int blockSize, float sampleRate)
@@ -331,7 +329,7 @@ void BVTorvaneOssiter::setRamp(float x) {
 }
 
 void BVTorvaneOssiter::setExpressionPedal(float x, bool /*immediate*/) {
-    setPedalPosition(x, false);
+    setPedalPosition(x);
 }
 
 void BVTorvaneOssiter::setSlowFast(bool fast, bool immediate) {

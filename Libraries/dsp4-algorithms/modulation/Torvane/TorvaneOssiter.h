@@ -59,10 +59,8 @@ public:
     float getThreshold() const { return threshold_; }
     // The speed ramp (0) and the brake ramp (1).
     const LinearRamp& getSpeedRamp(int which) const { return which == 0 ? ramp_ : brakeRamp_; }
-    // 0 pedal (at the sample rate), 1 tone and 2 level (once a block).
-    const SmoothedValue& getSmoother(int which) const {
-        return which == 0 ? pedalPosition_ : which == 1 ? trebleHz_ : level_;
-    }
+    // 0 tone and 1 level (once a block).
+    const SmoothedValue& getSmoother(int which) const { return which == 0 ? trebleHz_ : level_; }
     // The envelope follower, the stereo rotation oscillator and the gain after the preamp, as built.
     const AttackReleaseGain& getEnvelopeFollower() const { return envelopeFollower_; }
     const LfoSine& getOutputRotation() const { return outputRotation_; }
@@ -104,9 +102,8 @@ protected:
     void setSensitivityThreshold(float threshold) { threshold_ = threshold * inputGain_; }
     void setFastSwitch(bool fast) { fast_ = fast; }
     void setPedalEnabled(bool enabled);
-    // The pedal smoother's target (jumped when immediate) and the pedal's slow end: the point x of
-    // the way from the slow to the fast speed.
-    void setPedalPosition(float x, bool immediate);
+    // The pedal's slow end: the point x of the way from the slow to the fast speed, set at once.
+    void setPedalPosition(float x);
     // The treble filters' cutoff target (Hz).
     void setTrebleTarget(float hz, bool immediate) { trebleHz_.setTarget(hz, immediate); }
     void setPreGainValue(float gain) { preGain_ = gain; }
@@ -151,10 +148,8 @@ private:
     LinearRamp ramp_;
     LinearRamp brakeRamp_;
     AttackReleaseGain envelopeFollower_;
-    // The pedal position as the setter gives it (0..1), at the sample rate: the pedal's speed is set
-    // from the position at once, so the block process reads no value of it. The BV cabinet, which
-    // has no pedal, carries it unused.
-    SmoothedValue pedalPosition_;
+    // Two smoothers, the tone and the level, once a block. The pedal has none: the cabinets' own
+    // member lists hold none, and its speed is set from the position at once.
     SmoothedValue trebleHz_;
     SmoothedValue level_;
     // Left, right: (no cabinet, cabinet), the speaker mixes' gain pairs; the block cross-fades each

@@ -274,8 +274,8 @@ template <typename Cabinet> void expectStageFigures(const Cabinet& cabinet, floa
         EXPECT_NE(k, fadeAt(0.00325f)) << path;
     }
     EXPECT_NEAR(SmoothedValue::kDefaultCutoffHz, 49.73592f, 5e-6f);
-    const float rates[] = {kRate, kRate, kRate / kBlock, kRate / kBlock};
-    for (int which = 0; which < 4; ++which) {
+    const float rates[] = {kRate, kRate / kBlock, kRate / kBlock};
+    for (int which = 0; which < 3; ++which) {
         EXPECT_EQ(cabinet.getSmoother(which).getInputWeight(), SmoothedValue(49.73592f, rates[which]).getInputWeight())
             << which;
         EXPECT_NE(cabinet.getSmoother(which).getInputWeight(), SmoothedValue(49.7f, rates[which]).getInputWeight())
@@ -356,7 +356,7 @@ template <typename Cabinet> void expectPathFigures(const Cabinet& cabinet) {
     EXPECT_NEAR(cabinet.getHornSpeed(), 0.74627f, 5e-6f);
     EXPECT_NEAR(cabinet.getDrumSpeed(), 0.67f, 5e-6f);
     // Drive, tone and level start at 0, target and glide alike, until their controls arrive.
-    for (int which = 1; which < 4; ++which) {
+    for (int which = 0; which < 3; ++which) {
         EXPECT_EQ(cabinet.getSmoother(which).getTarget(), 0.0f) << which;
         EXPECT_EQ(cabinet.getSmoother(which).getCurrent(), 0.0f) << which;
     }
@@ -415,7 +415,7 @@ template <class Leslie> void expectSmootherStepping(const char* type) {
     SmoothedValue level(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
     drive.setTarget(0.3f);
     tone.setTarget(3350.0f);
-    level.setTarget(leslie.getSmoother(3).getTarget());
+    level.setTarget(leslie.getSmoother(2).getTarget());
     const std::vector<float> in = noiseBlock(7, 0.01f);
     std::vector<float> outL(kBlock), outR(kBlock);
     for (int block = 1; block <= 4; ++block) {
@@ -427,9 +427,9 @@ template <class Leslie> void expectSmootherStepping(const char* type) {
         const float toneNow = tone.process();
         const float levelNow = level.process();
         ASSERT_NE(toneNow, 3350.0f);
-        EXPECT_EQ(leslie.getSmoother(1).getCurrent(), driveNow) << "drive, block " << block;
-        EXPECT_EQ(leslie.getSmoother(2).getCurrent(), toneNow) << "tone, block " << block;
-        EXPECT_EQ(leslie.getSmoother(3).getCurrent(), levelNow) << "level, block " << block;
+        EXPECT_EQ(leslie.getSmoother(0).getCurrent(), driveNow) << "drive, block " << block;
+        EXPECT_EQ(leslie.getSmoother(1).getCurrent(), toneNow) << "tone, block " << block;
+        EXPECT_EQ(leslie.getSmoother(2).getCurrent(), levelNow) << "level, block " << block;
     }
 }
 
@@ -470,10 +470,9 @@ TEST(TorvaneLeslie122, TheSpeedRampsAreBuiltAtTheirTimes) {
     }
     expectRamp(ossiter.getSpeedRamp(0), 0.9f, 3.0f, "Ossiter");
     expectRamp(ossiter.getSpeedRamp(1), 0.01f, 1.0f, "Ossiter brake");
-    // The single-rotor cabinet's pedal smoother runs at the sample rate, its tone and level ones
-    // once a block, all at 49.73592 Hz.
-    const float rates[] = {kRate, kRate / kBlock, kRate / kBlock};
-    for (int which = 0; which < 3; ++which) {
+    // The single-rotor cabinet's tone and level smoothers run once a block, at 49.73592 Hz.
+    const float rates[] = {kRate / kBlock, kRate / kBlock};
+    for (int which = 0; which < 2; ++which) {
         EXPECT_EQ(ossiter.getSmoother(which).getInputWeight(), SmoothedValue(49.73592f, rates[which]).getInputWeight())
             << which;
         EXPECT_NE(ossiter.getSmoother(which).getInputWeight(), SmoothedValue(49.7f, rates[which]).getInputWeight())
@@ -957,8 +956,8 @@ TEST(TorvaneLeslie, TheLevelIsTheDecibelGainThroughTheT30rTaper) {
         TorvaneLeslie147 leslie147(kBlock, kRate, 1.0f);
         leslie122.setLevel(r.db, false);
         leslie147.setLevel(r.db, true);
-        EXPECT_NEAR(leslie122.getSmoother(3).getTarget(), r.expected, r.tolerance) << "122 at " << r.db << " dB";
-        EXPECT_NEAR(leslie147.getSmoother(3).getCurrent(), r.expected, r.tolerance) << "147 at " << r.db << " dB";
+        EXPECT_NEAR(leslie122.getSmoother(2).getTarget(), r.expected, r.tolerance) << "122 at " << r.db << " dB";
+        EXPECT_NEAR(leslie147.getSmoother(2).getCurrent(), r.expected, r.tolerance) << "147 at " << r.db << " dB";
     }
 }
 
@@ -1350,7 +1349,7 @@ template <class Leslie> void expectTheBlockIsItsSteps(const char* type, float dr
     leslie.setSensitivity(1.0f);
     AttackReleaseGain follower = leslie.getEnvelopeFollower();
     LinearRamp hornRamp = leslie.getSpeedRamp(0), drumRamp = leslie.getSpeedRamp(2);
-    SmoothedValue drive = leslie.getSmoother(1), tone = leslie.getSmoother(2), level = leslie.getSmoother(3);
+    SmoothedValue drive = leslie.getSmoother(0), tone = leslie.getSmoother(1), level = leslie.getSmoother(2);
     auto overdrive = leslie.getDrive();
     SVLpf drumCrossover[2] = {leslie.getDrumCrossover(0), leslie.getDrumCrossover(1)};
     SVHpf hornCrossover[2] = {leslie.getHornCrossover(0), leslie.getHornCrossover(1)};
@@ -1396,7 +1395,7 @@ template <class Leslie> void expectTheBlockIsItsSteps(const char* type, float dr
             leslie.setLevel(-12.0f, false);
             drive.setTarget(0.9f, false);
             tone.setTarget(500.0f + 9500.0f * 0.2f, false);
-            level.setTarget(leslie.getSmoother(3).getTarget(), false);
+            level.setTarget(leslie.getSmoother(2).getTarget(), false);
         }
         const std::vector<float> inL = noiseBlock(40u + static_cast<std::uint32_t>(block), 0.05f);
         const std::vector<float> inR = noiseBlock(900u + static_cast<std::uint32_t>(block), 0.02f);

@@ -103,15 +103,15 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
     EXPECT_EQ(bv.getTrebleTarget(), 1000.0f);
     // The glides start there too: nothing moves before a control arrives, and the first block's high
     // cut is 1000 Hz.
-    EXPECT_EQ(ossiter.getSmoother(1).getCurrent(), 0.0f);
-    EXPECT_EQ(ossiter.getSmoother(2).getCurrent(), ossiter.getLevelTarget());
+    EXPECT_EQ(ossiter.getSmoother(0).getCurrent(), 0.0f);
+    EXPECT_EQ(ossiter.getSmoother(1).getCurrent(), ossiter.getLevelTarget());
     // The Voicing switch's gain pairs cross-fade with the 0.0032 s pair's coefficient.
     for (int side = 0; side < 2; ++side) {
         EXPECT_EQ(ossiter.getSpeakerMixCoefficient(side), SmoothedPair(0.0f, 1.0f, 0.0032f, 44100.0f).getCoefficient());
         EXPECT_NE(ossiter.getSpeakerMixCoefficient(side), SmoothedPair(0.0f, 1.0f, 0.00325f, 44100.0f).getCoefficient());
     }
-    EXPECT_EQ(bv.getSmoother(1).getCurrent(), 1000.0f);
-    EXPECT_EQ(bv.getSmoother(2).getCurrent(), 0.5f);
+    EXPECT_EQ(bv.getSmoother(0).getCurrent(), 1000.0f);
+    EXPECT_EQ(bv.getSmoother(1).getCurrent(), 0.5f);
     BVTorvaneOssiter firstBlock(64, 44100.0f);
     std::vector<float> silence(64, 0.0f), l(64), r(64);
     firstBlock.process(silence.data(), silence.data(), l.data(), r.data());
@@ -141,13 +141,13 @@ TEST(TorvaneOssiter, AsBuiltTheLevelsAndTheTrebleStartWhereTheyAreListed) {
 // blocks each has taken k steps toward the targets the controls set.
 TEST(TorvaneOssiter, ToneAndLevelStepOnceABlock) {
     TorvaneOssiter ossiter(kBlock, kRate);
-    const float levelStart = ossiter.getSmoother(2).getCurrent();
+    const float levelStart = ossiter.getSmoother(1).getCurrent();
     ossiter.setTone(0.3f, false);
     ossiter.setLevel(-12.0f, false);
     SmoothedValue tone(0.0f, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
     SmoothedValue level(levelStart, SmoothedValue::kDefaultCutoffHz, kRate / kBlock);
-    tone.setTarget(ossiter.getSmoother(1).getTarget());
-    level.setTarget(ossiter.getSmoother(2).getTarget());
+    tone.setTarget(ossiter.getSmoother(0).getTarget());
+    level.setTarget(ossiter.getSmoother(1).getTarget());
     ASSERT_NE(tone.getTarget(), 0.0f);
     ASSERT_NE(level.getTarget(), levelStart);
     const std::vector<float> in(kBlock, 0.01f);
@@ -157,8 +157,8 @@ TEST(TorvaneOssiter, ToneAndLevelStepOnceABlock) {
         const float toneNow = tone.process();
         const float levelNow = level.process();
         ASSERT_NE(toneNow, tone.getTarget());
-        EXPECT_EQ(ossiter.getSmoother(1).getCurrent(), toneNow) << "tone, block " << block;
-        EXPECT_EQ(ossiter.getSmoother(2).getCurrent(), levelNow) << "level, block " << block;
+        EXPECT_EQ(ossiter.getSmoother(0).getCurrent(), toneNow) << "tone, block " << block;
+        EXPECT_EQ(ossiter.getSmoother(1).getCurrent(), levelNow) << "level, block " << block;
     }
 }
 
@@ -350,8 +350,7 @@ TEST(TorvaneOssiter, LevelVoicingAndNoDynamics) {
 }
 
 // The init flag: the drive and the level jump with it and glide without it; the tone ignores it
-// (both flags glide alike); the pedal smoother, which the block does not step, stands at its new
-// position at once with the flag and keeps its value without it.
+// (both flags glide alike), and so does the pedal, whose speed is set from the position at once.
 TEST(TorvaneOssiter, TheDriveAndLevelJumpWithTheFlagAndTheToneIgnoresIt) {
     const auto make = [] {
         auto ossiter = std::make_unique<TorvaneOssiter>(kBlock, kRate);
@@ -379,13 +378,13 @@ TEST(TorvaneOssiter, TheDriveAndLevelJumpWithTheFlagAndTheToneIgnoresIt) {
         "level", make, [](TorvaneOssiter& o, bool flag) { o.setLevel(-20.0f, flag); }, runBlock, 20, 300, 0.0);
     initflag::expectFlagIgnored(
         "tone", make, [](TorvaneOssiter& o, bool flag) { o.setTone(0.9f, flag); }, runBlock, 20, 30);
-
-    TorvaneOssiter jumped(kBlock, kRate), gliding(kBlock, kRate);
-    jumped.setExpressionPedal(0.7f, true);
-    gliding.setExpressionPedal(0.7f, false);
-    EXPECT_EQ(jumped.getSmoother(0).getCurrent(), 0.7f);
-    EXPECT_EQ(gliding.getSmoother(0).getCurrent(), 0.0f);
-    EXPECT_EQ(gliding.getSmoother(0).getTarget(), 0.7f);
+    initflag::expectFlagIgnored(
+        "pedal", make,
+        [](TorvaneOssiter& o, bool flag) {
+            o.setExpressionPedalEnabled(true);
+            o.setExpressionPedal(0.7f, flag);
+        },
+        runBlock, 20, 30);
 }
 
 TEST(TorvaneOssiter, BoundedUnderASetterFuzzAndAllocatesNothingPerBlock) {
