@@ -161,8 +161,11 @@ float PingPong::setWetLevel(float dB, bool immediate) {
     return delaylevel::setDb(wetGain, dB, immediate);
 }
 
-// The feedback knob, held to 0..1 (a NaN as 0) before the taps share it. With no taps there is
-// nothing to share it among (and x / 0 would not be a number).
+// The feedback knob, held to 0..1 (a NaN as 0) before the taps share it, as every knob setter of
+// the delays holds its knob before its law: past 1 the loop through the DC-passing low-pass would
+// grow without bound, and below 0 each repeat would invert the last. The unit's "Feedback" is 0..1,
+// so it passes unchanged. With no taps there is nothing to share it among (and x / 0 would not be a
+// number).
 void PingPong::setFeedback(float x, bool immediate) {
     const float knob = delaylevel::knob(x);
     const float perTap = numTaps > 0 ? knob / static_cast<float>(numTaps) : 0.0f;
@@ -173,7 +176,9 @@ void PingPong::setInputGain(float x, bool immediate) {
     inputGain.setTarget(x, immediate);
 }
 
-// The depth knob, held to 0..1 (a NaN as 0, which would stay in the smoother for good).
+// The depth knob, held to 0..1 as the delays' knob setters hold theirs (a NaN as 0, which would
+// stay in the smoother for good): past 1 the pan would swing further than its full depth. The
+// unit's "StereoDepth" is 0..1, so it passes unchanged.
 void PingPong::setStereoDepth(float x) {
     stereoDepth.setTarget(delaylevel::knob(x));
 }
