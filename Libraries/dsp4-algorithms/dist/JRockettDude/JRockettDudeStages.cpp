@@ -148,7 +148,7 @@ void JRockettDudeTrebleStage::process(const float* input, float* output) {
 
 // A negative block size is taken as 0 (no samples), not used as a count.
 JRockettDudeDriveStage::JRockettDudeDriveStage(int blockSize, float sampleRate)
-    : blockSize(static_cast<float>(std::max(blockSize, 0))), sampleRate(static_cast<int>(sampleRate)),
+    : blockSize(static_cast<float>(std::max(blockSize, 0))), sampleRate(static_cast<std::int32_t>(sampleRate)),
       k(2.0 * static_cast<double>(this->sampleRate)), k2(k * k), k3(k2 * k), k4(k3 * k), dry(lengthOf(blockSize)),
       filtered(lengthOf(blockSize)), dryOversampler(blockSize, kOversampling, kFilterOrder),
       filteredOversampler(blockSize, kOversampling, kFilterOrder), oversampledDry(oversampledLength(blockSize)),

@@ -147,7 +147,7 @@ private:
     void designNetwork(double p);
 
     float blockSize;
-    int sampleRate; // the rate truncated to whole hertz: the network's K is twice it
+    std::int32_t sampleRate; // the rate truncated to whole hertz: the network's K is twice it
     double k;
     double k2;
     double k3;
@@ -217,7 +217,7 @@ public:
 private:
     void applyDeep(float position);
 
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     std::vector<float> dry;
     std::vector<float> filtered;

@@ -8,9 +8,9 @@ constexpr float kErbStep = 4.0f;
 constexpr float kHighestBandHz = 8000.0f;
 } // namespace
 
-SlowAttack::SlowAttack(int blockSize, float sampleRate)
-    : blockSize(blockSize), sampleRate(static_cast<int>(sampleRate)),
-      bank(blockSize, static_cast<float>(static_cast<int>(sampleRate)), kBandsPerStep, kErbStep, kHighestBandHz),
+SlowAttack::SlowAttack(std::int32_t blockSize, float sampleRate)
+    : blockSize(blockSize), sampleRate(static_cast<std::int32_t>(sampleRate)),
+      bank(blockSize, static_cast<float>(static_cast<std::int32_t>(sampleRate)), kBandsPerStep, kErbStep, kHighestBandHz),
       attackTaper("t20") {}
 
 void SlowAttack::setAttack(float knob) {

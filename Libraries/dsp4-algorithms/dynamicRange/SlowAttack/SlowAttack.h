@@ -16,7 +16,7 @@
 // mono and runs process once a sample. One owner thread; process allocates, locks and logs nothing.
 class SlowAttack {
 public:
-    SlowAttack(int blockSize, float sampleRate);
+    SlowAttack(std::int32_t blockSize, float sampleRate);
 
     // The knob alone: the filter bank takes a new attack time at once, with no glide for an init flag
     // to skip, so the unit's init and set handlers make the same call.
