@@ -29,7 +29,7 @@ float dbToLinear(float db) {
 // A block size below 1 runs no samples: the buffer is sized 0, the level smoother steps at the sample
 // rate instead of dividing by the size, and processMono returns at once, so a faulty size cannot make a
 // negative length, a rate of infinity or a loop over memory that was never sized.
-CS3::CS3(int blockSize, float sampleRate)
+CS3::CS3(std::int32_t blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), monoBuffer(static_cast<std::size_t>(std::max(blockSize, 0))),
       inputHighPass(kInputHighPassHz, sampleRate, blockSize), outputLowPass(kOutputLowPassHz, sampleRate, blockSize),
       toneShelf(0.0f, kShelfHz, kShelfQ, sampleRate),

@@ -24,7 +24,7 @@
 // and logs nothing.
 class CS3 {
 public:
-    CS3(int blockSize, float sampleRate);
+    CS3(std::int32_t blockSize, float sampleRate);
 
     void setAttack(float knob);
     void setSustain(float knob);
