@@ -58,7 +58,8 @@ PhaseShiftStage Phaser4StageCore::makeStage(const PhaseShiftStageConfig& stage) 
 }
 
 float Phaser4StageCore::processSample(float x) {
-    modulation = lfo.process() * depth;
+    lfoValue = lfo.process();
+    modulation = lfoValue * depth;
     float y = x * inputGain;
     for (PhaseShiftStage& stage : stages) {
         y = stage.process(y);
