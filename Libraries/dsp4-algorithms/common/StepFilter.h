@@ -107,14 +107,14 @@ private:
     void updateCutoffs();
     void updatePanRange();
 
-    int blockSize_;
+    std::int32_t blockSize_;
     float sampleRate_;
-    int maxSteps_ = kMaxSteps;
+    std::int32_t maxSteps_ = kMaxSteps;
     std::array<Step, kMaxSteps> steps_;
-    int stepCounter_ = 0;
-    int activeSteps_ = 4;
-    int currentStep_ = 0;
-    int previousStep_ = 0;
+    std::int32_t stepCounter_ = 0;
+    std::int32_t activeSteps_ = 4;
+    std::int32_t currentStep_ = 0;
+    std::int32_t previousStep_ = 0;
     SmoothedValue stepLength_;
     StepFilterVoice voice_;
     // The members are the engine's, which builds them: the stored filter type here, the per-step
