@@ -6,9 +6,8 @@
 // frequencies, 0.8 s at Nyquist). WetLvl is in dB (-60..0); Decay and Tone arrive as 0..1 and
 // span the network's ranges linearly, 6000..10000 Hz for the line low-passes and 2000..8000 Hz
 // for the tone; Dwell and Diffuse 0..1 are clamped to 0.5..0.9999 and 0.9441..0.99885. The third
-// constructor argument, which the unit passes as 1, is not used: the reverb is
-// built from its block size and sample rate, and the argument is defaulted only so that the unit's
-// three-argument form builds it too.
+// constructor argument, which the unit passes as 1, is not used: the reverb is built from its
+// block size and sample rate, and the default lets it be built from those two alone as well.
 class Arena final : public fdn::FdnBase {
 public:
     Arena(int blockSize, float sampleRate, float unused = 1.0f);
