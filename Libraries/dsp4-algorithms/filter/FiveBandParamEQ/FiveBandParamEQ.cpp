@@ -147,15 +147,23 @@ void FiveBandParamEQ::process(const float* inLeft, const float* inRight, float* 
     // so once per change here rather than six times a band on every block, an error log flooded
     // from the audio thread for as long as the Q stays there (and each error record flushes
     // standard output, a locked call the block must not make).
+    // The left slots of bands 1 to 5 are re-tuned first, then the right ones, so that the records
+    // of a block come in that order too (left band 1, left band 2, ..., right band 1, ...).
+    bool retune[kBands];
     for (std::size_t b = 0; b < bands.size(); ++b) {
         const Tuning now{bitsOf(gainDb[b]), bitsOf(frequency[b]), bitsOf(q[b]), true};
         Tuning& last = tunings[b];
-        if (last.valid && last.gainDb == now.gainDb && last.frequency == now.frequency && last.q == now.q) {
-            continue;
+        retune[b] = !(last.valid && last.gainDb == now.gainDb && last.frequency == now.frequency && last.q == now.q);
+        if (retune[b]) {
+            last = now;
         }
-        last = now;
-        slots[2 * b].setAll(gainDb[b], frequency[b], q[b]);
-        slots[2 * b + 1].setAll(gainDb[b], frequency[b], q[b]);
+    }
+    for (std::size_t channel = 0; channel < 2; ++channel) {
+        for (std::size_t b = 0; b < bands.size(); ++b) {
+            if (retune[b]) {
+                slots[2 * b + channel].setAll(gainDb[b], frequency[b], q[b]);
+            }
+        }
     }
     if (blockSize <= 0) {
         return; // no samples to run (and a negative size would wrap in the unsigned count below)

@@ -146,6 +146,37 @@ TEST(FilterLogRecords, SettersAndSectionsLogTheirRecords) {
     });
 }
 
+// A block that re-tunes two bands with a Q at or below 0 reports the left sides of bands 1 and 2
+// first, then their right sides: each side's low shelf, bell and high shelf in turn.
+TEST(FilterLogRecords, TheFiveBandRetuneReportsTheLeftBandsThenTheRightOnes) {
+    FiveBandParamEQ eq(kBlock, kRate);
+    eq.setFilter1Type(2);
+    eq.setFilter2Type(2);
+    eq.setFilter1Q(0.0f, true);
+    eq.setFilter2Q(-1.0f, true);
+    std::vector<float> left(kBlock, 0.1f), right(kBlock, 0.1f);
+    vlx::testing::LogCapture capture;
+    eq.process(left.data(), right.data(), left.data(), right.data());
+    std::vector<std::string> texts;
+    for (const vlx::testing::LogRecord& record : capture.records()) {
+        if (record.level == "Error") { // the cut filters' resonance taper traces its readings too
+            texts.push_back(record.text);
+        }
+    }
+    const std::vector<std::string> side1 = {"SVLowShelf Invalid Q Argument: 0.000000\n",
+                                            "SVBell Invalid Q Argument: 0.000000\n",
+                                            "SVHighShelf Invalid Q Argument: 0.000000\n"};
+    const std::vector<std::string> side2 = {"SVLowShelf Invalid Q Argument: -1.000000\n",
+                                            "SVBell Invalid Q Argument: -1.000000\n",
+                                            "SVHighShelf Invalid Q Argument: -1.000000\n"};
+    std::vector<std::string> expected;
+    for (int channel = 0; channel < 2; ++channel) {
+        expected.insert(expected.end(), side1.begin(), side1.end());
+        expected.insert(expected.end(), side2.begin(), side2.end());
+    }
+    EXPECT_EQ(texts, expected);
+}
+
 // The envelope filter's knobs at 0 and 1, its modes 0 .. 3 and its types 0 .. 2 are taken without a
 // record.
 TEST(FilterLogRecords, EnvelopeFilterSettingsAtTheirRangeEndsLogNothing) {
