@@ -23,7 +23,7 @@ constexpr std::array<Interval, 10> kIntervals{{{"Dive Bomb", -3600.0f},
                                                {"+Oct", 1200.0f},
                                                {"+Oct2", 2400.0f}}};
 constexpr int kDefaultInterval = 8; // "+Oct"
-// The core's mode switch (setMode): 1 is its chromatic mode.
+// The core's type switch, which the core's own interface names setMode: 1 is its chromatic mode.
 constexpr int kChromaticType = 1;
 
 } // namespace
