@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "common/ChorusSine.h"
@@ -57,10 +58,10 @@ public:
 private:
     void applyDepth();
 
-    [[maybe_unused]] int blockSize_;
+    [[maybe_unused]] std::int32_t blockSize_;
     ChorusSine chorus_;
     // The allpass stages run per side (the base network runs all four).
-    [[maybe_unused]] int allpassCount_ = 4;
+    [[maybe_unused]] std::int32_t allpassCount_ = 4;
     std::vector<float> chorusOutL_;
     std::vector<float> chorusOutR_;
     float depth_ = 0.0f;
