@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "amp/AC30/AC30PowerAmp.h"
@@ -130,7 +131,7 @@ public:
     static constexpr float kPreampOut = AC30BrilliantPreamp::kPreampOut;
 
 private:
-    int blockSize_;
+    std::int32_t blockSize_;
     [[maybe_unused]] float sampleRate_;
     std::vector<float> input_;
     AC30BrilliantPreamp preamp_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "amp/AC30/AC30PowerAmp.h"
@@ -73,7 +74,7 @@ public:
     static constexpr int kOversampling = AC30NormalPreamp::kOversampling;
 
 private:
-    int blockSize_;
+    std::int32_t blockSize_;
     [[maybe_unused]] float sampleRate_;
     std::vector<float> input_;
     AC30NormalPreamp preamp_;

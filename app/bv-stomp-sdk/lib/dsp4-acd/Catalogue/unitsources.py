@@ -916,10 +916,11 @@ def unit_base(unit):
 
 
 # The amp families whose member lists give the block size and an int control's stored value as
-# 32-bit integers (`std::int32_t`; the DR103's and the Sablin's as signed 32-bit integers); every
-# other unit's lists give them as `int`, the same type here.
+# 32-bit integers (`std::int32_t`; the DR103's, the Sablin's, the JTM45 tremolo combo's and the
+# MonsterLite's as signed 32-bit integers); every other unit's lists give them as `int`, the same
+# type here.
 INT32_MEMBER_FAMILIES = frozenset({"AC30", "Ac30Tb", "Acoustic", "Ampeg66B15", "Tolliver57", "BE100", "Dorrick",
-                                   "Grindel15", "DR103", "Sablin"})
+                                   "Grindel15", "DR103", "Sablin", "JTM45TremCombo", "MonsterLite"})
 
 
 def stored_int(unit):
