@@ -915,12 +915,11 @@ def unit_base(unit):
     return base
 
 
-# The amp families whose member lists give the block size and an int control's stored value as
-# 32-bit integers (`std::int32_t`; the DR103's, the Sablin's, the JTM45 tremolo combo's and the
-# MonsterLite's as signed 32-bit integers); every other unit's lists give them as `int`, the same
-# type here.
+# The amp families whose member lists name the type of the block size and of an int control's
+# stored value int32: they spell it `std::int32_t`. Every other unit's lists give `int`, or
+# describe it as a signed 32-bit integer, which is what `int` is here (the same type either way).
 INT32_MEMBER_FAMILIES = frozenset({"AC30", "Ac30Tb", "Acoustic", "Ampeg66B15", "Tolliver57", "BE100", "Dorrick",
-                                   "Grindel15", "DR103", "Sablin", "JTM45TremCombo", "MonsterLite"})
+                                   "Grindel15"})
 
 
 def stored_int(unit):
