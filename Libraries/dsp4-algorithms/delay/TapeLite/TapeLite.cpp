@@ -142,6 +142,8 @@ void TapeLite::setInputGain(float factor, bool immediate) {
 }
 
 // The feedback knob, held to 0..1 (a NaN as 0, which would stay in the smoother for good), halved.
+// Held there because it is a knob like every knob setter of the delay cores, which hold their
+// knobs to their travel before their laws; the loop gain thus stays within 0..0.5.
 void TapeLite::setFeedback(float x, bool immediate) {
     feedback.setTarget(0.5f * delaylevel::knob(x), immediate);
 }
