@@ -238,6 +238,10 @@ void BVReverbEngine::applyLineLengths() {
     }
 }
 
+// The stage calls use the voice's own setter names (ModulatedDelayVoice is a math-library class and
+// keeps its own: setFeedback, setDepthMs, setModAmount, setModulationEnabled, setDampingPole and their
+// inner forms), which are the coefficient, sweep range, depth, modulation switch and damping pole the
+// tank settings give each stage.
 void BVReverbEngine::applyTankSettings(bool snap) {
     for (auto& lowpass : dampLowpass) {
         lowpass.setPole(dampingCoefficient);
