@@ -54,6 +54,9 @@ FablorDrive::FablorDrive(int blockSize, float sampleRate, float inputScale)
       voicing(tables::kFablorDriveVoicingRows, blockSize, sampleRate), cleanDelay(kDelayRing, kCleanDelaySamples),
       mixLowPass(728.0f, sampleRate), treble(tables::kFablorDriveTrebleRows, blockSize, sampleRate) {}
 
+// The three setters: a NaN passes the hold to 0..1 unchanged and would stay in the gain or output
+// smoother for good (every later block no number), or reach the voicing and treble interpolators as
+// no position; it is ignored and the last setting stays.
 void FablorDrive::setGain(float knob, bool immediate) {
     if (std::isnan(knob)) {
         return;
