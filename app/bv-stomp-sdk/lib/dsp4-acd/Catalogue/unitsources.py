@@ -548,8 +548,9 @@ def member_class_declaration(unit, cls, algorithm_class, twin=False):
     if presets:
         if presets.after_tempo:
             snapshot += ["    // The custom snapshot: the sound the last archive read left. It stands after the tempo",
-                         "    // object, where the unit's member order places it, so the snapshot's division name is",
-                         "    // destroyed after the algorithm and before the tempo object."]
+                         "    // object because the unit's teardown releases the algorithm, then the snapshot's division",
+                         "    // name, then the tempo object; this declaration order gives that teardown (a field list",
+                         "    // that put the snapshot before the tempo object would release the tempo object first)."]
         else:
             snapshot += ["    // The custom snapshot: the sound the last archive read left. It stands before the tempo",
                          "    // objects, where the unit's member order places it, so the tempo objects are destroyed",
