@@ -27,9 +27,10 @@
 // keeps the last), the LFO rates above 0, the glissando at least 15 ms, and the cutoff the lite
 // low-passes get, held to 100..20000 Hz by the filter LFO's law and otherwise to 1 Hz up to the
 // float just under half the rate; a NaN or infinite value is refused where it would stay in a
-// smoother, a filter or an oscillator for good (each setter says which). The selectors (waveforms, LFO shapes and destination, freeze and freeze mode) are
-// passed on as they come. Everything is allocated by the constructor (a control thread); one
-// owner thread afterwards, and the block forms allocate, lock and log nothing.
+// smoother, a filter or an oscillator for good (each setter says which). The selectors
+// (waveforms, LFO shapes and destination, freeze and freeze mode) are passed on as they come.
+// Everything is allocated by the constructor (a control thread); one owner thread afterwards, and
+// the block forms allocate, lock and log nothing.
 class GuitarSynthEngine : public SynthOutputSteps<GuitarSynthEngine> {
 public:
     static constexpr int kVoices = 38;
