@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "dsp4-math/BqPeak.h"
 #include "dsp4-math/SmoothedValue.h"
 
@@ -38,7 +40,7 @@ public:
     void reset();
 
 private:
-    [[maybe_unused]] int blockSize_; // the block the once-a-block smoothers' rate is worked out for
+    [[maybe_unused]] std::int32_t blockSize_; // the block the once-a-block smoothers' rate is worked out for
     BqPeak bass_;
     BqPeak mid_;
     BqPeak treble_;
