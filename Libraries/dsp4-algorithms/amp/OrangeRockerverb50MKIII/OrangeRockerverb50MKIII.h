@@ -81,7 +81,9 @@ private:
     BqHighShelf brightShelf_;
     // Gain stages 1 and 2 and the coupling stage of the 4x section, between the triodes: the networks
     // around the Gain pot's two gangs and the fixed coupling network, each run in place over the
-    // oversampled block.
+    // oversampled block. They are held by the names their own filter classes define (GainFilter1,
+    // GainFilter2, CouplingFilter, beside the tone stack); "gain stage" and "coupling stage" name
+    // their place in the block, not another class.
     OrangeRockerverb50MKIIIGainFilter1 gainFilter1_;
     OrangeRockerverb50MKIIIGainFilter2 gainFilter2_;
     OrangeRockerverb50MKIIICouplingFilter coupling_;
