@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dist/NobelsOdr1/NobelsOdr1Stages.h"
@@ -35,7 +36,7 @@ public:
     float getLevel() const { return level.getCurrent(); }
 
 private:
-    int blockSize;
+    std::int32_t blockSize;
     float sampleRate;
     std::vector<float> work;
     TaperPiecewiseLinear levelTaper;
