@@ -58,8 +58,7 @@ PhaseShiftStage Phaser4StageCore::makeStage(const PhaseShiftStageConfig& stage) 
 }
 
 float Phaser4StageCore::processSample(float x) {
-    lfoValue = lfo.process();
-    modulation = lfoValue * depth;
+    modulation = lfo.process() * depth;
     float y = x * inputGain;
     for (PhaseShiftStage& stage : stages) {
         y = stage.process(y);

@@ -87,10 +87,10 @@ private:
     const Phaser4StageConfig* config;
     // Built before the signals they point at are set: a stage keeps only their addresses.
     PhaseShiftStage stages[4];
-    // The oscillator's value of the current sample, before the depth scales it.
-    float lfoValue = 0.0f;
     float depth = 0.0f;
-    // The oscillator value times the depth: what every stage reads, and getModulation gives.
+    // The oscillator value times the depth: what every stage reads, and getModulation gives. The
+    // oscillator value itself is not kept as a member beside it: the core's state is this list, and
+    // nothing reads the value apart from the product, so it lives only inside the sample step.
     float modulation = 0.0f;
     float feedbackSample = 0.0f;
     float inputGain = 0.0f;
