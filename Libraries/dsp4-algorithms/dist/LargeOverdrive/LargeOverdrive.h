@@ -93,7 +93,9 @@ private:
     static void reportBeyondOrder();
 
     // The working numerator p0..p2 and denominator q0..q2, copies of kBase at construction, and the
-    // low and high multipliers for p0..q2, copies of kRows' two rows.
+    // low and high multipliers for p0..q2, copies of kRows' two rows. The base values are read from
+    // kBase itself, the class's one constant table, so no member points at it: the curve's state is
+    // these eighteen floats and nothing else.
     std::array<float, 3> numerator;
     std::array<float, 3> denominator;
     std::array<float, 6> low;

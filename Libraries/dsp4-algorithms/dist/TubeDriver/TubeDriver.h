@@ -74,6 +74,8 @@ private:
     std::vector<float> work;
     std::vector<float> oversampled;
     std::vector<float> inputBuffer;
+    // The output-level and bias smoothers are held here by value, with the drive's other members;
+    // the block code steps them directly rather than through a pointer to a separate set.
     SmoothedValue outLevel;
     SmoothedValue bias;
     StandardTaper outLevelTaper;
