@@ -31,7 +31,7 @@ NoiseGatePalomar::NoiseGatePalomar(float sampleRate) : NoiseGatePalomar(1, sampl
     blockSize = 0;
 }
 
-NoiseGatePalomar::NoiseGatePalomar(int blockSize, float sampleRate)
+NoiseGatePalomar::NoiseGatePalomar(std::int32_t blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), gate(sampleRate), inputBuffer(bufferLength(blockSize)), keyBuffer(bufferLength(blockSize)) {}
 
 void NoiseGatePalomar::setPreset(std::int32_t index) {

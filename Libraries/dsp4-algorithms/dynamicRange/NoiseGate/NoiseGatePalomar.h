@@ -15,20 +15,20 @@
 // mono mix. One owner thread; process and reset allocate nothing.
 class NoiseGatePalomar {
 public:
-    NoiseGatePalomar(int blockSize, float sampleRate);
+    NoiseGatePalomar(std::int32_t blockSize, float sampleRate);
     explicit NoiseGatePalomar(float sampleRate);
 
     // 5, the index already held, or an index outside 0..5 changes nothing (the gate starts at 0,
     // switched off, without loading it).
     void setPreset(std::int32_t index);
-    int getPreset() const { return presetIndex; }
+    std::int32_t getPreset() const { return presetIndex; }
 
     // Forward to the gate and make the preset custom (5).
     void setThresholdDB(float thresholdDb);
     void setDepthKnob(float knob);
 
     // key and input may be the same buffer; output may equal input.
-    void process(const float* key, const float* input, float* output, int count) {
+    void process(const float* key, const float* input, float* output, std::int32_t count) {
         gate.process(key, input, output, count);
     }
     void reset() { gate.reset(); }
