@@ -44,13 +44,4 @@ inline float gainToDb(float gain) {
     return gain > 0.0f ? 20.0f * std::log10(gain) : -INFINITY;
 }
 
-// A tone-filter corner kept between 20 Hz and 0.45 of the sample rate; NaN gives 20 Hz.
-inline float clampCutoff(float hz, float sampleRate) {
-    const float high = 0.45f * sampleRate;
-    if (!(hz >= 20.0f)) {
-        return 20.0f;
-    }
-    return hz > high ? high : hz;
-}
-
 } // namespace delaytime
