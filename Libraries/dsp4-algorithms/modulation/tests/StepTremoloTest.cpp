@@ -720,8 +720,61 @@ TEST(StepTremolo, StepLevelsAndDepthPassTheirRanges) {
     tremolo.setDepth(std::numeric_limits<float>::quiet_NaN(), true);
     tremolo.setStep2GainDB(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(tremolo.getStepGain(1), deeper);
-    tremolo.setStep1GainDB(1e9f); // held at +120 dB
-    EXPECT_NEAR(tremolo.getStepGain(0), 1e6f, 1.0f);
+    // A level is taken up to +223.6 dB, just under where it times the widest pan range's gains
+    // overflows, and held there.
+    const struct {
+        float db;
+        float gain;
+    } rows[] = {{120.0f, std::pow(10.0f, 6.0f)},
+                {200.0f, std::pow(10.0f, 10.0f)},
+                {223.6f, std::pow(10.0f, 223.6f / 20.0f)},
+                {224.0f, std::pow(10.0f, 223.6f / 20.0f)},
+                {1e9f, std::pow(10.0f, 223.6f / 20.0f)}};
+    for (const auto& row : rows) {
+        tremolo.setDepth(1.0f, false);
+        tremolo.setStep1GainDB(row.db);
+        EXPECT_EQ(tremolo.getStepGain(0), row.gain) << row.db;
+    }
+    // At that hold and the pan range's widest, a step played in silence or at full scale stays a
+    // number: the step level times the pan gains stays within the largest float.
+    StepTremolo loudest(64, kRate);
+    loudest.setStereo(2e7f);
+    loudest.setSyncTime(0.001f, true);
+    loudest.setStepSmoothness(-100.0f); // a glide of 0: each step's level and pan at once
+    loudest.setStep1GainDB(1e9f);
+    loudest.setStep2GainDB(1e9f);
+    loudest.setStep3GainDB(1e9f);
+    loudest.setStep4GainDB(1e9f);
+    for (const float input : {0.0f, 1.0f, -1.0f}) {
+        const Played r = run(loudest, 2000, input);
+        for (const float v : r.left) {
+            ASSERT_TRUE(std::isfinite(v)) << input;
+        }
+    }
+}
+
+// Below the knob's range the glide time 0.001 + 0.149 x "t10"(knob) falls to 0 and under: it is
+// held at 0, a jump (each step's level taken at once), and not at the knob's bottom's 1 ms.
+TEST(StepTremolo, AGlideTimeBelowTheKnobsRangeIsHeldAtZero) {
+    const StandardTaper t10("t10");
+    for (const float knob : {-0.2f, -1.0f, -100.0f}) {
+        ASSERT_LT(0.001f + 0.149f * t10.calc(knob), 0.0005f) << knob;
+        StepTremolo tremolo(64, kRate);
+        tremolo.setStereo(0.0f);
+        tremolo.setStepSmoothness(knob);
+        tremolo.setSyncTime(0.01f, true); // 441 samples
+        run(tremolo, 44100);
+        const Played r = run(tremolo, 4 * 442);
+        const std::vector<int> at = boundaries(r);
+        ASSERT_GE(at.size(), 2u);
+        // The first sample of a -100 dB step after a 0 dB one already plays the 1e-5 level.
+        const float loud = r.left.at(static_cast<std::size_t>(at[0]) - 1);
+        const float first = r.left.at(static_cast<std::size_t>(at[0]));
+        const float quiet = r.left.at(static_cast<std::size_t>(at[1]) - 1);
+        EXPECT_GT(loud, 0.5f) << knob;
+        EXPECT_EQ(first, quiet) << knob;
+        EXPECT_TRUE(std::isfinite(first)) << knob;
+    }
 }
 
 // The chances, the mix and the glide take infinite knobs as their laws give them: an infinite chance
@@ -915,7 +968,7 @@ TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
             for (int n = 0; n < 256; ++n) {
                 float l = 0.5f, r = 0.5f;
                 tremolo.process(0.5f, 0.5f, l, r);
-                // The knobs are taken as they come (a step up to +120 dB, the pan past both sides),
+                // The knobs are taken as they come (a step up to +223.6 dB, the pan past both sides),
                 // so only finiteness bounds the output here.
                 ASSERT_TRUE(std::isfinite(l) && std::isfinite(r)) << setter << " " << v;
             }
