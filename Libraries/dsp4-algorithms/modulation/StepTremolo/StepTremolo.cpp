@@ -94,15 +94,17 @@ void StepTremolo::process(float inL, float inR, float& outL, float& outR) {
 }
 
 // Whole samples of seconds x sampleRate, taken as they come. A NaN is refused (the last length
-// kept); a length past +-10^9 samples (about six hours), which the conversion to whole samples
-// would not survive once a glitch doubles it, is held there.
+// kept). A glitch doubles the length before the block cuts it to whole samples, and that int
+// conversion is defined only below 2^31: the length is held to -2^30 .. 2^30 - 64 (the largest
+// float under 2^30), where the doubled length would leave the int range (about six hours a step).
 void StepTremolo::setSyncTime(float seconds, bool immediate) {
-    constexpr float kMostSamples = 1.0e9f;
+    constexpr float kMostSamples = 1073741760.0f;   // 2^30 - 64: doubled, 2^31 - 128
+    constexpr float kLeastSamples = -1073741824.0f; // -2^30: doubled, the int range's bottom itself
     const float samples = seconds * sampleRate;
     if (std::isnan(samples)) {
         return;
     }
-    const float held = std::clamp(samples, -kMostSamples, kMostSamples);
+    const float held = std::clamp(samples, kLeastSamples, kMostSamples);
     stepLength.setTarget(static_cast<float>(static_cast<int>(held)), immediate);
 }
 

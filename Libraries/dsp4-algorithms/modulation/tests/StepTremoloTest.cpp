@@ -706,6 +706,59 @@ TEST(StepTremolo, AStepTimePastTheControlsRangeIsTakenAsItComes) {
     EXPECT_EQ(at[0], 882000);
 }
 
+// A step length is taken up to 2^30 - 64 samples (doubled by a glitch, still an int) and held
+// there. Read through a step an eighth long: from a step that started with the glitch factor
+// 0.125, an immediate length of L samples ends it at (int)(L x 0.125) samples.
+TEST(StepTremolo, AStepLengthIsTakenUpToWhereADoubledOneStillFitsAnInt) {
+    const auto eighthStepEnd = [](float samples) {
+        StepTremolo tremolo(64, kRate);
+        tremolo.setSyncTime(0.004f, true); // 176 samples, every step glitched
+        tremolo.setSpeedGlitch(1.0f);
+        int last = tremolo.getCurrentStep();
+        int sinceStart = 0;
+        int startsSeen = 0;
+        // Find a step an eighth long (its next start 23 samples on), then replay to its start.
+        std::vector<int> starts;
+        for (int n = 0; n < 44100; ++n) {
+            float l = 1.0f, r = 1.0f;
+            tremolo.process(1.0f, 1.0f, l, r);
+            if (tremolo.getCurrentStep() != last) {
+                starts.push_back(n);
+                last = tremolo.getCurrentStep();
+            }
+        }
+        std::size_t k = 2;
+        while (k + 1 < starts.size() && starts[k + 1] - starts[k] != 23) {
+            ++k;
+        }
+        EXPECT_LT(k + 1, starts.size());
+        StepTremolo again(64, kRate);
+        again.setSyncTime(0.004f, true);
+        again.setSpeedGlitch(1.0f);
+        for (int n = 0; n <= starts[k]; ++n) {
+            float l = 1.0f, r = 1.0f;
+            again.process(1.0f, 1.0f, l, r);
+        }
+        again.setSyncTime(samples / kRate, true);
+        last = again.getCurrentStep();
+        for (sinceStart = 1; sinceStart < 200000000; ++sinceStart) {
+            float l = 1.0f, r = 1.0f;
+            again.process(1.0f, 1.0f, l, r);
+            if (again.getCurrentStep() != last) {
+                ++startsSeen;
+                break;
+            }
+        }
+        EXPECT_EQ(startsSeen, 1);
+        return sinceStart;
+    };
+    const float mostSamples = 1073741760.0f;
+    for (const float samples : {1.05e9f, 2e9f}) {
+        const float taken = std::min(static_cast<float>(static_cast<int>((samples / kRate) * kRate)), mostSamples);
+        EXPECT_EQ(eighthStepEnd(samples), static_cast<int>(taken * 0.125f) + 1) << samples;
+    }
+}
+
 // Step levels and the depth are taken past their ranges: a step at +6 dB at full depth doubles,
 // a depth of 1.5 deepens a -6 dB step further, a NaN leaves the last setting.
 TEST(StepTremolo, StepLevelsAndDepthPassTheirRanges) {
