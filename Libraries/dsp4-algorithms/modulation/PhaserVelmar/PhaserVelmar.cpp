@@ -83,9 +83,14 @@ void PhaserVelmar::reset() {
 // coefficient stands still: swept, it lifts some passes above unity, the more so the faster and
 // the wider the sweep and the nearer the coefficient comes to -1, and with the feedback the loop
 // then grows without bound (a sweep at the sample rate's half with the swing at 0.4 does within
-// a block). So the sweep runs at no more than the control's 10 Hz, its swing is held at 0.35 and
-// the feedback gain at +-0.85, the most the knobs' ranges give (a depth knob beyond about -1.8 or
-// 1, a feedback knob beyond about -1.83 or 1).
+// a block). The swing is held at 0.35 and the feedback gain at +-0.85, the most the knobs' ranges
+// give (a depth knob beyond about -1.8 or 1, a feedback knob beyond about -1.83 or 1). At those
+// holds, with the worst shape and a duty within 0..1, the chain still runs away from a sweep of
+// about a tenth of the sample rate (4.3 to 4.5 kHz at 44.1 kHz, in bands rather than from one
+// rate on), and a duty further from the middle bends the sweep faster: about 665 off the middle
+// it runs away at 10 Hz, and far enough off at any rate. The fault is so the sweep's speed, rate
+// and duty together, and no single rate marks where it begins: the oscillators run at no more
+// than the control's 10 Hz, the top of the range the sweep is voiced for.
 void PhaserVelmar::setRate(float hz, bool immediate) {
     rate = finiteOr(hz, rate);
     rateSmoother.setTarget(rate, immediate);

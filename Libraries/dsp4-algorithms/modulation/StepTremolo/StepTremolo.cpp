@@ -8,19 +8,24 @@
 namespace {
 
 // The step's glide time: 1 ms at the knob's bottom up to 150 ms at its top. Below the knob's range
-// the taper dips under 0, and so would the time (the smoothers would then run away): it is held at
-// the bottom's 1 ms.
+// the taper dips under 0.001 / 0.149, and the time under 0: a time of 0 is a jump (the smoothers'
+// cutoff is then infinite and their pole 0), but below 0 (-0 too, whose cutoff is -infinity) the
+// pole passes 1 and the pan and gain smoothers run away for good. So the time is held at 0, where
+// that fault begins; a NaN passes on for the setter to refuse.
 float glideTimeSec(const StandardTaper& taper, float knob) {
-    return std::max(taper.calc(knob) * 0.149f + 0.001f, 0.001f);
+    const float seconds = taper.calc(knob) * 0.149f + 0.001f;
+    return seconds <= 0.0f ? 0.0f : seconds;
 }
 
-// A step's gain, 10^(depth x dB / 20), held at 10^6 (+120 dB), a mend: the gain multiplies the
-// signal and the pan gains, which reach about 3e27 at the widest pan range taken (see
-// updatePanRange), so the gain and the signal share the factor of 1e11 those leave below the
-// largest float; past it the output would be no finite number. At 10^6 the signal keeps a factor
-// of 1e5. (The gain alone overflows only past about 770 dB.)
+// A step's gain, 10^(depth x dB / 20), held at 10^(223.6 / 20), a mend: the gain glides into the
+// pan stage, where it multiplies the pan gains before the signal, and those reach 2.2308507e27 at
+// the widest pan range taken (a half width of 1e7, see updatePanRange). Their product overflows
+// from 20 log10(3.4028235e38 / 2.2308507e27) = 223.667 dB: past it every step panned that far plays
+// no number (a NaN in silence) while the setting stands. The hold sits there, rounded down to
+// 223.6 dB so that the float power's last-bit rounding cannot cross it; a full-scale input then
+// keeps the output finite (the gain alone would overflow only past 770.6 dB).
 float stepGainOf(float taperedDepth, float db) {
-    constexpr float kMostDb = 120.0f;
+    constexpr float kMostDb = 223.6f;
     const float gainDb = taperedDepth * db;
     return std::pow(10.0f, (gainDb < kMostDb ? gainDb : kMostDb) / 20.0f);
 }
@@ -89,24 +94,26 @@ void StepTremolo::process(float inL, float inR, float& outL, float& outR) {
 }
 
 // Whole samples of seconds x sampleRate, taken as they come. A NaN is refused (the last length
-// kept); a length past +-10^9 samples (about six hours), which the conversion to whole samples
-// would not survive once a glitch doubles it, is held there.
+// kept). A glitch doubles the length before the block cuts it to whole samples, and that int
+// conversion is defined only below 2^31: the length is held to -2^30 .. 2^30 - 64 (the largest
+// float under 2^30), where the doubled length would leave the int range (about six hours a step).
 void StepTremolo::setSyncTime(float seconds, bool immediate) {
-    constexpr float kMostSamples = 1.0e9f;
+    constexpr float kMostSamples = 1073741760.0f;   // 2^30 - 64: doubled, 2^31 - 128
+    constexpr float kLeastSamples = -1073741824.0f; // -2^30: doubled, the int range's bottom itself
     const float samples = seconds * sampleRate;
     if (std::isnan(samples)) {
         return;
     }
-    const float held = std::clamp(samples, -kMostSamples, kMostSamples);
+    const float held = std::clamp(samples, kLeastSamples, kMostSamples);
     stepLength.setTarget(static_cast<float>(static_cast<int>(held)), immediate);
 }
 
 // Past 0..1 the range reaches beyond both sides, as the law gives. The pan law's sine fit grows as
 // the fourth power of the position (its cosine fit as the cube), so from a position of about 6e9
-// the gains are no finite number and the output is none; and the gains multiply the signal and the
-// step's level. A half width past 1e7 is therefore refused and the last range kept: at 1e7 every
-// gain stays below about 3e27, leaving the signal times the step level a factor of 1e11 before
-// the output overflows.
+// the gains are no finite number and the output is none; and the gains multiply the step's level
+// before the signal. The pan gains and the step level share the float's range: a half width past
+// 1e7 is refused and the last range kept, where every pan gain stays within 2.2308507e27, and the
+// step level's hold (stepGainOf) takes the rest of the range, up to where the product overflows.
 void StepTremolo::updatePanRange() {
     constexpr float kWidestHalf = 1.0e7f;
     const float half = 0.5f * stereo * depthShaped;

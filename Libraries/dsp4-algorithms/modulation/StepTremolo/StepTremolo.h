@@ -19,10 +19,10 @@
 // One stereo frame per process call: the output slots hold the input frame on entry and are
 // scaled in place, then mixed with the input. The random draws come from a fixed-seed xorshift,
 // so a run is reproducible. Controls are taken as they come (one whose mapping would leave a
-// smoother or the step gains no number is refused), with the glide time held at 1 ms at least, a step gain at +120 dB at most, the step
-// count to 1..8, the step length to +-10^9 samples and the pan range's half width to 1e7 (a wider
-// one keeps the last range). Built for one sample rate; one owner thread; process allocates, locks
-// and logs nothing.
+// smoother or the step gains no number is refused), with the glide time held at 0 at least, a step
+// gain at +223.6 dB at most, the step count to 1..8, the step length to +-2^30 samples and the pan
+// range's half width to 1e7 (a wider one keeps the last range). Built for one sample rate; one
+// owner thread; process allocates, locks and logs nothing.
 class StepTremolo {
 public:
     static constexpr int kMaxSteps = 8;

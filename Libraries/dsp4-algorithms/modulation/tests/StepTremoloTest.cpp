@@ -706,6 +706,59 @@ TEST(StepTremolo, AStepTimePastTheControlsRangeIsTakenAsItComes) {
     EXPECT_EQ(at[0], 882000);
 }
 
+// A step length is taken up to 2^30 - 64 samples (doubled by a glitch, still an int) and held
+// there. Read through a step an eighth long: from a step that started with the glitch factor
+// 0.125, an immediate length of L samples ends it at (int)(L x 0.125) samples.
+TEST(StepTremolo, AStepLengthIsTakenUpToWhereADoubledOneStillFitsAnInt) {
+    const auto eighthStepEnd = [](float samples) {
+        StepTremolo tremolo(64, kRate);
+        tremolo.setSyncTime(0.004f, true); // 176 samples, every step glitched
+        tremolo.setSpeedGlitch(1.0f);
+        int last = tremolo.getCurrentStep();
+        int sinceStart = 0;
+        int startsSeen = 0;
+        // Find a step an eighth long (its next start 23 samples on), then replay to its start.
+        std::vector<int> starts;
+        for (int n = 0; n < 44100; ++n) {
+            float l = 1.0f, r = 1.0f;
+            tremolo.process(1.0f, 1.0f, l, r);
+            if (tremolo.getCurrentStep() != last) {
+                starts.push_back(n);
+                last = tremolo.getCurrentStep();
+            }
+        }
+        std::size_t k = 2;
+        while (k + 1 < starts.size() && starts[k + 1] - starts[k] != 23) {
+            ++k;
+        }
+        EXPECT_LT(k + 1, starts.size());
+        StepTremolo again(64, kRate);
+        again.setSyncTime(0.004f, true);
+        again.setSpeedGlitch(1.0f);
+        for (int n = 0; n <= starts[k]; ++n) {
+            float l = 1.0f, r = 1.0f;
+            again.process(1.0f, 1.0f, l, r);
+        }
+        again.setSyncTime(samples / kRate, true);
+        last = again.getCurrentStep();
+        for (sinceStart = 1; sinceStart < 200000000; ++sinceStart) {
+            float l = 1.0f, r = 1.0f;
+            again.process(1.0f, 1.0f, l, r);
+            if (again.getCurrentStep() != last) {
+                ++startsSeen;
+                break;
+            }
+        }
+        EXPECT_EQ(startsSeen, 1);
+        return sinceStart;
+    };
+    const float mostSamples = 1073741760.0f;
+    for (const float samples : {1.05e9f, 2e9f}) {
+        const float taken = std::min(static_cast<float>(static_cast<int>((samples / kRate) * kRate)), mostSamples);
+        EXPECT_EQ(eighthStepEnd(samples), static_cast<int>(taken * 0.125f) + 1) << samples;
+    }
+}
+
 // Step levels and the depth are taken past their ranges: a step at +6 dB at full depth doubles,
 // a depth of 1.5 deepens a -6 dB step further, a NaN leaves the last setting.
 TEST(StepTremolo, StepLevelsAndDepthPassTheirRanges) {
@@ -720,8 +773,61 @@ TEST(StepTremolo, StepLevelsAndDepthPassTheirRanges) {
     tremolo.setDepth(std::numeric_limits<float>::quiet_NaN(), true);
     tremolo.setStep2GainDB(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(tremolo.getStepGain(1), deeper);
-    tremolo.setStep1GainDB(1e9f); // held at +120 dB
-    EXPECT_NEAR(tremolo.getStepGain(0), 1e6f, 1.0f);
+    // A level is taken up to +223.6 dB, just under where it times the widest pan range's gains
+    // overflows, and held there.
+    const struct {
+        float db;
+        float gain;
+    } rows[] = {{120.0f, std::pow(10.0f, 6.0f)},
+                {200.0f, std::pow(10.0f, 10.0f)},
+                {223.6f, std::pow(10.0f, 223.6f / 20.0f)},
+                {224.0f, std::pow(10.0f, 223.6f / 20.0f)},
+                {1e9f, std::pow(10.0f, 223.6f / 20.0f)}};
+    for (const auto& row : rows) {
+        tremolo.setDepth(1.0f, false);
+        tremolo.setStep1GainDB(row.db);
+        EXPECT_EQ(tremolo.getStepGain(0), row.gain) << row.db;
+    }
+    // At that hold and the pan range's widest, a step played in silence or at full scale stays a
+    // number: the step level times the pan gains stays within the largest float.
+    StepTremolo loudest(64, kRate);
+    loudest.setStereo(2e7f);
+    loudest.setSyncTime(0.001f, true);
+    loudest.setStepSmoothness(-100.0f); // a glide of 0: each step's level and pan at once
+    loudest.setStep1GainDB(1e9f);
+    loudest.setStep2GainDB(1e9f);
+    loudest.setStep3GainDB(1e9f);
+    loudest.setStep4GainDB(1e9f);
+    for (const float input : {0.0f, 1.0f, -1.0f}) {
+        const Played r = run(loudest, 2000, input);
+        for (const float v : r.left) {
+            ASSERT_TRUE(std::isfinite(v)) << input;
+        }
+    }
+}
+
+// Below the knob's range the glide time 0.001 + 0.149 x "t10"(knob) falls to 0 and under: it is
+// held at 0, a jump (each step's level taken at once), and not at the knob's bottom's 1 ms.
+TEST(StepTremolo, AGlideTimeBelowTheKnobsRangeIsHeldAtZero) {
+    const StandardTaper t10("t10");
+    for (const float knob : {-0.2f, -1.0f, -100.0f}) {
+        ASSERT_LT(0.001f + 0.149f * t10.calc(knob), 0.0005f) << knob;
+        StepTremolo tremolo(64, kRate);
+        tremolo.setStereo(0.0f);
+        tremolo.setStepSmoothness(knob);
+        tremolo.setSyncTime(0.01f, true); // 441 samples
+        run(tremolo, 44100);
+        const Played r = run(tremolo, 4 * 442);
+        const std::vector<int> at = boundaries(r);
+        ASSERT_GE(at.size(), 2u);
+        // The first sample of a -100 dB step after a 0 dB one already plays the 1e-5 level.
+        const float loud = r.left.at(static_cast<std::size_t>(at[0]) - 1);
+        const float first = r.left.at(static_cast<std::size_t>(at[0]));
+        const float quiet = r.left.at(static_cast<std::size_t>(at[1]) - 1);
+        EXPECT_GT(loud, 0.5f) << knob;
+        EXPECT_EQ(first, quiet) << knob;
+        EXPECT_TRUE(std::isfinite(first)) << knob;
+    }
 }
 
 // The chances, the mix and the glide take infinite knobs as their laws give them: an infinite chance
@@ -915,7 +1021,7 @@ TEST(StepTremolo, DepthZeroMakesEveryStepUnityAndFuzzedSettersStayBounded) {
             for (int n = 0; n < 256; ++n) {
                 float l = 0.5f, r = 0.5f;
                 tremolo.process(0.5f, 0.5f, l, r);
-                // The knobs are taken as they come (a step up to +120 dB, the pan past both sides),
+                // The knobs are taken as they come (a step up to +223.6 dB, the pan past both sides),
                 // so only finiteness bounds the output here.
                 ASSERT_TRUE(std::isfinite(l) && std::isfinite(r)) << setter << " " << v;
             }

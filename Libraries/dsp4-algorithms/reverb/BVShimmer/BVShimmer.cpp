@@ -109,8 +109,12 @@ void BVShimmer::setPitchBlend(float value, bool immediate) {
 
 // Taken within -1..1 (a negative knob turns the shifted repeats over), held past it, an infinity
 // too, a mend of a runaway: the shifted repeats go back into the hall, and at full decay that loop
-// rings up without bound from a knob between 1.5 and 2 either way. A NaN, which the hold would pass
-// on into the loop, is 0.
+// rings up without bound. Where it begins depends on the voices: with octave and fifth intervals
+// from a knob of about 1.12 (or -1.03), but with both voices at the dead zone's +-0.06 semitones,
+// the blend at 0.5 and no high cut already from about 0.75 (or -0.75), inside the knob's own
+// travel. The hold cannot move inside that travel, and past it more voicings run away (octaves
+// from about 1.12), so it stays at the travel's ends. A NaN, which the hold would pass on into the
+// loop, is 0.
 void BVShimmer::setPitchFbk(float value, bool /*immediate*/) {
     pitchFeedback = kMaxFeedback * std::clamp(orZero(value), -1.0f, 1.0f);
 }

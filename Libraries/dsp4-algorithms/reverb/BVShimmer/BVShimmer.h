@@ -15,7 +15,8 @@
 // start an octave up, 12.04 and 11.96 semitones, until the unit sets them.
 //
 // PitchFbk is held in -1..1, so the feedback gain is at most 0.64 either way and the hall's loop
-// gain at most 0.95: the ring stays bounded. Mix and PitchBlend go on along their laws past 0..1,
+// gain at most 0.95 (at full decay with both voices near unison the ring still builds from a
+// PitchFbk of about 0.75; see setPitchFbk). Mix and PitchBlend go on along their laws past 0..1,
 // infinities too; a NaN among them, or a NaN PitchFbk, is taken as 0, as it would stay in a smoother
 // or the loop and leave the output NaN for good. Decay, HighCut and the pitches pass on as they
 // come: the hall leaves out a decay or a damping pole outside its range (a NaN too), and a voice an

@@ -149,12 +149,16 @@ void SlimmerShimmer::setDecay(const float& value) {
     updateShimmerFeedback();
 }
 
-// The knob goes on along its law below 0 too (a NaN is 0), but is held to -1..1: the shifted
-// signal returns into the tank times a gain that grows with the knob, and far enough past the
-// units' range that octave loop's gain passes 1 and the shimmer builds without end. Over -1..1 its
-// gain stays within the range's own, where the tank dies away: the hold mends that runaway.
+// The knob goes on along its law past 0..1 either way (a NaN is 0): the shifted signal returns
+// into the tank times a gain that grows with the knob, and far enough past the units' range that
+// octave loop's gain passes 1 and the shimmer builds without end. With the worst of the other
+// controls (decay and diffusion 1, damping 15 kHz, the high-pass at 1000..1200 Hz), a burst's
+// tail, run for 200 s, still dies away at a knob of 6.34 and -6.5 and grows for good from 6.35.
+// The knob is held a tenth inside those, to -6.4..6.3, a mend of that runaway.
 void SlimmerShimmer::setFeedback(const float& value) {
-    feedbackKnob = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+    constexpr float kLowestKnob = -6.4f;
+    constexpr float kHighestKnob = 6.3f;
+    feedbackKnob = std::isnan(value) ? 0.0f : std::clamp(value, kLowestKnob, kHighestKnob);
     updateShimmerFeedback();
 }
 

@@ -21,10 +21,11 @@
 // up an octave, shelved and fed into the next block's input, so the shimmer lags one block.
 //
 // The tank's loop gain is the decay coefficient (0.34..0.62) per branch and the shimmer feedback
-// at most 0.09; Decay and Diffusion are clamped to 0..1 (a NaN as 0), the Feedback taken as it
-// comes within -1..1, so the tank always dies away. The mix acts on the outputs only and is taken as it comes (a non-finite one
-// is refused). Built on a control thread; one owner thread afterwards; process allocates,
-// locks and logs nothing.
+// at most about 0.51; Decay and Diffusion are clamped to 0..1 (a NaN as 0), the Feedback taken as
+// it comes within -6.4..6.3, short of where the shimmer loop runs away, so the tank always dies
+// away. The mix acts on the outputs only and is taken as it comes (a non-finite one is refused).
+// Built on a control thread; one owner thread afterwards; process allocates, locks and logs
+// nothing.
 class SlimmerShimmer {
 public:
     // The tank's two delay lines and the diffusion elements' delays, in milliseconds.
