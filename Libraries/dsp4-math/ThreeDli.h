@@ -33,7 +33,9 @@ public:
     }
     // The per-sample step over a block: each sample of [first, last) through processSmoothed in
     // turn, into out (which may be first). processSmoothed is the step that moves the gains towards
-    // their targets; process is the step without smoothing.
+    // their targets; process is the step without smoothing. The block runs the moving step: a
+    // setter without snapGains only moves the targets, so a block of the unsmoothed step would hold
+    // the old gains for good and a gliding knob change would never be heard.
     void processBlock(const float* first, const float* last, float* out) {
         for (; first != last; ++first, ++out) {
             *out = processSmoothed(*first);
