@@ -27,6 +27,9 @@
 // pieces of that size.
 class TubeDriver {
 public:
+    // Built with an input scale besides the block size and sample rate, as the drive's own design
+    // gives it (the unit passes 1.0), rather than with the block size and sample rate alone that
+    // the effect units' common construction names: the drive's own constructor holds.
     TubeDriver(int blockSize, float sampleRate, float inputScale);
     // The stages refer to the curves held here and the active pair to the stages.
     TubeDriver(const TubeDriver&) = delete;
