@@ -23,7 +23,9 @@
 // 0.15 s), feedback and the mix gains once per block; the manual setter always glides. Built for
 // one block size and sample rate; one owner thread; processing allocates, locks and logs nothing.
 // The setters read their flag the way the other algorithms do, not the other way round: true (the
-// units' init handlers) jumps, false (their set handlers) glides.
+// units' init handlers) jumps, false (their set handlers) glides. Held so because a preset load
+// must land on its values at once and a turned knob must glide: read the other way, every loaded
+// control would glide from the last preset's setting and every knob turn would step (a click).
 //
 // Channels is 1 (the mono form) or 2 (the stereo form): the forms derive from this class, whose
 // fields are theirs in their order, a shelf, a line and an oscillator for each channel.

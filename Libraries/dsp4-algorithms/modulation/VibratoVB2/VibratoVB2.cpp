@@ -145,7 +145,10 @@ void VibratoVB2::processWet() {
     resampler.upFilterConsuming(work, internalBlock, pre);
     pre.steps.store(preEmphasis);
     lfo = pre.lfo;
-    // The line's block call: every sample of the block through the buckets at its clock.
+    // The line's block call: every sample of the block through the buckets at its clock. The line's
+    // one block kernel is BbdLine::process (the choruses call the same one); it has no second,
+    // processBlock form, and it takes the next clock entry once per oversampled sample, every 16 of
+    // its own steps.
     bbd.process(work, work, clockBuffer.data());
     ToneStage shaped{tone, work};
     OutputSections sections(sosCoefs);
