@@ -56,9 +56,9 @@ void KestrilControls::setMidFreq(SmoothedValue& midFreq, float hz, float sampleR
     // up to infinity at 44.1, 48 and 96 kHz, and a -15 dB band took it to 0.25. Between that point
     // and 10 Hz short the poles lie a few float steps inside z = -1 and the output comes in coarse
     // steps (a flat band 2 Hz short at 44.1 kHz, or 5 Hz short at 96 kHz, passed that input four
-    // times too loud); 10 Hz short it passes it as designed at 44.1, 48 and 96 kHz, and 10 Hz stays
-    // clear of the z = -1 point at every rate up to about 250 kHz. So it is held to 10 Hz .. half the
-    // rate less 10 Hz, the same margin at both ends.
+    // to five times too loud); 10 Hz short it passes it as designed at 44.1, 48 and 96 kHz, and
+    // 10 Hz stays clear of the z = -1 point at every rate up to about 250 kHz. So it is held to
+    // 10 Hz .. half the rate less 10 Hz, the same margin at both ends.
     const float highest = 0.5f * sampleRate - kHighestDesignShortfallHz;
     midFreq.setTarget(hz < kLowestDesignHz ? kLowestDesignHz : (hz > highest ? highest : hz));
 }
