@@ -312,11 +312,40 @@ TYPED_TEST(KestrilTonestack, AMiddleFrequencyOutsideItsRangeIsStillApplied) {
     EXPECT_NE(run(10.0f), run(20.0f));
     EXPECT_NE(run(25000.0f), run(20000.0f));
     // Where the peak can no longer be designed it is designed at the nearest frequency that can:
-    // 10 Hz below, 0.49 of the rate above.
+    // 10 Hz below, half the rate less 10 Hz above (22040 Hz here); nearer half the rate than that
+    // the band is still moved (22000 Hz is not held at some lower figure).
     EXPECT_EQ(run(2.0f), run(10.0f));
     EXPECT_NE(run(11.0f), run(10.0f));
-    EXPECT_EQ(run(30000.0f), run(0.49f * kRate));
-    EXPECT_NE(run(21000.0f), run(0.49f * kRate));
+    const float highest = 0.5f * kRate - 10.0f;
+    for (const float hz : {30000.0f, 0.5f * kRate, std::nextafter(0.5f * kRate, 0.0f), 22045.0f}) {
+        EXPECT_EQ(run(hz), run(highest)) << hz;
+    }
+    for (const float hz : {22000.0f, 22039.0f}) {
+        EXPECT_NE(run(hz), run(highest)) << hz;
+    }
+}
+
+// A band at the top hold stays bounded under the input that finds a pole on z = -1, an alternating
+// one, where a band moved right up to half the rate runs it up to infinity.
+TYPED_TEST(KestrilTonestack, AMiddleBandAtTheTopHoldStaysBoundedAtHalfTheRate) {
+    for (const float rate : {44100.0f, 96000.0f}) {
+        TypeParam eq(kBlock, rate, kLow, kMid, kHigh);
+        eq.setMid(1.0f);
+        eq.setMidFreq(std::nextafter(0.5f * rate, 0.0f));
+        eq.reset();
+        float peak = 0.0f;
+        std::vector<float> x(kBlock);
+        for (int b = 0; b < 2000; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                x[static_cast<std::size_t>(i)] = (i % 2 == 0) ? 1e-2f : -1e-2f;
+            }
+            eq.process(x.data());
+            for (const float v : x) {
+                peak = std::max(peak, std::isfinite(v) ? std::fabs(v) : std::numeric_limits<float>::infinity());
+            }
+        }
+        EXPECT_LT(peak, 1.0f) << rate;
+    }
 }
 
 TEST(KestrilControls, KnobMapsToTheBandAmplitudeUnclamped) {

@@ -13,6 +13,15 @@ namespace {
 
 constexpr float kMaxDelaySec = 1.5f;
 
+// The highest band centre, as a fraction of the rate, whose complex band-pass still holds. Its
+// single-precision step breaks a little short of half the rate, not at it: run with an alternating
+// input of 1e-3 for 2,000,000 samples at rates that put each of the forty centres a given fraction
+// of the rate short of half the rate, every band ran past 0.01 (the narrow upper bands up to 36,
+// band 39 to 19) somewhere within 5.75e-4 of the rate of half the rate, and none did from 6e-4 on
+// (checked out to 0.02). So a band stands while its centre lies at least 6e-4 of the rate short of
+// half the rate.
+constexpr float kHighestCentreOfRate = 0.5f - 6e-4f;
+
 // ERB numbers per decade, 1000 ln 10 / 107.939. It and the first band's ERB number,
 // log10(1.184414) times it (about 1.568), are each formed in double and rounded once: formed in
 // float from a float 1.184414 the first ERB number lands two float steps above its value, and
@@ -40,9 +49,9 @@ SpectralDelay::SpectralDelay(int blockSize, float sampleRate)
         const float e = erbStart + erbStep * static_cast<float>(i);
         const float f = (std::pow(10.0f, e / 21.3f) - 1.0f) * 228.7f;
         const float centre = f / frequencyDivisor;
-        // Also stops below 0.45 of the rate (only at rates under about 11 kHz): a band-pass centred
-        // at or past half the rate has no stable design.
-        if (centre > highestCentreHz || centre >= 0.45f * sampleRate) {
+        // Also stops short of half the rate, where the band's complex band-pass breaks (only at rates
+        // under about 9.7 kHz, where the top centre, 4833 Hz, nears half the rate).
+        if (centre > highestCentreHz || centre >= kHighestCentreOfRate * sampleRate) {
             break;
         }
         const float q = 2.5f * f / (0.108f * f + 24.7f);

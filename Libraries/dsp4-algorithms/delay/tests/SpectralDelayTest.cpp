@@ -18,6 +18,7 @@
 #include "delay/Doubler/Doubler.h"
 #include "delay/SpectralDelay/SpectralDelay.h"
 #include "dsp4-math/AttackReleaseFilter.h"
+#include "dsp4-math/BqBandPassComplex.h"
 #include "dsp4-math/SimpleDelayLine.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
@@ -91,6 +92,28 @@ TEST(SpectralDelay, FortyBandsOnTheErbScale) {
 // As built every band loops 1 s over its divisor with feedback 0.5, the reverse table of density 4
 // applied (bands 0-5 an eighth, 6 whole, 7-11 a sixth, ... 34-39 whole), the make-up at 2.35, the
 // compensation at 1, no band left out, and the doubler at one layer and variation 0.5.
+// The layout stops short of half the rate only where a band's complex band-pass breaks, 6e-4 of
+// the rate short of it: at 10 kHz all forty bands stand (the top centre 4833 Hz is 0.483 of the
+// rate), at 9670 Hz the top one goes. The top band kept at the lowest such rate stays bounded under
+// an alternating input, the input that finds the break.
+TEST(SpectralDelay, TheBandsStopShortOfHalfTheRateOnlyWhereTheirBandPassBreaks) {
+    for (const auto& [rate, count] : {std::pair{44100.0f, 40}, {10000.0f, 40}, {9680.0f, 40}, {9670.0f, 39}}) {
+        EXPECT_EQ(SpectralDelay(kBlock, rate).getBandCount(), count) << rate;
+    }
+    const SpectralDelay delay(kBlock, 9680.0f);
+    ASSERT_EQ(delay.getBandCount(), 40);
+    BqBandPassComplex top = delay.getBand(39).getFilter();
+    float peak = 0.0f;
+    for (int i = 0; i < 2000000; ++i) {
+        float re = 0.0f;
+        float im = 0.0f;
+        top.process((i % 2 == 0) ? 1e-3f : -1e-3f, re, im);
+        const float m = std::hypot(re, im);
+        peak = std::isfinite(m) ? std::max(peak, m) : std::numeric_limits<float>::infinity();
+    }
+    EXPECT_LT(peak, 0.01f);
+}
+
 TEST(SpectralDelay, TheBuiltBandsAndDoubler) {
     SpectralDelay delay(kBlock, kRate);
     const float reverse4[40] = {8, 8, 8, 8, 8, 8, 1, 6, 6, 6, 6, 6, 1, 4, 4, 4, 4, 1, 3, 3,

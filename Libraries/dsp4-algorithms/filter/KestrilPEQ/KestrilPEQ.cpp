@@ -11,7 +11,8 @@ namespace {
 constexpr float kLowestMidFreqHz = 20.0f;
 constexpr float kHighestMidFreqHz = 20000.0f;
 constexpr float kLowestDesignHz = 10.0f;
-constexpr float kHighestDesignFraction = 0.49f;
+// How far short of half the rate the middle frequency is held: the low hold's 10 Hz, mirrored.
+constexpr float kHighestDesignShortfallHz = 10.0f;
 
 } // namespace
 
@@ -48,8 +49,17 @@ void KestrilControls::setMidFreq(SmoothedValue& midFreq, float hz, float sampleR
     // Applied as it comes, reported or not, within the band the peak can be designed in: at or
     // below 0 Hz its bandwidth term turns negative and the section grows without bound, near 1 Hz
     // its single-precision poles sit on z = 1 (a move up from there rings the band up by 80 dB and
-    // more), and past half the rate its centre folds back, so it is held to 10 Hz .. 0.49 of the rate.
-    const float highest = kHighestDesignFraction * sampleRate;
+    // more). The top mirrors the bottom: at half the rate less d the design's sine is the one at d
+    // and its cosine the one at d negated, so its poles are the low end's mirrored to z = -1. Within
+    // 4e-5 of the rate of half the rate (1.7 Hz at 44.1 kHz) the cosine rounds to -1 and a pole sits
+    // on z = -1: at the largest float under half the rate a +15 dB band ran a 1e-3 alternating input
+    // up to infinity at 44.1, 48 and 96 kHz, and a -15 dB band took it to 0.25. Between that point
+    // and 10 Hz short the poles lie a few float steps inside z = -1 and the output comes in coarse
+    // steps (a flat band 2 Hz short at 44.1 kHz, or 5 Hz short at 96 kHz, passed that input four
+    // to five times too loud); 10 Hz short it passes it as designed at 44.1, 48 and 96 kHz, and
+    // 10 Hz stays clear of the z = -1 point at every rate up to about 250 kHz. So it is held to
+    // 10 Hz .. half the rate less 10 Hz, the same margin at both ends.
+    const float highest = 0.5f * sampleRate - kHighestDesignShortfallHz;
     midFreq.setTarget(hz < kLowestDesignHz ? kLowestDesignHz : (hz > highest ? highest : hz));
 }
 

@@ -17,9 +17,9 @@ struct KestrilControls {
     // writes "unexpected valueHz == <Hz>" from its own setter, so that the record's source and line
     // are that setter's, and applies it all the same.
     static bool isUnexpectedMidFreq(float hz);
-    // The middle frequency applied, reported or not, kept within 10 Hz .. 0.49 of the sample rate, where
-    // the peak's float design stays stable. Below about 4e-5 of the rate (1.7 Hz at 44.1 kHz, 3.7 Hz at
-    // 96 kHz) the design's cosine rounds to 1 and its poles sit on z = 1, where the band can integrate
+    // The middle frequency applied, reported or not, kept within 10 Hz .. half the sample rate less
+    // 10 Hz, where the peak's float design stays stable (the top mirrors the bottom, see the source).
+    // Below about 4e-5 of the rate (1.7 Hz at 44.1 kHz, 3.7 Hz at 96 kHz) the design's cosine rounds to 1 and its poles sit on z = 1, where the band can integrate
     // what reaches it without bound (at 96 kHz a band held at 3 Hz passed 1e16). Above that point and
     // below 10 Hz the poles lie a few float steps inside z = 1: the band's output comes in coarse steps,
     // and a later move of the frequency rings out louder the lower it was (from 3 Hz eight times, from

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dsp4-math/BiQuadDesign.h"
 
 namespace {
 
@@ -72,13 +71,14 @@ void POG::setUp2Level(float value, bool immediate) {
 }
 
 // Taken as it comes along its taper: past 1 the corner goes on below 1 kHz, below 0 on above
-// 20 kHz. Only the corner is held, to 0 Hz .. just under half the sample rate, where the
-// state-variable low-pass still has a stable design. A knob the taper has no value for (far below
-// 0, a NaN, an infinity) is refused and the last corner stays.
+// 20 kHz. Only the corner is held, to 0 Hz .. the largest float under half the sample rate: the
+// state-variable low-pass's integrator gain tan(pi f / fs) is still finite and positive there and
+// turns infinite or negative at half the rate and past it, where the low-pass blows up. A knob the
+// taper has no value for (far below 0, a NaN, an infinity) is refused and the last corner stays.
 void POG::setHiCut(float value, bool immediate) {
     const float hz = 1000.0f + 19000.0f * (1.0f - hiCutTaper.calc(value));
     if (std::isfinite(hz)) {
-        cutoff.setTarget(std::clamp(hz, 0.0f, bqdesign::nyquistLimitHz(sampleRate)), immediate);
+        cutoff.setTarget(std::clamp(hz, 0.0f, std::nextafter(0.5f * sampleRate, 0.0f)), immediate);
     }
 }
 

@@ -10,7 +10,6 @@
 
 #include "AllocationCounter.h"
 
-#include "dsp4-math/BiQuadDesign.h"
 #include "dsp4-math/ComplexFilterBank.h"
 #include "dsp4-math/SmoothedValue.h"
 #include "dsp4-math/StandardTaper.h"
@@ -157,12 +156,13 @@ TEST(POG, TheAttackIsHeldToItsKnobsRange) {
     EXPECT_NE(play(1.0f), play(0.0f));
 }
 
-// HiCut past 0..1 goes on along its law; only the corner is held, to 0 Hz .. just under half the
-// sample rate, and a knob the taper has no value for keeps the last corner.
+// HiCut past 0..1 goes on along its law; only the corner is held, to 0 Hz .. the largest float
+// under half the sample rate (21916 Hz, above 0.99 of half the rate, passes), and a knob the taper
+// has no value for keeps the last corner.
 TEST(POG, HiCutPastItsRangeGoesOnAlongItsLaw) {
     POG pog(kBlock, kRate);
     const StandardTaper taper("t20r");
-    const float top = bqdesign::nyquistLimitHz(kRate);
+    const float top = std::nextafter(0.5f * kRate, 0.0f);
     struct Case {
         float knob;
         float hz;
@@ -173,6 +173,7 @@ TEST(POG, HiCutPastItsRangeGoesOnAlongItsLaw) {
         {0.5f, 1000.0f + 19000.0f * (1.0f - taper.calc(0.5f))},
         {1.02f, 1000.0f + 19000.0f * (1.0f - taper.calc(1.02f))}, // below 1 kHz
         {-0.01f, 1000.0f + 19000.0f * (1.0f - taper.calc(-0.01f))}, // above 20 kHz
+        {-0.011f, 1000.0f + 19000.0f * (1.0f - taper.calc(-0.011f))}, // 21916 Hz, just short of half the rate
         {-0.02f, top}, // past half the sample rate
         {40.0f, 0.0f}, // far below 0 Hz
     };
