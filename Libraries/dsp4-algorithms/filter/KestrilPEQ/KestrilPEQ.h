@@ -19,12 +19,13 @@ struct KestrilControls {
     static bool isUnexpectedMidFreq(float hz);
     // The middle frequency applied, reported or not, kept within 10 Hz .. half the sample rate less
     // 10 Hz, where the peak's float design stays stable (the top mirrors the bottom, see the source).
-    // Below about 4e-5 of the rate (1.7 Hz at 44.1 kHz, 3.7 Hz at 96 kHz) the design's cosine rounds to 1 and its poles sit on z = 1, where the band can integrate
-    // what reaches it without bound (at 96 kHz a band held at 3 Hz passed 1e16). Above that point and
-    // below 10 Hz the poles lie a few float steps inside z = 1: the band's output comes in coarse steps,
-    // and a later move of the frequency rings out louder the lower it was (from 3 Hz eight times, from
-    // 2 Hz twenty times louder than from 10 Hz, at 44.1 kHz). 10 Hz stays above the z = 1 point at every
-    // rate up to about 250 kHz. A NaN is ignored.
+    // Below about 4e-5 of the rate (1.7 Hz at 44.1 kHz, 3.7 Hz at 96 kHz) the design's cosine rounds
+    // to 1 and its poles sit on z = 1, where the band can integrate what reaches it without bound (at
+    // 96 kHz a band held at 3 Hz passed 1e16). Above that point and below 10 Hz the poles lie a few
+    // float steps inside z = 1: the band's output comes in coarse steps, and a later move of the
+    // frequency rings out louder the lower it was (from 3 Hz eight times, from 2 Hz twenty times
+    // louder than from 10 Hz, at 44.1 kHz). 10 Hz stays above the z = 1 point at every rate up to
+    // about 250 kHz. A NaN is ignored.
     static void setMidFreq(SmoothedValue& midFreq, float hz, float sampleRate);
     // The four targets set, the states left at 0.
     static void start(SmoothedValue& low, SmoothedValue& mid, SmoothedValue& high, SmoothedValue& midFreq);
