@@ -130,7 +130,10 @@ private:
     std::vector<float> work;
     std::vector<float> oversampled;
     BiasShift biasShift;
-    // The unit's mono block in and the block out.
+    // The unit's mono block in and the block out. They trail the fuzz's own stages and buffers and
+    // take no part in its block: they are held here because the unit's block hook fills the
+    // algorithm's input buffer with the halved mono mix and copies the algorithm's output buffer to
+    // both sides, so the fuzz owns one block of each for it.
     std::vector<float> input;
     std::vector<float> output;
 };
