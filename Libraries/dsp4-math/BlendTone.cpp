@@ -7,8 +7,8 @@ constexpr float kKnobTimeConstantSec = 0.02f;
 BlendTone::BlendTone(int blockSize, float sampleRate, float lpfHz, float hpfHz, float minA, float maxA, float minB,
                      float maxB)
     : blockSize_(blockSize < 0 ? 0 : blockSize), sampleRate_(sampleRate), lowPass_(lpfHz, sampleRate),
-      lag_(hpfHz, sampleRate, 0.0f), lpfHz_(lpfHz), hpfHz_(hpfHz), minA_(minA), maxA_(maxA), minB_(minB),
-      maxB_(maxB), spanA_(maxA - minA), spanB_(maxB - minB), low_(static_cast<std::size_t>(blockSize_)),
+      lag_(hpfHz, sampleRate, 0.0f), lpfHz_(lpfHz), hpfHz_(hpfHz), minA_(minA), maxA_(maxA), spanA_(maxA - minA),
+      minB_(minB), maxB_(maxB), spanB_(maxB - minB), low_(static_cast<std::size_t>(blockSize_)),
       high_(static_cast<std::size_t>(blockSize_)), knob_(0.5f, TimeConstantSec{kKnobTimeConstantSec}, sampleRate) {}
 
 void BlendTone::processBlock(const float* in, float* out, int count) {

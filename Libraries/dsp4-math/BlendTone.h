@@ -48,12 +48,13 @@ private:
     OnePoleLag lag_;
     float lpfHz_;
     float hpfHz_;
-    // The low path's gain at knob 1 and 0, the high path's at knob 0 and 1, then the two spans.
+    // Range A, the low path's gain at knob 1 and 0 and their span, then range B, the high path's
+    // gain at knob 0 and 1 and their span.
     float minA_;
     float maxA_;
+    float spanA_;
     float minB_;
     float maxB_;
-    float spanA_;
     float spanB_;
     std::vector<float> low_;
     std::vector<float> high_;
