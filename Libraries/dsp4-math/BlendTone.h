@@ -42,6 +42,8 @@ public:
     const SmoothedValue& getKnobSmoother() const { return knob_; }
 
 private:
+    // A plain int, as the tone's own layout gives it; owners that spell their sizes std::int32_t
+    // (GreenRussianBmp) hand over the same type.
     int blockSize_;
     float sampleRate_;
     OnePoleLpf lowPass_;
