@@ -87,6 +87,10 @@ private:
     SmoothedValue level;
     std::vector<float> work;
     std::vector<float> oversampled;
+    // The unit's mono block in and the block out. They trail the fuzz's own stages and work buffers
+    // and take no part in its block: they are held here because the unit's block hook fills the
+    // algorithm's input buffer with the halved mono mix and copies the algorithm's output buffer to
+    // both sides, so the fuzz owns one block of each for it.
     std::vector<float> inputBuffer;
     std::vector<float> outputBuffer;
 };
