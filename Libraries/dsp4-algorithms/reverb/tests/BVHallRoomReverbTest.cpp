@@ -233,12 +233,12 @@ TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuarter
     engine.setDecay(0.6f);
     engine.setDecay(1.2f);
     EXPECT_FLOAT_EQ(engine.getDecay(), 0.6f);
-    // Accepted, held at the largest float under 1 (where the one-pole tank's DC runaway begins);
-    // a gain just under 1 is kept as sent.
-    engine.setDecay(0.9995f);
-    EXPECT_EQ(engine.getDecay(), 0.9995f);
+    // Accepted, held at 1 - 2^-23 (where the one-pole tank's DC runaway begins); a gain just under
+    // the hold is kept as sent.
+    engine.setDecay(0.9999998f);
+    EXPECT_EQ(engine.getDecay(), 0.9999998f);
     engine.setDecay(1.0f);
-    EXPECT_EQ(engine.getDecay(), 0.99999994f);
+    EXPECT_EQ(engine.getDecay(), 0.99999988f);
     engine.setDamping(1.0f);
     EXPECT_FLOAT_EQ(engine.getDampingPole(), 0.999f);
     // A NaN or an infinity is outside every range: ignored, not taken as 0.
@@ -246,7 +246,7 @@ TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuarter
     const float preDelay = engine.getPreDelaySamples();
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         engine.setDecay(bad);
-        EXPECT_EQ(engine.getDecay(), 0.99999994f) << bad;
+        EXPECT_EQ(engine.getDecay(), 0.99999988f) << bad;
         engine.setDamping(bad);
         EXPECT_FLOAT_EQ(engine.getDampingPole(), 0.999f) << bad;
         engine.setPreDelay(bad);
@@ -277,7 +277,7 @@ TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuarter
     // Each ranged setter at a value past either end of its range leaves what it sets; its ends are
     // taken.
     engine.setDecay(-0.1f);
-    EXPECT_EQ(engine.getDecay(), 0.99999994f);
+    EXPECT_EQ(engine.getDecay(), 0.99999988f);
     engine.setDecay(0.0f);
     EXPECT_EQ(engine.getDecay(), 0.0f);
     engine.setDamping(0.5f);
@@ -759,7 +759,7 @@ TEST(BVReverbEngine, AtDecayOneASteadyInputSettlesAndTheOutputOffsetDiesAway) {
         voicing.lineSizeMs = 1.0f;
         BVReverbEngine engine(kRate, kBlock, voicing);
         engine.setDecay(1.0f);
-        EXPECT_EQ(engine.getDecay(), dampingMode == 1 ? 1.0f : 0.99999994f);
+        EXPECT_EQ(engine.getDecay(), dampingMode == 1 ? 1.0f : 0.99999988f);
         if (dampingMode == 0) {
             engine.setDecay(0.999f);
         }
@@ -783,7 +783,7 @@ TEST(BVReverbEngine, AtDecayOneASteadyInputSettlesAndTheOutputOffsetDiesAway) {
         EXPECT_LT(std::fabs(late), 0.01 * std::fabs(early));
         engine.setDecay(1.0f);
         engine.setDampingMode(0);
-        EXPECT_EQ(engine.getDecay(), 0.99999994f);
+        EXPECT_EQ(engine.getDecay(), 0.99999988f);
     }
 }
 
