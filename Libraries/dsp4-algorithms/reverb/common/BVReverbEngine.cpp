@@ -34,9 +34,9 @@ constexpr float kCutGainShare = 0.25f; // a quarter of the cut to each of the fo
 // (a = 1 - pole in float) pass DC at up to 1 + 2^-24, so at a gain of 1 - 2^-24 a stage's loop gain
 // comes within about 1e-14 of 1 and the offset builds as it would at 1. The hold sits where that
 // runaway begins, at 1 - 2^-23, the largest float that keeps every stage at most 1 - 2^-24: a gain of
-// 1 is still accepted, and every gain below the hold is kept as sent. The shelf-pair damping takes a gain of 1 as sent: its low-cut sections pass DC below unity
-// (at most -0.05 dB each) and its high-cut ones the top, so the loop is below unity at every
-// frequency and dies away.
+// 1 is still accepted, and every gain below the hold is kept as sent. The shelf-pair damping takes a
+// gain of 1 as sent: its low-cut sections pass DC below unity (at most -0.05 dB each) and its
+// high-cut ones the top, so the loop is below unity at every frequency and dies away.
 constexpr float kMaxDecay = 0.99999988f; // 1 - 2^-23
 
 // The loop gain the tank runs at for a gain sent in 0..1 under a damping mode (1: the shelf pairs).
