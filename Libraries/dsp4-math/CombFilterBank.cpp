@@ -9,7 +9,10 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 // The largest feedback a comb takes either way, a mend: the damping one-pole in the loop passes DC
 // at unity, so with the built output gain of 1 a feedback of magnitude 1 leaves a comb's
-// recirculation never decaying, and past it growing without bound.
+// recirculation never decaying, and past it growing without bound. It is not moved nearer 1:
+// the one-pole's 1 - c is rounded to float, so it passes DC at up to 1 + 2^-25 / c (1 + 1.5e-7 for
+// 1500 Hz at 44.1 kHz), and a feedback of 1 - 2^-24 already grows there; where the growth begins
+// depends on c, and 0.9999 keeps every comb decaying for c down to about 3e-4 (about 2 Hz).
 constexpr float kLargestFeedback = 0.9999f;
 
 float dampingCoefficient(float hz, float sampleRate) {

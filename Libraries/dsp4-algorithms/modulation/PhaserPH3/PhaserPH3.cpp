@@ -12,10 +12,13 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kOutputLift = 1.2f;
 constexpr float kFeedbackScale = 0.85f;
-// The all-pass chain passes every frequency at unity, so a feedback of magnitude 1 or more around
-// it grows without bound: the feedback (0.85 x rate factor x resonance) is held inside +-0.999, a
-// mend of that runaway (the resonance's own range, 0..1, never reaches it).
-constexpr float kMaxFeedback = 0.999f;
+// The all-pass chain passes every frequency at unity, DC and (for a negative feedback) the top
+// included, so the loop gain is |feedback| everywhere: at 1 a pole sits on the unit circle and a
+// steady input climbs without end, past 1 everything grows. Below 1 the loop settles (at worst at
+// 1 / (1 - |feedback|) times the input), so the feedback (0.85 x rate factor x resonance) is held
+// at the largest float under 1 in magnitude, a mend of that runaway that passes every value below
+// it (the resonance's own range, 0..1, gives at most 0.85 and never reaches it).
+constexpr float kMaxFeedback = 0.99999994f; // the largest float under 1
 
 } // namespace
 

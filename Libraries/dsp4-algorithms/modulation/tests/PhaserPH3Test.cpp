@@ -535,11 +535,13 @@ TEST(PhaserPH3, TheFeedbackFollowsResonanceRateAndMode) {
                           {0, 0.1f, 0.5f, 0.425f},
                           {1, 0.1f, 0.5f, 0.85f * 0.75f},
                           {2, 0.1f, 0.25f, 0.85f * 0.375f},
-                          // Passed on past 1 and below 0, the feedback held where the chain would grow.
+                          // Passed on past 1 and below 0, the feedback held where the chain would grow
+                          // (the largest float under 1); a feedback just under that passes as formed.
                           {0, 0.1f, 1.1f, 0.935f},
                           {0, 0.1f, -0.5f, -0.425f},
-                          {3, 0.1f, 3.0f, 0.999f},
-                          {0, 0.1f, -3.0f, -0.999f}};
+                          {0, 0.1f, 1.1762f, 0.85f * 1.1762f},
+                          {3, 0.1f, 3.0f, 0.99999994f},
+                          {0, 0.1f, -3.0f, -0.99999994f}};
     for (const Case& c : cases) {
         PhaserPH3 phaser(kBlock, kRate);
         phaser.setMode(c.mode);
@@ -551,6 +553,7 @@ TEST(PhaserPH3, TheFeedbackFollowsResonanceRateAndMode) {
         phaser.process(block.data()); // the rate position the feedback reads is the last block's
         phaser.setResonance(c.resonance, true);
         EXPECT_NEAR(phaser.getFeedback(), c.feedback, 1e-4f) << c.mode << " " << c.rateHz;
+        EXPECT_LT(std::fabs(phaser.getFeedback()), 1.0f) << c.resonance;
         for (int b = 0; b < 200; ++b) {
             for (int i = 0; i < kBlock; ++i) {
                 block[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(b * kBlock + i));

@@ -26,14 +26,18 @@ constexpr float kMixScale = 1.923077f; // 1 / 0.52, multiplied as the knee taper
 constexpr float kCutGainCeilingDb = -0.2f;
 constexpr float kCutGainShare = 0.25f; // a quarter of the cut to each of the four sections
 
-// The loop gain a setter may reach with the one-pole damping. At 1 the stages' one-pole low-passes
-// pass a steady offset whole and every junction adds the input again, so the tank would climb
-// without end (losing the tail's resolution and leaving an offset at the output); held at 0.999 it
-// settles and dies away. The hold is a mend of that runaway: a gain of 1 is still accepted, and every
-// gain below the hold is kept. The shelf-pair damping takes a gain of 1 as sent: its low-cut
-// sections pass DC below unity (at most -0.05 dB each) and its high-cut ones the top, so the loop
-// is below unity at every frequency and dies away.
-constexpr float kMaxDecay = 0.999f;
+// The loop gain a setter may reach with the one-pole damping. The stages' all-passes and one-pole
+// low-passes pass DC whole, so the loop's largest gain, at DC, is the gain itself (once per
+// junction). At 1 a steady offset is added again at every junction and the tank climbs without end
+// (losing the tail's resolution and leaving an offset at the output); below 1 it settles, at about
+// 4 / (1 - gain^4) times the offset (1000 times at 0.999). The one-poles' rounded coefficients
+// (a = 1 - pole in float) pass DC at up to 1 + 2^-24, so at a gain of 1 - 2^-24 a stage's loop gain
+// comes within about 1e-14 of 1 and the offset builds as it would at 1. The hold sits where that
+// runaway begins, at 1 - 2^-23, the largest float that keeps every stage at most 1 - 2^-24: a gain of
+// 1 is still accepted, and every gain below the hold is kept as sent. The shelf-pair damping takes a
+// gain of 1 as sent: its low-cut sections pass DC below unity (at most -0.05 dB each) and its
+// high-cut ones the top, so the loop is below unity at every frequency and dies away.
+constexpr float kMaxDecay = 0.99999988f; // 1 - 2^-23
 
 // The loop gain the tank runs at for a gain sent in 0..1 under a damping mode (1: the shelf pairs).
 float loopDecay(float gain, int dampingMode) {

@@ -78,7 +78,9 @@ inline float largestAllpassGain(float inputGain, float feedbackGain) {
 // stage's gain is its largest and real, the loop reaches that root. The cross-feed returned puts
 // the root just below 1 (taking the right side at l = 1 leaves it under 0.999); a c past it lets
 // the tanks ring up without bound, and since the tanks' phase can turn the loop's sign, minus it
-// is the bound the other way.
+// is the bound the other way. The ceiling stays at 0.999, not nearer 1: the bound is formed in float
+// from rounded gains, and the tanks' rounded one-poles can pass DC a little above unity, so a root
+// placed within rounding of 1 is not sure to stay below it.
 inline float largestCrossFeed(float tank1Gain, float tank2Gain, float tank1SelfGain, float tank2SelfGain,
                               float tank1To2Gain) {
     constexpr float kLoopGainCeiling = 0.999f;

@@ -233,8 +233,12 @@ TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuarter
     engine.setDecay(0.6f);
     engine.setDecay(1.2f);
     EXPECT_FLOAT_EQ(engine.getDecay(), 0.6f);
-    engine.setDecay(1.0f); // accepted, held below 1
-    EXPECT_FLOAT_EQ(engine.getDecay(), 0.999f);
+    // Accepted, held at 1 - 2^-23 (where the one-pole tank's DC runaway begins); a gain just under
+    // the hold is kept as sent.
+    engine.setDecay(0.9999998f);
+    EXPECT_EQ(engine.getDecay(), 0.9999998f);
+    engine.setDecay(1.0f);
+    EXPECT_EQ(engine.getDecay(), 0.99999988f);
     engine.setDamping(1.0f);
     EXPECT_FLOAT_EQ(engine.getDampingPole(), 0.999f);
     // A NaN or an infinity is outside every range: ignored, not taken as 0.
@@ -242,7 +246,7 @@ TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuarter
     const float preDelay = engine.getPreDelaySamples();
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         engine.setDecay(bad);
-        EXPECT_FLOAT_EQ(engine.getDecay(), 0.999f) << bad;
+        EXPECT_EQ(engine.getDecay(), 0.99999988f) << bad;
         engine.setDamping(bad);
         EXPECT_FLOAT_EQ(engine.getDampingPole(), 0.999f) << bad;
         engine.setPreDelay(bad);
@@ -273,7 +277,7 @@ TEST(BVReverbEngine, SettersOutsideTheirRangesAreIgnoredAndTheCutGainsAreQuarter
     // Each ranged setter at a value past either end of its range leaves what it sets; its ends are
     // taken.
     engine.setDecay(-0.1f);
-    EXPECT_FLOAT_EQ(engine.getDecay(), 0.999f);
+    EXPECT_EQ(engine.getDecay(), 0.99999988f);
     engine.setDecay(0.0f);
     EXPECT_EQ(engine.getDecay(), 0.0f);
     engine.setDamping(0.5f);
@@ -739,13 +743,13 @@ TEST(BVReverbEngine, SettersWithoutARangePassOnWhatTheStagesHold) {
     }
 }
 
-// A steady offset at the input, decay 1 sent. Were the loop gain 1 with the one-pole damping, the
-// low-passes would pass the offset whole and every junction add it again: the tank would climb
-// without end and the output keep an offset (the taps read a rising ramp at their different delays).
-// Held at 0.999 the tank settles at 1000 times the offset, its four lines level out and the
-// alternately signed taps cancel. The shelf-pair damping passes DC below unity and takes the gain of
-// 1 as sent: its tank settles as well and the output offset dies away alike. A switch to the
-// one-pole damping holds the gain again.
+// A steady offset at the input. Were the loop gain 1 with the one-pole damping, the low-passes would
+// pass the offset whole and every junction add it again: the tank would climb without end and the
+// output keep an offset (the taps read a rising ramp at their different delays). A decay of 1 sent
+// is held just under 1; at 0.999 the tank settles at 1000 times the offset (in a time a test can
+// wait for), its four lines level out and the alternately signed taps cancel. The shelf-pair damping
+// passes DC below unity and takes the gain of 1 as sent: its tank settles as well and the output
+// offset dies away alike. A switch to the one-pole damping holds the gain again.
 TEST(BVReverbEngine, AtDecayOneASteadyInputSettlesAndTheOutputOffsetDiesAway) {
     for (int dampingMode : {0, 1}) {
         SCOPED_TRACE(dampingMode);
@@ -755,7 +759,10 @@ TEST(BVReverbEngine, AtDecayOneASteadyInputSettlesAndTheOutputOffsetDiesAway) {
         voicing.lineSizeMs = 1.0f;
         BVReverbEngine engine(kRate, kBlock, voicing);
         engine.setDecay(1.0f);
-        EXPECT_EQ(engine.getDecay(), dampingMode == 1 ? 1.0f : 0.999f);
+        EXPECT_EQ(engine.getDecay(), dampingMode == 1 ? 1.0f : 0.99999988f);
+        if (dampingMode == 0) {
+            engine.setDecay(0.999f);
+        }
         ASSERT_EQ(engine.getDryTarget(), 0.0f);
         const auto meanOutput = [&engine](int count) {
             double sum = 0.0;
@@ -774,8 +781,9 @@ TEST(BVReverbEngine, AtDecayOneASteadyInputSettlesAndTheOutputOffsetDiesAway) {
         // The one-pole tank builds towards its thousandfold offset; the shelf pairs' far less.
         EXPECT_GT(std::fabs(early), dampingMode == 1 ? 1e-6 : 1e-4);
         EXPECT_LT(std::fabs(late), 0.01 * std::fabs(early));
+        engine.setDecay(1.0f);
         engine.setDampingMode(0);
-        EXPECT_EQ(engine.getDecay(), 0.999f);
+        EXPECT_EQ(engine.getDecay(), 0.99999988f);
     }
 }
 

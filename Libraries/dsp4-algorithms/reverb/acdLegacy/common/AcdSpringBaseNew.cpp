@@ -135,7 +135,9 @@ void AcdSpringBaseNew::applyDwell(float knob) {
     const float x = orZero(knob);
     dwellApplied_ = x;
     // A dwell far past its range would take the combs' feedback to 1 or past it, where their
-    // recirculation never decays or grows without bound: held just below it, a mend.
+    // recirculation never decays or grows without bound: held just below it, a mend. Not nearer 1:
+    // the combs' rounded one-poles pass DC a little above unity (1 + 7.5e-8 at 3585 Hz and 44.1 kHz),
+    // so a feedback of 1 - 2^-24 would already grow.
     constexpr float kLargestCombFeedback = 0.9999f;
     const float feedback = config_->dwellFeedbackMin + (config_->dwellFeedbackMax - config_->dwellFeedbackMin) * x;
     reverb_parts::setAllFeedback(combs_, std::clamp(feedback, -kLargestCombFeedback, kLargestCombFeedback));
