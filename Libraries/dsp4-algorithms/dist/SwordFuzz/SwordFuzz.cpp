@@ -65,7 +65,7 @@ SwordFuzz::SwordFuzz(int blockSize, float sampleRate)
       outputHighPass(0.0f, 10.0f, 0.7f, sampleRate), rectifierHighPass(0.0f, 11.0f, 0.7f, sampleRate),
       referenceWeightHighPass(0.0f, 1000.0f, 1.15f, sampleRate),
       referenceRectifierHighPass(0.0f, 11.0f, 0.7f, sampleRate), fuzzTaper(20.0f), mainCurve(clipCurve()),
-      referenceCurve(clipCurve()), rectifiedBlock(drive_controls::lengthOf(blockSize), 0.0f) {
+      referenceCurve(clipCurve()) {
     weightHighPassFreqTaper.init(tables::endpoints(tables::kSwordFuzzWeightHpfFreqTaper));
     weightHighPassQTaper.init(tables::endpoints(tables::kSwordFuzzWeightHpfQTaper));
     weightShelfTaper.init(tables::endpoints(tables::kSwordFuzzWeightShelfGainTaper));
@@ -134,8 +134,9 @@ void SwordFuzz::process(const float* in, float* out) {
     float* reference = referenceBlock.data();
     weightHighPass.process(in, in + n, main);
     // The rectified copy through its high-pass as one block (the filter's input does not depend on
-    // its output), then the blend.
-    float* rectified = rectifiedBlock.data();
+    // its output), then the blend. It runs in the main path's decimated block, which is free until
+    // the decimation below fills it.
+    float* rectified = mainDecimated.data();
     for (int i = 0; i < n; ++i) {
         rectified[i] = std::fabs(main[i]);
     }

@@ -95,7 +95,9 @@ private:
     int filterChoice;
     int oversampledLength;
     // Each path: the clipper's input block, its oversampled copy, the decimated block, and a second
-    // oversampled buffer that stays zero (the curve runs in place on the first).
+    // oversampled buffer that stays zero (the curve runs in place on the first). The main path's
+    // decimated block also carries the rectified copy through its high-pass early in each block,
+    // before the decimation writes it.
     UpDownSampler mainOversampler;
     std::vector<float> mainBlock;
     std::vector<float> mainOversampled;
@@ -134,6 +136,4 @@ private:
     CubicSpline<256, float> mainCurve;
     CubicSpline<256, float> referenceCurve;
     float squelchOffset = 0.0f; // refreshed every block
-    // The main path's rectified copy, through its high-pass as one block.
-    std::vector<float> rectifiedBlock;
 };
