@@ -17,13 +17,19 @@ constexpr float kLevelScale = 0.02f;
 
 } // namespace
 
-// The laws are even in the knob, and any knob of magnitude up to 1 takes them as they stand (a
-// negative one as its mirror). The magnitude is held at 1, a mend: past it the fourth and twelfth
-// powers run away (at 2 the shelves would gain 150 and 361 dB and the input Q pass 6000, a huge
-// but finite output), and from about 2.4 up one block overflows the filters and leaves them
-// broken for every later block.
+// The laws are even in the knob and take it as it comes (a negative one as its mirror); past 1 the
+// fourth and twelfth powers run away (at 2 the shelves gain 150 and 361 dB and the input Q passes
+// 6000), a huge but finite output that comes back when the knob does. The magnitude is held only
+// where the second shelf breaks: its design forms the square root of its Nyquist gain (15.8 dB,
+// 6.166) times its DC gain, and that product passes the largest float once 23 k^4 - 7.1 reaches
+// 20 log10(3.4028235e38 / 6.166) = 754.837 dB, at k = 2.3990970. Past it the shelf's coefficients
+// turn infinite and its state NaN for every later block, whatever the input (silence included).
+// The hold sits at 2.399, 1e-4 under that point, to cover the float rounding of the law and the
+// power; the glide to it comes from below and never passes it.
+constexpr float kLargestFuzzKnob = 2.399f;
+
 GeFuzzFace::KnobFilters GeFuzzFace::knobFilters(float knob) {
-    const float k = std::clamp(knob, -1.0f, 1.0f);
+    const float k = std::clamp(knob, -kLargestFuzzKnob, kLargestFuzzKnob);
     const float k4 = k * k * k * k;
     return {1.65f * (k4 * k4 * k4) + 0.24f, 10.0f * k4 - 10.0f, 23.0f * k4 - 7.1f};
 }

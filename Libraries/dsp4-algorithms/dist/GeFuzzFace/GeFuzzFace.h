@@ -53,7 +53,7 @@ public:
 
     // The settings the fuzz knob gives the filters: the input high-pass's Q, the oversampled shelf's
     // gain at Nyquist and the second shelf's gain at DC (dB), from the knob's fourth power with the
-    // knob's magnitude held at 1.
+    // knob's magnitude held at 2.399, just under where the second shelf's design overflows.
     struct KnobFilters {
         float q;
         float shelfNyquistDb;

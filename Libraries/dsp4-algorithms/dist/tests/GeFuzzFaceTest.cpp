@@ -166,17 +166,21 @@ TEST(GeFuzzFace, GlidesSettleAndSetterFuzzStaysFinite) {
             run(signal.data(), out.data());
             ASSERT_EQ(allocations.count(), 0u);
             ASSERT_TRUE(allFinite(out)) << a << " " << b;
-            // Within the level a knob as large as 9 gives (t15(9) x 0.02) times the curve's end, 4.1,
-            // the second shelf's 15.8 dB treble gain and twice that for the filters' overshoot.
-            ASSERT_LT(peakOf(out), 4.1f * 6.2f * 2.0f * StandardTaper("t15").calc(9.0f) * 0.02f) << a << " " << b;
+            // With the fuzz knob within its travel, the level a knob as large as 9 gives (t15(9) x
+            // 0.02) times the curve's end, 4.1, the second shelf's 15.8 dB treble gain and twice that
+            // for the filters' overshoot bounds the output. Past the travel the shelves' gains run
+            // on (to 754 dB of bass at the hold), huge but finite.
+            if (std::fabs(a) <= 1.0f) {
+                ASSERT_LT(peakOf(out), 4.1f * 6.2f * 2.0f * StandardTaper("t15").calc(9.0f) * 0.02f) << a << " " << b;
+            }
         }
     }
 }
 
 // The fuzz knob's filter settings at its ends and its middle: input Q 1.65 k^12 + 0.24, the oversampled
 // shelf's Nyquist gain 10 k^4 - 10 dB and the second shelf's DC gain 23 k^4 - 7.1 dB. The laws are even
-// in the knob, a negative one of magnitude up to 1 included; past a magnitude of 1 they stay at the
-// ends' settings. setGain hands the same three to its glides.
+// in the knob and run on past its travel; only a magnitude past 2.399, where the second shelf's design
+// would overflow, stays at 2.399's settings. setGain hands the same three to its glides.
 TEST(GeFuzzFace, FuzzKnobSetsTheFilters) {
     struct Case {
         float knob;
@@ -188,8 +192,11 @@ TEST(GeFuzzFace, FuzzKnobSetsTheFilters) {
     const Case cases[] = {
         {0.0f, 0.24, 5e-3, -10.0f, -7.1f},  {0.5f, 0.240402833, 5e-10, -9.375f, -5.6625f},
         {1.0f, 1.89, 5e-3, 0.0f, 15.9f},    {-0.5f, 0.240402833, 5e-10, -9.375f, -5.6625f},
-        {-1.0f, 1.89, 5e-3, 0.0f, 15.9f},   {2.0f, 1.89, 5e-3, 0.0f, 15.9f},
-        {-2.0f, 1.89, 5e-3, 0.0f, 15.9f},
+        {-1.0f, 1.89, 5e-3, 0.0f, 15.9f},   {2.0f, 6758.64, 5e-3, 150.0f, 360.9f},
+        {-2.0f, 6758.64, 5e-3, 150.0f, 360.9f},
+        {2.399f, 59958.21, 5e-2, 321.223386f, 754.713787f},
+        {3.0f, 59958.21, 5e-2, 321.223386f, 754.713787f},
+        {-1e30f, 59958.21, 5e-2, 321.223386f, 754.713787f},
     };
     for (const Case& c : cases) {
         const GeFuzzFace::KnobFilters f = GeFuzzFace::knobFilters(c.knob);
@@ -202,6 +209,30 @@ TEST(GeFuzzFace, FuzzKnobSetsTheFilters) {
         EXPECT_EQ(fuzz.getHighPassQSmoother().getTarget(), f.q) << c.knob;
         EXPECT_EQ(fuzz.getOversampledShelfSmoother().getTarget(), f.shelfNyquistDb) << c.knob;
         EXPECT_EQ(fuzz.getShelf2DcSmoother().getTarget(), f.shelf2DcDb) << c.knob;
+    }
+}
+
+// A fuzz knob past its travel runs its laws: a full-scale tone at the input high-pass's centre stays
+// finite for a second at knobs up to and past the hold at 2.399 (past which the second shelf's design
+// would overflow and leave NaN for good), and the fuzz comes back once the knob returns to 1.
+TEST(GeFuzzFace, AFuzzKnobPastItsTravelStaysFiniteAndComesBack) {
+    const float knobs[] = {2.0f, 2.399f, 2.4f, 30.0f, -1e30f};
+    const std::vector<float> tone = sine(66.8f, 1.0f, kBlock);
+    for (float knob : knobs) {
+        auto fuzz = std::make_shared<GeFuzzFace>(kBlock, kRate);
+        const BlockRun run = runOf(fuzz, kBlock);
+        fuzz->setLevel(1.0f, true);
+        fuzz->setGain(knob, true);
+        std::vector<float> out(kBlock);
+        for (int i = 0; i < 44100 / kBlock; ++i) {
+            run(tone.data(), out.data());
+            ASSERT_TRUE(allFinite(out)) << knob << " block " << i;
+        }
+        fuzz->setGain(1.0f, false);
+        for (int i = 0; i < 2 * 44100 / kBlock; ++i) {
+            run(tone.data(), out.data());
+        }
+        EXPECT_LT(peakOf(out), 4.1f * 6.2f * 2.0f * StandardTaper("t15").calc(1.0f) * 0.02f) << knob;
     }
 }
 

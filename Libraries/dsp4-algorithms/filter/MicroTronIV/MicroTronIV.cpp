@@ -59,9 +59,11 @@ void MicroTronIV::setTimes(double attackSec, double releaseSec) {
 }
 
 void MicroTronIV::setGain(float x, bool immediate) {
-    // The knob is held to 0..1 before the "t30" taper, which would take a position outside it to its
-    // formula unchanged: past 1 the gain would keep rising (to infinity once the exponential
-    // overflows) and below 0 fall under 6.3. So the gain stays within 6.3..109.2.
+    // The filter's tapered knobs work within their travel: a position outside 0..1 is taken to the
+    // nearer end, as the peak's piecewise taper does by itself. The "t30" taper would take it to its
+    // formula unchanged, so the knob is held to 0..1 before it and the gain stays within 6.3..109.2.
+    // This is the control's range, not a guard: past it nothing breaks until the exponential
+    // overflows from a knob of about 50.4 (an infinite gain times a silent envelope gives NaN).
     const float gain = (gainTaper.calc(std::clamp(finiteOrZero(x), 0.0f, 1.0f)) * 122.5f + 7.5f) * 0.84f;
     gainSmoother.setTarget(gain, immediate);
 }

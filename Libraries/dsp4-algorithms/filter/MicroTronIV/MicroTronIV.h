@@ -20,7 +20,8 @@
 //
 // A NaN knob acts as 0 (a NaN passes a clamp unchanged and would stay in the smoothers and the
 // filter states for good); a peak outside 0..1 is held by the Q's piecewise taper (the make-up takes
-// it as it comes), a gain knob is held to 0..1 before its "t30" taper (see setGain); a cutoff is taken
+// it as it comes), a gain knob is taken to the same 0..1 travel before its "t30" taper (see setGain),
+// which does not hold it itself; a cutoff is taken
 // as it comes below half the sample rate and held at the largest float under it (the state-variable
 // design's tan(pi f / fs) turns infinite or negative at half the rate and past it; at 44.1 kHz the
 // sweep's top, about 7.9 kHz, stays far below it). One owner thread; process allocates, locks and
