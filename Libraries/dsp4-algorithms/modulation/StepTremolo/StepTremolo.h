@@ -30,7 +30,9 @@ public:
     StepTremolo(int blockSize, float sampleRate);
 
     // The inputs by value; the outputs are the frame's two slots, which hold that frame's input on
-    // entry (the unit's hook hands them so) and are scaled and mixed in place.
+    // entry (the unit's hook hands them so) and are scaled and mixed in place. The slots come by
+    // reference, the algorithm's own interface: the hook's outL[i] and outR[i] are the same two
+    // locations a pointer form would take, with no null slot to guard.
     void process(float inL, float inR, float& outL, float& outR);
 
     void setSyncTime(float seconds, bool immediate);
