@@ -77,13 +77,18 @@ void DimensionChorus::process(float inL, float inR, float* out) {
 }
 
 // The mix is taken as it comes, past 0..1 too (the curves read their ends there). It also scales
-// the cross-feed: each output's high-passed last sample goes into the other side times the mix,
-// through the de-emphasis (-14.8 dB at the top), so past about +-5.5 the loop between the two
-// sides grows without bound; a mix beyond +-4 is held there, a mend of that runaway. An infinity
-// is held the same way, so it sets the gains of its end of the curves and a mix the loop can carry.
-// A NaN leaves the mix and both gains as they were (it would stay in the smoother).
+// the cross-feed: each output's high-passed last sample goes into the other side, one sample later,
+// times the mix and through the de-emphasis, so the loop through both sides has the gain
+// (mix x high-pass x de-emphasis)^2 with two samples' delay. Its phase turns real only at half the
+// sample rate, where the high-pass passes at unity and the de-emphasis at its top gain
+// 10^(-14.8/20), so at |mix| = 10^(14.8/20) = 5.49540874 a pole reaches the unit circle and past it
+// the loop grows without bound, at any sample rate. The mix is held just inside, at 5.4954, a mend
+// of the runaway: at the last floats under the point the filters' rounding keeps a ring at half the
+// sample rate going for good once the input stops, and from 5.4954 down it dies away. An infinity
+// is held the same way, so it sets the gains of its end of the curves and a mix the loop can
+// carry. A NaN leaves the mix and both gains as they were (it would stay in the smoother).
 void DimensionChorus::setMix(float value, bool immediate) {
-    constexpr float kMixHold = 4.0f;
+    constexpr float kMixHold = dimensionchorus::kMixHold;
     if (std::isnan(value)) {
         return;
     }

@@ -14,7 +14,7 @@
 // previous output through a 13,450 Hz high-pass, and both are de-emphasised. Ten modes (each
 // button and each pair) set the range and the rate.
 //
-// Controls: mix 0..1 (taken past it up to +-4, short of where the cross-feed runs away; a NaN
+// Controls: mix 0..1 (taken past it up to +-5.4954, just short of where the cross-feed runs away; a NaN
 // is ignored; the mix, wet and dry gains glide per sample with 3.2 ms), mode 0..9 (any other
 // value is mode 0). After construction the mix and the
 // gains are 0: silence until the mix is set. One stereo sample per process call; built for one
@@ -22,6 +22,9 @@
 namespace dimensionchorus {
 // The lift of the delayed signal into each side's sum, ahead of the wet gain.
 constexpr float kWetLift = 2.3068f;
+// The largest mix magnitude the cross-feed loop carries: just under 10^(14.8/20) = 5.49540874,
+// the inverse of the de-emphasis's gain at half the sample rate (see setMix).
+constexpr float kMixHold = 5.4954f;
 } // namespace dimensionchorus
 
 class DimensionChorus {

@@ -320,9 +320,10 @@ TEST(DimensionChorus, TheMixGlidesFromZeroAndAModeChangeKeepsTheSweepsPhase) {
     }
 }
 
-// The mix is taken past 0..1 (a dry share below 0 and a wet one above 1), held at +-4 short of
-// the cross-feed's runaway, an infinity too (it plays as the end it lies past, gains and all); a
-// NaN leaves the mix and the gains as they were.
+// The mix is taken past 0..1 (a dry share below 0 and a wet one above 1), held just under
+// 10^(14.8/20) = 5.4954 where the cross-feed loop's pole reaches the unit circle at half the
+// sample rate, an infinity too (it plays as the end it lies past, gains and all); a NaN leaves the
+// mix and the gains as they were.
 TEST(DimensionChorus, TheMixPassesItsRangeAndANaNKeepsTheLastMix) {
     const auto run = [](float first, float second, int samples, float& peak) {
         DimensionChorus chorus(64, kRate);
@@ -341,17 +342,45 @@ TEST(DimensionChorus, TheMixPassesItsRangeAndANaNKeepsTheLastMix) {
         }
         return last;
     };
+    const float hold = dimensionchorus::kMixHold;
+    EXPECT_LT(hold, std::pow(10.0, 14.8 / 20.0));
+    EXPECT_GT(hold, 5.4953f);
     float peak = 0.0f;
     const float atOne = run(1.0f, 1.0f, 4000, peak);
     EXPECT_NE(run(1.5f, 1.5f, 4000, peak), atOne);
     EXPECT_EQ(run(1.0f, std::numeric_limits<float>::quiet_NaN(), 4000, peak), atOne);
-    EXPECT_EQ(run(4.0f, 4.0f, 4000, peak), run(4.0f, 1e9f, 4000, peak));
+    // Mixes the loop carries pass as they come: 5 and -5 are not played as 4 and -4.
+    EXPECT_NE(run(5.0f, 5.0f, 4000, peak), run(4.0f, 4.0f, 4000, peak));
+    EXPECT_NE(run(-5.0f, -5.0f, 4000, peak), run(-4.0f, -4.0f, 4000, peak));
+    EXPECT_EQ(run(hold, hold, 4000, peak), run(hold, 1e9f, 4000, peak));
+    EXPECT_EQ(run(hold, hold, 4000, peak), run(hold, 5.5f, 4000, peak));
     const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_EQ(run(0.2f, inf, 4000, peak), run(4.0f, 4.0f, 4000, peak));
-    EXPECT_EQ(run(0.8f, -inf, 4000, peak), run(-4.0f, -4.0f, 4000, peak));
-    for (const float mix : {4.0f, -4.0f, 1e30f}) {
+    EXPECT_EQ(run(0.2f, inf, 4000, peak), run(hold, hold, 4000, peak));
+    EXPECT_EQ(run(0.8f, -inf, 4000, peak), run(-hold, -hold, 4000, peak));
+    for (const float mix : {5.0f, -5.0f}) {
         run(mix, mix, static_cast<int>(2.0f * kRate), peak);
         EXPECT_LT(peak, 100.0f) << mix;
+    }
+    // At the hold the loop still dies away once the input stops (a mix a float step under the
+    // closed-form point would keep a ring at half the sample rate going for good).
+    for (const float mix : {hold, -hold}) {
+        DimensionChorus chorus(64, kRate);
+        chorus.setMix(mix, true);
+        std::uint32_t seed = 12345u;
+        float out[2];
+        float peaks[2] = {};
+        for (int n = 0; n < static_cast<int>(14.0f * kRate); ++n) {
+            seed = seed * 1664525u + 1013904223u;
+            const float x = n < static_cast<int>(kRate) ? static_cast<float>(seed >> 8) / 8388608.0f - 1.0f : 0.0f;
+            chorus.process(x, -x, out);
+            const int second = n / static_cast<int>(kRate);
+            if (second == 2 || second == 13) {
+                float& p = peaks[second == 13 ? 1 : 0];
+                p = std::max(p, std::max(std::fabs(out[0]), std::fabs(out[1])));
+            }
+        }
+        EXPECT_TRUE(std::isfinite(peaks[1])) << mix;
+        EXPECT_TRUE(peaks[1] < 0.75f * peaks[0] || peaks[1] < 1e-30f) << mix;
     }
 }
 

@@ -19,11 +19,13 @@ float blockRate(int blockSize, float sampleRate) {
     return sampleRate / static_cast<float>(std::max(blockSize, 1));
 }
 
-// Stores and applies a pitch when its whole-cent value changed. A value beyond a million cents (or
-// no number at all) is ignored: its whole part is taken as an int, which such a bound keeps defined
-// with room to spare (the shifter itself refuses an interval with no finite ratio).
+// Stores and applies a pitch when its whole-cent value changed. Its whole part is taken as an int,
+// which is defined from -2^31 up to just under 2^31 cents: a value outside that (or no number at
+// all) is ignored, a mend, as its conversion would be undefined. Inside it every value reaches the
+// core as it comes; past about 153,600 cents up the ratio 2^(c/1200) has no finite float, and the
+// shifter itself refuses such an interval and keeps its last.
 void applyPitch(DiatonicPitchShifter& core, int& last, float cents) {
-    if (!std::isfinite(cents) || std::fabs(cents) > 1e6f) {
+    if (!(cents >= -2147483648.0f && cents < 2147483648.0f)) {
         return;
     }
     const int whole = static_cast<int>(cents);

@@ -65,6 +65,45 @@ TEST(MicroPitch, OnlyAWholeCentChangeReachesTheCore) {
     EXPECT_NEAR(centsOf(micro.getRightCore()), -37.6f, 1e-3f) << "a NaN pitch is ignored";
 }
 
+// A pitch is taken as it comes wherever its whole part converts to an int (-2^31 up to just under
+// 2^31 cents) and ignored outside: a value the shifter refuses (no finite ratio past about 153,600
+// cents) is still stored as the last whole cents, so a later pitch of the first one's whole cents
+// applies again; a value past the int range leaves it.
+TEST(MicroPitch, APitchIsTakenWhereverItsWholeCentsAreAnInt) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float between;
+        float expectedCents; // of 10.7 set after 10.2 and the value between
+    } cases[] = {
+        {2e6f, 10.7f},           {2147483520.0f, 10.7f}, {-2147483648.0f, 10.7f},
+        {2147483648.0f, 10.2f},  {-2147483904.0f, 10.2f}, {inf, 10.2f},
+        {std::numeric_limits<float>::quiet_NaN(), 10.2f},
+    };
+    for (const auto& c : cases) {
+        MicroPitch micro(kBlock, kRate);
+        micro.setPitchL(10.2f, true);
+        micro.setPitchL(c.between, true);
+        micro.setPitchL(10.7f, true);
+        EXPECT_NEAR(centsOf(micro.getLeftCore()), c.expectedCents, 1e-3f) << c.between;
+    }
+    // Two million cents down has the ratio 0, a finite one: it reaches the core, and the path stays
+    // finite.
+    MicroPitch micro(kBlock, kRate);
+    micro.setPitchR(-2e6f, true);
+    EXPECT_EQ(micro.getRightCore().getTargetRatio(), 0.0f);
+    std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+    micro.setMix(1.0f, true);
+    for (int b = 0; b < 100; ++b) {
+        for (int i = 0; i < kBlock; ++i) {
+            in[i] = std::sin(0.05f * static_cast<float>(b * kBlock + i));
+        }
+        micro.process(in.data(), in.data(), outL.data(), outR.data());
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i]));
+        }
+    }
+}
+
 // Each core runs in chromatic mode (its pitch glides through the 5 Hz ratio smoother, as a core set
 // to mode 1 does) with its trim at the fs / 2.1 ceiling (21,000 Hz at 44.1 kHz), and is built with
 // a delay line of at most 0.5 s, which it leaves at 0; each core's own mix is set wholly wet.
