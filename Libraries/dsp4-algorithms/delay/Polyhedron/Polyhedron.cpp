@@ -202,6 +202,8 @@ DSP4_ALWAYS_INLINE inline void Polyhedron::runLines(const std::array<float, 2>& 
         }
         l = left.process(g * in[0], dL) * g;
         r = right.process(g * in[1], dR) * g;
+        // A fade lasts floor(0.01 fs) samples and ends within half a step of 1: the float sum of
+        // that many steps can stop a rounding short of 1 (SeamlessTimeChange::fadeEnds).
         fadePosition += fadeStep;
         if (SeamlessTimeChange::fadeEnds(fadePosition, fadeStep)) {
             fadePosition = 0.0f;
