@@ -104,6 +104,10 @@ constexpr float kShortestGlideSec = 0.015f;
 
 } // namespace
 
+// The two modulation sets (the lite form's LFO and the pitch LFO) are built through the set's own
+// constructor (rate, phase, clock rate, amplitude, offset), its first argument the 1 Hz rate. The
+// set's waveform is chosen by setWaveform alone (the sine until then), and each synthesiser's
+// constructor selects its shape before the first block, so no built-in waveform is ever heard.
 GuitarSynthEngine::GuitarSynthEngine(int blockSize, float sampleRate)
     : blockSize_(blockSize), sampleRate_(sampleRate),
       voices_(copiesOf(SynthVoice(sampleRate), std::make_index_sequence<kVoices>{})), mixTaper_("t35", 0.5f),
