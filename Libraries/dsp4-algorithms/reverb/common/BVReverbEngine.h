@@ -67,7 +67,7 @@ struct BVReverbVoicing {
 // moves read positions. Setters that accept a range ignore other values silently, a NaN among
 // them; the setters with no range pass their value on, except where a NaN (or, for a frequency,
 // an infinity) would leave coefficients not a number: there it counts as 0 (each says so). With
-// the one-pole damping the loop gain a setter gives is held at 0.999 at most (a voicing's own is
+// the one-pole damping the loop gain a setter gives is held at 1 - 2^-23 at most (a voicing's own is
 // taken as built; every voicing's is below 1; the shelf-pair damping passes DC below unity and takes
 // 1), and the all-pass coefficients stay inside ±0.999, so the loop always dies away; the output
 // shelves sit outside the loop. Built on a control thread (it allocates); one
@@ -101,7 +101,7 @@ public:
     void processStereoBlock(const float* inL, const float* inR, float* outL, float* outR, int count);
     void processMonoBlock(const float* in, float* outL, float* outR, int count);
 
-    // Accepted in 0..1. With the one-pole damping a gain above 0.999 is held at 0.999: at 1 the loop
+    // Accepted in 0..1. With the one-pole damping a gain above 1 - 2^-23 is held there: at 1 the loop
     // passes DC at unity while every junction adds the input again, so an offset in the input would
     // build without end. The shelf pairs pass DC below unity and take 1 as sent.
     void setDecay(float gain);
@@ -110,7 +110,7 @@ public:
     // The four damping low-passes by frequency (the fast coefficient form); nothing calls it.
     void setDampingFreq(float hz);
     // 1 selects the shelf pair per stage, any other value the one-pole; nothing calls it.
-    // A loop gain above 0.999 is held at 0.999 when the one-pole damping is selected.
+    // A loop gain above 1 - 2^-23 is held there when the one-pole damping is selected.
     void setDampingMode(int mode);
     void setTapMode(int mode) { tapMode = mode; }
     // The outer all-pass coefficient of every stage; the inner one is its negative (a NaN counts as 0).
