@@ -97,7 +97,7 @@ public:
     void setMid(float value, bool immediate) override;
     void setTreb(float value, bool immediate) override;
     // Hz, as given beyond the knob's 150 .. 3000 Hz too (the tone stack keeps its design within
-    // 10 Hz .. 0.49 fs; NaN ignored).
+    // 10 Hz .. half the rate less 10 Hz; NaN ignored).
     void setMidfreq(float hz, bool immediate) override;
     // Held by the power-amp pair, which process does not run (the fixed output voicing stands in
     // for it): the output does not change.

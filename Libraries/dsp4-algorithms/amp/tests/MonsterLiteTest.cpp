@@ -344,7 +344,7 @@ TEST(MonsterLite, MidFrequencyOutsideTheKnobRangeIsUsed) {
     EXPECT_NE(boostedAt(10.0f), boostedAt(20.0f));
 }
 
-// Any middle frequency reaches the tone stack, which designs within 10 Hz .. 0.49 fs (NaN ignored):
+// Any middle frequency reaches the tone stack, which designs within 10 Hz .. fs/2 - 10 Hz (NaN ignored):
 // the output stays finite, and a frequency within the knob's range brings the amp's level back.
 TEST(MonsterLite, AnyMidFrequencyKeepsTheOutputFiniteAndTheKnobRangeBringsTheLevelBack) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
