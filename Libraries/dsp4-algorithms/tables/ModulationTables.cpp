@@ -48,12 +48,11 @@ constexpr float kSweepEndHz03[] = {4750, 7050, 14000};
 constexpr float kSweepEndHz10[] = {2000, 15000};
 constexpr float kSweepEndHz11[] = {300, 1000, 5000, 18000};
 constexpr float kSweepEndHz12[] = {200, 500, 2000, 5000, 10000};
-// Each section of this setting sweeps on to the next section's rest and the last to 18 kHz, as in
-// the other Fall and Rise settings. The device keeps seven ends for this setting (50, 150, 300,
-// 700, 2000, 5000, 18000 Hz), one more than it has sections; read from the first, they would stop
-// each section on its own rest (the sweep staying below 5 kHz, never above a rest). This table
-// takes the last six: those follow the group's pattern, where every section sweeps past its rest.
-constexpr float kSweepEndHz13[] = {150, 300, 700, 2000, 5000, 18000};
+// Each section of this setting ends its sweep on its own rest frequency: it sweeps from the rest of
+// the section below up to its own rest and no further, so the twelve-stage Fall and Rise sweep stays
+// below 5 kHz, where the other settings carry each section on to the next one's rest. This is the
+// setting's own voicing, the one a twelve-stage Fall or Rise sweep is heard with.
+constexpr float kSweepEndHz13[] = {50, 150, 300, 700, 2000, 5000};
 
 constexpr float kSweepStartQ00[] = {0.45f, 0.45f};
 constexpr float kSweepStartQ01[] = {0.5f, 0.5f, 0.07f, 0.07f};
@@ -104,7 +103,8 @@ constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepStartHz = {
     {kSweepStartHz10, kSweepStartHz11, kSweepStartHz12, kSweepStartHz13},
 };
 // In group 1 a section sweeps from the rest frequency of the section below it to that of the section
-// above it, the last section ending on a top frequency of its setting (15, 18, 10 and 18 kHz).
+// above it, the last section ending on a top frequency of its setting (15, 18 and 10 kHz), but for
+// setting 3, whose sections end on their own rest frequencies.
 constexpr PhaserPH3SectionTable kPhaserPH3SectionSweepEndHz = {
     {kSweepEndHz00, kSweepEndHz01, kSweepEndHz02, kSweepEndHz03},
     {kSweepEndHz10, kSweepEndHz11, kSweepEndHz12, kSweepEndHz13},

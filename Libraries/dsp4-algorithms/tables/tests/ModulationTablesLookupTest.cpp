@@ -210,11 +210,13 @@ TEST(ModulationTablesLookup, PhaserSectionsSweepAsStated) {
                     << name;
                 if (group == 1) {
                     // Each section sweeps from the rest of the one below (20 Hz for the first) to the rest of
-                    // the one above, the last to its setting's top (15, 18, 10 and 18 kHz); Q is 1 but for
-                    // the last section's start.
+                    // the one above, the last to its setting's top (15, 18 and 10 kHz), but in setting 3 only
+                    // up to its own rest; Q is 1 but for the last section's start.
                     const float below = i == 0 ? 20.0f : kPhaserPH3SectionRestHz[1][setting][i - 1];
-                    const float tops[kPhaserPH3StageSettings] = {15000.0f, 18000.0f, 10000.0f, 18000.0f};
-                    const float above = i + 1 < count ? kPhaserPH3SectionRestHz[1][setting][i + 1] : tops[setting];
+                    const float tops[kPhaserPH3StageSettings] = {15000.0f, 18000.0f, 10000.0f, 0.0f};
+                    const float above = setting == 3 ? kPhaserPH3SectionRestHz[1][setting][i]
+                                        : i + 1 < count ? kPhaserPH3SectionRestHz[1][setting][i + 1]
+                                                        : tops[setting];
                     EXPECT_EQ(kPhaserPH3SectionSweepStartHz[1][setting][i], below) << name;
                     EXPECT_EQ(kPhaserPH3SectionSweepEndHz[1][setting][i], above) << name;
                     EXPECT_EQ(kPhaserPH3SectionSweepStartQ[1][setting][i], i + 1 == count ? 1.5f : 1.0f) << name;
