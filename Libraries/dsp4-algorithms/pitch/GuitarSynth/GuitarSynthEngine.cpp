@@ -58,15 +58,21 @@ std::size_t frames(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 0));
 }
 
-// An LFO rate as it comes, except that one at or below 0 Hz is held at 1e-6 Hz, which all but
-// stops the LFO: at 0 Hz the counting shapes divide by their rate (a NaN from then on) and the sine's
-// recursion grows without bound when it turns backwards. A non-finite rate is refused (false).
-bool lfoRate(float hz, float& rate) {
-    constexpr float kSlowestHz = 1e-6f;
+// An LFO rate as it comes, except where an LFO's period (its clock rate / the rate) is no finite
+// number: below clock / FLT_MAX the counting shapes' period turns infinite and the triangle gives a
+// NaN from then on, and at 0 Hz and below they divide by the rate and the sine's recursion grows
+// without bound when it turns backwards. Such a rate (0 and below too) is held at the slowest one
+// with a finite period at the sample rate, the fastest clock these LFOs run at, which all but stops
+// the LFO; every rate above it is passed on. A non-finite rate is refused (false).
+bool lfoRate(float hz, float sampleRate, float& rate) {
     if (!std::isfinite(hz)) {
         return false;
     }
-    rate = hz > kSlowestHz ? hz : kSlowestHz;
+    float slowest = sampleRate / std::numeric_limits<float>::max();
+    if (!std::isfinite(sampleRate / slowest)) {
+        slowest = std::nextafter(slowest, std::numeric_limits<float>::infinity());
+    }
+    rate = hz > slowest ? hz : slowest;
     return true;
 }
 
@@ -388,7 +394,7 @@ void GuitarSynthEngine::setFilterLfoDepth(float value) {
 
 void GuitarSynthEngine::setFilterLfoRate(float hz) {
     float rate = 0.0f;
-    if (!lfoRate(hz, rate)) {
+    if (!lfoRate(hz, sampleRate_, rate)) {
         return;
     }
     forActive([rate](SynthVoice& voice) { voice.setLfoRate(rate); });
@@ -407,7 +413,7 @@ void GuitarSynthEngine::setPitchLfoDepth(float value) {
 
 void GuitarSynthEngine::setPitchLfoRate(float hz) {
     float rate = 0.0f;
-    if (lfoRate(hz, rate)) {
+    if (lfoRate(hz, sampleRate_, rate)) {
         pitchLfo_.setFreq(rate);
     }
 }
@@ -426,7 +432,7 @@ void GuitarSynthEngine::setVolumeLfoDepth(float value) {
 
 void GuitarSynthEngine::setVolumeLfoRate(float hz) {
     float rate = 0.0f;
-    if (!lfoRate(hz, rate)) {
+    if (!lfoRate(hz, sampleRate_, rate)) {
         return;
     }
     forActive([rate](SynthVoice& voice) { voice.setTremoloRate(rate); });
@@ -462,7 +468,7 @@ void GuitarSynthEngine::setLfoShape(int value) {
 
 void GuitarSynthEngine::setLfoRate(float hz) {
     float rate = 0.0f;
-    if (lfoRate(hz, rate)) {
+    if (lfoRate(hz, sampleRate_, rate)) {
         liteLfo_.setFreq(rate);
     }
 }

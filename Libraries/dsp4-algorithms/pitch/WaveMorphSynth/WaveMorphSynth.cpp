@@ -25,8 +25,6 @@ constexpr BandTuning kBandTable[WaveMorphSynthEngine::kBands] = {
 constexpr float kMaxCutoffHz = 20000.0f;
 constexpr float kMinCutoffHz = 100.0f;
 
-// The slowest rate the LFOs are given (see setRateHz).
-constexpr float kSlowestLfoHz = 1e-6f;
 // The deepest LFO (see setLfoDepth).
 constexpr float kDeepestLfo = 1e30f;
 
@@ -149,11 +147,12 @@ float WaveMorphSynthEngine::cutoffFor(float envelope) {
     // The set cutoff and the envelope's span are taken as they come. The low-passes have no stable
     // design at or below 0 Hz or from half the sample rate on (their integrator gain tan(pi f / fs)
     // is then 0, negative or past its pole), so a cutoff there, which only a setting outside the
-    // control's range gives, is held at the swept cutoff's ends: 100 Hz below, 20 kHz above.
+    // control's range gives, is held: at 100 Hz below, and above at the largest float under half the
+    // rate, the last cutoff with a design (tan(pi f / fs) still finite and positive).
     if (!(f > 0.0f)) {
         return kMinCutoffHz;
     }
-    return f < 0.5f * sampleRate_ ? f : kMaxCutoffHz;
+    return f < 0.5f * sampleRate_ ? f : std::nextafter(0.5f * sampleRate_, 0.0f);
 }
 
 void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* outL, float* outR) {
@@ -306,14 +305,21 @@ void WaveMorphSynthEngine::setLfoDepth(float value) {
     pitchLfo_.setAmplitude(pitchLfoTaper_.calc(lfoDepth_));
 }
 
-// Taken as it comes above 0 (a non-finite rate refused). A rate at or below 0 is held at
-// kSlowestLfoHz, which all but stops the LFOs: the sine's recursion grows without bound when it
-// turns backwards and the triangle divides by its rate.
+// Taken as it comes (a non-finite rate refused), except where an LFO's period (its clock rate / the
+// rate) is no finite number: below clock / FLT_MAX the counting shapes' period turns infinite and
+// the triangle gives a NaN from then on, and at 0 Hz and below they divide by the rate and the
+// sine's recursion grows without bound when it turns backwards. Such a rate (0 and below too) is
+// held at the slowest one with a finite period at the sample rate, the fastest clock these LFOs
+// run at, which all but stops them; every rate above it is passed on.
 void WaveMorphSynthEngine::setRateHz(float hz) {
     if (!std::isfinite(hz)) {
         return;
     }
-    const float rate = hz > kSlowestLfoHz ? hz : kSlowestLfoHz;
+    float slowest = sampleRate_ / std::numeric_limits<float>::max();
+    if (!std::isfinite(sampleRate_ / slowest)) {
+        slowest = std::nextafter(slowest, std::numeric_limits<float>::infinity());
+    }
+    const float rate = hz > slowest ? hz : slowest;
     forBands([rate](WaveMorphVoice& band) { band.setLfoRate(rate); });
     lfo_.setFreq(rate);
     pitchLfo_.setFreq(rate);

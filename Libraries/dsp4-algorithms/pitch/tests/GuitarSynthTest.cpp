@@ -751,9 +751,10 @@ TEST(GuitarSynth, AnyLiteLfoDestinationButPitchAndVolumeSweepsTheFilter) {
 
 // Every LFO takes any finite rate and keeps the sound finite: the control's own 0 Hz (where the
 // triangle and the other counting shapes would divide by their rate) and rates below it are held
-// at 1e-6 Hz, the LFO all but stopped; a huge rate is taken.
+// at the slowest rate whose period stays finite, as are rates under that (1e-40 Hz, whose infinite
+// period would leave the triangle not a number), the LFO all but stopped; a huge rate is taken.
 TEST(GuitarSynth, AnyFiniteLfoRateKeepsTheSoundFinite) {
-    for (float hz : {0.0f, -4.0f, 1e9f}) {
+    for (float hz : {0.0f, -4.0f, 1e-40f, 1e9f}) {
         for (int shape : {0, 1, 2, 3}) {
             GuitarSynth full(kBlock, kRate);
             full.setMix(1.0f, true);
@@ -781,6 +782,21 @@ TEST(GuitarSynth, AnyFiniteLfoRateKeepsTheSoundFinite) {
             }
         }
     }
+}
+
+// A slow LFO rate with a finite period, under 1e-6 Hz too, is passed on, not held: a triangle
+// tremolo at 5e-7 Hz moves half as far as one at 1e-6 Hz, which a deep tremolo makes heard.
+TEST(GuitarSynth, ASlowLfoRateWithAFinitePeriodIsPassedOn) {
+    const auto play = [](float hz) {
+        GuitarSynth full(kBlock, kRate);
+        full.setMix(1.0f, true);
+        full.setSpread(0.0f, true);
+        full.setVolumeLfoShape(1);
+        full.setVolumeLfoDepth(1e6f);
+        full.setVolumeLfoRate(hz);
+        return runSine(full, 196.0, 300);
+    };
+    EXPECT_NE(play(5e-7f), play(1e-6f));
 }
 
 // The full form's volume LFO depth reaches the voices as it comes, far past 0..1: its swing of

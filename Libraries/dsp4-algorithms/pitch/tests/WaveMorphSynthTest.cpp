@@ -707,7 +707,8 @@ TEST(WaveMorphSynth, TheSetCutoffAndItsSweepsAreTakenAndOnlyTheFiltersAreHeld) {
     };
     for (const Case& c :
          {Case{50.0f, 0.5f, 1, 10025.0f}, Case{50.0f, 0.5f, 2, 10025.0f}, Case{50.0f, 0.5f, 0, 50.0f},
-          Case{1000.0f, -0.1f, 1, 100.0f}, Case{-5.0f, 0.0f, 0, 100.0f}, Case{30000.0f, 0.0f, 0, 20000.0f},
+          Case{1000.0f, -0.1f, 1, 100.0f}, Case{-5.0f, 0.0f, 0, 100.0f},
+          Case{30000.0f, 0.0f, 0, std::nextafter(0.5f * kRate, 0.0f)}, Case{0.5f * kRate, 0.0f, 0, std::nextafter(0.5f * kRate, 0.0f)},
           Case{21000.0f, 0.0f, 0, 21000.0f}}) {
         WaveMorphSynth synth(kBlock, kRate);
         synth.setLpfFc(c.cutoffHz);
@@ -1195,3 +1196,28 @@ TEST(WaveMorphSynth, StartsSilentAndStaysBoundedUnderHostileSettings) {
 }
 
 } // namespace
+
+// The LFO rate is passed on down to the slowest rate whose period (the clock rate / the rate) is
+// finite at the sample rate, 5e-7 Hz too; a rate under it, 0 and below too, is held there (below it
+// the triangle's period turns infinite and its output not a number), and the sound stays finite.
+TEST(WaveMorphSynth, TheLfoRateIsHeldOnlyWhereItsPeriodTurnsInfinite) {
+    for (float hz : {5e-7f, 1e-30f, 1e-40f, 0.0f, -4.0f}) {
+        WaveMorphSynth synth(kBlock, kRate);
+        synth.setLfoShape(1);
+        synth.setLfoDestination(4);
+        synth.setLfoDepth(0.5f);
+        synth.setRateHz(hz, false);
+        const float f = synth.getEngine().getLfo().getFreq();
+        if (kRate / hz < std::numeric_limits<float>::infinity() && hz > 0.0f) {
+            EXPECT_EQ(f, hz);
+        } else {
+            EXPECT_TRUE(std::isfinite(kRate / f)) << hz;
+            EXPECT_FALSE(std::isfinite(kRate / std::nextafter(f, 0.0f))) << hz;
+        }
+        bool finite = true;
+        for (float v : runSine(synth, 220.0, 100)) {
+            finite = finite && std::isfinite(v);
+        }
+        EXPECT_TRUE(finite) << hz;
+    }
+}
