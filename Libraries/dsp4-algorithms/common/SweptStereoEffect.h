@@ -47,6 +47,10 @@ public:
         Effect& e = effect();
         e.rate = std::isnan(hz) ? 0.0f : hz;
         if (std::isfinite(e.rate)) {
+            // Held from below at the slowest rate, positive rates included: below it a phase step
+            // of up to 2^24 turns times the period (see setLRPhase) passes the largest float from
+            // about 2.4e-27 Hz, and the period itself from about 1.4e-34 Hz (48 kHz), and every rate
+            // under 1e-6 Hz already stands the sweep still.
             e.rateSmoother.setTarget(std::max(e.rate, kSlowestRateHz), immediate);
         }
     }

@@ -47,6 +47,9 @@ PhaserVelmar::PhaserVelmar(int blockSize, float sampleRate)
 void PhaserVelmar::process(const float* first, const float* last, float* out) {
     // The rate is stored and smoothed as it comes; the oscillators run it within 1e-6..10 Hz (a
     // counting triangle has no period at 0 Hz or below, and see the setters for the top).
+    // A positive rate below 1e-6 Hz is held there too: the triangle's period fs / rate passes the
+    // largest float (its value no number for good) below about 1.4e-34 Hz at 48 kHz, and every rate
+    // under 1e-6 Hz already stands the sweep still, bit for bit as 1e-6 Hz does.
     lfo.setFreq(std::clamp(rateSmoother.process(), kSlowestRateHz, kMaxRateHz));
     lfo.setAmplitude(amplitudeSmoother.process());
     lfo.setBalance(dutySmoother.process());

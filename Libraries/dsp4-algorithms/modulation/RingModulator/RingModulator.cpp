@@ -77,6 +77,9 @@ float RingModulator::carrierRate(float hz) const {
     if (std::isnan(hz) || hz == std::numeric_limits<float>::infinity()) {
         return rateSmoother.getTarget();
     }
+    // A positive rate below the slowest is held too: the triangle's period fs / rate passes the
+    // largest float (its value no number for good) below about 1.4e-34 Hz at 48 kHz, and every
+    // rate under 1e-6 Hz already stands the carrier still, bit for bit as the slowest rate does.
     return std::max(hz, kSlowestRateHz);
 }
 
