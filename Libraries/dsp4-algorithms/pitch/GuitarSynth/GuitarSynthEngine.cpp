@@ -58,21 +58,13 @@ std::size_t frames(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 0));
 }
 
-// An LFO rate as it comes, except where an LFO's period (its clock rate / the rate) is no finite
-// number: below clock / FLT_MAX the counting shapes' period turns infinite and the triangle gives a
-// NaN from then on, and at 0 Hz and below they divide by the rate and the sine's recursion grows
-// without bound when it turns backwards. Such a rate (0 and below too) is held at the slowest one
-// with a finite period at the sample rate, the fastest clock these LFOs run at, which all but stops
-// the LFO; every rate above it is passed on. A non-finite rate is refused (false).
+// An LFO rate as it comes, held only where its period is no finite number
+// (synth_output::heldLfoRate). A non-finite rate is refused (false).
 bool lfoRate(float hz, float sampleRate, float& rate) {
     if (!std::isfinite(hz)) {
         return false;
     }
-    float slowest = sampleRate / std::numeric_limits<float>::max();
-    if (!std::isfinite(sampleRate / slowest)) {
-        slowest = std::nextafter(slowest, std::numeric_limits<float>::infinity());
-    }
-    rate = hz > slowest ? hz : slowest;
+    rate = synth_output::heldLfoRate(hz, sampleRate);
     return true;
 }
 

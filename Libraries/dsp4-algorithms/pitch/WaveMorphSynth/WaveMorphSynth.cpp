@@ -305,21 +305,13 @@ void WaveMorphSynthEngine::setLfoDepth(float value) {
     pitchLfo_.setAmplitude(pitchLfoTaper_.calc(lfoDepth_));
 }
 
-// Taken as it comes (a non-finite rate refused), except where an LFO's period (its clock rate / the
-// rate) is no finite number: below clock / FLT_MAX the counting shapes' period turns infinite and
-// the triangle gives a NaN from then on, and at 0 Hz and below they divide by the rate and the
-// sine's recursion grows without bound when it turns backwards. Such a rate (0 and below too) is
-// held at the slowest one with a finite period at the sample rate, the fastest clock these LFOs
-// run at, which all but stops them; every rate above it is passed on.
+// Taken as it comes (a non-finite rate refused), held only where an LFO's period is no finite
+// number (synth_output::heldLfoRate).
 void WaveMorphSynthEngine::setRateHz(float hz) {
     if (!std::isfinite(hz)) {
         return;
     }
-    float slowest = sampleRate_ / std::numeric_limits<float>::max();
-    if (!std::isfinite(sampleRate_ / slowest)) {
-        slowest = std::nextafter(slowest, std::numeric_limits<float>::infinity());
-    }
-    const float rate = hz > slowest ? hz : slowest;
+    const float rate = synth_output::heldLfoRate(hz, sampleRate_);
     forBands([rate](WaveMorphVoice& band) { band.setLfoRate(rate); });
     lfo_.setFreq(rate);
     pitchLfo_.setFreq(rate);

@@ -176,4 +176,18 @@ inline OnsetDetector makeOnsetDetector(int blockSize, float sampleRate) {
 }
 inline int onsetDelayLength(float sampleRate) { return static_cast<int>(sampleRate * 0.25f); }
 
+// An LFO rate the synthesisers' modulation sets can run, for a finite one: as it comes, except where
+// an LFO's period (its clock rate / the rate) is no finite number. Below clock / FLT_MAX the counting
+// shapes' period turns infinite and the triangle gives a NaN from then on, and at 0 Hz and below they
+// divide by the rate and the sine's recursion grows without bound when it turns backwards. Such a
+// rate (0 and below too) is held at the slowest one with a finite period at the sample rate, the
+// fastest clock these LFOs run at, which all but stops the LFO; every rate above it is passed on.
+inline float heldLfoRate(float hz, float sampleRate) {
+    float slowest = sampleRate / std::numeric_limits<float>::max();
+    if (!std::isfinite(sampleRate / slowest)) {
+        slowest = std::nextafter(slowest, std::numeric_limits<float>::infinity());
+    }
+    return hz > slowest ? hz : slowest;
+}
+
 } // namespace synth_output
