@@ -46,7 +46,7 @@ float dbToLinear(float db) {
 
 } // namespace
 
-DynaComp::DynaComp(int blockSize, float sampleRate)
+DynaComp::DynaComp(std::int32_t blockSize, float sampleRate)
     : blockSize(static_cast<float>(blockSize)), sampleRate(sampleRate),
       inputStage(1000.0f, 100.0f, 1e-14f, 9.0f, this->sampleRate, 1.0f, 0.026f),
       inputCoupling(31.0f, sampleRate, 0.0f), biasFollower(0.15f, sampleRate, kInitialBiasFollower),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "dsp4-math/FirstOrderAllpass.h"
@@ -26,7 +27,7 @@
 // thread; process allocates, locks and logs nothing.
 class DynaComp {
 public:
-    DynaComp(int blockSize, float sampleRate);
+    DynaComp(std::int32_t blockSize, float sampleRate);
 
     // With immediate the smoothers jump to the new values.
     void setSensitivity(float knob, bool immediate);
