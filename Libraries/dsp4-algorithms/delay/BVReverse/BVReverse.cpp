@@ -69,8 +69,11 @@ void BVReverse::setDelayTimeSeamless(float seconds) {
 
 void BVReverse::setFeedback(float value, bool immediate) {
     // Taken as it comes within -1..1 (a NaN is 0). Held there: the forward tap goes back into the
-    // line times the feedback through two cuts that pass their band at unit gain, so past 1 either
-    // way its echoes would grow without bound: the hold mends that runaway.
+    // line times the feedback through the two cuts, whose joint peak gain is 0.99944 with both cut
+    // gains at 0 dB (10 Hz and 20 kHz, at 48 kHz; the loop runs away past a feedback of 1.00056)
+    // and reaches 1 as the cut gains go on past 0 dB (the low cut down to 0 Hz passes everything),
+    // so past 1 either way its echoes would grow without bound: the hold mends that runaway and
+    // sits where it begins.
     feedback.setTarget(delaylevel::loopFeedback(value), immediate);
 }
 

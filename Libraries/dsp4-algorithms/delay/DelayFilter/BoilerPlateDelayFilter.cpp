@@ -29,8 +29,11 @@ void BoilerPlateDelayFilter::setDelayTime(float seconds, bool immediate) {
     core.setDelayTimeRight(seconds, immediate);
 }
 
-// Taken as it comes within -1..1, held past it (delaylevel::loopFeedback: the filtered repeats
-// would grow without bound).
+// Taken as it comes within -1..1, held past it (delaylevel::loopFeedback). The band-pass sits
+// outside the loop: each repeat is the line's allpass-interpolated read (unit gain at every
+// frequency) times the read gain 1 and the feedback, so the loop gain is |feedback| itself and the
+// fault begins just past 1 either way, where the repeats grow without bound until they are no
+// number. The hold sits at that point.
 void BoilerPlateDelayFilter::setFeedback(float feedback, bool immediate) {
     core.setFeedback(delaylevel::loopFeedback(feedback), immediate);
 }

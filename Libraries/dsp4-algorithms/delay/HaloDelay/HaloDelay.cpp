@@ -106,9 +106,12 @@ void HaloDelay::setDelayTimeSeamless(float seconds) {
 
 void HaloDelay::setFeedback(float value, bool immediate) {
     // Taken as it comes within -1..1 (a NaN is 0). Held there, on both sides, as a mend of a loop
-    // that would otherwise run away: every mode feeds a line back into itself by the feedback (or
-    // its square), and the loop's filters pass DC at unit gain, so past 1 either way the echoes
-    // would grow without bound.
+    // that would otherwise run away. With the high-pass at 0 Hz (the knob's rest) a line's high-pass
+    // and tone filter pass DC at unit gain, so the loop gain is the mode level times the feedback
+    // (modes 0 and 1: |fb|; modes 2 and 3: 0.75 |fb|) or, for line 4 of modes 4 and 5, fb squared.
+    // The fault thus begins just past 1 either way in modes 0, 1, 4 and 5 (past 4/3 in modes 2 and
+    // 3), where the echoes grow without bound; the hold sits at the first of these points, as the
+    // mode can change under a running feedback.
     feedback.setTarget(delaylevel::loopFeedback(value), immediate);
 }
 

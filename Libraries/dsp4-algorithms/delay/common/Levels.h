@@ -35,6 +35,12 @@ inline bool isLineInputGain(float x) {
 // come from an input gain far beyond any the knob gives; left there, its echoes would go on at that
 // level, or as no number, for the whole feedback tail (at a feedback of 1, for good), so the core
 // clears its line and filters. Checked once per block.
+// The line itself turns non-finite only past the largest float (3.4e38); a charge between 1e6 and
+// that plays on as finite numbers. The clear sits at 1e6 all the same because a delay must play
+// bounded output again within its usual glide once such a gain is set back: cleared only at the
+// overflow, a BoilerPlateMono given an input gain of -1e30 still plays 1.7e29 two seconds after
+// its gain is back at its default. Within the knobs' ranges a line gets there only by a steady
+// full-scale input summed at a feedback of 1 for about a million passes.
 inline bool lineOverflowed(float magnitudes) {
     constexpr float kLineHeadroom = 1e6f;
     return !(magnitudes < kLineHeadroom);
