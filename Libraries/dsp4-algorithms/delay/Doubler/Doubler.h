@@ -133,7 +133,9 @@ private:
     float pairLeft = 0.0f;
     float pairRight = 0.0f;
     bool onset = false;
-    // The transient test the taps jump on, held by value.
+    // The transient test the taps jump on, held by value. Its type is the voice engine's
+    // TransientDetector, a thin class over the shared OnsetDetector that adds no state, so the
+    // onset test is the onset detector's own, with the settings the constructor gives it.
     TransientDetector detector;
     float dryTrim = 1.0199f;
     float wetTrim = 1.2589f;     // +2 dB
