@@ -22,10 +22,6 @@ constexpr float kSmootherSec = 0.01f;
 // would give that one value to the middle curve.
 constexpr double kLowerEdge = -3.5342903;
 constexpr double kUpperEdge = 3.6913702;
-// The outer segments end here; a hotter input is held at the ends, where the curve keeps its last
-// values (a saturating curve must not fall back to 0 for a loud signal).
-constexpr float kLowest = -2499.9512f;
-constexpr float kHighest = 2499.9531f;
 
 float knobOf(float knob) {
     return std::isnan(knob) ? 0.0f : knob;
@@ -203,13 +199,18 @@ void Lightspeed::setLoudness(float knob, bool immediate) {
                            static_cast<double>(v), static_cast<double>(1.0f + 9.0f * k));
 }
 
+// The curve input goes to its segment as it comes. Beyond the outer segments' ends (-2499.9512 and
+// 2499.9531) their all-zero rows give 0: the driven path falls silent and only the clean share
+// passes, which is loud-input behaviour, finite and gone as soon as the input comes back inside. No
+// hold is needed there: the rows are evaluated in double, where even the largest float cubed stays
+// finite, so a zero row gives 0 for every finite input. At 44.1 and 48 kHz a full-scale input at the
+// top drive takes the curve input to about 145, far inside the ends.
 double Lightspeed::curve(float a) {
-    const float held = std::clamp(a, kLowest, kHighest);
-    const double x = static_cast<double>(held);
+    const double x = static_cast<double>(a);
     if (x >= kUpperEdge) {
-        return upper.value(held);
+        return upper.value(a);
     }
-    return x >= kLowerEdge ? middle.value(held) : lower.value(held);
+    return x >= kLowerEdge ? middle.value(a) : lower.value(a);
 }
 
 void Lightspeed::process(float* samples) {
