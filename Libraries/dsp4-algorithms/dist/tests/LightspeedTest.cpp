@@ -93,6 +93,9 @@ TEST(Lightspeed, TransferCurveMeetsItsValuesAndIsZeroPastItsEnds) {
         EXPECT_EQ(drive.curve(-x), 0.0) << -x;
     }
     EXPECT_EQ(drive.curve(std::nextafter(-2499.9512f, -3000.0f)), 0.0);
+    // An infinite input (a gain stage that ran away) reads as the largest float: 0, not a NaN.
+    EXPECT_EQ(drive.curve(INFINITY), 0.0);
+    EXPECT_EQ(drive.curve(-INFINITY), 0.0);
 }
 
 // The joined curve takes its segment by the sample compared in double with the joins 3.6913702 and
