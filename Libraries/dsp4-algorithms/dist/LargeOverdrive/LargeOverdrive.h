@@ -53,14 +53,17 @@ private:
 // evaluated nested, highest power first, (k0 b + k1) b + k2, as the waveshaper's block code
 // evaluates it, and not as a sum of its powers (k0 b^2 + k1 b + k2, which rounds differently at some
 // inputs).
-// With the large overdrive's table the denominator has a zero near b = 16 (15.92 at the top of the gain
-// range): at that pole the output is unbounded (an infinite sample would leave the down filter's states
-// no number for good, and every later output with them) and past it the curve turns over to the wrong
-// sign, so the input magnitude is held at kLargestInput, well below it, where the curve is about 1.8. Signals
-// at normal levels (the input scaled by 0.2357 and band-limited) never reach the hold.
+// With the large overdrive's table the denominator has a zero near b = 16: 15.91876 at the top of the
+// gain range (q2 = -0.0010214), 16.0 at its foot (q2 = -0.081712). Up to it the curve is what its law
+// gives, however loud (7.4 at b = 14, 34 at 15.5, 758 at 15.9); at the zero itself the sample is an
+// infinity or a NaN, which the down filter's states would keep for good, and every later output with
+// them. So the input magnitude is held at kLargestInput, the largest float at which the denominator is
+// still negative at every gain the coefficient setter lets through (0..1): there it is -4.6e-7 at the
+// most and the curve at most 3.2e7, a finite sample the filters pass and recover from. Signals at
+// normal levels (the input scaled by 0.2357 and band-limited) never come near the hold.
 class RationalExtended {
 public:
-    static constexpr float kLargestInput = 8.0f;
+    static constexpr float kLargestInput = 15.9187593f;
 
     RationalExtended();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "dist/common/BilinearTransform.h"
 #include "dist/common/DriveControls.h"
@@ -22,10 +23,7 @@ constexpr float kSmootherSec = 0.01f;
 // would give that one value to the middle curve.
 constexpr double kLowerEdge = -3.5342903;
 constexpr double kUpperEdge = 3.6913702;
-// The outer segments end here; a hotter input is held at the ends, where the curve keeps its last
-// values (a saturating curve must not fall back to 0 for a loud signal).
-constexpr float kLowest = -2499.9512f;
-constexpr float kHighest = 2499.9531f;
+constexpr float kLargestInput = std::numeric_limits<float>::max();
 
 float knobOf(float knob) {
     return std::isnan(knob) ? 0.0f : knob;
@@ -203,8 +201,19 @@ void Lightspeed::setLoudness(float knob, bool immediate) {
                            static_cast<double>(v), static_cast<double>(1.0f + 9.0f * k));
 }
 
+// The curve input goes to its segment as it comes. Beyond the outer segments' ends (-2499.9512 and
+// 2499.9531) their all-zero rows give 0: the driven path falls silent and only the clean share
+// passes, which is loud-input behaviour, finite and gone as soon as the input comes back inside. The
+// rows are evaluated in double, where even the largest float cubed stays finite, so a zero row gives
+// 0 for every finite input; only an infinity would give 0 x infinity, a NaN that the tone and down
+// filters keep for good. So the input is held at the largest finite float, where that fault begins.
+// An infinite input is no mere thought: at 96 kHz the gain stage's network at the top drive runs
+// away (a 0.1 sine takes it past the float range within some 3000 blocks of 128), and the held input
+// keeps the output finite on the clean share. At 44.1 and 48 kHz a full-scale input at the top drive
+// takes the curve input to about 145, far inside the ends. A NaN passes the hold; the segments read it
+// as 0.
 double Lightspeed::curve(float a) {
-    const float held = std::clamp(a, kLowest, kHighest);
+    const float held = std::clamp(a, -kLargestInput, kLargestInput);
     const double x = static_cast<double>(held);
     if (x >= kUpperEdge) {
         return upper.value(held);

@@ -15,8 +15,11 @@ namespace {
 constexpr int kFactor = 5;
 constexpr int kFilterOrder = 10;
 
-// The level follower's bias: linear up to the break, exponential above it. The exponent is held
-// where the bias still fits a float many times over.
+// The level follower's bias: linear up to the break, exponential above it. The exponent is held at
+// 18 (a bias of 5.8e36), short of where the power itself passes the largest float (p about 18.9). The
+// hold changes no output: from p about 17.1 the lifted sum 175 p x 1.25 x bias already overflows and
+// the op-amp stage's input hold below takes it (an infinite bias would reach that hold the same way),
+// so it only keeps the bias itself a finite number.
 constexpr float kBiasScale = 0.0081f;
 constexpr float kLinearBiasSlope = 49.6984f;
 constexpr float kBiasBreak = 10.908794f;

@@ -23,12 +23,14 @@ constexpr float kSquelchPerKnob = 0.06f;
 // from about 4e36 on (or an infinite blend of a texture near the largest float) would leave an
 // infinity in them for good. 1e35 leaves them a factor of 40. inf - inf, a NaN, is taken as 0.
 constexpr float kClipperInputLimit = 1e35f;
-// The driven sample is held to +-1e12 before the curve. Past the curve's domain its rows go on (the
-// lower one with its slight slope), but every row is a cubic in the input whose cube passes the
-// largest float above about 7e12, and an infinity times a row's zero coefficient is not a number,
-// which the oversampling filters would then hold for good. The knobs' own range never comes near:
-// a drive of 2075 takes the curve past its domain (2.5) from an input of about 0.0012.
-constexpr float kCurveInputLimit = 1e12f;
+// The driven sample is held before the curve where its rows stop giving numbers. Past the curve's
+// domain its rows go on (the lower one with its slight slope, -8.5e8 at the hold), but every row is a
+// cubic in the input, evaluated in float as x x x times the row's cubic coefficient: from the next
+// float up, 6.98146357e12, that cube is an infinity, and an infinity times the outer rows' zero
+// coefficient is not a number, which the oversampling filters would then hold for good. So the hold
+// is the largest float whose cube is finite. The knobs' own range never comes near: a drive of 2075
+// takes the curve past its domain (2.5) from an input of about 0.0012.
+constexpr float kCurveInputLimit = 6.98146305e12f;
 
 CubicSpline<256, float> clipCurve() {
     const auto& c = tables::kSwordFuzzClipCurve;

@@ -26,7 +26,7 @@
 // a NaN or infinity as the nearer end of 0..1; a fuzz whose drive is not a finite number is ignored.
 // Past the curve's domain the lower rail keeps its slight slope (0.0001216 x - 2.537093) and the upper
 // one stays at 2.536754; the clipper's input before the drive is held to +-1e35 (where the
-// oversampling filters would overflow) and after it to +-1e12 (where the curve's cubic would), so the
+// oversampling filters would overflow) and after it to +-6.98e12 (where the curve's cubic would), so the
 // output stays finite however hard it is driven.
 //
 // One owner thread; process allocates nothing. A call handles one block of the construction size.

@@ -82,13 +82,28 @@ TEST(RationalExtended, WorkedValuesAndTheLimitBelowThePole) {
         EXPECT_EQ(nested.process(0.031f), y) << gain;
         EXPECT_EQ(nested.process(-0.031f), -y) << gain;
     }
+    // Loud inputs short of the pole follow the law (the curve rises steeply toward it) ...
+    const Case loud[] = {{1.0f, 14.0f, 7.41274f}, {1.0f, 15.5f, 33.9655f}, {0.0f, 15.5f, 28.3549f}};
+    for (const Case& c : loud) {
+        RationalExtended steep;
+        steep.setDenominatorCoefficient(2, c.gain);
+        EXPECT_NEAR(steep.process(c.x), c.y, 1e-5f * c.y) << c.gain << " " << c.x;
+    }
+    // ... and from the largest float short of the pole at the top of the gain range on, every input
+    // reads as that one: a finite sample at every gain, never the infinity or NaN of the zero itself.
     RationalExtended shaper;
     shaper.setDenominatorCoefficient(2, 1.0f);
     const float atLimit = shaper.process(RationalExtended::kLargestInput);
     for (float x : {15.92f, 15.95f, 16.0f, 1e6f, INFINITY}) {
         EXPECT_EQ(shaper.process(x), atLimit) << x;
     }
-    EXPECT_LT(atLimit, 2.0f);
+    EXPECT_GT(atLimit, 1e7f);
+    for (float gain = 1.0f; gain >= 0.0f; gain = gain > 0.999f ? std::nextafter(gain, 0.0f) : gain - 0.001f) {
+        RationalExtended top;
+        top.setDenominatorCoefficient(2, gain);
+        ASSERT_TRUE(std::isfinite(top.process(1e6f))) << gain;
+        ASSERT_GT(top.process(1e6f), 0.0f) << gain;
+    }
     EXPECT_EQ(shaper.process(0.0f), 0.0f);
     // Beyond the order, and below index 0 (which would write ahead of the denominator, into the
     // numerator): logged, nothing changes, the curve reads as before at every input.
@@ -184,9 +199,12 @@ TEST(LargeOverdrive, TheFixedSectionRunsEveryTermInDirectFormTwo) {
     EXPECT_EQ(again, (std::vector<float>{1.0f, 1.5f})) << "reset clears both states";
 }
 
+// A +40 dB sine takes the shaper's input past the pole's neighbourhood, where the curve runs up to its
+// hold's 3.2e7: loud, but finite, and silence settles after it. A full-scale sine stays below 2.5.
 TEST(LargeOverdrive, FamilyProperties) {
     for (const Knobs& k : {Knobs{1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, Knobs{0.0f, 1.0f, 0.0f, 0.5f, 1.0f}}) {
-        expectBoundedSettlingAndAllocationFree(factoryOf(k), 2.5f, 400, "LargeOverdrive");
+        expectBoundedSettlingAndAllocationFree(factoryOf(k), 1e8f, 400, "LargeOverdrive");
+        EXPECT_LT(peakOf(runBlocks(factoryOf(k)(kBlock), sine(220.0f, 1.0f, kBlock * 100), kBlock)), 2.5f);
         expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-5f, "LargeOverdrive");
     }
 }

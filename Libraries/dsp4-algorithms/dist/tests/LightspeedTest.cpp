@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -57,8 +58,8 @@ Factory factoryOf(const Knobs& k) {
 }
 
 // The joined curve through its table values (to half a unit of their last places), continuous at the joins,
-// rising throughout, and held at its ends beyond the outer domains.
-TEST(Lightspeed, TransferCurveMeetsItsValuesAndHoldsItsEnds) {
+// rising throughout its domain, and 0 beyond the outer domains (their all-zero rows), however far.
+TEST(Lightspeed, TransferCurveMeetsItsValuesAndIsZeroPastItsEnds) {
     Lightspeed drive(kBlock, kRate);
     struct Case {
         float x;
@@ -79,15 +80,22 @@ TEST(Lightspeed, TransferCurveMeetsItsValuesAndHoldsItsEnds) {
     for (float edge : {-3.5342903f, 3.6913702f}) {
         EXPECT_NEAR(drive.curve(std::nextafter(edge, -10.0f)), drive.curve(edge), 5e-5) << edge;
     }
-    double previous = drive.curve(-2600.0f);
-    for (float x = -2500.0f; x < 2500.0f; x += 0.37f) {
+    double previous = drive.curve(-2499.9512f);
+    for (float x = -2499.9f; x < 2499.9531f; x += 0.37f) {
         const double y = drive.curve(x);
         ASSERT_GE(y, previous - 1e-6) << x;
         previous = y;
     }
-    EXPECT_EQ(drive.curve(1e6f), drive.curve(2499.9531f));
-    EXPECT_EQ(drive.curve(-1e6f), drive.curve(-2499.9512f));
-    EXPECT_LT(drive.curve(1e6f), 2.3);
+    EXPECT_LT(drive.curve(-2499.9512f), -1.0);
+    EXPECT_GT(drive.curve(2499.9531f), 2.0);
+    for (float x : {std::nextafter(2499.9531f, 3000.0f), 1e6f, std::numeric_limits<float>::max()}) {
+        EXPECT_EQ(drive.curve(x), 0.0) << x;
+        EXPECT_EQ(drive.curve(-x), 0.0) << -x;
+    }
+    EXPECT_EQ(drive.curve(std::nextafter(-2499.9512f, -3000.0f)), 0.0);
+    // An infinite input (a gain stage that ran away) reads as the largest float: 0, not a NaN.
+    EXPECT_EQ(drive.curve(INFINITY), 0.0);
+    EXPECT_EQ(drive.curve(-INFINITY), 0.0);
 }
 
 // The joined curve takes its segment by the sample compared in double with the joins 3.6913702 and

@@ -349,6 +349,9 @@ TEST(SwordFuzz, AFarTextureDrivesTheLowerRailAsItComes) {
         return peakOf(runOf(k, in));
     };
     EXPECT_NEAR(peakAt(2e9f) / peakAt(1e9f), 2.0f, 0.05f);
+    // ... and on up to the curve's own hold, where the rail's cube would overflow (about 7e12 into
+    // the curve): textures of 1e11 and 2e11 still scale the lower rail.
+    EXPECT_NEAR(peakAt(2e11f) / peakAt(1e11f), 2.0f, 0.05f);
     for (const Knobs& far : {Knobs{1.0f, 0.0f, 0.5f, 3e38f, 0.0f, 0.5f}, Knobs{1.0f, 1.0f, 0.5f, -3e38f, 3e38f, 0.5f},
                              Knobs{1.0f, 0.5f, 0.5f, 1.0f, -3e38f, 0.5f}}) {
         for (const float y : runOf(far, in)) {
