@@ -66,12 +66,18 @@ struct Steps {
         wetSide.setTarget(wet, immediate);
     }
 
-    // Held to 0..1 (a NaN is 0): past 1 the "t20r" law takes the network's feedback past 0.997 and
-    // on past 1, where the tail would grow without bound; below 0 its logarithm soon has no value
-    // (from about -0.04), which would leave the feedback and every delay target NaN. The feedback, the size factor and every
-    // delay target of the core's lines and of its four stages are written into the core directly.
+    // The "t20r" law goes on past 0..1 (a NaN is 0) up to where the network's loop gain reaches 1.
+    // The line shelves pass DC at unity at most and the Householder mix is orthogonal, so the loop
+    // gain is the feedback 0.1 + 0.897 t itself: it reaches 1 at t = 0.9 / 0.897 (a knob just past
+    // 1.01146519) and -1 at t = -1.1 / 0.897 (just below -0.0383489393, before the logarithm loses
+    // its value at -1 / 25.61). Past those the tail grows without bound, so the knob is held there
+    // (feedback 0.99999988 and -0.9999982; size factor 1.0013 and 0.1095, which the lines hold).
+    // The feedback, the size factor and every delay target of the core's lines and of its four
+    // stages are written into the core directly.
     template <class R> static void setDecay(R& r, float value) {
-        const float t = r.decayTaper.calc(reverb_parts::unitKnob(value));
+        constexpr float kLowestDecay = -0.0383489393f;
+        constexpr float kHighestDecay = 1.01146519f;
+        const float t = r.decayTaper.calc(std::clamp(reverb_parts::orZero(value), kLowestDecay, kHighestDecay));
         const float s = 0.6f + 0.4f * t;
         r.core.feedback = 0.1f + 0.897f * t;
         r.core.sizeFactor = s;
