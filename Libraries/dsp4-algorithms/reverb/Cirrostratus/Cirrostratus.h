@@ -26,7 +26,7 @@
 // Decay goes on along its law past 0..1 (a NaN as 0), held where the network's feedback would
 // reach 1 or -1 (a knob of about 1.0115 or -0.0383), past which the tail grows; the other
 // controls go on along their laws (the curves read their tables within 0..1, the cut corners stop
-// at 0 Hz, a value whose law is no finite number is refused). Built on a control thread; one owner
+// at 0 Hz, a value whose law has no value, a NaN, is refused). Built on a control thread; one owner
 // thread afterwards; process allocates, locks and logs nothing.
 class Cirrostratus {
 public:

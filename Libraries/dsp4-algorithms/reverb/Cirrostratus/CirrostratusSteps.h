@@ -52,11 +52,11 @@ struct Steps {
     }
 
     // The mix reaches its "t35" law as it comes: past 0..1 the far side's gain goes on below 0, a
-    // finite gain on the output. A value that is no finite number is refused (it would stay in the
-    // smoothers).
+    // finite gain on the output, down to "t35" of minus infinity (-0.41) for an infinite value. Only
+    // a NaN is refused: its law gives a NaN gain, which would stay in the smoothers.
     template <class R, class Smoothed>
     static void applyMixLaw(R& r, float value, bool immediate, Smoothed& drySide, Smoothed& wetSide) {
-        if (!std::isfinite(value)) {
+        if (std::isnan(value)) {
             return;
         }
         float dry = 0.0f;
@@ -118,12 +118,14 @@ struct Steps {
         r.gateRight.setThresholdDb(threshold);
     }
 
-    // The cuts go on along their laws past 0..1 (a NaN acts as 0). Where a law falls below 0 Hz
-    // the corner stays at 0 Hz (a one-pole there has its pole past 1 and grows without bound);
-    // where it has no finite value (the "t5r" logarithm of a negative number) the knob is refused.
+    // The cuts go on along their laws past 0..1 (a NaN acts as 0), infinities too. Where a law falls
+    // below 0 Hz (minus infinity among them) the corner stays at 0 Hz (a one-pole there has its
+    // pole past 1 and grows without bound); an infinite low-cut corner is a one-pole passing
+    // nothing, as any corner far past the rate is. Where a law has no value (the "t5r" logarithm
+    // of a negative number, a NaN) the knob is refused.
     template <class R> static void setHighCut(R& r, float value) {
         const float hz = 22000.0f - 21950.0f * r.highCutTaper.calc(reverb_parts::orZero(value));
-        if (!std::isfinite(hz)) {
+        if (std::isnan(hz)) {
             return;
         }
         r.highCutHz = std::max(hz, 0.0f);
@@ -133,7 +135,7 @@ struct Steps {
 
     template <class R> static void setLowCut(R& r, float value) {
         const float hz = 10.0f + 9990.0f * r.lowCutTaper.calc(reverb_parts::orZero(value));
-        if (!std::isfinite(hz)) {
+        if (std::isnan(hz)) {
             return;
         }
         r.lowCutHz = std::max(hz, 0.0f);

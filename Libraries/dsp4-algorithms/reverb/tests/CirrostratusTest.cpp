@@ -644,6 +644,20 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
              StandardTaper("t35").calc(-2.0f)},
             {"a NaN mix is refused", [&] { c.setMix(std::numeric_limits<float>::quiet_NaN(), true); },
              [&] { return c.getDryTarget(); }, StandardTaper("t35").calc(-2.0f)},
+            // Infinities reach the laws too: the far side's gain ends at "t35" of minus infinity.
+            {"Mix +inf, dry", [&] { c.setMix(std::numeric_limits<float>::infinity(), true); },
+             [&] { return c.getDryTarget(); }, StandardTaper("t35").calc(-std::numeric_limits<float>::infinity())},
+            {"Synthesis -inf, synth", [&] { c.setSynthesis(-std::numeric_limits<float>::infinity(), false); },
+             [&] { return c.getSynthLevelTarget(); },
+             StandardTaper("t35").calc(-std::numeric_limits<float>::infinity())},
+            {"HighCut +inf stops at 0 Hz",
+             [&] {
+                 c.setHighCut(0.5f);
+                 c.setHighCut(std::numeric_limits<float>::infinity());
+             },
+             [&] { return c.getHighCutHz(); }, 0.0f},
+            {"LowCut +inf, an infinite corner", [&] { c.setLowCut(std::numeric_limits<float>::infinity()); },
+             [&] { return std::isinf(c.getLowCutHz()) ? 1.0f : 0.0f; }, 1.0f},
             {"Gate 1.5, open", [&] { c.setGate(1.5f); }, [&] { return c.getGate().getOpenLevel(); },
              std::pow(10.0f, 3.5f)},
             {"LowCut 1.1", [&] { c.setLowCut(1.1f); }, [&] { return c.getLowCutHz(); },
