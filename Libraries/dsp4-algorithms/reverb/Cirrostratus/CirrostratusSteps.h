@@ -120,8 +120,8 @@ struct Steps {
 
     // The cuts go on along their laws past 0..1 (a NaN acts as 0), infinities too. Where a law falls
     // below 0 Hz (minus infinity among them) the corner stays at 0 Hz (a one-pole there has its
-    // pole past 1 and grows without bound); an infinite low-cut corner is a one-pole passing
-    // nothing, as any corner far past the rate is. Where a law has no value (the "t5r" logarithm
+    // pole past 1 and grows without bound); an infinite low-cut corner gives its pole 0, the same
+    // finite filter as any corner far past the rate. Where a law has no value (the "t5r" logarithm
     // of a negative number, a NaN) the knob is refused.
     template <class R> static void setHighCut(R& r, float value) {
         const float hz = 22000.0f - 21950.0f * r.highCutTaper.calc(reverb_parts::orZero(value));
