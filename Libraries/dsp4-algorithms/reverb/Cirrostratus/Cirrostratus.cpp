@@ -100,7 +100,7 @@ void Cirrostratus::setMix(float value, bool immediate) {
 }
 
 // The Mix law as it comes, the dry side to the network's input and the wet side to the synth
-// layer (a non-finite value is refused).
+// layer (infinities too; a NaN is refused).
 void Cirrostratus::setSynthesis(float value, bool immediate) {
     cirrostratus::Steps::applyMixLaw(*this, value, immediate, reverbInputGain, synthLevel);
 }

@@ -16,9 +16,10 @@
 // network directly; its stereo return is gated by the dry input, high- and low-cut filtered and
 // mixed with the dry signal by the "t35" law with knee 0.5 (the wet side times 1.2).
 //
-// Decay is clamped to 0..1 (a NaN as 0), so the network's feedback stays at most 0.997; the other
+// Decay goes on along its law past 0..1 (a NaN as 0), held where the network's feedback would
+// reach 1 or -1 (a knob of about 1.0115 or -0.0383), past which the tail grows; the other
 // controls go on along their laws (the curves read their tables within 0..1, the cut corners stop
-// at 0 Hz, a value whose law is no finite number is refused). Built on a control thread; one owner
+// at 0 Hz, a value whose law has no value, a NaN, is refused). Built on a control thread; one owner
 // thread afterwards; process allocates, locks and logs nothing.
 class CirrostratusLite {
 public:
@@ -33,7 +34,8 @@ public:
     void process(float* inLeft, float* inRight, float* outLeft, float* outRight);
 
     void setMix(float value, bool immediate);
-    // Decay 0..1: feedback 0.1..0.997, size factor 0.6..1 over the "t20r" curve.
+    // Decay 0..1: feedback 0.1..0.997, size factor 0.6..1 over the "t20r" curve (held past 1.0115
+    // and below -0.0383, where the feedback would reach 1 or -1).
     void setDecay(float value);
     // Damping 0..1: the line shelves' centre 22000..3000 Hz and Nyquist gain 0..-7 dB.
     void setDamping(float value);

@@ -52,11 +52,11 @@ struct Steps {
     }
 
     // The mix reaches its "t35" law as it comes: past 0..1 the far side's gain goes on below 0, a
-    // finite gain on the output. A value that is no finite number is refused (it would stay in the
-    // smoothers).
+    // finite gain on the output, down to "t35" of minus infinity (-0.41) for an infinite value. Only
+    // a NaN is refused: its law gives a NaN gain, which would stay in the smoothers.
     template <class R, class Smoothed>
     static void applyMixLaw(R& r, float value, bool immediate, Smoothed& drySide, Smoothed& wetSide) {
-        if (!std::isfinite(value)) {
+        if (std::isnan(value)) {
             return;
         }
         float dry = 0.0f;
@@ -66,12 +66,18 @@ struct Steps {
         wetSide.setTarget(wet, immediate);
     }
 
-    // Held to 0..1 (a NaN is 0): past 1 the "t20r" law takes the network's feedback past 0.997 and
-    // on past 1, where the tail would grow without bound; below 0 its logarithm soon has no value
-    // (from about -0.04), which would leave the feedback and every delay target NaN. The feedback, the size factor and every
-    // delay target of the core's lines and of its four stages are written into the core directly.
+    // The "t20r" law goes on past 0..1 (a NaN is 0) up to where the network's loop gain reaches 1.
+    // The line shelves pass DC at unity at most and the Householder mix is orthogonal, so the loop
+    // gain is the feedback 0.1 + 0.897 t itself: it reaches 1 at t = 0.9 / 0.897 (a knob just past
+    // 1.01146519) and -1 at t = -1.1 / 0.897 (just below -0.0383489393, before the logarithm loses
+    // its value at -1 / 25.61). Past those the tail grows without bound, so the knob is held there
+    // (feedback 0.99999988 and -0.9999982; size factor 1.0013 and 0.1095, which the lines hold).
+    // The feedback, the size factor and every delay target of the core's lines and of its four
+    // stages are written into the core directly.
     template <class R> static void setDecay(R& r, float value) {
-        const float t = r.decayTaper.calc(reverb_parts::unitKnob(value));
+        constexpr float kLowestDecay = -0.0383489393f;
+        constexpr float kHighestDecay = 1.01146519f;
+        const float t = r.decayTaper.calc(std::clamp(reverb_parts::orZero(value), kLowestDecay, kHighestDecay));
         const float s = 0.6f + 0.4f * t;
         r.core.feedback = 0.1f + 0.897f * t;
         r.core.sizeFactor = s;
@@ -112,12 +118,14 @@ struct Steps {
         r.gateRight.setThresholdDb(threshold);
     }
 
-    // The cuts go on along their laws past 0..1 (a NaN acts as 0). Where a law falls below 0 Hz
-    // the corner stays at 0 Hz (a one-pole there has its pole past 1 and grows without bound);
-    // where it has no finite value (the "t5r" logarithm of a negative number) the knob is refused.
+    // The cuts go on along their laws past 0..1 (a NaN acts as 0), infinities too. Where a law falls
+    // below 0 Hz (minus infinity among them) the corner stays at 0 Hz (a one-pole there has its
+    // pole past 1 and grows without bound); an infinite low-cut corner gives its pole 0, the same
+    // finite filter as any corner far past the rate. Where a law has no value (the "t5r" logarithm
+    // of a negative number, a NaN) the knob is refused.
     template <class R> static void setHighCut(R& r, float value) {
         const float hz = 22000.0f - 21950.0f * r.highCutTaper.calc(reverb_parts::orZero(value));
-        if (!std::isfinite(hz)) {
+        if (std::isnan(hz)) {
             return;
         }
         r.highCutHz = std::max(hz, 0.0f);
@@ -127,7 +135,7 @@ struct Steps {
 
     template <class R> static void setLowCut(R& r, float value) {
         const float hz = 10.0f + 9990.0f * r.lowCutTaper.calc(reverb_parts::orZero(value));
-        if (!std::isfinite(hz)) {
+        if (std::isnan(hz)) {
             return;
         }
         r.lowCutHz = std::max(hz, 0.0f);

@@ -20,10 +20,12 @@ constexpr float kBuiltChorusDepth = 0.35f;
 // The share of the depth the chorus gets at a rate: 1.019614 e^(-0.7018473 r) + 0.04949338, the
 // exponential taken from the bits of a float (a fast 2^x), as the rate compensation was tuned.
 float depthScale(float rateHz) {
-    // Held to the exponents a float has: the chorus takes any rate, and below about -126.5 Hz the
-    // bits would be an infinity or no number (below -127.5 Hz no int at all), which the chorus depth
-    // would keep for good. At the hold, from about -125.4 Hz down, the factor is about 1.7e38.
-    const float p = std::clamp(rateHz * -0.7018473f * 1.442695f, -126.0f, 127.0f);
+    // The chorus takes any rate, and the law goes on as far as its bits are an int: from p past
+    // 128.018829 (a rate below about -126.43 Hz) the factor is an infinity or no number, which the
+    // chorus's depth setter takes as a sweep of 0, and past 129.057281 (about -127.457 Hz) the
+    // product is past the int range, where the conversion has no defined value. p is held there;
+    // below, at -126 (from about 124.4 Hz up), by the law itself.
+    const float p = std::clamp(rateHz * -0.7018473f * 1.442695f, -126.0f, 129.057281f);
     const auto bits = static_cast<std::int32_t>((p + 126.942696f) * 8388608.0f);
     float e = 0.0f;
     std::memcpy(&e, &bits, sizeof e);

@@ -592,7 +592,16 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             {"Decay 0, size", [] {}, [&] { return lite.getCore().sizeFactor; }, 0.6f},
             {"Decay 1, feedback", [&] { lite.setDecay(1.0f); }, [&] { return lite.getCore().feedback; }, 0.997f},
             {"Decay 1, size", [] {}, [&] { return lite.getCore().sizeFactor; }, 1.0f},
-            {"Decay 9 (clamped)", [&] { lite.setDecay(9.0f); }, [&] { return lite.getCore().feedback; }, 0.997f},
+            // Past 0..1 the law goes on, up to where the feedback would reach 1 or -1.
+            {"Decay 1.01 goes on", [&] { lite.setDecay(1.01f); }, [&] { return lite.getCore().feedback; },
+             0.1f + 0.897f * StandardTaper("t20r").calc(1.01f)},
+            {"Decay -0.03 goes on", [&] { lite.setDecay(-0.03f); }, [&] { return lite.getCore().feedback; },
+             0.1f + 0.897f * StandardTaper("t20r").calc(-0.03f)},
+            {"Decay 9 held under 1", [&] { lite.setDecay(9.0f); }, [&] { return lite.getCore().feedback; },
+             0.99999988f},
+            {"Decay -9 held above -1", [&] { lite.setDecay(-9.0f); }, [&] { return lite.getCore().feedback; },
+             -0.9999982f},
+            {"Decay -9, size", [] {}, [&] { return lite.getCore().sizeFactor; }, 0.6f + 0.4f * -1.2263079f},
             {"Synthesis 1, input", [&] { c.setSynthesis(1.0f, true); }, [&] { return c.getReverbInputTarget(); },
              t35at0},
             {"Synthesis 1, synth", [] {}, [&] { return c.getSynthLevelTarget(); }, 1.0f},
@@ -635,6 +644,20 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
              StandardTaper("t35").calc(-2.0f)},
             {"a NaN mix is refused", [&] { c.setMix(std::numeric_limits<float>::quiet_NaN(), true); },
              [&] { return c.getDryTarget(); }, StandardTaper("t35").calc(-2.0f)},
+            // Infinities reach the laws too: the far side's gain ends at "t35" of minus infinity.
+            {"Mix +inf, dry", [&] { c.setMix(std::numeric_limits<float>::infinity(), true); },
+             [&] { return c.getDryTarget(); }, StandardTaper("t35").calc(-std::numeric_limits<float>::infinity())},
+            {"Synthesis -inf, synth", [&] { c.setSynthesis(-std::numeric_limits<float>::infinity(), false); },
+             [&] { return c.getSynthLevelTarget(); },
+             StandardTaper("t35").calc(-std::numeric_limits<float>::infinity())},
+            {"HighCut +inf stops at 0 Hz",
+             [&] {
+                 c.setHighCut(0.5f);
+                 c.setHighCut(std::numeric_limits<float>::infinity());
+             },
+             [&] { return c.getHighCutHz(); }, 0.0f},
+            {"LowCut +inf, an infinite corner", [&] { c.setLowCut(std::numeric_limits<float>::infinity()); },
+             [&] { return std::isinf(c.getLowCutHz()) ? 1.0f : 0.0f; }, 1.0f},
             {"Gate 1.5, open", [&] { c.setGate(1.5f); }, [&] { return c.getGate().getOpenLevel(); },
              std::pow(10.0f, 3.5f)},
             {"LowCut 1.1", [&] { c.setLowCut(1.1f); }, [&] { return c.getLowCutHz(); },
@@ -643,6 +666,12 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             {"Damping 3 reads the curve's end", [&] { c.setDamping(3.0f); }, [&] { return c.getDampingHz(); }, 3000.0f},
         },
         5e-4f, 2e-5f);
+    // The decay holds keep the loop gain inside 1 either way, for any knob, infinities too.
+    for (const float knob :
+         {9.0f, std::numeric_limits<float>::infinity(), -9.0f, -std::numeric_limits<float>::infinity()}) {
+        lite.setDecay(knob);
+        EXPECT_LT(std::fabs(lite.getCore().feedback), 1.0f) << knob;
+    }
 
     // The gate's threshold law starts at the knob's 0.01: there it is -99 dB (opening at -79 dB,
     // closing at -119 dB), just below it the gate is open at every level.

@@ -168,6 +168,16 @@ TEST(VelmarModulatedHall, TheRateCompensationFollowsItsLaw) {
         }
     }
     EXPECT_GT(k(20.0f), 0.04949338f);
+    // Far below 0 Hz the law goes on until its factor overflows (from about -126.43 Hz), and past
+    // that the chorus takes the infinite or not-a-number sweep as 0; a tiny depth keeps the
+    // sweeps within the chorus's range.
+    for (const float rate : {-120.0f, -126.0f, -126.4f, -127.0f, -1e9f}) {
+        VelmarLargeModulatedHall hall(kBlock, kRate);
+        hall.setRateHz(rate);
+        hall.setDepth(1e-38f);
+        const float sweep = rate > -126.43f ? 1e-38f * k(rate) * 10.0f : 0.0f;
+        EXPECT_EQ(chorusSweepMs(hall), sweep) << rate << " Hz";
+    }
 }
 
 // Depth and RateHz reach the chorus as glides, not at once: the depth (in ms) closes
