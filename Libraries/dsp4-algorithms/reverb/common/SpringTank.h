@@ -27,17 +27,14 @@ public:
 
     using SectionState = section_rows::SectionState;
 
-    explicit SpringAllpassCascade(const std::array<tables::ReverbSection, kSections>& table) : coefficients_(table) {
-        for (const tables::ReverbSection& row : coefficients_) {
-            trueAllpass_ = trueAllpass_ && row.b0 == row.a2 && row.b1 == row.a1 && row.b2 == 1.0f;
-        }
-    }
+    explicit SpringAllpassCascade(const std::array<tables::ReverbSection, kSections>& table) : coefficients_(table) {}
 
     // [from, to) into out; out may be from.
     void process(const float* from, const float* to, float* out) {
         Lanes lanes;
-        lanes.load(states_, coefficients_, trueAllpass_);
-        if (trueAllpass_) {
+        const bool trueAllpass = isTrueAllpass();
+        lanes.load(states_, coefficients_, trueAllpass);
+        if (trueAllpass) {
             allpass_cascade::processInSectionOrder(lanes.a1, lanes.a2, lanes.w1, lanes.w2, static_cast<int>(kSections),
                                                    from, out, static_cast<int>(to - from));
         } else {
@@ -51,9 +48,20 @@ public:
 private:
     using Lanes = section_rows::Lanes<kSections>;
 
+    // Whether every row is a true all-pass, read from the rows at each block (ninety rows beside a
+    // block of ninety sections a sample): the object holds its states and its coefficients and
+    // nothing derived from them.
+    bool isTrueAllpass() const {
+        for (const tables::ReverbSection& row : coefficients_) {
+            if (!(row.b0 == row.a2 && row.b1 == row.a1 && row.b2 == 1.0f)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     std::array<SectionState, kSections> states_{};
     std::array<tables::ReverbSection, kSections> coefficients_;
-    bool trueAllpass_ = true;
 };
 
 // How far the two spring tanks' coupling can go before their loop rings up without bound.
