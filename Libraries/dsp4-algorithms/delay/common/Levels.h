@@ -34,7 +34,11 @@ inline bool isLineInputGain(float x) {
 // the line and its filters. Past 1e6 (+120 dB over full scale), or no number at all, it can only
 // come from an input gain far beyond any the knob gives; left there, its echoes would go on at that
 // level, or as no number, for the whole feedback tail (at a feedback of 1, for good), so the core
-// clears its line and filters. Checked once per block.
+// clears its line and filters. Checked once per block. The float itself overflows only near 3.4e38;
+// the clear sits this far inside that so that a line charged out of range (a gain of 1e30, say) plays
+// at the usual level again once the gain is set back, rather than for the tail's length at 1e30.
+// Within the knobs' ranges a line reaches 1e6 only by a million passes of full-scale DC at a
+// feedback of exactly 1 (the mono core's shortest 1 ms time: some 17 minutes).
 inline bool lineOverflowed(float magnitudes) {
     constexpr float kLineHeadroom = 1e6f;
     return !(magnitudes < kLineHeadroom);
