@@ -22,7 +22,7 @@ Mono::Mono(float initialDelaySec, float readGain, float maxDelaySec, float cutof
       fadeLength(sampleRate * fadeTime), fadeIncrement(1.0f / std::floor(sampleRate * fadeTime)),
       bufferLength(line.size()) {
     bool exceeded = false;
-    const float initial = delaytime::toSamples(initialDelaySec, sampleRate, maxDelaySamples, &exceeded);
+    const float initial = delaytime::toSamplesAboveZero(initialDelaySec, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
         VLX_LOG_ERROR("dlyTime<=maxDlyTime");
     }
@@ -155,7 +155,7 @@ void Mono::clearIfOverflowed() {
 
 void Mono::setDelayTime(float seconds, bool immediate) {
     bool exceeded = false;
-    const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    const float samples = delaytime::toSamplesAboveZero(seconds, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
         VLX_LOG_ERROR("newDelayTime<=maxDlyTime");
     }

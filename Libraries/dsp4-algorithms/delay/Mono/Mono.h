@@ -15,7 +15,7 @@
 // Levels, feedback and input gain glide once per block; the delay glides per sample and starts at
 // 0, so after construction it rises to its initial value and the first echoes come early. The line
 // holds the longest delay given at construction and is never resized; a longer time is logged and
-// clamped, a NaN one or one shorter than a sample (zero and negative included) gives one sample.
+// clamped, a NaN, zero or negative one gives one sample (a positive one under a sample is taken).
 // setDelayTimeSeamless fades the input into the line out, clears the line 1024 samples per sample
 // period, and fades back in; the read position runs on during the clear while the write position
 // stands, so the echoes then come early by the clearing time until the integer delay next changes.

@@ -38,9 +38,9 @@ MultiTap::MultiTap(const std::vector<float>& tapDelaysSec, const std::vector<flo
     const int length = static_cast<int>(line.size());
     for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
         float g = sampleRate * tapDelaysSec[i];
-        // A NaN delay, or one shorter than a sample, reads one sample back: a zero delay would read
-        // the oldest slot of the line, and so would the second tap of a read under one sample.
-        if (!(g >= delaytime::kMinSamples)) {
+        // A NaN, zero or negative delay reads one sample back (delaytime::toSamplesAboveZero); a
+        // positive one under a sample is taken as it comes.
+        if (!(g > 0.0f)) {
             g = delaytime::kMinSamples;
         }
         // The bound keeps the conversion to int defined for a delay far beyond the line.
@@ -142,7 +142,7 @@ void MultiTap::setDelayTime(int tap, float seconds, bool immediate) {
     }
     const std::size_t k = tapIndex(tap, "k<numTaps");
     bool exceeded = false; // clamped to the line without a message
-    const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    const float samples = delaytime::toSamplesAboveZero(seconds, sampleRate, maxDelaySamples, &exceeded);
     delays[kTarget][k] = samples;
     if (immediate) {
         delays[kCurrent][k] = samples;

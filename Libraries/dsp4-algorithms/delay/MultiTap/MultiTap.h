@@ -13,8 +13,8 @@
 //
 // Levels, feedback and input gain glide once per block with the given smoothing time; the taps
 // glide per sample (a 0.5 Hz one-pole). The line holds the longest delay given at construction
-// and is never resized: a longer setter time is clamped to it, a NaN or one shorter than a sample
-// (zero and negative ones among them) gives one sample. One owner thread; process allocates, locks and logs nothing.
+// and is never resized: a longer setter time is clamped to it, a NaN, zero or negative one gives
+// one sample (a positive one under a sample is taken). One owner thread; process allocates, locks and logs nothing.
 class MultiTap {
 public:
     MultiTap(const std::vector<float>& tapDelaysSec, const std::vector<float>& tapGains, float maxDelaySec,

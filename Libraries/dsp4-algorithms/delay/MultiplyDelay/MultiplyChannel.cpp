@@ -309,13 +309,16 @@ Core<L>::Core(int blockSize, float sampleRate)
     cutoff.setTarget(0.0f);
 }
 
-// Seconds to samples of the 8·fs line, as they come below 2 s (the line takes a count of 0 or
-// less, or a NaN, as one sample). The line is built for 2 s at 8·fs plus the modulation's
-// excursion: a longer time, an infinity too, is held at 2 s, so that the swept read never runs
-// into the newest samples past the line's end.
+// Seconds to samples of the 8·fs line, as they come (the line takes a count of 0 or less, or a
+// NaN, as one sample). The line is built for 2 s at 8·fs plus the modulation's excursion; a longer
+// delay the line reads at its end, and reports it, as the other delays' lines do. Only a count of
+// 2^31 samples or more (about 1.7 hours at 8 x 44.1 kHz), an infinity among them, is held, at the
+// largest float under 2^31: a line released from its hold counts the release out in an int over
+// about that many samples, which would overflow past it (and never end for an infinity).
 template <int L> void Core<L>::setDelaySamples(int line, float seconds, bool immediate) {
-    const float held = seconds > 2.0f ? 2.0f : seconds;
-    lines[static_cast<std::size_t>(line)].setDelay(held * sampleRate * static_cast<float>(maxFactor), immediate);
+    constexpr float kLongestCount = 2147483520.0f;
+    const float samples = seconds * sampleRate * static_cast<float>(maxFactor);
+    lines[static_cast<std::size_t>(line)].setDelay(samples > kLongestCount ? kLongestCount : samples, immediate);
 }
 
 // A knob, held to its travel 0..1 as the delays' knobs are (a NaN is 0, which would otherwise stay

@@ -24,8 +24,8 @@
 // does not read (the up filters of the unused factors, the priming filters of the active one) run
 // where they share the lanes of others: at the block's end, or at the start of the next block.
 //
-// Construction allocates; setters run on the control thread; a block allocates, locks and logs
-// nothing.
+// Construction allocates; setters run on the control thread; a block allocates and locks nothing,
+// and logs only a line's error record of a delay past its end, on every sample that reads one.
 namespace multiply {
 
 namespace lanes = converterlanes;

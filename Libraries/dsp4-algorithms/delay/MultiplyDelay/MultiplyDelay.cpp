@@ -23,7 +23,10 @@ void MultiplyDelay::process(float* inL, float* inR, float* outL, float* outR) {
     const float g = gains.feedback;
     // "Prime" feeds both lines the sum of both: past 0.5 either way the loop gain would pass 1 and
     // the echoes grow without end, so the shared feedback is held at +-0.5, a mend of the routing's
-    // own law (x + g (fA + fB) with g up to 1).
+    // own law (x + g (fA + fB) with g up to 1). 0.5 is where the fault begins: the sum goes round
+    // at 2g, and on the base-rate path ("X8", no converters in the loop) at exactly that, so there
+    // the held repeats keep one level for good; the converters of the faster paths lose a little
+    // each pass.
     const float shared = std::clamp(g, -0.5f, 0.5f);
     const int steps = blockSize * multiply::factorOf(path);
     for (int i = 0; i < steps; ++i) {

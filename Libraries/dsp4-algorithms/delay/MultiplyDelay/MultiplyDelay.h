@@ -14,15 +14,16 @@
 // reach neither side until Pan A and Pan B are set (the unit sets both when it starts), as they
 // wait for the cutoff until Multiply or Lo-Fi sets it.
 //
-// Construction allocates; setters run on the control thread; process allocates, locks and logs
-// nothing.
+// Construction allocates; setters run on the control thread; process allocates and locks nothing,
+// and logs only a line's error record of a delay past its end (a time past 2 s), on every sample
+// that reads one.
 class MultiplyDelay : public multiply::Core<2> {
 public:
     MultiplyDelay(int blockSize, float sampleRate);
 
     void process(float* inL, float* inR, float* outL, float* outR);
 
-    // 0.005 to 2 s.
+    // 0.005 to 2 s, the unit's range; a longer time is read at the line's end (held past 2^31 samples).
     void setDelayTimeLeft(float seconds, bool immediate) { setDelaySamples(0, seconds, immediate); }
     void setDelayTimeRight(float seconds, bool immediate) { setDelaySamples(1, seconds, immediate); }
     void setPanA(float pan, bool immediate);

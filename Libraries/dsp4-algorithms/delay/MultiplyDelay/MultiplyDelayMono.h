@@ -9,8 +9,9 @@
 // hold, sine or triangle time modulation and a dry/wet mix. Its unit feeds it the mean of both
 // inputs and copies its output to both sides.
 //
-// Construction allocates; setters run on the control thread; process allocates, locks and logs
-// nothing.
+// Construction allocates; setters run on the control thread; process allocates and locks nothing,
+// and logs only the line's error record of a delay past its end (a time past 2 s), on every sample
+// that reads one.
 class MultiplyDelayMono : public multiply::Core<1> {
 public:
     MultiplyDelayMono(int blockSize, float sampleRate);
@@ -22,7 +23,7 @@ public:
     // blockSize samples, where the unit writes the mean of its inputs.
     float* getInputBuffer() { return input.data(); }
 
-    // 0.005 to 2 s.
+    // 0.005 to 2 s, the unit's range; a longer time is read at the line's end (held past 2^31 samples).
     void setDelayTime(float seconds, bool immediate) { setDelaySamples(0, seconds, immediate); }
 
 private:

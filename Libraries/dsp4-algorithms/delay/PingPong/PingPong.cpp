@@ -39,9 +39,9 @@ PingPong::PingPong(const std::vector<float>& tapDelaysSec, const std::vector<flo
       delayGlide(static_cast<float>(-std::expm1(-4.0 * kPiD / static_cast<double>(sampleRate)))) {
     for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
         float g = sampleRate * tapDelaysSec[i];
-        // A NaN, zero or negative delay reads one sample back: a zero delay would read the oldest
-        // slot of the line.
-        if (!(g >= delaytime::kMinSamples)) {
+        // A NaN, zero or negative delay reads one sample back (delaytime::toSamplesAboveZero); a
+        // positive one under a sample is taken as it comes.
+        if (!(g > 0.0f)) {
             g = delaytime::kMinSamples;
         }
         // The bound keeps the conversion to int defined for a delay far beyond the line.
@@ -148,7 +148,7 @@ void PingPong::setDelayTime(int tap, float seconds) {
     if (numTaps > 0) {
         const std::size_t k = tapIndex(tap, "k<numTaps");
         bool exceeded = false; // clamped to the line without a message
-        targetDelay[k] = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+        targetDelay[k] = delaytime::toSamplesAboveZero(seconds, sampleRate, maxDelaySamples, &exceeded);
     }
     panLfo.setFreq(seconds > 0.0f ? 0.5f / seconds : 1e-6f);
 }

@@ -15,8 +15,8 @@
 //
 // Levels, feedback, input gain and stereo depth glide once per block (0.02 s); each tap's delay
 // glides per sample (a 2 Hz one-pole). The line holds the longest delay given at construction and
-// is never resized: a longer setter time is clamped to it without a record, a NaN one or one shorter
-// than a sample (zero and negative included) gives one sample. The gain list holds the left gain
+// is never resized: a longer setter time is clamped to it without a record, a NaN, zero or negative
+// one gives one sample (a positive one under a sample is taken). The gain list holds the left gain
 // of tap i at i and its right gain at i + 1 (right for the single tap in use). One owner thread;
 // process allocates, locks and logs nothing.
 class PingPong {

@@ -28,7 +28,7 @@ Stereo::Stereo(float initialDelayLeftSec, float initialDelayRightSec, float maxD
     for (auto* channel : {&delayLeft, &delayRight}) {
         const float seconds = channel == &delayLeft ? initialDelayLeftSec : initialDelayRightSec;
         bool exceeded = false;
-        channel->setTarget(delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded));
+        channel->setTarget(delaytime::toSamplesAboveZero(seconds, sampleRate, maxDelaySamples, &exceeded));
         if (exceeded) {
             VLX_LOG_ERROR("dlyTime<=maxDlyTime");
         }
@@ -133,7 +133,7 @@ void Stereo::clearIfOverflowed() {
 
 float Stereo::setDelay(SmoothedValue& smoother, float seconds, bool immediate) {
     bool exceeded = false;
-    const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    const float samples = delaytime::toSamplesAboveZero(seconds, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
         VLX_LOG_ERROR("newDelayTime<=maxDlyTime");
     }

@@ -15,8 +15,8 @@
 // Levels, feedback and input gain glide once per block with a 0.02 s time constant; each delay
 // glides per sample with the same time constant and starts at 0, so the first echoes after
 // construction come early. The lines hold the longest delay given at construction and are never
-// resized; a longer time is logged and clamped, a NaN one or one shorter than a sample (zero and
-// negative included) gives one sample. setDelayTimeSeamless fades everything written into the lines
+// resized; a longer time is logged and clamped, a NaN, zero or negative one gives one sample (a
+// positive one under a sample is taken). setDelayTimeSeamless fades everything written into the lines
 // out, clears both lines 512 samples per sample period, and fades back in. Lines overflowed by an
 // input gain far past 1, or by a feedback above 1 (taken as it comes), are cleared, with their
 // filters, at the end of the block that shows it. One

@@ -87,12 +87,16 @@ void TapeLite::process(const float* inLeft, const float* inLeftEnd, const float*
         const float wc = wow * (wowCutoffSlow * nS + wowCutoffFast * nF);
         const float d = delay.process();
         currentDelay = d;
-        // The wow may carry a tap past either end of the line, where the read index would leave
-        // the line's memory: keep it inside (one sample up to the longest delay). Under one sample
-        // the interpolation would lean on the next cell, which still holds the line's oldest
-        // sample (this sample's input is written after the read), so one sample is the shortest.
-        const float d1 = std::clamp((d + wd) * sampleRate, 1.0f, maxTapSamples);
-        const float d2 = std::max(d1 - d1 * sp, 1.0f);
+        // The wow may carry a tap past the line's end, where the read index would leave the line's
+        // memory: it is kept at the longest delay. A tap under one sample is taken as it comes (its
+        // interpolation leans on the next cell, the line's oldest sample, since this sample's input
+        // is written after the read: finite); only a tap of no length, at 0 or below (a time of no
+        // length, or the wow pulling a tap that short), reads one sample back, since a read below 0
+        // would run ahead of the write position. The right tap, d1 shortened by a spread of at
+        // most one half, is then never shorter than half of d1.
+        const float reach = (d + wd) * sampleRate;
+        const float d1 = reach > maxTapSamples ? maxTapSamples : (reach > 0.0f ? reach : 1.0f);
+        const float d2 = d1 - d1 * sp;
         const float yL = delayline::allpassRead(line, writePosition, d1, allpassLeft);
         const float yR = delayline::allpassRead(line, writePosition, d2, allpassRight);
 

@@ -37,7 +37,8 @@ private:
 // Levels, feedback and input gain glide once per block (0.05 s), wow depth and spread once per
 // block (0.25 s), the delay per sample (0.25 s). The line holds the longest delay given at
 // construction and is never resized; a longer time is logged and clamped, and the taps, wow
-// included, are kept between one sample and that maximum. One owner thread; process allocates,
+// included, are kept at that maximum; a tap under one sample is taken, one of no length (0 or
+// below) reads one sample. One owner thread; process allocates,
 // locks and logs nothing.
 class TapeLite {
 public:

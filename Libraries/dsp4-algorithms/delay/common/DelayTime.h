@@ -4,8 +4,9 @@
 
 namespace delaytime {
 
-// The shortest delay a core reads: a zero delay would read the oldest slot of its line, and so would
-// the second tap of the interpolation under a delay shorter than one sample.
+// The shortest delay a core reads, for a time of no length (0 or less, or a NaN), which would read
+// the oldest slot of its line. toSamples gives it for a positive time under one sample as well, whose
+// interpolation's second tap leans on that slot; toSamplesAboveZero takes such a time as it comes.
 constexpr float kMinSamples = 1.0f;
 
 // Seconds to samples for a line of at most maxSamples. A NaN time, or one shorter than a sample
@@ -19,6 +20,23 @@ inline float toSamples(float seconds, float sampleRate, float maxSamples, bool* 
         return maxSamples;
     }
     return samples >= kMinSamples ? samples : kMinSamples;
+}
+
+// toSamples for the cores whose time law has no lower bound (the mono, stereo, multi-tap and
+// ping-pong cores): a positive time shorter than a sample is taken as it comes. Its read leans,
+// by the fraction 1 - d, on the slot the input is about to overwrite (the line's oldest sample),
+// as the mono and stereo cores' reads do while their delay glides up from 0 after construction;
+// that stays finite, so nothing is held there. Only a time of 0 or less, or a NaN, gives the
+// shortest delay of one sample: a time of no length has no sample of the past to read, and a
+// read below 0 would run ahead of the write position (in the tap cores off the line's end from
+// one sample below 0 on).
+inline float toSamplesAboveZero(float seconds, float sampleRate, float maxSamples, bool* exceeded) {
+    const float samples = seconds * sampleRate;
+    *exceeded = samples > maxSamples;
+    if (*exceeded) {
+        return maxSamples;
+    }
+    return samples > 0.0f ? samples : kMinSamples;
 }
 
 // A wrapper's [low, high] clamp (of seconds, or a level), where NaN gives low.

@@ -577,8 +577,9 @@ TEST(DelayCores, LevelsFeedbackAndInputGainGlideAtTheirCutoffsPerBlock) {
 }
 
 // A time of exactly the line's maximum is taken as it is; a longer or infinite one is clamped to
-// it, and a NaN, zero or negative one reads one sample back.
-TEST(DelayCores, TimesAreHeldBetweenOneSampleAndTheMaximum) {
+// it, and a NaN, zero or negative one reads one sample back. A positive time under one sample is
+// taken as it comes (the cores' law has no lower bound), and plays finite echoes at full feedback.
+TEST(DelayCores, TimesAreHeldToTheMaximumAndATimeOfNoLengthReadsOneSample) {
     struct Case {
         float seconds;
         float expected;
@@ -586,10 +587,17 @@ TEST(DelayCores, TimesAreHeldBetweenOneSampleAndTheMaximum) {
     const float inf = std::numeric_limits<float>::infinity();
     const float oneSample = 1.0f / kRate;
     for (const Case& c : {Case{0.5f, 0.5f}, Case{0.6f, 0.5f}, Case{inf, 0.5f}, Case{kNan, oneSample},
-                          Case{0.0f, oneSample}, Case{-1.0f, oneSample}, Case{-inf, oneSample}}) {
-        for (auto& core : bothCores(0.1f, 0.0f, 0.5f)) {
+                          Case{0.0f, oneSample}, Case{-1.0f, oneSample}, Case{-inf, oneSample},
+                          Case{0.5f * oneSample, 0.5f * oneSample}, Case{1e-9f, 1e-9f}}) {
+        for (auto& core : bothCores(0.1f, 1.0f, 0.5f)) {
             core->setDelay(c.seconds, true);
             EXPECT_FLOAT_EQ(core->delay(), c.expected) << core->name() << " " << c.seconds;
+            const std::vector<float> music = noise(static_cast<std::size_t>(8 * kBlock), 7);
+            std::vector<float> out(music.size()), outR(music.size());
+            core->run(music.data(), music.data(), out.data(), outR.data(), static_cast<int>(music.size()));
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                ASSERT_TRUE(std::isfinite(out[i]) && std::isfinite(outR[i])) << core->name() << " " << c.seconds;
+            }
         }
     }
     Stereo longer(3.0f, 3.0f, 0.5f, 3000.0f, kBlock, kRate); // built too long: clamped as well

@@ -245,6 +245,14 @@ TEST(MultiTap, OutOfRangeChannelsTapsAndTimesTakeTheirReplacements) {
     EXPECT_FLOAT_EQ(core.getDelayTime(1), 0.02f);
     core.setDelayTime(0, 9.0f, true);
     EXPECT_FLOAT_EQ(core.getDelayTime(0), 2.0f);
+    // A time under one sample is taken as it comes, set or built; one of no length reads one sample.
+    core.setDelayTime(0, 0.5f / kRate, true);
+    EXPECT_FLOAT_EQ(core.getDelayTime(0), 0.5f / kRate);
+    core.setDelayTime(0, 0.0f, true);
+    EXPECT_FLOAT_EQ(core.getDelayTime(0), 1.0f / kRate);
+    const MultiTap halfSample({0.5f / kRate, -1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 2.0f, kBlock, 0.02f, kRate);
+    EXPECT_FLOAT_EQ(halfSample.getDelayTime(0), 0.5f / kRate);
+    EXPECT_FLOAT_EQ(halfSample.getDelayTime(1), 1.0f / kRate);
     // A longest delay between samples is rounded up: 1.00001 s is 44100.44 samples, held at 44101.
     MultiTap between({0.01f}, {1.0f, 1.0f}, 1.00001f, kBlock, 0.02f, kRate);
     between.setDelayTime(0, 9.0f, true);

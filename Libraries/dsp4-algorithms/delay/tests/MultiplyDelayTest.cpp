@@ -200,16 +200,20 @@ TEST(MultiplyDelay, TheLongestTimeAtX8RepeatsAfterSixteenSeconds) {
     }
 }
 
-// A time reaches its line as seconds x fs x 8 samples, up to the 2 s the line is built for: a longer
-// one, an infinity too, stands at 2 s, so that the swept read stays inside the line; a time within
-// the range, or below 5 ms, is not moved. Each line of both forms, set at once.
-TEST(MultiplyDelay, ATimePastTwoSecondsStandsAtTwo) {
+// A time reaches its line as seconds x fs x 8 samples, past the 2 s the line is built for too (the
+// line reads such a delay at its end and reports it); only a count of 2^31 samples or more, an
+// infinity among them, stands at the largest float under 2^31, which the line's release still
+// counts out in an int. Each line of both forms, set at once; a time past the line plays on finite,
+// also through a hold and its release.
+TEST(MultiplyDelay, ATimeReachesTheLineAsItComesUpToWhatAnIntCounts) {
     const float inf = std::numeric_limits<float>::infinity();
+    constexpr float kLongestCount = 2147483520.0f;
     const struct {
         float seconds;
         float samples;
-    } cases[] = {{1.5f, 1.5f * kRate * 8.0f}, {0.001f, 0.001f * kRate * 8.0f}, {2.0f, 2.0f * kRate * 8.0f},
-                 {2.5f, 2.0f * kRate * 8.0f},  {40.0f, 2.0f * kRate * 8.0f},    {inf, 2.0f * kRate * 8.0f}};
+    } cases[] = {{1.5f, 1.5f * kRate * 8.0f},  {0.001f, 0.001f * kRate * 8.0f}, {2.0f, 2.0f * kRate * 8.0f},
+                 {2.5f, 2.5f * kRate * 8.0f},  {40.0f, 40.0f * kRate * 8.0f},   {6000.0f, 6000.0f * kRate * 8.0f},
+                 {7000.0f, kLongestCount}, {1e9f, kLongestCount},           {inf, kLongestCount}};
     for (const auto& c : cases) {
         MultiplyDelay stereo(kBlock, kRate);
         MultiplyDelayMono mono(kBlock, kRate);
@@ -218,7 +222,27 @@ TEST(MultiplyDelay, ATimePastTwoSecondsStandsAtTwo) {
         mono.setDelayTime(c.seconds, true);
         for (const XFadeDelay* line : {&stereo.getLine(0), &stereo.getLine(1), &mono.getLine(0)}) {
             EXPECT_EQ(line->getCurrentDelay(), c.samples) << c.seconds;
-            EXPECT_LT(line->getCurrentDelay() + 0.015f * kRate * 8.0f, line->getMaxDelay()) << c.seconds;
+        }
+        if (c.seconds < 2.5f) {
+            continue;
+        }
+        vlx::testing::LogCapture capture; // the line's records of the reads at its end
+        stereo.setMultiply(0);
+        stereo.setPanA(0.0f, true);
+        stereo.setPanB(1.0f, true);
+        stereo.setMix(0.5f, true);
+        stereo.setFeedback(1.0f, true);
+        stereo.setDepth(1.0f, true);
+        std::vector<float> inL(static_cast<std::size_t>(kBlock), 0.5f), inR(inL.size(), -0.5f);
+        std::vector<float> outL(inL.size()), outR(inL.size());
+        for (int b = 0; b < 24; ++b) {
+            if (b == 8 || b == 16) {
+                stereo.setHold(b == 8 ? 1 : 0);
+            }
+            stereo.process(inL.data(), inR.data(), outL.data(), outR.data());
+            for (std::size_t i = 0; i < outL.size(); ++i) {
+                ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << c.seconds << " block " << b;
+            }
         }
     }
 }

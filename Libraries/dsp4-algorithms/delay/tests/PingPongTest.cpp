@@ -387,6 +387,14 @@ TEST(PingPong, OutOfRangeTapsAndTimesTakeTheirReplacements) {
     EXPECT_FLOAT_EQ(two.getDelayTime(0), 0.01f);
     two.setDelayTime(0, 5.0f);
     EXPECT_FLOAT_EQ(two.getDelayTime(0), 1.0f);
+    // A time under one sample is taken as it comes, set or built; one of no length reads one sample.
+    two.setDelayTime(0, 0.5f / kRate);
+    EXPECT_FLOAT_EQ(two.getDelayTime(0), 0.5f / kRate);
+    two.setDelayTime(0, -1.0f);
+    EXPECT_FLOAT_EQ(two.getDelayTime(0), 1.0f / kRate);
+    const PingPong halfSample({0.5f / kRate, 0.0f}, {0.5f, 0.5f, 0.5f}, 1.0f, kBlock, kRate);
+    EXPECT_EQ(halfSample.getCurrentDelaySamples(0), 0.5f);
+    EXPECT_EQ(halfSample.getCurrentDelaySamples(1), 1.0f);
 
     const PingPong tooLong({3.0f}, {0.5f, 0.5f}, 1.0f, kBlock, kRate);
     EXPECT_EQ(tooLong.getLineLength(), 44103);

@@ -126,12 +126,12 @@ TEST(TapeLite, ResetPlaysAsAFreshCore) {
     EXPECT_EQ(runCore(used, in), runCore(fresh, in));
 }
 
-// A tap under one sample is read one sample behind: a shorter one would interpolate towards the
-// line's next cell, which holds its oldest sample (this sample's input is written after the read),
-// so the repeats would take in the far end of the line. Both taps, at 44.1 and 48 kHz, and with
-// them a time at or below 0 or NaN, which the core takes as one sample: each plays as a time of
-// one sample, whose impulse is first heard one sample on.
-TEST(TapeLite, ATapUnderOneSampleReadsOneSampleBehind) {
+// A tap under one sample is taken as it comes: its interpolation leans on the line's next cell,
+// which holds its oldest sample (this sample's input is written after the read), and the repeats
+// stay finite. A time at or below 0, or NaN, which the core takes as one sample, plays as a time of
+// one sample. Both taps (the right one at half the left), at 44.1 and 48 kHz; an impulse is first
+// heard one sample on.
+TEST(TapeLite, ATapUnderOneSampleIsTakenAndATimeOfNoLengthReadsOneSample) {
     for (const float rate : {kRate, 48000.0f}) {
         const auto run = [rate](float seconds, const std::vector<float>& in) {
             TapeLite core(kBlock, rate, 1.0f);
@@ -145,8 +145,16 @@ TEST(TapeLite, ATapUnderOneSampleReadsOneSampleBehind) {
         };
         const std::vector<float> in = delaytest::noise(kBlock * 40, 31);
         const auto oneSample = run(1.0f / rate, in);
-        for (const float seconds : {0.4f / rate, 0.9f / rate, 0.0f, -1.0f, kNan}) {
+        for (const float seconds : {0.0f, -1.0f, kNan}) {
             EXPECT_EQ(run(seconds, in), oneSample) << rate << " Hz, " << seconds * rate << " samples";
+        }
+        for (const float seconds : {0.4f / rate, 0.9f / rate}) {
+            const auto [left, right] = run(seconds, in);
+            EXPECT_NE(left, oneSample.first) << rate << " Hz, " << seconds * rate << " samples";
+            EXPECT_NE(right, oneSample.second) << rate << " Hz, " << seconds * rate << " samples";
+            for (std::size_t i = 0; i < left.size(); ++i) {
+                ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << rate << " " << seconds * rate;
+            }
         }
         std::vector<float> impulse(2 * kBlock, 0.0f);
         impulse[0] = 0.5f;
