@@ -29,9 +29,9 @@ inline float oscillatorRateHz(float hz, float sampleRate) {
 // down to a whole turn backwards, a rate of minus the sample rate, where the wave is still the sine
 // (its value that of its alias). Past that one wrap no longer brings the phase back: it drifts
 // further out every sample and the waves leave their range for good (run backwards at 1.00001
-// times the sample rate, the wave reaches about 1.5e4 within 400,000 samples and grows on towards
-// NaN). A rate below minus the sample rate runs there; nothing above it is touched. For the
-// setters that take a rate unlimited.
+// times the sample rate, the wave reaches about 1.5e4 within 400,000 samples and 2e10 within 1e8;
+// at 1.5 times, 2e28), and the gains they set with them. A rate below minus the sample rate runs
+// there; nothing above it is touched. For the setters that take a rate unlimited.
 inline float quadSineRateHz(float hz, float sampleRate) {
     return std::max(hz, -sampleRate);
 }

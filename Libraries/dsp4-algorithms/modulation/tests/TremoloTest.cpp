@@ -1473,7 +1473,7 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
 // Run backwards, the tremolos' sines keep their waves in range for a phase step of up to a whole
 // turn a sample, a rate of minus the sample rate: a backwards rate is taken as it comes down to
 // there, and only one past it runs at minus the sample rate, where a faster one would step the
-// phase past what one wrap brings back and the gain would leave its range and turn NaN. Each row
+// phase past what one wrap brings back and the gain would leave its range for good. Each row
 // runs a tremolo beside a twin: between minus half the sample rate and minus the sample rate it
 // plays apart from a twin at minus half the sample rate; past minus the sample rate it plays
 // sample for sample as a twin at minus the sample rate. The sine tremolo takes its rate from a
