@@ -39,7 +39,10 @@ void FlangerBase::process(const float* inL, const float* inR, float* outL, float
 // brings each pass through the line back louder and the output grows without bound: such a gain is
 // held at +-1, a mend of that runaway. It is held on the gliding gain, so that a glide towards a
 // target past 2 does not run away on its way there. A gain past 2 in size goes on as it is: half of
-// it is beyond the line's range, which takes it as no feedback and reports it.
+// it is beyond the line's range, which takes it as no feedback and reports it. The taps are all-pass
+// reads, whole at every frequency, so the hold at +-1 sits on the fault point itself: there the loop
+// is lossless at one frequency (at +1 at 0 Hz; at -1 where both taps come back inverted), and just
+// past it that frequency grows.
 float FlangerBase::heldFeedback(float gain) {
     const float size = std::fabs(gain);
     return size > 1.0f && size <= 2.0f ? std::copysign(1.0f, gain) : gain;

@@ -144,7 +144,11 @@ template <int C> void Flanger2p0Core<C>::setDepth(float knob, bool immediate) {
 
 // The knob is taken as it comes (a NaN as 0). The shelf in the loop passes the top at unity, so
 // past a gain of +-1 (a knob beyond about +-1.43) the loop through the line grows without bound:
-// the gain 0.7 x knob is held at +-1 there, a mend of that runaway.
+// the gain 0.7 x knob is held at +-1 there, a mend of that runaway. The hold sits on the fault
+// point to within the shelf's rounding: with its float coefficients the shelf passes half the
+// sample rate at 1 + 6.3e-8 (44.1 kHz; 1 + 1.6e-8 at 48 kHz), and the line's linear read is whole
+// there at a whole-sample delay, so a loop at +-1 would take some 1.1e7 trips round the line to
+// double, over an hour and a half even at the shortest delay of 23 samples.
 template <int C> void Flanger2p0Core<C>::setFeedback(float knob, bool immediate) {
     feedback.setTarget(std::clamp(0.7f * finiteOrZero(knob), -1.0f, 1.0f), immediate);
 }

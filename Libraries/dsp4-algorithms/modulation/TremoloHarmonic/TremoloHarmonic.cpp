@@ -39,7 +39,8 @@ void TremoloHarmonic::process(const float* inL, const float* inR, float* outL, f
 
 void TremoloHarmonic::processMono(float* x) {
     currentRate = rate.process();
-    lfo.setFreq(modulation::oscillatorRateHz(currentRate, sampleRate));
+    // A backwards rate past minus the sample rate runs there (see quadSineRateHz).
+    lfo.setFreq(modulation::quadSineRateHz(currentRate, sampleRate));
     const float r = ratePosition.process();
     const float b = shape.process();
     lfo.setBalance(b);
@@ -89,7 +90,7 @@ void TremoloHarmonic::reset() {
 // The rate and its position are taken as they come; only a rate that is not finite (or whose
 // position overflows) is refused and the last one kept, since it would stay in the smoothers for
 // good. The oscillators limit a rate past half the sample rate, and run at 0 Hz or backwards
-// below it.
+// below it, down to minus the sample rate (see processMono).
 void TremoloHarmonic::setRate(float hz, bool immediate) {
     const float position = (hz - kMinRateHz) / (kMaxRateHz - kMinRateHz);
     if (!std::isfinite(hz) || !std::isfinite(position)) {

@@ -112,13 +112,15 @@ void TremoloSine::setRate(float hz, bool immediate) {
 
 // The rate target 1000 / ms, not held to the control's range; a period that gives no finite rate
 // (0, or a NaN) keeps the last one, since it would stay in the smoother for good. A negative
-// period runs the wave backwards, down to minus half the sample rate: a faster backwards rate
-// would step the oscillators' phase by more than they can wrap, and the gain would leave 0..1
-// (then turn NaN). The rate setter's range keeps it well inside that bound.
+// period runs the wave backwards, down to minus the sample rate: a faster backwards rate would
+// step the oscillators' phase by more than the whole turn they can wrap, and the gain would leave
+// 0..1 for good, growing by orders of magnitude (see quadSineRateHz); between minus half the sample
+// rate and minus the sample rate the gain is the wave of the alias rate, still 0..1. The rate
+// setter's range keeps it well inside.
 void TremoloSine::setPeriodMs(float ms) {
     const float hz = 1000.0f / ms;
     if (std::isfinite(hz)) {
-        rate.setTarget(modulation::oscillatorRateHz(hz, sampleRate), false);
+        rate.setTarget(modulation::quadSineRateHz(hz, sampleRate), false);
     }
 }
 

@@ -13,7 +13,7 @@
 // the same gain.
 //
 // Controls: rate 1.3..10 Hz (a period in ms sets 1000 / ms unlimited, a backwards rate held at
-// minus half the sample rate) and wet ("t30" taper) glide per sample with 5 Hz; duty cycle, clip
+// minus the sample rate) and wet ("t30" taper) glide per sample with 5 Hz; duty cycle, clip
 // and shape (0..1; a value outside is logged and taken as 0) glide once per block.
 //
 // Built for one block size and sample rate; one owner thread; process allocates, locks and
@@ -69,6 +69,6 @@ private:
     std::vector<float> rateRun; // blockSize values each
     std::vector<float> gainRun;
     std::vector<float> wetRun;
-    // The rate the tremolo is built for: a period's rate is held at minus half of it.
+    // The rate the tremolo is built for: a period's rate is held at minus it.
     float sampleRate;
 };

@@ -52,7 +52,8 @@ void TremoloVintage::process(const float* inL, const float* inR, float* outL, fl
 }
 
 void TremoloVintage::processMono(const float* in, float* out) {
-    lfo.setFreq(modulation::oscillatorRateHz(rate.process(), sampleRate));
+    // A backwards rate past minus the sample rate runs there (see quadSineRateHz).
+    lfo.setFreq(modulation::quadSineRateHz(rate.process(), sampleRate));
     lfo.setBalance(duty.process());
     for (int i = 0; i < blockSize; ++i) {
         const float x = in[i];

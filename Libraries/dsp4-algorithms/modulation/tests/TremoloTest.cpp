@@ -1448,29 +1448,6 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
         EXPECT_TRUE(onOffApartFromJumped);
     }
 
-    // A period is taken as it comes down to a rate of minus half the sample rate, where the sine's
-    // phase steps half a turn a sample: any shorter negative period runs there, its gain a 0..1
-    // wave, sample for sample as the shortest (-1000 / 22050 ms), where a faster backwards rate
-    // would step the phase past what it can wrap and the gain would leave 0..1 and turn NaN.
-    {
-        const float shortest = -1000.0f / (0.5f * kRate);
-        for (const float ms : {-0.01f, -1e-6f, -1e-30f}) {
-            TremoloSine fast(kBlock, kRate), held(kBlock, kRate);
-            fast.setPeriodMs(ms);
-            held.setPeriodMs(shortest);
-            fast.reset();
-            held.reset();
-            std::vector<float> a(kBlock), b(kBlock), scratch(kBlock);
-            for (int block = 0; block < 200; ++block) {
-                fast.process(dc.data(), dc.data(), a.data(), scratch.data());
-                held.process(dc.data(), dc.data(), b.data(), scratch.data());
-                ASSERT_EQ(a, b) << ms << " ms, block " << block;
-                ASSERT_GE(fast.getLfoValue(), 0.0f) << ms << " ms, block " << block;
-                ASSERT_LE(fast.getLfoValue(), 1.0f) << ms << " ms, block " << block;
-            }
-        }
-    }
-
     TremoloSine snapped(kBlock, kRate), setAtOnce(kBlock, kRate);
     for (int b = 0; b < 10; ++b) {
         snapped.process(in.data(), in.data(), outL.data(), outR.data());
@@ -1490,6 +1467,82 @@ TEST(Tremolo, TheNormalisedRateThePeriodAndTheMonoBlock) {
         snapped.process(in.data(), in.data(), outL.data(), outR.data());
         setAtOnce.process(in.data(), in.data(), mono.data(), outR.data());
         ASSERT_EQ(outL, mono) << "after reset, block " << b;
+    }
+}
+
+// Run backwards, the tremolos' sines keep their waves in range for a phase step of up to a whole
+// turn a sample, a rate of minus the sample rate: a backwards rate is taken as it comes down to
+// there, and only one past it runs at minus the sample rate, where a faster one would step the
+// phase past what one wrap brings back and the gain would leave its range for good. Each row
+// runs a tremolo beside a twin: between minus half the sample rate and minus the sample rate it
+// plays apart from a twin at minus half the sample rate; past minus the sample rate it plays
+// sample for sample as a twin at minus the sample rate. The sine tremolo takes its rate from a
+// period (the twins' periods a hair short of the rate, so that their rates are at least that
+// fast), the on/off one from setRate. Their gains stay within 0..1 (the output within the input).
+// The harmonic tremolo runs its oscillator through the same hold, but its band depths and LFO tap
+// follow the rate as it comes, so no twin shows the oscillator alone: only its output's staying
+// finite far past the hold is checked.
+TEST(Tremolo, ABackwardsRateIsTakenAsItComesDownToMinusTheSampleRate) {
+    constexpr int kBlock = 64;
+    enum Kind { sine, onOff, harmonic };
+    enum Twin { apart, same, none };
+    struct Case {
+        Kind kind;
+        float hz;
+        float twinHz;
+        Twin twin;
+    };
+    const float half = -0.5f * kRate;
+    const Case cases[] = {
+        {sine, -0.75f * kRate, half, apart},  {sine, -0.99f * kRate, half, apart},
+        {sine, -1e5f, -kRate, same},          {sine, -1e9f, -kRate, same},
+        {sine, -1e33f, -kRate, same},         {onOff, -0.75f * kRate, half, apart},
+        {onOff, -3.0f * kRate, -kRate, same}, {harmonic, -3.0f * kRate, -kRate, none},
+    };
+    std::vector<float> in(kBlock), a(kBlock), b(kBlock), scratch(kBlock);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = std::sin(0.3f * static_cast<float>(i));
+    }
+    for (const Case& c : cases) {
+        TremoloSine sineRun(kBlock, kRate), sineTwin(kBlock, kRate);
+        TremoloVintage onOffRun(kBlock, kRate), onOffTwin(kBlock, kRate);
+        TremoloHarmonic harmonicRun(kBlock, kRate), harmonicTwin(kBlock, kRate);
+        sineRun.setPeriodMs(1000.0f / c.hz);
+        sineTwin.setPeriodMs(std::nextafter(1000.0f / c.twinHz, 0.0f));
+        sineRun.reset();
+        sineTwin.reset();
+        onOffRun.setRate(c.hz, true);
+        onOffTwin.setRate(c.twinHz, true);
+        harmonicRun.setIntensity(1.0f, true);
+        harmonicTwin.setIntensity(1.0f, true);
+        harmonicRun.setRate(c.hz, true);
+        harmonicTwin.setRate(c.twinHz, true);
+        bool playedApart = false;
+        for (int block = 0; block < 200; ++block) {
+            if (c.kind == sine) {
+                sineRun.process(in.data(), in.data(), a.data(), scratch.data());
+                sineTwin.process(in.data(), in.data(), b.data(), scratch.data());
+            } else if (c.kind == onOff) {
+                onOffRun.process(in.data(), in.data(), a.data(), scratch.data());
+                onOffTwin.process(in.data(), in.data(), b.data(), scratch.data());
+            } else {
+                harmonicRun.process(in.data(), in.data(), a.data(), scratch.data());
+                harmonicTwin.process(in.data(), in.data(), b.data(), scratch.data());
+            }
+            if (c.twin == same) {
+                ASSERT_EQ(a, b) << c.kind << " at " << c.hz << " Hz, block " << block;
+            }
+            playedApart = playedApart || a != b;
+            for (int i = 0; i < kBlock; ++i) {
+                ASSERT_TRUE(std::isfinite(a[i])) << c.kind << " at " << c.hz << " Hz, block " << block;
+                if (c.kind != harmonic) {
+                    ASSERT_LE(std::fabs(a[i]), std::fabs(in[i]) + 1e-6f) << c.kind << " at " << c.hz << " Hz";
+                }
+            }
+        }
+        if (c.twin == apart) {
+            EXPECT_TRUE(playedApart) << c.kind << " at " << c.hz << " Hz";
+        }
     }
 }
 
