@@ -13,7 +13,7 @@ constexpr float kInitialStepSec = 0.25f;
 constexpr float kInitialSmoothness = 0.1f;
 constexpr float kInitialQ = 0.7f;
 // The largest step length in samples: it, and twice it (the longest glitch), stay inside an int.
-constexpr float kMaxStepSamples = 536870912.0f; // 2^29
+constexpr float kMaxStepSamples = 1073741760.0f; // 2^30 - 64, the largest float whose double fits an int
 constexpr std::array<float, StepFilter::kMaxSteps> kInitialStepHz{1000.0f, 500.0f,  4000.0f, 1530.0f,
                                                                   300.0f,  5000.0f, 2000.0f, 200.0f};
 
@@ -68,8 +68,10 @@ double StepFilter::draw() {
     return uniform(nextWord());
 }
 
-// int(seconds x fs) as it comes (a NaN is 0: converting a NaN to int is undefined); only a count
-// past +-2^29 samples, whose glitched length would leave the int range, is held there.
+// int(seconds x fs) as it comes (a NaN is 0: converting a NaN to int is undefined). A step's limit is
+// the glided length times its speed factor, at most 2, converted to int, so a count whose double
+// leaves the int range would make that conversion undefined: the count is held at +-(2^30 - 64),
+// the widest span of floats whose doubles an int still holds (2^30 - 64 is the float just under 2^30).
 void StepFilter::setStepTime(float seconds, bool immediate) {
     const float samples = std::clamp(orZero(seconds) * sampleRate_, -kMaxStepSamples, kMaxStepSamples);
     stepLength_.setTarget(static_cast<float>(static_cast<int>(samples)), immediate);
@@ -102,11 +104,14 @@ float StepFilter::effectiveCutoff(float v) const {
     }
     // Only what the voice's filter cannot run is held: a negative cutoff (from a negative
     // frequency, or one the high-pass law takes below 0) turns its integrators into a growing
-    // pair and is held at 0, where the filter keeps its state; a cutoff at half the rate or above
-    // runs it away too, and the top is held at fs/2.2, the low-pass law's own open end. A cutoff
-    // from 0 up to the 10 Hz of the high-pass law is a filter like any other and is used as
-    // given (the 10 Hz is that law's rest value, not a limit of the steps).
-    return std::clamp(hz, 0.0f, maxCutoffHz_);
+    // pair and is held at 0, where the filter keeps its state; at half the rate or above its
+    // prewarped gain tan(pi f / fs) turns negative or infinite and runs it away too, so the top is
+    // held at the largest float under half the rate, where that gain is still a finite positive
+    // number (about 1.3e7). Between fs / 2.2, the low-pass law's open end, and there a step
+    // frequency set that high is used as given. A cutoff from 0 up to the 10 Hz of the high-pass
+    // law is a filter like any other and is used as given (the 10 Hz is that law's rest value, not
+    // a limit of the steps).
+    return std::clamp(hz, 0.0f, std::nextafter(0.5f * sampleRate_, 0.0f));
 }
 
 // The depth setting works out all eight steps again. In band-pass the first four take their own

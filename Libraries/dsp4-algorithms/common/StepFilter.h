@@ -29,9 +29,9 @@
 // step count starts at 0 and a step starts when it reaches the (truncated) length, so the first step
 // starts once a whole length has run, not at the first sample: the length smoother starts at 0, but
 // its first glided value is already a whole sample for any step longer than 10 ms, so the first
-// sample's count of 0 lies below the limit and starts no step. A step cutoff is held in
-// 0 .. fs/2.2 (a step frequency is taken as it comes, and the voice's filter runs away below 0 Hz
-// and at half the rate and beyond; a cutoff under 10 Hz is used as given), the knobs in 0..1 before
+// sample's count of 0 lies below the limit and starts no step. A step cutoff is held from 0 to
+// just under half the rate (a step frequency is taken as it comes, and the voice's filter runs away
+// below 0 Hz and at half the rate and beyond; a cutoff under 10 Hz is used as given), the knobs in 0..1 before
 // they are used; a resonance is taken as it comes above 0 (another is refused); a NaN control
 // counts as 0. Built for one block size and sample rate; one owner thread; processSample
 // allocates, locks and logs nothing.

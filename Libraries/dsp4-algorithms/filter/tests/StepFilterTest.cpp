@@ -147,7 +147,7 @@ TEST(StepFilter, TheFirstStepStartsOnceAWholeLengthHasRun) {
 }
 
 // The step time reaches int(time x fs) as it comes, past the control's 2 s and below 0; only a
-// count past 2^29 samples (twice it still an int) is held, and a NaN counts as 0. A part of a
+// count past +-(2^30 - 64) samples (twice it still an int) is held, and a NaN counts as 0. A part of a
 // sample is cut toward 0 on either side: 0.0124 s is 546.84 samples, so 546, and -0.0124 s -546.
 TEST(StepFilter, TheStepTimeGivesItsSampleCountAsItComes) {
     struct Case {
@@ -157,7 +157,8 @@ TEST(StepFilter, TheStepTimeGivesItsSampleCountAsItComes) {
     const float inf = std::numeric_limits<float>::infinity();
     for (const Case c : {Case{0.25f, 11025.0f}, Case{150.0f, 6615000.0f}, Case{-1.0f, -44100.0f},
                          Case{0.0124f, 546.0f}, Case{-0.0124f, -546.0f},
-                         Case{std::nanf(""), 0.0f}, Case{inf, 536870912.0f}, Case{-inf, -536870912.0f}}) {
+                         Case{std::nanf(""), 0.0f}, Case{20000.0f, 882000000.0f}, Case{-20000.0f, -882000000.0f},
+                         Case{inf, 1073741760.0f}, Case{-inf, -1073741760.0f}}) {
         StepFilter filter(kBlock, kRate);
         filter.setStepTime(c.seconds, true);
         EXPECT_EQ(filter.getStepLengthTarget(), c.samples) << c.seconds;
@@ -536,6 +537,7 @@ TEST(StepFilter, ADrawStaysBelowOneAndTheGlitchEdgesReadTheExactDraw) {
 // The worked depth values: the effective cutoff of each step by filter type and depth.
 TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
     const float open = kRate / 2.2f;
+    const float top = std::nextafter(kRate / 2.0f, 0.0f); // the largest float under half the rate
     const float kInf = std::numeric_limits<float>::infinity();
     const float highPassHalf = std::log(8.5f) / std::log(16.0f); // "t20" gives 0.5 here
     struct Case {
@@ -555,7 +557,11 @@ TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
         {"band-pass step 1 is its own", 1, 1.0f, 0, 200.0f, 200.0f},
         {"band-pass step 7 is its own", 1, 0.3f, 6, 2000.0f, 2000.0f},
         {"band-pass step 8 is its own", 1, 1.0f, 7, 200.0f, 200.0f},
-        {"a cutoff is held below fs / 2.2", 0, 1.0f, 1, 1e9f, open},
+        // A step frequency past the law's open end is used as given up to just under half the
+        // rate, where the voice's filter still runs, and held there.
+        {"a cutoff past fs / 2.2 is used as given", 0, 1.0f, 1, 21000.0f, 21000.0f},
+        {"a cutoff is held just under fs / 2", 0, 1.0f, 1, 1e9f, top},
+        {"a band-pass cutoff is held just under fs / 2", 1, 1.0f, 0, 30000.0f, top},
         // Below 10 Hz a low-pass step keeps its own cutoff; only a negative one, which the voice's
         // filter cannot run, is held at 0, in either law; an infinite one ends at a held end.
         {"low-pass 5 Hz is used as given", 0, 1.0f, 4, 5.0f, 5.0f},
@@ -563,7 +569,7 @@ TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
         {"a negative low-pass cutoff is held at 0", 0, 1.0f, 4, -5.0f, 0.0f},
         {"a high-pass law below 0 is held at 0", 2, 1.0f, 2, -100.0f, 0.0f},
         {"high-pass 4 Hz is used as given", 2, 1.0f, 2, 4.0f, 4.0f},
-        {"an infinite low-pass cutoff is held at fs / 2.2", 0, 1.0f, 1, kInf, open},
+        {"an infinite low-pass cutoff is held just under fs / 2", 0, 1.0f, 1, kInf, top},
         {"an infinite high-pass cutoff at depth 0 is the rest", 2, 0.0f, 1, kInf, 10.0f},
         {"minus infinity is held at 0", 0, 1.0f, 1, -kInf, 0.0f},
     };
@@ -1021,15 +1027,15 @@ TEST(StepFilterVoice, TheBuiltTypeFadeRunsToNinetyNinePercent) {
     EXPECT_NEAR(blend[last + 1], 1.0, 1e-6); // the low-pass settled at DC, within 1e-6 of 1
 }
 
-// The open cutoff fs / 2.2, where the low-pass holds a step's cutoff and where the voice's cutoff
-// glide starts, is the float nearest the quotient at every rate. At 44,100, 48,000 and 96,000 Hz a
+// The open cutoff fs / 2.2, where the low-pass law opens a step at depth 0 and where the voice's
+// cutoff glide starts, is the float nearest the quotient at every rate. At 44,100, 48,000 and 96,000 Hz a
 // float division by 2.2f lands on it too; at 36,000 and 50,000 Hz (16363.6367 and 22727.2734 Hz) it
 // lands a float step beside it.
 TEST(StepFilter, TheOpenCutoffIsTheNearestFloatToTheRateOver2Point2) {
     for (const float rate : {44100.0f, 48000.0f, 96000.0f, 36000.0f, 50000.0f}) {
         const float open = static_cast<float>(static_cast<double>(rate) / 2.2);
         StepFilter filter(kBlock, rate);
-        filter.setStepFc(1, 1e9f);
+        filter.setDepth(0.0f);
         EXPECT_EQ(filter.getStepCutoff(1), open) << rate;
         StepFilterVoice voice(rate);
         float l = 0.0f, r = 0.0f;
