@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "pitch/GuitarSynth/GuitarSynth.h"
 #include "pitch/GuitarSynth/GuitarSynthLite.h"
@@ -68,25 +67,22 @@ bool lfoRate(float hz, float sampleRate, float& rate) {
     return true;
 }
 
-// An LFO depth as it comes; one past +-deepest, or one that is no finite number, is refused
-// (false) and the last depth kept. The filter and pitch LFOs need no bound of their own: the
-// voices' cutoff is held to 100..20000 Hz whatever the swing, and the pitch depth goes through its
-// taper.
-bool lfoDepth(float value, float& depth, float deepest = std::numeric_limits<float>::max()) {
-    if (!(std::fabs(value) <= deepest)) {
+// An LFO depth as it comes, every finite one; one that is no finite number is refused (false) and
+// the last depth kept: 1 - infinity x the LFO would stay in the swing's smoother for good. No
+// finite depth needs a bound. The filter LFOs' cutoff is held to 100..20000 Hz whatever the swing,
+// and the pitch depth goes through its taper. The volume LFOs (the voices' tremolo and the lite
+// form's volume) scale the signal after every filter, by a smoothed 1 - depth x (0..1) that stays
+// within +-FLT_MAX in their one-poles: a depth so deep that the scaled sum overflows (from about
+// 1e36 on at a full-scale input, Q 10) gives an infinite output while it is set and a finite one
+// again once it is set back (measured to +-FLT_MAX, every shape, destination and band), so it is
+// passed on as a loud setting, as the master volume is.
+bool lfoDepth(float value, float& depth) {
+    if (!std::isfinite(value)) {
         return false;
     }
     depth = value;
     return true;
 }
-
-// The deepest volume LFO. It scales each voice by the smoothed 1 - depth x its value (0..1), so the
-// depth multiplies the signal: a full-scale voice is about 1, 38 of them are summed and the shared
-// low-passes ring by their Q on top. At 1e30 that leaves a factor of 3e8 for those before the sum
-// overflows the low-passes' states, which would then be no number for good. A deeper one glides
-// back slowly once set back, as its smoother's law gives. The lite form's one depth drives its
-// volume too, so it keeps the same bound.
-constexpr float kDeepestVolumeLfo = 1e30f;
 
 // The step of a detune factor at full detune, 2^octaves - 1 (+10, +40 and -40 cents for 1/120,
 // 1/30 and -1/30), formed in double and rounded once. Formed in float, the difference keeps only
@@ -297,12 +293,15 @@ void GuitarSynthEngine::setLpfEnvSensitivity(float value) {
 }
 
 // Taken as it comes, below 0 too (a NaN as 0, which would stay in the voices' filter states for
-// good). The level multiplies the signal: each oscillator gives at most about 1, three are summed
-// in a voice and scaled by its band's level, and the voices' filters ring by their Q on top. A level
-// past 1e30 (which leaves a factor of 3e8 for those before the voices' filter states overflow and
-// stay silent for good), an infinite one too, is refused and the last one kept.
+// good). The level scales the oscillator ahead of the voice's two low-passes, whose states then
+// carry about level x the waveform's peak x the three oscillators x their ringing (up to about Q
+// squared at the corner): past FLT_MAX they turn infinite and the voice is no number for good.
+// Measured with all three oscillators at one level, one waveform and no detune, Q 10 (the top of
+// the control) and the cutoff on a full-scale partial, that begins at 1.87e35 (a 515 Hz band; 2.3e35
+// to 2.7e35 elsewhere, 6.4e35 with one oscillator loud). A level past 1e35, about half of that, an
+// infinite one too, is refused and the last one kept.
 void GuitarSynthEngine::setOscLevel(int k, float value) {
-    constexpr float kLoudestOscillator = 1e30f;
+    constexpr float kLoudestOscillator = 1e35f;
     if (std::fabs(value) > kLoudestOscillator) {
         return;
     }
@@ -416,7 +415,7 @@ void GuitarSynthEngine::setVolumeLfoShape(int value) {
 
 void GuitarSynthEngine::setVolumeLfoDepth(float value) {
     float d = 0.0f;
-    if (!lfoDepth(value, d, kDeepestVolumeLfo)) {
+    if (!lfoDepth(value, d)) {
         return;
     }
     forActive([d](SynthVoice& voice) { voice.setTremoloDepth(d); });
@@ -449,7 +448,7 @@ void GuitarSynthEngine::setLfoDestination(int value) {
 }
 
 void GuitarSynthEngine::setLfoDepth(float value) {
-    if (lfoDepth(value, storedLfoDepth_, kDeepestVolumeLfo)) {
+    if (lfoDepth(value, storedLfoDepth_)) {
         applyLiteLfo();
     }
 }
