@@ -92,9 +92,8 @@ float fullDetuneStep(double octaves) {
     return static_cast<float>(std::exp2(octaves) - 1.0);
 }
 
-// The shortest freeze glide: the glides are one-poles whose pole passes 1 at a time constant of 0
-// or below (the held pitch and level would run away). The knob's 0..1 give 15 ms or more.
-constexpr float kShortestGlideSec = 0.015f;
+// The freeze glide at the knob's bottom, 15 ms, which a glissando of no number is taken as.
+constexpr float kGlideAtBottomSec = 0.015f;
 
 } // namespace
 
@@ -488,11 +487,13 @@ void GuitarSynthEngine::setSynthFreezeMode(int value) {
     setSynthFreeze(freeze_);
 }
 
-// Taken as it comes along the taper; a time below kShortestGlideSec (from a knob below 0), or a
-// NaN, is held there.
+// Taken as it comes along the taper, below the knob's 0 too (times under 15 ms), and held only at
+// 0: the voices' glides are one-poles of pole exp(-1 / (time x fs)), which passes 1 for a time
+// under 0 (-0 too), where the held pitch and level would run away; a time of 0 is a jump. A NaN is
+// taken as the knob's bottom, 15 ms.
 void GuitarSynthEngine::setSynthFreezeGlissando(float value) {
     const float g = 0.985f * glissTaper_.calc(value) + 0.015f;
-    const float t = g > kShortestGlideSec ? g : kShortestGlideSec;
+    const float t = g > 0.0f ? g : (std::isnan(g) ? kGlideAtBottomSec : 0.0f);
     forActive([t](SynthVoice& voice) { voice.setGlideTime(t); });
 }
 

@@ -1223,7 +1223,8 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
 }
 
 // The freeze glissando: "t20" of the knob, times 0.985, plus 0.015 s, on every active voice (0.015 s
-// at 0 and 1 s at 1; the full form starts at 0.5); the pitch wheel glides with 0.032 s at the block
+// at 0 and 1 s at 1; the full form starts at 0.5), below the knob's 0 too, held only at 0 (a knob
+// of -2), where the glide's pole would pass 1; the pitch wheel glides with 0.032 s at the block
 // rate.
 TEST(GuitarSynth, TheGlissandoAndThePitchWheelGlideTakeTheirTimes) {
     const auto weight = [](float seconds) {
@@ -1240,7 +1241,8 @@ TEST(GuitarSynth, TheGlissandoAndThePitchWheelGlideTakeTheirTimes) {
     GuitarSynth full(kBlock, kRate);
     GuitarSynthLite lite(kBlock, kRate);
     for (const auto& [knob, seconds] :
-         {std::pair{0.0f, 0.015f}, {1.0f, 1.0f}, {0.5f, 0.985f * t20.calc(0.5f) + 0.015f}}) {
+         {std::pair{0.0f, 0.015f}, {1.0f, 1.0f}, {0.5f, 0.985f * t20.calc(0.5f) + 0.015f},
+          {-0.005f, 0.985f * t20.calc(-0.005f) + 0.015f}, {-2.0f, 0.0f}}) {
         full.setSynthFreezeGlissando(knob);
         lite.setSynthFreezeGlissando(knob);
         for (const int voice : {0, 20, 36}) {
@@ -1251,6 +1253,11 @@ TEST(GuitarSynth, TheGlissandoAndThePitchWheelGlideTakeTheirTimes) {
             EXPECT_NE(full.getEngine().getVoice(3).getGlideWeight(), weight(seconds * 1.01f));
         }
     }
+    // The rows reach under 15 ms, down to 0, where the glide jumps.
+    EXPECT_LT(0.985f * t20.calc(-0.005f) + 0.015f, 0.015f);
+    EXPECT_GT(0.985f * t20.calc(-0.005f) + 0.015f, 0.0f);
+    EXPECT_LE(0.985f * t20.calc(-2.0f) + 0.015f, 0.0f);
+    EXPECT_EQ(weight(0.0f), 1.0f);
     const float blockRate = kRate / static_cast<float>(kBlock);
     const auto wheel = [&](float seconds) { return SmoothedValue(TimeConstantSec{seconds}, blockRate).getInputWeight(); };
     for (const GuitarSynthEngine* engine : {&full.getEngine(), &lite.getEngine()}) {
