@@ -38,8 +38,10 @@ constexpr BandTuning kCoarseBandTable[kCoarseVoices] = {
 
 constexpr float kMaxCutoffHz = 20000.0f;
 constexpr float kMinCutoffHz = 100.0f;
-// The span of the lite low-passes' stable design: above 0 Hz and below half the sample rate.
-constexpr float kLowestDesignHz = 1.0f;
+// The lowest cutoff the lite low-passes take, 0 Hz. Their integrator gain tan(pi f / fs) turns
+// negative below 0 Hz and the sections grow without bound; at 0 it is 0 and they hold their
+// state (the input no longer reaches them), and every cutoff above it is a stable design.
+constexpr float kLowestDesignHz = 0.0f;
 constexpr int kSounding = GuitarSynthEngine::kLastSounding - GuitarSynthEngine::kFirstSounding + 1;
 
 // The highest cutoff the lite low-passes take: the float just under half the rate. There
@@ -217,9 +219,9 @@ void GuitarSynthEngine::processLite(const float* inL, const float* inR, float* o
         pitchModulation_ = 1.0f;
     }
     // The set cutoff and the envelope's span are taken as they come, and off the filter
-    // destination the cutoff has no limit of its own. The low-passes have no stable design at or
-    // below 0 Hz or from half the sample rate on, so what reaches them is held to 1 Hz .. the
-    // float just under half the rate there (a NaN as 20000 Hz), a safe form.
+    // destination the cutoff has no limit of its own. The low-passes have no stable design below
+    // 0 Hz or from half the sample rate on, so what reaches them is held to 0 Hz .. the float just
+    // under half the rate there (a NaN as 20000 Hz), a safe form.
     if (std::isnan(c)) {
         c = kMaxCutoffHz;
     }

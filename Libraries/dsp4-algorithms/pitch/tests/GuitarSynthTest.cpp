@@ -742,13 +742,14 @@ TEST(GuitarSynth, CutoffAmountAndSensitivityPassOnAsTheyCome) {
 
 // Off the filter destination the lite form's cutoff has no limit of its own: with no envelope
 // amount it is LpfFc, below 100 Hz and above 20000 Hz too, held only to the low-passes' stable
-// design, 1 Hz up to the float just under half the rate, where the output stays finite. On the
+// design, 0 Hz up to the float just under half the rate, where the output stays finite. On the
 // filter destination the LFO's law holds it to 100..20000 Hz.
 TEST(GuitarSynth, TheLiteCutoffIsLimitedOnlyOnTheFilterDestination) {
     const float highest = std::nextafter(0.5f * kRate, 0.0f);
     for (const int destination : {2, 1, 0}) {
         for (const auto& [fc, free] : {std::pair{50.0f, 50.0f}, {21000.0f, 21000.0f}, {22000.0f, 22000.0f},
-                                       {30000.0f, highest}, {-10.0f, 1.0f}, {800.0f, 800.0f}}) {
+                                       {30000.0f, highest}, {-10.0f, 0.0f}, {0.5f, 0.5f},
+                                       {0.0f, 0.0f}, {800.0f, 800.0f}}) {
             GuitarSynthLite lite(kBlock, kRate);
             lite.setLfoDestination(destination);
             lite.setLpfEnvAmount(0.0f);
