@@ -337,6 +337,31 @@ TEST(GuitarSynth, TheOscillatorLevelsPassOnAsTheyCome) {
     }
 }
 
+// Every finite spread reaches the doubler, the largest floats too: its glide between settings of
+// opposite signs is a weighted mean of the two and stays finite; set back, the synth plays finite.
+// A spread whose wet level x / 0.15 would overflow (-1e38) is refused whole.
+TEST(GuitarSynth, EveryFiniteSpreadReachesTheDoubler) {
+    for (const float widest : {3e38f, std::numeric_limits<float>::max()}) {
+        GuitarSynth full(kBlock, kRate);
+        const Doubler& doubler = full.getEngine().getDoubler();
+        full.setSpread(widest, true);
+        EXPECT_EQ(doubler.getSpreadTarget(), widest);
+        runSine(full, 196.0, 50);
+        full.setSpread(-1e38f, false);
+        EXPECT_EQ(doubler.getSpreadTarget(), widest);
+        full.setSpread(-5e37f, false);
+        EXPECT_EQ(doubler.getSpreadTarget(), -5e37f);
+        runSine(full, 196.0, 100);
+        EXPECT_TRUE(std::isfinite(doubler.getSpreadBlockSmoother().getCurrent())) << widest;
+        EXPECT_TRUE(std::isfinite(doubler.getSpreadSampleSmoother().getCurrent())) << widest;
+        full.setSpread(0.5f, true);
+        runSine(full, 196.0, 100);
+        for (float v : runSine(full, 196.0, 100)) {
+            ASSERT_TRUE(std::isfinite(v)) << widest;
+        }
+    }
+}
+
 // The loudest oscillators the synth takes stay clear of its filters' overflow: all three at +-1e35,
 // one waveform, no detune, Q 10 and the cutoff on a full-scale partial (the band where the voices'
 // low-passes overflow soonest, from 1.87e35) play finite, and finite again once set back to 1.
