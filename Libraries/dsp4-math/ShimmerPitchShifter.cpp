@@ -35,12 +35,17 @@ void ShimmerPitchShifter::reset() {
 }
 
 float ShimmerPitchShifter::readTap(float delay) const {
-    // A delay from controls set far out of range (or NaN) must still convert to a whole number
-    // (the conversion of a value beyond the int range is undefined): it is held to ±1e9 samples
-    // (a NaN taken as 0), far beyond any real tap, so real taps, a slightly negative one too, read
-    // as they are. The read positions wrap by the remainder, which is the single add or subtract
-    // of the line's length wherever that suffices and stays inside the line where it does not.
-    const float d = delay == delay ? std::clamp(delay, -1.0e9f, 1.0e9f) : 0.0f;
+    // A delay must convert to a whole number, and the conversion of a value past the int range is
+    // undefined. The taps stay within a few windows of the line in use, but at a ratio far past
+    // the window each jump carries them a further two windows on and they climb to about the ratio
+    // itself: past the int range from about 2^31 (372 semitones up). So a delay is held just inside
+    // the conversion: above at the largest float under 2^31, below at -1e9, where writeIndex - i
+    // still fits an int for any line under 1.1e9 samples (the taps dip no more than a few windows
+    // below 0); a NaN is taken as 0. Every delay inside reads as it comes. The read positions wrap
+    // by the remainder, which is the single add or subtract of the line's length wherever that
+    // suffices and stays inside the line where it does not.
+    constexpr float kLongestDelay = 2147483520.0f; // 2^31 - 128
+    const float d = delay == delay ? std::clamp(delay, -1.0e9f, kLongestDelay) : 0.0f;
     const std::int32_t i = static_cast<std::int32_t>(d);
     const float f = d - static_cast<float>(i);
     std::int32_t j0 = (writeIndex - i) % length;

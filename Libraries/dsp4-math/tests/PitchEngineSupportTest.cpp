@@ -634,6 +634,40 @@ TEST(ShimmerPitchShifter, AWindowOutsideTheLineStillKeepsTheTapsInsideIt) {
     }
 }
 
+// Far up (a ratio past the window) the taps climb to about the ratio itself, and each still reads
+// the line at its own delay, wrapped by the line's length, up to the int range: at ratios of 1.2e9
+// and 1.9e9 both taps pass 1e9 samples and every output is tap A's sample x its gain + tap B's x
+// its gain, the slots read at the delays the voice reports (whole numbers there).
+TEST(ShimmerPitchShifter, TapsFarPastTheLineReadAtTheirOwnDelays) {
+    constexpr int kHalfLine = 1 << 12;
+    constexpr std::int64_t kLine = 2 * kHalfLine;
+    for (const double ratio : {1.2e9, 1.9e9}) {
+        ShimmerPitchShifter voice(kRate, kHalfLine, 10000.0f);
+        voice.setPitch(static_cast<float>(12.0 * std::log2(ratio)));
+        voice.setWindowLength(static_cast<float>(kHalfLine));
+        voice.reset();
+        std::vector<float> line(static_cast<std::size_t>(kLine), 0.0f);
+        const auto slot = [&](std::int64_t written, float delay) {
+            std::int64_t j = (written - static_cast<std::int64_t>(delay)) % kLine;
+            return line[static_cast<std::size_t>(j < 0 ? j + kLine : j)];
+        };
+        int far = 0;
+        for (std::int64_t n = 0; n < 600000; ++n) {
+            const float x = std::sin(0.05f * static_cast<float>(n % 100000)) + 0.3f * std::sin(0.71f * static_cast<float>(n % 7919));
+            line[static_cast<std::size_t>(n % kLine)] = x;
+            const float y = voice.process(x);
+            const float a = voice.getDelayA();
+            const float b = voice.getDelayB();
+            if (a > 1e9f && b > 1e9f && n >= kLine) {
+                ++far;
+                ASSERT_EQ(y, slot(n + 1, a) * voice.getGainA() + slot(n + 1, b) * voice.getGainB())
+                    << ratio << " at sample " << n;
+            }
+        }
+        EXPECT_GT(far, 1000) << ratio;
+    }
+}
+
 // A sine through the voice at +12, +7, -5 and -12 semitones, spliced pitch-synchronously (a
 // window of 14 periods of 150 samples): the output's strongest component sits at 2^(n/12)
 // times the input frequency, within 15 cents (a scan in 2-cent steps).

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float kShortestGlideSec = 0.01f;
-
 constexpr float kStep = 4.0f;
 constexpr float kTopHz = 5000.0f;
 constexpr float kSilent = 0.001f;
@@ -42,23 +40,28 @@ void DeepFreeze::setWet(float level, bool immediate) {
     }
 }
 
-// The glide time, held at the floor's 0.01 s at least: below the knobs' ranges the taper and the
-// floor dip under it, and a time at or below 0 would leave the held sections' glide unstable.
+// The glide time as its law gives it, below the knobs' ranges too (a glide or an attack under 0
+// takes it under the floor's 0.01 s), held only at 0: the held sections' glide pole is
+// exp(-1 / (time x fs)), which passes 1 for a time under 0 (-0 too), so the held sound would run
+// away; a time of 0 or just above is a jump, a pole of 0.
 void DeepFreeze::applyGlide() {
-    glideSec = std::max(glideFloor + (1.1f - glideFloor) * glideTaper.calc(glide), kShortestGlideSec);
+    const float g = glideFloor + (1.1f - glideFloor) * glideTaper.calc(glide);
+    glideSec = g > 0.0f ? g : 0.0f;
     bank.setOutputBank(glideSec);
 }
 
 // The controls are positions 0..1, taken as they come; a value whose times have no finite value is
-// refused. Guards where the laws leave their ground: every envelope time keeps the value its law
-// gives at the knob's bottom (below it a time would fall under 0), and the held sections' decay
-// factor is held at +-1, a mend: past it each capture step would lift the held sound without bound.
+// refused. Below a knob's bottom the envelope times fall under their laws' 5 ms and 0.1 s, to 0
+// and below: they are passed on, as the envelopes' ramps clamp their value to 0..1 every step, so a
+// time at 0 jumps and one under 0 only moves its ramp against its direction, and the sound comes
+// back once the knob does. The held sections' decay factor is held at +-1, a mend: past it each
+// capture step would lift the held sound without bound.
 //
 // The glide floor is 0.01 + 0.4 x min(attack, 0.1), the algorithm's own form; written as
 // 0.04 x min(attack, 0.1) / 0.1 it is the same law whose float rounding differs for about a
 // third of the attack values below 0.1. The algorithm's form is the one kept.
 void DeepFreeze::setAttackTime(float value) {
-    const float t = std::max(0.005f + 4.995f * attackTaper.calc(value), 0.005f);
+    const float t = 0.005f + 4.995f * attackTaper.calc(value);
     if (!std::isfinite(t)) {
         return;
     }
@@ -67,13 +70,13 @@ void DeepFreeze::setAttackTime(float value) {
     envelopeA.setRiseTime(t);
     envelopeC.setRiseTime(t);
     envelopeC.setFallTime(std::min(t, 0.015f));
-    glideFloor = std::max(0.01f + 0.4f * std::min(attack, 0.1f), kShortestGlideSec);
+    glideFloor = 0.01f + 0.4f * std::min(attack, 0.1f);
     applyGlide();
 }
 
 void DeepFreeze::setDecayTime(float value) {
-    const float fall = std::max(0.005f + 4.995f * value, 0.005f);
-    const float fade = std::max(0.1f + 9.9f * value, 0.1f);
+    const float fall = 0.005f + 4.995f * value;
+    const float fade = 0.1f + 9.9f * value;
     if (!std::isfinite(fall) || !std::isfinite(fade)) {
         return;
     }

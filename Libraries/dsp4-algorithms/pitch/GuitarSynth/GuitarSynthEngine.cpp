@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "pitch/GuitarSynth/GuitarSynth.h"
 #include "pitch/GuitarSynth/GuitarSynthLite.h"
@@ -39,8 +38,10 @@ constexpr BandTuning kCoarseBandTable[kCoarseVoices] = {
 
 constexpr float kMaxCutoffHz = 20000.0f;
 constexpr float kMinCutoffHz = 100.0f;
-// The span of the lite low-passes' stable design: above 0 Hz and below half the sample rate.
-constexpr float kLowestDesignHz = 1.0f;
+// The lowest cutoff the lite low-passes take, 0 Hz. Their integrator gain tan(pi f / fs) turns
+// negative below 0 Hz and the sections grow without bound; at 0 it is 0 and they hold their
+// state (the input no longer reaches them), and every cutoff above it is a stable design.
+constexpr float kLowestDesignHz = 0.0f;
 constexpr int kSounding = GuitarSynthEngine::kLastSounding - GuitarSynthEngine::kFirstSounding + 1;
 
 // The highest cutoff the lite low-passes take: the float just under half the rate. There
@@ -68,25 +69,22 @@ bool lfoRate(float hz, float sampleRate, float& rate) {
     return true;
 }
 
-// An LFO depth as it comes; one past +-deepest, or one that is no finite number, is refused
-// (false) and the last depth kept. The filter and pitch LFOs need no bound of their own: the
-// voices' cutoff is held to 100..20000 Hz whatever the swing, and the pitch depth goes through its
-// taper.
-bool lfoDepth(float value, float& depth, float deepest = std::numeric_limits<float>::max()) {
-    if (!(std::fabs(value) <= deepest)) {
+// An LFO depth as it comes, every finite one; one that is no finite number is refused (false) and
+// the last depth kept: 1 - infinity x the LFO would stay in the swing's smoother for good. No
+// finite depth needs a bound. The filter LFOs' cutoff is held to 100..20000 Hz whatever the swing,
+// and the pitch depth goes through its taper. The volume LFOs (the voices' tremolo and the lite
+// form's volume) scale the signal after every filter, by a smoothed 1 - depth x (0..1) that stays
+// within +-FLT_MAX in their one-poles: a depth so deep that the scaled sum overflows (from about
+// 1e36 on at a full-scale input, Q 10) gives an infinite output while it is set and a finite one
+// again once it is set back (measured to +-FLT_MAX, every shape, destination and band), so it is
+// passed on as a loud setting, as the master volume is.
+bool lfoDepth(float value, float& depth) {
+    if (!std::isfinite(value)) {
         return false;
     }
     depth = value;
     return true;
 }
-
-// The deepest volume LFO. It scales each voice by the smoothed 1 - depth x its value (0..1), so the
-// depth multiplies the signal: a full-scale voice is about 1, 38 of them are summed and the shared
-// low-passes ring by their Q on top. At 1e30 that leaves a factor of 3e8 for those before the sum
-// overflows the low-passes' states, which would then be no number for good. A deeper one glides
-// back slowly once set back, as its smoother's law gives. The lite form's one depth drives its
-// volume too, so it keeps the same bound.
-constexpr float kDeepestVolumeLfo = 1e30f;
 
 // The step of a detune factor at full detune, 2^octaves - 1 (+10, +40 and -40 cents for 1/120,
 // 1/30 and -1/30), formed in double and rounded once. Formed in float, the difference keeps only
@@ -96,9 +94,8 @@ float fullDetuneStep(double octaves) {
     return static_cast<float>(std::exp2(octaves) - 1.0);
 }
 
-// The shortest freeze glide: the glides are one-poles whose pole passes 1 at a time constant of 0
-// or below (the held pitch and level would run away). The knob's 0..1 give 15 ms or more.
-constexpr float kShortestGlideSec = 0.015f;
+// The freeze glide at the knob's bottom, 15 ms, which a glissando of no number is taken as.
+constexpr float kGlideAtBottomSec = 0.015f;
 
 } // namespace
 
@@ -222,9 +219,9 @@ void GuitarSynthEngine::processLite(const float* inL, const float* inR, float* o
         pitchModulation_ = 1.0f;
     }
     // The set cutoff and the envelope's span are taken as they come, and off the filter
-    // destination the cutoff has no limit of its own. The low-passes have no stable design at or
-    // below 0 Hz or from half the sample rate on, so what reaches them is held to 1 Hz .. the
-    // float just under half the rate there (a NaN as 20000 Hz), a safe form.
+    // destination the cutoff has no limit of its own. The low-passes have no stable design below
+    // 0 Hz or from half the sample rate on, so what reaches them is held to 0 Hz .. the float just
+    // under half the rate there (a NaN as 20000 Hz), a safe form.
     if (std::isnan(c)) {
         c = kMaxCutoffHz;
     }
@@ -297,12 +294,15 @@ void GuitarSynthEngine::setLpfEnvSensitivity(float value) {
 }
 
 // Taken as it comes, below 0 too (a NaN as 0, which would stay in the voices' filter states for
-// good). The level multiplies the signal: each oscillator gives at most about 1, three are summed
-// in a voice and scaled by its band's level, and the voices' filters ring by their Q on top. A level
-// past 1e30 (which leaves a factor of 3e8 for those before the voices' filter states overflow and
-// stay silent for good), an infinite one too, is refused and the last one kept.
+// good). The level scales the oscillator ahead of the voice's two low-passes, whose states then
+// carry about level x the waveform's peak x the three oscillators x their ringing (up to about Q
+// squared at the corner): past FLT_MAX they turn infinite and the voice is no number for good.
+// Measured with all three oscillators at one level, one waveform and no detune, Q 10 (the top of
+// the control) and the cutoff on a full-scale partial, that begins at 1.87e35 (a 515 Hz band; 2.3e35
+// to 2.7e35 elsewhere, 6.4e35 with one oscillator loud). A level past 1e35, about half of that, an
+// infinite one too, is refused and the last one kept.
 void GuitarSynthEngine::setOscLevel(int k, float value) {
-    constexpr float kLoudestOscillator = 1e30f;
+    constexpr float kLoudestOscillator = 1e35f;
     if (std::fabs(value) > kLoudestOscillator) {
         return;
     }
@@ -416,7 +416,7 @@ void GuitarSynthEngine::setVolumeLfoShape(int value) {
 
 void GuitarSynthEngine::setVolumeLfoDepth(float value) {
     float d = 0.0f;
-    if (!lfoDepth(value, d, kDeepestVolumeLfo)) {
+    if (!lfoDepth(value, d)) {
         return;
     }
     forActive([d](SynthVoice& voice) { voice.setTremoloDepth(d); });
@@ -449,7 +449,7 @@ void GuitarSynthEngine::setLfoDestination(int value) {
 }
 
 void GuitarSynthEngine::setLfoDepth(float value) {
-    if (lfoDepth(value, storedLfoDepth_, kDeepestVolumeLfo)) {
+    if (lfoDepth(value, storedLfoDepth_)) {
         applyLiteLfo();
     }
 }
@@ -489,11 +489,13 @@ void GuitarSynthEngine::setSynthFreezeMode(int value) {
     setSynthFreeze(freeze_);
 }
 
-// Taken as it comes along the taper; a time below kShortestGlideSec (from a knob below 0), or a
-// NaN, is held there.
+// Taken as it comes along the taper, below the knob's 0 too (times under 15 ms), and held only at
+// 0: the voices' glides are one-poles of pole exp(-1 / (time x fs)), which passes 1 for a time
+// under 0 (-0 too), where the held pitch and level would run away; a time of 0 is a jump. A NaN is
+// taken as the knob's bottom, 15 ms.
 void GuitarSynthEngine::setSynthFreezeGlissando(float value) {
     const float g = 0.985f * glissTaper_.calc(value) + 0.015f;
-    const float t = g > kShortestGlideSec ? g : kShortestGlideSec;
+    const float t = g > 0.0f ? g : (std::isnan(g) ? kGlideAtBottomSec : 0.0f);
     forActive([t](SynthVoice& voice) { voice.setGlideTime(t); });
 }
 

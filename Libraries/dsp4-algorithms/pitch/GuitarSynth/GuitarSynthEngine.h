@@ -23,10 +23,10 @@
 // by 0.25 s releases them to catch the new note.
 //
 // Setters reach voices 0 to 36 and take their values as they come, except: the attack at least
-// 1 ms, the oscillator levels and the volume LFO depths within +-1e30 (a level or depth past it
-// keeps the last), the LFO rates where their period stays finite, the glissando at least 15 ms, and the cutoff the lite
-// low-passes get, held to 100..20000 Hz by the filter LFO's law and otherwise to 1 Hz up to the
-// float just under half the rate; a NaN or infinite value is refused where it would stay in a
+// 1 ms, the oscillator levels within +-1e35 (a level past it keeps the last), the LFO rates where
+// their period stays finite, the glissando at least 0 s, and the cutoff the lite low-passes get,
+// held to 100..20000 Hz by the filter LFO's law and otherwise to 0 Hz up to the float just under
+// half the rate; a NaN or infinite value is refused where it would stay in a
 // smoother, a filter or an oscillator for good (each setter says which). The selectors
 // (waveforms, LFO shapes and destination, freeze and freeze mode) are passed on as they come.
 // Everything is allocated by the constructor (a control thread); one owner thread afterwards, and

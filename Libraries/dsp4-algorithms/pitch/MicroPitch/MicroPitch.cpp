@@ -73,13 +73,17 @@ void MicroPitch::setDlyRight(float seconds, bool immediate) {
     }
 }
 
-// At most 0.95, the feedback's own limit; a negative amount is taken as it comes down to -1 and
-// held there, a mend: each path's loop (its line, then its core at about unit gain) would grow
-// without bound at a gain beyond -1, until the line and the output held no number. A non-finite
-// amount is refused (it would stay in the smoother for good).
+// At most 0.95, the feedback's own limit; a negative amount is taken as it comes down to just above
+// -1 and held there, a mend: each path's loop (its line, then its core at unit gain) has the
+// feedback as its gain, so from -1 on nothing leaves it (at -1 exactly what it is fed at the
+// loop's half-wave frequencies piles up, past it each pass comes back louder) and the output grows
+// without bound, until the line and the output hold no number. The hold is the largest float
+// under 1, negated; every gain above it settles. A non-finite amount is refused (it would stay in
+// the smoother for good).
 void MicroPitch::setFeedback(float amount, bool immediate) {
+    constexpr float kMostNegativeFeedback = -0.99999994f; // minus the largest float under 1
     if (std::isfinite(amount)) {
-        feedback.setTarget(std::clamp(amount, -1.0f, kMaxFeedback), immediate);
+        feedback.setTarget(std::clamp(amount, kMostNegativeFeedback, kMaxFeedback), immediate);
     }
 }
 

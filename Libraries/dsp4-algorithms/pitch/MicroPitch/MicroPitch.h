@@ -7,7 +7,7 @@
 
 // Stereo detuner: the left input is delayed and shifted up by up to 50 cents, the right one
 // delayed and shifted down by up to 50 cents, each path with its own delay (gliding with a
-// 32 ms time constant) and a shared feedback (at most 0.95, held at -1 below). Spread 1 keeps the
+// 32 ms time constant) and a shared feedback (at most 0.95, held just above -1 below). Spread 1 keeps the
 // raised path on the left and the lowered one on the right, 0 sends their average to both; the mix
 // keeps both dry and wet at 1 at mid-travel. Each path is a pitch-shifter core in chromatic mode whose own
 // delay, feedback and trim stay idle.

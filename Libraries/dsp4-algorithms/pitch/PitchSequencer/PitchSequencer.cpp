@@ -8,8 +8,10 @@
 namespace {
 
 // The longest step in samples either way: each sample truncates the smoothed length times the
-// length factor to an int.
-constexpr float kLongestStepSamples = 1073741824.0f; // 2^30
+// length factor (1, 0.5 or 0.25) to an int, a conversion with no value from 2^31 on. The length's
+// one-pole never passes its target (its rounding leaves it short, measured at 8 to 192 kHz), so a
+// target held at the largest float under 2^31 keeps every truncation inside the int range.
+constexpr float kLongestStepSamples = 2147483520.0f; // 2^31 - 128
 
 std::size_t frames(int blockSize) {
     return static_cast<std::size_t>(std::max(blockSize, 0));
@@ -116,7 +118,8 @@ void PitchSequencer::applyGlide() {
 }
 
 // The time as it comes. A time that is no finite number has no step length and is ignored; the
-// length in samples is held within +-2^30, so that its truncation to an int each sample has a value.
+// length in samples is held within +-(2^31 - 128), so that its truncation to an int each sample
+// has a value.
 void PitchSequencer::setSyncTime(float seconds, bool immediate) {
     if (!std::isfinite(seconds)) {
         return;

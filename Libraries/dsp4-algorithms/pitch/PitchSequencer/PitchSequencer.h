@@ -24,10 +24,10 @@
 // sequence. The step count is held to 1..8; the step time, the step intervals, Spread, Randomize
 // and the knobs behind a taper (Glide, the glitches, Mix) are taken as they come. A step time or
 // an interval that is no finite number (or whose ratio is none) is ignored: it would stay in the
-// step counter or the voice's glide for good; the step length is held within +-2^30 samples, where
-// its count stays an int. A NaN is taken as 0 for the other knobs (it would stay in a smoother or
-// a probability), and an infinite Spread, whose pan range would be no number, is ignored; so is a
-// Glide or glitch knob whose taper has no finite value. Buffers and the engine are
+// step counter or the voice's glide for good; the step length is held within +-(2^31 - 128)
+// samples, where its count stays an int. A NaN is taken as 0 for the other knobs (it would stay in
+// a smoother or a probability), and an infinite Spread, whose pan range would be no number, is
+// ignored; so is a Glide or glitch knob whose taper has no finite value. Buffers and the engine are
 // allocated by the constructor (a control thread); one owner thread afterwards, and process
 // allocates, locks and logs nothing.
 class PitchSequencer {

@@ -26,7 +26,7 @@ constexpr float kMaxCutoffHz = 20000.0f;
 constexpr float kMinCutoffHz = 100.0f;
 
 // The deepest LFO (see setLfoDepth).
-constexpr float kDeepestLfo = 1e30f;
+constexpr float kDeepestLfo = 2e35f;
 
 // The block-rate smoothers and LFOs step once per block, at fs/N. A block size of 0 (or below) is
 // counted as 1: the rate stays over 0 and finite, where a division by it would give an infinite or
@@ -291,11 +291,16 @@ void WaveMorphSynthEngine::setLfoShape(int value) {
     pitchLfo_.setWaveform(value);
 }
 
-// Taken as it comes. The volume LFO scales every band by 1 - depth x its value, so the depth
-// multiplies the signal: a full-scale band is about 1, the bands' sum up to 34 of them and the two
-// low-passes ring by their Q on top, so past kDeepestLfo (which leaves a factor of 3e8 for those
-// before the sum overflows the low-passes' states, no number for good) a depth, or one that is no
-// finite number, is refused and the last depth kept.
+// Taken as it comes. The volume LFO scales every band by 1 - depth x its value ahead of the two
+// low-passes, so the depth multiplies what their states carry: the bands' sum of a full-scale
+// input times their ringing by Q. Past FLT_MAX the states turn infinite and stay no number for
+// good. Where that begins depends on the input and on the LFO's phase when the depth arrives:
+// measured at full scale, Q 10 (the top of the control) and the cutoff on the partial, every LFO
+// shape, it begins at 7e35 at the soonest (a 515 Hz partial; up to 2.1e36 on other bands and
+// phases). So past kDeepestLfo, 2e35, under a third of that, a depth, or one that is no finite
+// number, is refused and the last depth kept, whatever the destination: the bands hold the depth
+// and take it on the volume as soon as that destination is chosen. (The other destinations need
+// no bound: the swept cutoff is held to 100..20000 Hz and the pitch depth goes through its taper.)
 void WaveMorphSynthEngine::setLfoDepth(float value) {
     if (!(std::fabs(value) <= kDeepestLfo)) {
         return;

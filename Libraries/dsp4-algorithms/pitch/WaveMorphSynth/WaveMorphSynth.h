@@ -25,7 +25,7 @@
 // glides per sample (32 ms). The setters take their values as they come (a value that would leave
 // a gain, a cutoff or a smoother not a number refused or, where the law has a floor, taken as it)
 // except: the morph frame 0..31, the attack at least 1 ms, a resonance below +inf, the LFO rate
-// where its period stays finite and its depth within +-1e30; the LFO-swept cutoff is held to
+// where its period stays finite and its depth within +-2e35; the LFO-swept cutoff is held to
 // 100..20000 Hz, and any other cutoff the filters cannot take to 100 Hz (at or below 0 Hz) or to
 // the largest float under half the sample rate (from half the rate on).
 // Everything is allocated by the constructor (a control thread); one owner thread afterwards,

@@ -118,12 +118,12 @@ protected:
     // The doubler's spread; up to 0.15 its wet level rises from 0 while the make-up falls from
     // 1.41 to 1.
     void applySpread(float value, bool immediate) {
-        // The doubler glides its spread from setting to setting, and two settings of opposite signs
-        // more than the largest float apart would overflow that glide to infinity and leave it NaN
-        // for good; so a spread beyond half the largest float (or not finite, which the doubler
-        // refuses too), or one whose wet level or make-up would not be finite, is refused whole:
-        // the doubler, its wet level and the make-up keep the last spread together.
-        if (!(std::fabs(value) <= std::numeric_limits<float>::max() * 0.5f)) {
+        // Every finite spread is passed on: the doubler's glide from setting to setting is a
+        // weighted mean of the two, finite between the float range's ends. A spread that is no
+        // finite number (which the doubler refuses too), or one whose wet level or make-up would
+        // not be finite (below about -5e37, where x / 0.15 overflows), is refused whole: the
+        // doubler, its wet level and the make-up keep the last spread together.
+        if (!std::isfinite(value)) {
             return;
         }
         Owner& s = self();

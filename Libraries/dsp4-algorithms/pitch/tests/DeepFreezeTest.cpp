@@ -455,18 +455,16 @@ TEST(DeepFreeze, TheLayerModeIsItsEngineCapturingDecayingAtEachTrigger) {
     }
 }
 
-// Below the knobs' bottom every time keeps the value its law gives at 0: an attack or decay under
-// 0 would give a negative ramp time (the gate or fade moving against its direction), a glide or an
-// attack under 0 a glide time under the floor's 0.01 s, down to 0 and below, where the held
-// sections' glide no longer settles. The standard mode's capture, fade out and fade in, and the
-// automatic mode's captures and fades over a run of notes, play under each such setting as under
-// 0, bit for bit.
-TEST(DeepFreeze, TimesBelowTheKnobsBottomActAsTheBottom) {
-    const auto play = [](int mode, float attack, float decay, float glide) {
-        DeepFreeze freeze = makeFreeze(mode);
-        freeze.setAttackTime(attack);
-        freeze.setDecayTime(decay);
-        freeze.setGlissTime(glide);
+// Below the knobs' bottom every time follows its law on down: an attack or decay under 0 gives a
+// ramp time under 5 ms (0.1 s for the automatic release), to 0 and below (the gate or fade then
+// jumps or moves against its direction), and a glide or an attack under 0 a glide time under the
+// floor's 0.01 s, held only at 0 (under it the held sections' glide would run away). The standard
+// mode's capture, fade out and fade in, and the automatic mode's captures and fades over a run of
+// notes, play finite under each such setting, and as before once the knobs are back at 0.
+TEST(DeepFreeze, TimesBelowTheKnobsBottomFollowTheirLaws) {
+    const StandardTaper t30("t30");
+    const StandardTaper t20("t20");
+    const auto play = [](DeepFreeze& freeze, int mode) {
         std::vector<float> out = run(freeze, 4410, 220.0);
         if (mode == 2) {
             // Notes with silences between: each note is captured a quarter second after its
@@ -488,17 +486,39 @@ TEST(DeepFreeze, TimesBelowTheKnobsBottomActAsTheBottom) {
         const char* what;
         int mode;
         float attack, decay, glide;
-        float bottomAttack, bottomGlide;
-    } cases[] = {{"attack", 0, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f},
-                 {"attack under a glide", 0, -0.5f, 0.0f, 0.5f, 0.0f, 0.5f},
-                 {"decay", 0, 0.0f, -0.5f, 0.0f, 0.0f, 0.0f},
-                 {"glide", 0, 0.0f, 0.0f, -2.0f, 0.0f, 0.0f},
-                 {"automatic release", 2, 0.0f, -0.5f, 0.0f, 0.0f, 0.0f}};
+    } cases[] = {{"attack", 0, -0.5f, 0.0f, 0.0f},
+                 {"attack under a glide", 0, -0.5f, 0.0f, 0.5f},
+                 {"decay", 0, 0.0f, -0.5f, 0.0f},
+                 {"glide", 0, 0.0f, 0.0f, -2.0f},
+                 {"automatic release", 2, 0.0f, -0.5f, 0.0f}};
     for (const auto& c : cases) {
-        const std::vector<float> atBottom = play(c.mode, c.bottomAttack, 0.0f, c.bottomGlide);
-        EXPECT_GT(*std::max_element(atBottom.begin(), atBottom.end()), 0.01f) << c.what;
-        EXPECT_EQ(play(c.mode, c.attack, c.decay, c.glide), atBottom) << c.what;
+        DeepFreeze freeze = makeFreeze(c.mode);
+        freeze.setAttackTime(c.attack);
+        freeze.setDecayTime(c.decay);
+        freeze.setGlissTime(c.glide);
+        EXPECT_EQ(freeze.getAttackSec(), 0.005f + 4.995f * t30.calc(c.attack)) << c.what;
+        EXPECT_EQ(freeze.getDecaySec(), 0.005f + 4.995f * c.decay) << c.what;
+        EXPECT_EQ(freeze.getReleaseSec(), 0.1f + 9.9f * c.decay) << c.what;
+        const float floor = 0.01f + 0.4f * std::min(c.attack, 0.1f);
+        const float glide = floor + (1.1f - floor) * t20.calc(c.glide);
+        EXPECT_EQ(freeze.getGlideSec(), glide > 0.0f ? glide : 0.0f) << c.what;
+        const std::vector<float> under = play(freeze, c.mode);
+        EXPECT_TRUE(std::all_of(under.begin(), under.end(), [](float v) { return std::isfinite(v); })) << c.what;
+        freeze.setAttackTime(0.0f);
+        freeze.setDecayTime(0.0f);
+        freeze.setGlissTime(0.0f);
+        const std::vector<float> back = play(freeze, c.mode);
+        EXPECT_TRUE(std::all_of(back.begin(), back.end(), [](float v) { return std::isfinite(v); })) << c.what;
+        EXPECT_GT(*std::max_element(back.begin(), back.end()), 0.01f) << c.what;
     }
+    // The rows reach under the old bottoms: 5 ms, 0.1 s and a glide of 0 (held there).
+    DeepFreeze low = makeFreeze(0);
+    low.setAttackTime(-0.5f);
+    low.setDecayTime(-0.5f);
+    EXPECT_LT(low.getAttackSec(), 0.005f);
+    EXPECT_LT(low.getDecaySec(), 0.0f);
+    EXPECT_LT(low.getReleaseSec(), 0.0f);
+    EXPECT_EQ(low.getGlideSec(), 0.0f);
 }
 
 // The held levels' decay factor is the decay setting held to -1..1: past 1 each decaying capture

@@ -307,7 +307,7 @@ TEST(GuitarSynth, TheResonancePassesOnAsItComes) {
 }
 
 // Each oscillator's level reaches that oscillator of every active voice as it comes, past 0..1 on
-// either side too (a NaN as 0; a level past +-1e30, whose sum would overflow the voices' filters,
+// either side too (a NaN as 0; a level past +-1e35, whose sum would overflow the voices' filters,
 // or an infinite one keeps the last); the other two keep theirs.
 TEST(GuitarSynth, TheOscillatorLevelsPassOnAsTheyCome) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -319,9 +319,9 @@ TEST(GuitarSynth, TheOscillatorLevelsPassOnAsTheyCome) {
     };
     for (int k = 0; k < 3; ++k) {
         for (const auto& [level, amplitude] : {std::pair{0.3f, 0.3f}, {1.0f, 1.0f}, {2.5f, 2.5f}, {-0.5f, -0.5f},
-                                               {1e6f, 1e6f}, {nan, 0.0f}, {5e29f, 5e29f}, {3e38f, 5e29f},
-                                               {1e30f, 1e30f}, {inf, 1e30f}, {-1e30f, -1e30f},
-                                               {-2e30f, -1e30f}, {-inf, -1e30f}}) {
+                                               {1e6f, 1e6f}, {nan, 0.0f}, {5e34f, 5e34f}, {3e38f, 5e34f},
+                                               {1e35f, 1e35f}, {inf, 1e35f}, {-1e35f, -1e35f},
+                                               {-2e35f, -1e35f}, {-inf, -1e35f}}) {
             set(k, level);
             for (const int voice : {0, 20, 36}) {
                 EXPECT_EQ(engine.getVoice(voice).getOsc(k).getAmplitude(), amplitude) << k << " " << level;
@@ -334,6 +334,63 @@ TEST(GuitarSynth, TheOscillatorLevelsPassOnAsTheyCome) {
             }
         }
         set(k, 0.75f);
+    }
+}
+
+// Every finite spread reaches the doubler, the largest floats too: its glide between settings of
+// opposite signs is a weighted mean of the two and stays finite; set back, the synth plays finite.
+// A spread whose wet level x / 0.15 would overflow (-1e38) is refused whole.
+TEST(GuitarSynth, EveryFiniteSpreadReachesTheDoubler) {
+    for (const float widest : {3e38f, std::numeric_limits<float>::max()}) {
+        GuitarSynth full(kBlock, kRate);
+        const Doubler& doubler = full.getEngine().getDoubler();
+        full.setSpread(widest, true);
+        EXPECT_EQ(doubler.getSpreadTarget(), widest);
+        runSine(full, 196.0, 50);
+        full.setSpread(-1e38f, false);
+        EXPECT_EQ(doubler.getSpreadTarget(), widest);
+        full.setSpread(-5e37f, false);
+        EXPECT_EQ(doubler.getSpreadTarget(), -5e37f);
+        runSine(full, 196.0, 100);
+        EXPECT_TRUE(std::isfinite(doubler.getSpreadBlockSmoother().getCurrent())) << widest;
+        EXPECT_TRUE(std::isfinite(doubler.getSpreadSampleSmoother().getCurrent())) << widest;
+        full.setSpread(0.5f, true);
+        runSine(full, 196.0, 100);
+        for (float v : runSine(full, 196.0, 100)) {
+            ASSERT_TRUE(std::isfinite(v)) << widest;
+        }
+    }
+}
+
+// The loudest oscillators the synth takes stay clear of its filters' overflow: all three at +-1e35,
+// one waveform, no detune, Q 10 and the cutoff on a full-scale partial (the band where the voices'
+// low-passes overflow soonest, from 1.87e35) play finite, and finite again once set back to 1.
+TEST(GuitarSynth, TheLoudestOscillatorsKeepTheVoicesFinite) {
+    for (const float loudest : {1e35f, -1e35f}) {
+        GuitarSynth full(kBlock, kRate);
+        full.setLpfQ(10.0f);
+        full.setLpfFc(515.2f);
+        full.setAttack(1.0f);
+        full.setDetune(0.0f);
+        full.setOsc1Waveform(2);
+        full.setOsc2Waveform(2);
+        full.setOsc3Waveform(2);
+        std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+        bool finite = true;
+        for (int b = 0; b < 900; ++b) {
+            const float level = b < 100 ? 1.0f : (b < 500 ? loudest : 1.0f);
+            full.setOsc1Level(level);
+            full.setOsc2Level(level);
+            full.setOsc3Level(level);
+            for (int i = 0; i < kBlock; ++i) {
+                in[i] = tone_analysis::sine(b * kBlock + i, 515.2, 1.0);
+            }
+            full.process(in.data(), in.data(), outL.data(), outR.data());
+            for (int i = 0; i < kBlock; ++i) {
+                finite = finite && std::isfinite(outL[i]) && std::isfinite(outR[i]);
+            }
+        }
+        EXPECT_TRUE(finite) << loudest;
     }
 }
 
@@ -710,13 +767,14 @@ TEST(GuitarSynth, CutoffAmountAndSensitivityPassOnAsTheyCome) {
 
 // Off the filter destination the lite form's cutoff has no limit of its own: with no envelope
 // amount it is LpfFc, below 100 Hz and above 20000 Hz too, held only to the low-passes' stable
-// design, 1 Hz up to the float just under half the rate, where the output stays finite. On the
+// design, 0 Hz up to the float just under half the rate, where the output stays finite. On the
 // filter destination the LFO's law holds it to 100..20000 Hz.
 TEST(GuitarSynth, TheLiteCutoffIsLimitedOnlyOnTheFilterDestination) {
     const float highest = std::nextafter(0.5f * kRate, 0.0f);
     for (const int destination : {2, 1, 0}) {
         for (const auto& [fc, free] : {std::pair{50.0f, 50.0f}, {21000.0f, 21000.0f}, {22000.0f, 22000.0f},
-                                       {30000.0f, highest}, {-10.0f, 1.0f}, {800.0f, 800.0f}}) {
+                                       {30000.0f, highest}, {-10.0f, 0.0f}, {0.5f, 0.5f},
+                                       {0.0f, 0.0f}, {800.0f, 800.0f}}) {
             GuitarSynthLite lite(kBlock, kRate);
             lite.setLfoDestination(destination);
             lite.setLpfEnvAmount(0.0f);
@@ -801,31 +859,63 @@ TEST(GuitarSynth, ASlowLfoRateWithAFinitePeriodIsPassedOn) {
 
 // The full form's volume LFO depth reaches the voices as it comes, far past 0..1: its swing of
 // 1 - depth x (0..1) grows with the depth, so a depth of 4000 plays about twice as loud as one of
-// 2000. A depth past 1e30, whose swing times the voices would overflow their sum, or one that is no
-// number is refused: the voices keep 4000 and play as a twin that never got it, bit for bit. The
-// spread is 0, so the doubler adds no wet voices: their taps, placed at the first pick attack while
-// the doubler's base delays still rise, would comb the two runs apart.
-TEST(GuitarSynth, TheVolumeLfoDepthPassesOnAsItComesUpToTheLargestTheVoicesCarry) {
-    const auto play = [](float depth, float refused) {
+// 2000, and every finite depth is taken, the largest floats too. Only one that is no number is
+// refused: the voices keep 4000 and play as a twin that never got it, bit for bit. A depth that
+// overflows the output while it is set leaves nothing behind: set back, the synth plays finite
+// again. The spread is 0, so the doubler adds no wet voices: their taps, placed at the first pick
+// attack while the doubler's base delays still rise, would comb the two runs apart.
+TEST(GuitarSynth, TheVolumeLfoDepthPassesOnAsItComes) {
+    const auto play = [](float depth, float then) {
         GuitarSynth full(kBlock, kRate);
         full.setMix(1.0f, true);
         full.setSpread(0.0f, true);
         full.setVolumeLfoRate(3.0f);
         full.setVolumeLfoDepth(depth);
-        full.setVolumeLfoDepth(refused);
+        full.setVolumeLfoDepth(then);
         return runSine(full, 196.0, 300);
     };
     const std::vector<float> shallow = play(2000.0f, 2000.0f);
     const std::vector<float> deep = play(4000.0f, 4000.0f);
     const double ratio = std::sqrt(meanSquare(deep) / meanSquare(shallow));
     EXPECT_NEAR(ratio, 2.0, 0.05);
-    for (const float refused : {2e30f, -3e38f, std::numeric_limits<float>::infinity(),
+    for (const float refused : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                                 std::numeric_limits<float>::quiet_NaN()}) {
         EXPECT_EQ(play(4000.0f, refused), deep) << refused;
     }
-    const std::vector<float> deepest = play(1e30f, 1e30f);
-    for (float v : deepest) {
-        ASSERT_TRUE(std::isfinite(v));
+    for (const float taken : {2e30f, -3e38f}) {
+        EXPECT_NE(play(4000.0f, taken), deep) << taken;
+    }
+    for (const float deepest : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}) {
+        GuitarSynth full(kBlock, kRate);
+        full.setLpfQ(10.0f);
+        full.setVolumeLfoDepth(deepest);
+        runSine(full, 196.0, 400);
+        full.setVolumeLfoDepth(0.0f);
+        runSine(full, 196.0, 400);
+        for (float v : runSine(full, 196.0, 200)) {
+            ASSERT_TRUE(std::isfinite(v)) << deepest;
+        }
+    }
+    // The lite form's one depth likewise, on its volume destination: taken, it swings the output
+    // while set, and set back leaves it finite.
+    const auto playLite = [](float depth, float then, std::vector<float>& after) {
+        GuitarSynthLite lite(kBlock, kRate);
+        lite.setSpread(0.0f, true);
+        lite.setLfoRate(3.0f);
+        lite.setLfoDepth(depth);
+        lite.setLfoDepth(then);
+        const std::vector<float> during = runSine(lite, 196.0, 300);
+        lite.setLfoDepth(0.0f);
+        runSine(lite, 196.0, 300);
+        after = runSine(lite, 196.0, 200);
+        return during;
+    };
+    std::vector<float> after;
+    const std::vector<float> liteDeep = playLite(4000.0f, 4000.0f, after);
+    EXPECT_EQ(playLite(4000.0f, std::numeric_limits<float>::quiet_NaN(), after), liteDeep);
+    for (const float taken : {2e30f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}) {
+        EXPECT_NE(playLite(4000.0f, taken, after), liteDeep) << taken;
+        EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](float v) { return std::isfinite(v); })) << taken;
     }
 }
 
@@ -1159,7 +1249,8 @@ TEST(GuitarSynth, StartsQuietAndStaysBoundedUnderHostileSettings) {
 }
 
 // The freeze glissando: "t20" of the knob, times 0.985, plus 0.015 s, on every active voice (0.015 s
-// at 0 and 1 s at 1; the full form starts at 0.5); the pitch wheel glides with 0.032 s at the block
+// at 0 and 1 s at 1; the full form starts at 0.5), below the knob's 0 too, held only at 0 (a knob
+// of -2), where the glide's pole would pass 1; the pitch wheel glides with 0.032 s at the block
 // rate.
 TEST(GuitarSynth, TheGlissandoAndThePitchWheelGlideTakeTheirTimes) {
     const auto weight = [](float seconds) {
@@ -1176,7 +1267,8 @@ TEST(GuitarSynth, TheGlissandoAndThePitchWheelGlideTakeTheirTimes) {
     GuitarSynth full(kBlock, kRate);
     GuitarSynthLite lite(kBlock, kRate);
     for (const auto& [knob, seconds] :
-         {std::pair{0.0f, 0.015f}, {1.0f, 1.0f}, {0.5f, 0.985f * t20.calc(0.5f) + 0.015f}}) {
+         {std::pair{0.0f, 0.015f}, {1.0f, 1.0f}, {0.5f, 0.985f * t20.calc(0.5f) + 0.015f},
+          {-0.005f, 0.985f * t20.calc(-0.005f) + 0.015f}, {-2.0f, 0.0f}}) {
         full.setSynthFreezeGlissando(knob);
         lite.setSynthFreezeGlissando(knob);
         for (const int voice : {0, 20, 36}) {
@@ -1187,6 +1279,11 @@ TEST(GuitarSynth, TheGlissandoAndThePitchWheelGlideTakeTheirTimes) {
             EXPECT_NE(full.getEngine().getVoice(3).getGlideWeight(), weight(seconds * 1.01f));
         }
     }
+    // The rows reach under 15 ms, down to 0, where the glide jumps.
+    EXPECT_LT(0.985f * t20.calc(-0.005f) + 0.015f, 0.015f);
+    EXPECT_GT(0.985f * t20.calc(-0.005f) + 0.015f, 0.0f);
+    EXPECT_LE(0.985f * t20.calc(-2.0f) + 0.015f, 0.0f);
+    EXPECT_EQ(weight(0.0f), 1.0f);
     const float blockRate = kRate / static_cast<float>(kBlock);
     const auto wheel = [&](float seconds) { return SmoothedValue(TimeConstantSec{seconds}, blockRate).getInputWeight(); };
     for (const GuitarSynthEngine* engine : {&full.getEngine(), &lite.getEngine()}) {

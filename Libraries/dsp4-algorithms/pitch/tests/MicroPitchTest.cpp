@@ -486,9 +486,9 @@ std::vector<float> feedbackOutput(float amount) {
     return outL;
 }
 
-// The feedback is at most 0.95; below it is taken as it comes down to -1, where it is held (past -1
-// each path's loop would grow without bound).
-TEST(MicroPitch, TheFeedbackIsAtMostNinetyFiveHundredthsAndHeldAtMinusOne) {
+// The feedback is at most 0.95; below it is taken as it comes down to just above -1, where it is
+// held (from -1 on each path's loop would keep all it is fed and grow without bound).
+TEST(MicroPitch, TheFeedbackIsAtMostNinetyFiveHundredthsAndHeldJustAboveMinusOne) {
     struct Case {
         float amount;
         float actsAs;
@@ -499,7 +499,8 @@ TEST(MicroPitch, TheFeedbackIsAtMostNinetyFiveHundredthsAndHeldAtMinusOne) {
         {0.9f, 0.95f, false},    // under it, taken
         {-0.5f, 0.0f, false},    // a negative feedback is taken
         {-0.97f, -0.95f, false}, // past -0.95, still taken
-        {-1.5f, -1.0f, true},    // held at -1
+        {-1.5f, -0.99999994f, true}, // held just above -1
+        {-1.0f, -0.99999994f, true}, // -1 itself too
     };
     for (const Case& c : cases) {
         const std::vector<float> out = feedbackOutput(c.amount);

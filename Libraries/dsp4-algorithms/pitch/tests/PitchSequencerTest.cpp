@@ -918,6 +918,30 @@ TEST(PitchSequencer, TheGlideTimesFollowTheStepTimeAndTheGlideKnob) {
     EXPECT_NEAR(seq.getRatioGlideSec(), 0.2, 5e-7);
 }
 
+// A step time far past the control's 3 s reaches the step length as it comes, up to the int range
+// the length is truncated into each sample: 3e4 s (1.3e9 samples) as it comes, 1e6 s held at the
+// largest float under 2^31, either sign; held there, the sequencer runs on.
+TEST(PitchSequencer, AStepTimeFarPastItsRangeIsTakenUpToTheIntRange) {
+    const float longest = 2147483520.0f;
+    for (const auto& [seconds, samples] : {std::pair{30000.0f, std::trunc(30000.0f * kRate)},
+                                           {-30000.0f, -std::trunc(30000.0f * kRate)},
+                                           {1e6f, longest}, {-1e6f, -longest}}) {
+        PitchSequencer seq = plainSequencer(0.05f, 4);
+        seq.setSyncTime(seconds, true);
+        EXPECT_EQ(seq.getStepLengthTarget(), samples) << seconds;
+        EXPECT_EQ(seq.getStepLength(), samples) << seconds;
+        float l = 0.0f;
+        float r = 0.0f;
+        for (int n = 0; n < 2000; ++n) {
+            const float x = sine(n, 220.0);
+            seq.process(x, x, l, r);
+            ASSERT_TRUE(std::isfinite(l) && std::isfinite(r)) << seconds;
+        }
+        EXPECT_LE(seq.getStepLength(), longest) << seconds;
+        EXPECT_GE(seq.getStepLength(), -longest) << seconds;
+    }
+}
+
 TEST(PitchSequencer, AGlidePastItsRangeIsTaken) {
     const auto run = [](float glide) {
         PitchSequencer seq = plainSequencer(0.05f, 4);

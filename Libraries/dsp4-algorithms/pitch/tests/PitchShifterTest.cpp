@@ -1344,9 +1344,16 @@ TEST(DiatonicPitchShifter, TheHighTrimAndTheFeedbackGainFollowTheirLaws) {
             EXPECT_EQ(shifter.getTrim(section).getInputWeight(), expected.getInputWeight()) << position;
         }
     }
-    for (const float amount : {0.0f, 0.4f, 1.0f}) {
+    for (const float amount : {0.0f, 0.4f, 1.0f, 1.99f, -1.99f}) {
         shifter.setFeedback(amount);
         EXPECT_EQ(shifter.getFeedbackGain(), 0.5f * amount) << amount;
+    }
+    // From a loop gain of 1 on (an amount of +-2) the loop would keep all it is fed: the gain is held
+    // at the largest float under 1 either way.
+    const float largest = std::nextafter(1.0f, 0.0f);
+    for (const auto& [amount, gain] : {std::pair{2.0f, largest}, {5.0f, largest}, {-2.0f, -largest}, {-1e30f, -largest}}) {
+        shifter.setFeedback(amount);
+        EXPECT_EQ(shifter.getFeedbackGain(), gain) << amount;
     }
 }
 

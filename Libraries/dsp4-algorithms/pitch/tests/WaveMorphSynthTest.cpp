@@ -991,25 +991,47 @@ TEST(WaveMorphSynth, AnyFiniteLfoRateAndDepthKeepTheSoundFinite) {
     }
 }
 
-// The LFO depth reaches every band as it comes, far past 0..1 too; only a depth past 1e30, whose
-// volume swing times the bands would overflow their sum, or one that is no number keeps the last.
+// The LFO depth reaches every band as it comes, far past 0..1 too; only a depth past 2e35, whose
+// volume swing times the bands would overflow the low-passes, or one that is no number keeps the
+// last.
 TEST(WaveMorphSynth, TheLfoDepthPassesOnAsItComesUpToTheLargestTheBandsCarry) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     WaveMorphSynth synth(kBlock, kRate);
     synth.setLfoDestination(4);
-    for (const auto& [depth, held] : {std::pair{0.7f, 0.7f}, {-3.0f, -3.0f}, {5e29f, 5e29f}, {3e38f, 5e29f},
-                                      {-1e30f, -1e30f}, {-2e30f, -1e30f}, {1e30f, 1e30f}, {inf, 1e30f},
-                                      {nan, 1e30f}, {-inf, 1e30f}}) {
+    for (const auto& [depth, held] : {std::pair{0.7f, 0.7f}, {-3.0f, -3.0f}, {5e34f, 5e34f}, {3e38f, 5e34f},
+                                      {-2e35f, -2e35f}, {-1e36f, -2e35f}, {2e35f, 2e35f}, {inf, 2e35f},
+                                      {nan, 2e35f}, {-inf, 2e35f}}) {
         synth.setLfoDepth(depth);
         for (const int band : {0, 17, WaveMorphSynthEngine::kBands - 1}) {
             EXPECT_EQ(synth.getEngine().getBand(band).getLfoDepth(), held) << depth << " band " << band;
         }
     }
-    // The deepest taken still leaves the sound finite.
-    const std::vector<float> out = runSine(synth, 220.0, 50);
-    for (float v : out) {
-        ASSERT_TRUE(std::isfinite(v));
+    // The deepest taken leaves the sound finite where the low-passes overflow soonest: a full-scale
+    // 515.2 Hz partial, Q 10 and the cutoff on it (from 7e35 there), every shape; and finite
+    // again once set back.
+    for (const float deepest : {2e35f, -2e35f}) {
+        for (int shape = 0; shape <= 5; ++shape) {
+            WaveMorphSynth deep(kBlock, kRate);
+            deep.setLpfQ(10.0f);
+            deep.setLpfFc(515.2f);
+            deep.setAttack(1.0f);
+            deep.setLfoDestination(4);
+            deep.setLfoShape(shape);
+            std::vector<float> in(kBlock), outL(kBlock), outR(kBlock);
+            bool finite = true;
+            for (int b = 0; b < 900; ++b) {
+                deep.setLfoDepth(b < 100 || b >= 500 ? 0.0f : deepest);
+                for (int i = 0; i < kBlock; ++i) {
+                    in[i] = tone_analysis::sine(b * kBlock + i, 515.2, 1.0);
+                }
+                deep.process(in.data(), in.data(), outL.data(), outR.data());
+                for (int i = 0; i < kBlock; ++i) {
+                    finite = finite && std::isfinite(outL[i]) && std::isfinite(outR[i]);
+                }
+            }
+            EXPECT_TRUE(finite) << deepest << " shape " << shape;
+        }
     }
 }
 
