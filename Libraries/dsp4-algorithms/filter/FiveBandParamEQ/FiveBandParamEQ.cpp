@@ -71,12 +71,19 @@ void FiveBandParamEQ::setType(int band, int type) {
     slots[static_cast<std::size_t>(2 * band + 1)].setType(type);
 }
 
+// An infinite frequency or Q is refused and the last one kept: its smoother would hold the
+// infinity for good (a one-pole step from an infinite state never comes back), so the band would
+// stay at its top or bottom frequency, or at its infinite Q, whatever came after. Every finite
+// value is taken as it comes (a NaN as 0).
 void FiveBandParamEQ::setFrequency(int band, float hz, bool immediate) {
+    if (std::isinf(hz)) {
+        return;
+    }
     bands[static_cast<std::size_t>(band)].frequency.setTarget(finiteOrZero(hz), immediate);
 }
 
 void FiveBandParamEQ::setQ(int band, float q, bool immediate) {
-    if (!isCut(left(band).getType())) {
+    if (!isCut(left(band).getType()) && !std::isinf(q)) {
         bands[static_cast<std::size_t>(band)].q.setTarget(finiteOrZero(q), immediate);
     }
 }

@@ -16,6 +16,8 @@
 // its Q to 0.7 when it was not a cut), and while it is a cut a gain is taken as 0 dB and a Q is
 // dropped. The getters report the targets the setters left, and the left channel's band settings.
 // A NaN value acts as 0: it would stay in its smoother, and so in the band's design, for good.
+// An infinite frequency or Q is refused and the last one kept (its smoother would hold it for
+// good, the band deaf to every later one).
 // A level whose gain is no finite float is refused (an infinite level would make every later
 // output infinite or not a number), and so is a band gain past +-600 dB (the last one kept: past
 // about 750 dB the shelves' and the bell's designs are no numbers). Nothing else is limited here.

@@ -101,5 +101,8 @@ private:
     // The selected filter's single-sample step (processSample's); the block forms select the same
     // filter by the type.
     float (FiveBandParamEQBand::*typeStep)(float) = &FiveBandParamEQBand::highCutStep;
-    std::vector<float> wet; // the selected filter's output over a block, before the crossfade
+    // The selected filter's output over a block, before the crossfade. Held beside the band's own
+    // state so that a block runs filter by filter rather than sample by sample (the same bits at
+    // under a fifth of the instructions); no setter reads or writes it.
+    std::vector<float> wet;
 };

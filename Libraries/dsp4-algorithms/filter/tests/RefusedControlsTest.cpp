@@ -97,6 +97,47 @@ std::vector<Case> cases() {
                     }
                 }
             }),
+        // An infinite band frequency or Q, refused with and without the flag on a low cut, both
+        // shelves, a bell and a high cut (the cut bands take no Q in any case).
+        stereoCase<FiveBandParamEQ>(
+            "FiveBandParamEQ band frequencies and Qs",
+            [](FiveBandParamEQ& eq) {
+                eq.setFilter1Type(0);
+                eq.setFilter2Type(1);
+                eq.setFilter3Type(2);
+                eq.setFilter4Type(3);
+                eq.setFilter5Type(4);
+                eq.setFilter1Frequency(120.0f, true);
+                eq.setFilter2Frequency(300.0f, true);
+                eq.setFilter3Frequency(1500.0f, true);
+                eq.setFilter4Frequency(5000.0f, true);
+                eq.setFilter5Frequency(9000.0f, true);
+                eq.setFilter2Q(2.0f, true);
+                eq.setFilter3Q(3.0f, true);
+                eq.setFilter4Q(0.5f, true);
+                eq.setFilter2GainDB(5.0f, true);
+                eq.setFilter3GainDB(-7.0f, true);
+                eq.setFilter4GainDB(4.0f, true);
+                eq.setFilter1Bypass(false, true);
+                eq.setFilter2Bypass(false, true);
+                eq.setFilter3Bypass(false, true);
+                eq.setFilter4Bypass(false, true);
+                eq.setFilter5Bypass(false, true);
+            },
+            [](FiveBandParamEQ& eq) {
+                for (float v : {kInf, -kInf}) {
+                    for (bool immediate : {true, false}) {
+                        eq.setFilter1Frequency(v, immediate);
+                        eq.setFilter2Frequency(v, immediate);
+                        eq.setFilter3Frequency(v, immediate);
+                        eq.setFilter4Frequency(v, immediate);
+                        eq.setFilter5Frequency(v, immediate);
+                        eq.setFilter2Q(v, immediate);
+                        eq.setFilter3Q(v, immediate);
+                        eq.setFilter4Q(v, immediate);
+                    }
+                }
+            }),
         stereoCase<NotchFilter>(
             "NotchFilter cut and centre",
             [](NotchFilter& notch) {
