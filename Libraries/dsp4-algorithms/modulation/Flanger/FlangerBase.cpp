@@ -44,7 +44,8 @@ void FlangerBase::process(const float* inL, const float* inR, float* outL, float
 // largest gain is the gain's size itself: at +-1 it is lossless at one frequency (at +1 at 0 Hz;
 // at -1 where both taps come back inverted), and a steady input there climbs without end. The hold
 // is the largest float under 1, 1 - 2^-24, the largest size at which the loop still loses
-// something every pass (its half, 0.5 - 2^-25, is a float as well). The units' knobs give 0.02..0.85.
+// something every pass (its half, 0.5 - 2^-25, is a float as well). The units' knobs, 0..1, give
+// 0.02..0.85.
 float FlangerBase::heldFeedback(float gain) {
     constexpr float kLargestUnderOne = 1.0f - 0x1p-24f;
     const float size = std::fabs(gain);
