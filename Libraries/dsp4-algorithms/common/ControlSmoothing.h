@@ -16,22 +16,16 @@ inline float guardedControl(float value, float low, float high) {
     return std::min(std::max(value, low), high);
 }
 
-// A rate as an oscillator can run it: the oscillators limit a rate above half the sample rate
-// themselves, and one below minus half the sample rate would step their phase by more than a turn
-// a sample, which they cannot wrap. For the setters that take a rate unlimited.
-inline float oscillatorRateHz(float hz, float sampleRate) {
-    return std::max(hz, -0.5f * sampleRate);
-}
-
-// A rate as a quadrature oscillator (LfoQuad) runs it in its sine mode, the one the tremolos use
-// (its main sine, the sine that bends that one's phase and the second sine): each sine steps its
-// phase by 2 pi rate / sampleRate a sample and wraps it once, which keeps it in range for any step
-// down to a whole turn backwards, a rate of minus the sample rate, where the wave is still the sine
-// (its value that of its alias). Past that one wrap no longer brings the phase back: it drifts
-// further out every sample and the waves leave their range for good (run backwards at 1.00001
-// times the sample rate, the wave reaches about 1.5e4 within 400,000 samples and 2e10 within 1e8;
-// at 1.5 times, 2e28), and the gains they set with them. A rate below minus the sample rate runs
-// there; nothing above it is touched. For the setters that take a rate unlimited.
+// A rate as a quadrature oscillator (LfoQuad) runs it in its sine mode, the one the tremolos and
+// the four-stage phaser use (its main sine, the sine that bends that one's phase and the second
+// sine): each sine steps its phase by 2 pi rate / sampleRate a sample and wraps it once, which
+// keeps it in range for any step down to a whole turn backwards, a rate of minus the sample rate,
+// where the wave is still the sine (its value that of its alias). Past that one wrap no longer
+// brings the phase back: it drifts further out every sample and the waves leave their range for
+// good (run backwards at 1.00001 times the sample rate, the wave reaches about 1.5e4 within 400,000
+// samples and 2e10 within 1e8; at 1.5 times, 2e28), and the gains and sweeps they set with them. A
+// rate below minus the sample rate runs there; nothing above it is touched. For the setters that
+// take a rate unlimited.
 inline float quadSineRateHz(float hz, float sampleRate) {
     return std::max(hz, -sampleRate);
 }

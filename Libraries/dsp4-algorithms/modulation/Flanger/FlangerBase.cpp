@@ -35,17 +35,21 @@ void FlangerBase::process(const float* inL, const float* inR, float* outL, float
     runLine(rateHz, phaseDeg, wet, inL, inR, outL, outR);
 }
 
-// The line feeds back half the gain times the sum of its two taps, so a gain between 1 and 2 in size
-// brings each pass through the line back louder and the output grows without bound: such a gain is
-// held at +-1, a mend of that runaway. It is held on the gliding gain, so that a glide towards a
-// target past 2 does not run away on its way there. A gain past 2 in size goes on as it is: half of
-// it is beyond the line's range, which takes it as no feedback and reports it. The taps are all-pass
-// reads, whole at every frequency, so the hold at +-1 sits on the fault point itself: there the loop
-// is lossless at one frequency (at +1 at 0 Hz; at -1 where both taps come back inverted), and just
-// past it that frequency grows.
+// The line feeds back half the gain times the sum of its two taps, so a gain of 1 to 2 in size
+// brings each pass through the line back no quieter, and the output grows without bound: such a
+// gain is held just inside 1 in size, a mend of that runaway. It is held on the gliding gain, so
+// that a glide towards a target past 2 does not run away on its way there. A gain past 2 in size
+// goes on as it is: half of it is beyond the line's range, which takes it as no feedback and
+// reports it. The taps are all-pass reads of gain 1, whole at every frequency, so the loop's
+// largest gain is the gain's size itself: at +-1 it is lossless at one frequency (at +1 at 0 Hz;
+// at -1 where both taps come back inverted), and a steady input there climbs without end. The hold
+// is the largest float under 1, 1 - 2^-24, the largest size at which the loop still loses
+// something every pass (its half, 0.5 - 2^-25, is a float as well). The units' knobs, 0..1, give
+// 0.02..0.85.
 float FlangerBase::heldFeedback(float gain) {
+    constexpr float kLargestUnderOne = 1.0f - 0x1p-24f;
     const float size = std::fabs(gain);
-    return size > 1.0f && size <= 2.0f ? std::copysign(1.0f, gain) : gain;
+    return size >= 1.0f && size <= 2.0f ? std::copysign(kLargestUnderOne, gain) : gain;
 }
 
 void FlangerBase::reset() {
@@ -66,7 +70,7 @@ void FlangerBase::setDepth(float knob, bool immediate) {
 }
 
 // The knob is taken as it comes (a NaN as 0), and its gain is the target unclamped; the block
-// holds a gain between 1 and 2 in size (a knob of about 1.18..2.39 or -2.43..-1.23) at +-1 (see
+// holds a gain of 1 to 2 in size (a knob of about 1.18..2.39 or -2.43..-1.23) just inside +-1 (see
 // heldFeedback). Only an infinite knob keeps the last target: an infinity would stay in the
 // smoother for good and make its glide no number.
 void FlangerBase::setFdbkLvl(float knob, bool immediate) {

@@ -12,10 +12,11 @@
 // 0.02 + 0.83 x knob, right oscillator phase x 360 degrees, wet level through the "t30r"
 // taper; the rate in Hz (the units give 0.08..10). A NaN control is taken as 0; the controls
 // then go on as they come (a tap past the line reads at its end, which the line reports). A
-// feedback gain between 1 and 2 in size, with which the loop would grow without bound, is held at
-// +-1; past 2 half the gain is beyond the line's range, and the line takes it as no feedback and
-// reports it. The controls glide once per block (the rate with a 20 Hz cutoff, the others 5 Hz)
-// unless set immediately; the tap delays follow the oscillators through 100 Hz smoothers.
+// feedback gain of 1 to 2 in size, with which the loop would grow without bound, is held at the
+// largest float under 1 in size; past 2 half the gain is beyond the line's range, and the line
+// takes it as no feedback and reports it. The controls glide once per block (the rate with a
+// 20 Hz cutoff, the others 5 Hz) unless set immediately; the tap delays follow the oscillators
+// through 100 Hz smoothers.
 //
 // Built for one block size and sample rate; one owner thread; process allocates and locks
 // nothing, and logs only the line's records: a tap past its end, and a feedback past its range.

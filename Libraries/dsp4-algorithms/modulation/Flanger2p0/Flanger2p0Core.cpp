@@ -55,6 +55,32 @@ struct ShelfStep {
     float w2 = 0.0f;
 };
 
+// The largest feedback size at which the loop through the line still loses something at every
+// frequency. The loop's gain is the feedback times the shelf times the line's linear read, which is
+// whole at a whole-sample delay and never more; the shelf (a cut at 200 Hz) rises from its -10 dB
+// to its largest gain at half the sample rate (so at every rate from 22.05 to 192 kHz, its float
+// response read on a fine grid), where z = -1 and its float coefficients give
+// |b0 - b1 + b2| / |1 - a1 + a2| (1 + 6.3e-8 at 44.1 kHz, 1 + 1.6e-8 at 48 kHz, 1 - 4.6e-8 at
+// 88.2 kHz). The hold is the largest float whose product with that gain stays below 1 (0.99999988
+// at 44.1 kHz, 0.99999994 at 48 kHz, 1 at 88.2 kHz): at a feedback of 1 itself the loop's largest
+// gain already passes 1 at most rates, and a steady tone at half the sample rate, at a
+// whole-sample delay, would climb without end. The block's gliding feedback settles on the hold or
+// a float step inside it, never outside.
+float loopFeedbackHold(const BqLowShelf& shelf) {
+    float c[BiQuad::kNumCoefficients];
+    shelf.getCoefficients(c); // a1, a2, b2, b1, b0
+    const double a1 = c[0], a2 = c[1], b2 = c[2], b1 = c[3], b0 = c[4];
+    const double top = std::fabs(b0 - b1 + b2) / std::fabs(1.0 - a1 + a2);
+    float hold = std::min(1.0f, static_cast<float>(1.0 / top));
+    while (static_cast<double>(hold) * top >= 1.0) {
+        hold = std::nextafter(hold, 0.0f);
+    }
+    while (hold < 1.0f && static_cast<double>(std::nextafter(hold, 2.0f)) * top < 1.0) {
+        hold = std::nextafter(hold, 2.0f);
+    }
+    return hold;
+}
+
 } // namespace
 
 template <int C>
@@ -142,15 +168,13 @@ template <int C> void Flanger2p0Core<C>::setDepth(float knob, bool immediate) {
     setFiniteTarget(depth, depthTaper.calc(finiteOrZero(knob)), immediate);
 }
 
-// The knob is taken as it comes (a NaN as 0). The shelf in the loop passes the top at unity, so
-// past a gain of +-1 (a knob beyond about +-1.43) the loop through the line grows without bound:
-// the gain 0.7 x knob is held at +-1 there, a mend of that runaway. The hold sits on the fault
-// point to within the shelf's rounding: with its float coefficients the shelf passes half the
-// sample rate at 1 + 6.3e-8 (44.1 kHz; 1 + 1.6e-8 at 48 kHz), and the line's linear read is whole
-// there at a whole-sample delay, so a loop at +-1 would take some 1.1e7 trips round the line to
-// double, over an hour and a half even at the shortest delay of 23 samples.
+// The knob is taken as it comes (a NaN as 0). The units give 0..1, a gain of 0..0.7; past a knob
+// of about +-1.43 the gain 0.7 x knob would carry the loop through the line past unity, and it
+// would grow without bound: the gain is held there at the largest size with which the loop still
+// loses at every frequency (see loopFeedbackHold), a mend of that runaway.
 template <int C> void Flanger2p0Core<C>::setFeedback(float knob, bool immediate) {
-    feedback.setTarget(std::clamp(0.7f * finiteOrZero(knob), -1.0f, 1.0f), immediate);
+    const float hold = loopFeedbackHold(shelves[0]);
+    feedback.setTarget(std::clamp(0.7f * finiteOrZero(knob), -hold, hold), immediate);
 }
 
 template <int C> void Flanger2p0Core<C>::setManual(float knob, bool) {

@@ -19,7 +19,8 @@
 // Controls: rate 0.1..12 Hz, depth and manual ("t40") knobs 0..1, phase and mix, taken as they
 // come (NaN as 0 and a target that is not finite ignored: either would stay in its smoother for
 // good and leave the sweep or the output no number); the feedback too, its gain
-// 0.7 x knob held at +-1 (past it the loop grows without bound); rate, depth, manual and phase glide per sample (0.35 s,
+// 0.7 x knob held just inside +-1, where the loop's largest gain reaches 1 (past it the loop grows
+// without bound); rate, depth, manual and phase glide per sample (0.35 s,
 // 0.15 s), feedback and the mix gains once per block; the manual setter always glides. Built for
 // one block size and sample rate; one owner thread; processing allocates, locks and logs nothing.
 // The setters read their flag the way the other algorithms do, not the other way round: true (the

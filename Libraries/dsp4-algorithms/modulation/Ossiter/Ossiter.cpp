@@ -98,19 +98,23 @@ void Ossiter::setDepth(float knob, bool immediate) {
 
 // The amount is taken as given (a negative knob feeds back in phase), but held where the loop
 // reaches unity either way. The hold is a mend: the feedback law, -0.7 x the knob unclamped, lets a
-// knob past 1/0.7 carry the feedback past 1, and the filtered taps return to the line at the
-// feedback times their sum over two, so the output would then grow without bound. Held at 1 in
-// size the loop no longer grows by itself; at +1 (a knob at or below -1/0.7, feeding back in phase)
-// its gain at DC is unity, and a steady input still builds up without bound (linearly, a step each
-// trip round the loop). Inverted, the loop stays just under unity at -1: the taps' low-passes take a
-// little off at the frequency where the delay turns the inverted taps back in phase, so the runaway
-// begins a hair past -1, how far depending on the taps and the tone: measured from about -1.0035
-// with the taps at 3.2 ms (back in phase near 156 Hz) and the tone swept at 0.67 Hz; by the
-// one-pole's gain, from about -1.0002 with the tone standing at its top cutoff of 7700 Hz, and from
-// about -1.000001 with the taps standing near the line's 51 ms end (near 10 Hz) under that cutoff.
-// The hold at -1 is that small margin inside it.
+// knob past 1/0.7 carry the feedback past 1 in size (the units' knob, 0..1, gives 0..-0.7), and the
+// filtered taps return to the line at the feedback times their sum over two, so the output would
+// then grow without bound. In phase (a knob at or below -1/0.7) the loop's largest gain is at DC,
+// where the all-pass taps and their low-passes (whose weights sum to 1) pass a steady input whole:
+// at +1 the loop is lossless there and a steady input builds up without bound (linearly, a step
+// each trip round the loop). The hold there is the largest float under 1, 1 - 2^-24, the largest
+// feedback at which that gain stays below 1 (the low-passes' weights sum to exactly 1 as floats, so
+// their DC gain is 1 and the loop's is the feedback itself). Inverted, the loop stays just under unity at -1:
+// the taps' low-passes take a little off at the frequency where the delay turns the inverted taps
+// back in phase, so the runaway begins a hair past -1, how far depending on the taps and the tone:
+// measured from about -1.0035 with the taps at 3.2 ms (back in phase near 156 Hz) and the tone
+// swept at 0.67 Hz; by the one-pole's gain, from about -1.0002 with the tone standing at its top
+// cutoff of 7700 Hz, and from about -1.000001 with the taps standing near the line's 51 ms end
+// (near 10 Hz) under that cutoff. The hold at -1 is that small margin inside it.
 void Ossiter::setFdbkLvl(float knob, bool immediate) {
-    feedback.setTarget(std::clamp(-0.7f * finiteOrZero(knob), -1.0f, 1.0f), immediate);
+    constexpr float kLargestUnderOne = 1.0f - 0x1p-24f;
+    feedback.setTarget(std::clamp(-0.7f * finiteOrZero(knob), -1.0f, kLargestUnderOne), immediate);
 }
 
 void Ossiter::setLRPhase(float knob, bool immediate) {

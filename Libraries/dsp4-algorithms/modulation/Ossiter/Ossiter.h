@@ -17,8 +17,8 @@
 // set immediately; depth (sweep 0..1.5 ms), feedback (0..-0.7), left/right phase (0..90 degrees)
 // and wet ("t30") 0..1 on the unit, gliding once per block. A NaN control is taken as 0; the
 // controls are scaled as given past those ranges (an infinity is ignored), except that the
-// feedback is held at +-1, where the loop would reach unity (a mend of a loop that would otherwise
-// grow without bound). A sweep deeper than the line runs as given; the line holds each tap past
+// feedback is held at -1 and just under +1, where the loop would reach unity (a mend of a loop
+// that would otherwise grow without bound). A sweep deeper than the line runs as given; the line holds each tap past
 // its 51 ms at its end (and records each such tap). Built for one block size and sample rate; one
 // owner thread; process allocates and locks nothing, and logs nothing while the taps stay within
 // the line.

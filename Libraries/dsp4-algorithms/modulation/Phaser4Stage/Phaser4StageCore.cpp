@@ -90,10 +90,13 @@ void Phaser4StageCore::setDepth(float value) {
 }
 
 void Phaser4StageCore::setRate(float hz) {
-    // The oscillators run a rate below minus half the sample rate at that floor: past it their phases
-    // would step by more than a turn a sample, which they cannot wrap, and the sweep would leave its
-    // range. The rate kept (and read back) is the one given.
-    lfo.setFreq(modulation::oscillatorRateHz(hz, sampleRate));
+    // The oscillator runs in its sine mode (mode 0: the main sine, the sine that bends its phase and
+    // the second sine; the triangle it also steps is not heard), whose single wrap a sample keeps each
+    // phase in range for any step down to a whole turn backwards, a rate of minus the sample rate. Past
+    // that the phases drift out for good and the sweep with them, so a rate below minus the sample
+    // rate runs there (see quadSineRateHz); a rate down to it is run as it comes. The rate kept (and
+    // read back) is the one given.
+    lfo.setFreq(modulation::quadSineRateHz(hz, sampleRate));
     rate = hz;
 }
 

@@ -290,8 +290,9 @@ TEST(Flanger2p0, TheBuiltSweepTheFeedbackAndTheLoopShelf) {
         // leave it within 7e-5 of the law.
         EXPECT_NEAR(out.back(), 1.0 + g / (1.0 - g * c.feedback), 1e-4) << c.feedback;
     }
-    // Past a knob of about +-1.43 the gain 0.7 x knob is held at +-1: beyond it the loop, whose shelf
-    // passes the top at unity, would grow without bound.
+    // Past a knob of about +-1.43 the gain 0.7 x knob is held just inside +-1 (to within the float
+    // steps the rows below check): beyond it the loop, whose shelf passes the top at unity, would
+    // grow without bound.
     for (const auto& [knob, gain] : {std::pair{1.4f, 0.98f}, std::pair{2.0f, 1.0f}, std::pair{-2.0f, -1.0f},
                                      std::pair{-1.4f, -0.98f}}) {
         Flanger2p0Mono flanger(kBlock, kRate);
@@ -336,6 +337,41 @@ TEST(Flanger2p0, TheBuiltSweepTheFeedbackAndTheLoopShelf) {
             w1 = w;
         }
         ASSERT_EQ(echo[k], h) << k;
+    }
+}
+
+// The feedback hold sits where the loop's largest gain reaches 1: the shelf's float coefficients
+// pass half the sample rate at a gain a hair from 1 (1 + 6.3e-8 at 44.1 kHz, 1 + 1.6e-8 at 48 kHz,
+// 1 - 4.6e-8 at 88.2 kHz), and the held gain is the largest float whose product with it stays below
+// 1 (never above 1). A knob far past its range, either way, is held there; the block's gliding
+// feedback arrives no further out; the knob's own range is untouched (knob 1: 0.7).
+TEST(Flanger2p0, TheFeedbackIsHeldWhereTheLoopsLargestGainReachesOne) {
+    const struct {
+        float rate;
+        float hold;
+    } cases[] = {{44100.0f, 0.99999988f}, {48000.0f, 0.99999994f}, {88200.0f, 1.0f}, {96000.0f, 0.99999994f}};
+    for (const auto& c : cases) {
+        const BqLowShelf shelf(-10.0f, 200.0f, 0.8f, c.rate);
+        float k[BiQuad::kNumCoefficients];
+        shelf.getCoefficients(k); // a1, a2, b2, b1, b0
+        const double top = std::fabs(double{k[4]} - k[3] + k[2]) / std::fabs(1.0 - k[0] + k[1]);
+        EXPECT_LT(static_cast<double>(c.hold) * top, 1.0) << c.rate;
+        if (c.hold < 1.0f) {
+            EXPECT_GE(static_cast<double>(std::nextafter(c.hold, 2.0f)) * top, 1.0) << c.rate;
+        }
+        for (const float knob : {2.0f, -2.0f, 1e9f, -1e9f}) {
+            Flanger2p0Mono flanger(kBlock, c.rate);
+            flanger.setFeedback(knob, false);
+            EXPECT_EQ(flanger.getSmoother(4).getTarget(), std::copysign(c.hold, knob)) << c.rate << " " << knob;
+            std::vector<float> in(kBlock, 0.0f), out(kBlock);
+            for (int b = 0; b < 2000; ++b) {
+                flanger.process(in.data(), out.data());
+            }
+            EXPECT_LE(std::fabs(flanger.getSmoother(4).getCurrent()), c.hold) << c.rate << " " << knob;
+        }
+        Flanger2p0Mono flanger(kBlock, c.rate);
+        flanger.setFeedback(1.0f, false);
+        EXPECT_EQ(flanger.getSmoother(4).getTarget(), 0.7f) << c.rate;
     }
 }
 

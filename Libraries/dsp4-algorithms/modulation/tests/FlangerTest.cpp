@@ -173,6 +173,28 @@ TEST(Flanger, AGlideToAGainPastTwoIsHeldOnItsWayAndThenFeedsNothingBack) {
     }
 }
 
+// A gain of 1 to 2 in size is held at the largest float under 1, 1 - 2^-24 (half of it, on each
+// tap, a float too), where the loop, whose all-pass taps pass every frequency whole, still loses
+// something each pass; at 1 itself it would be lossless at 0 Hz and a steady input would climb
+// without end. A flanger whose knob 1.5 gives 1.265 plays sample for sample as one whose knob
+// gives 1 - 2^-24 itself, with a steady input under a swept echo; a gain of exactly 1 is held too.
+TEST(Flanger, AGainOfOneToTwoIsHeldAtTheLargestFloatUnderOne) {
+    constexpr float kHeld = 1.0f - 0x1p-24f;
+    constexpr float kHeldKnob = 1.18072283f; // 0.02 + 0.83 x knob is kHeld
+    for (Wave wave : {Wave::sine, Wave::triangle}) {
+        for (const float knob : {1.5f, (1.0f - 0.02f) / 0.83f}) {
+            auto held = makeFlanger(wave);
+            auto twin = makeFlanger(wave);
+            setAll(*held, 1.0f, 0.5f, knob, 0.25f, 1.0f);
+            setAll(*twin, 1.0f, 0.5f, kHeldKnob, 0.25f, 1.0f);
+            ASSERT_EQ(twin->getFeedbackTarget(), kHeld);
+            ASSERT_GE(held->getFeedbackTarget(), 1.0f) << knob;
+            const std::vector<float> in(kBlock * 400, 0.25f);
+            EXPECT_EQ(runLeft(*held, in, 400), runLeft(*twin, in, 400)) << knob;
+        }
+    }
+}
+
 // The line feeds back half the feedback gain on each tap: 0.01 of the tap sum at knob 0 and 0.425
 // at knob 1. A steady input settles the line at m / (1 - 2 x that share), so with depth 0 and the
 // wet gain 1 the output is the input plus that.

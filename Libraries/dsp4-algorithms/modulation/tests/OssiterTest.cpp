@@ -229,6 +229,31 @@ TEST(Ossiter, TheRateGlidesFromAQuarterHertzThroughAHalfHertzOnePolePerSample) {
     }
 }
 
+// In phase the loop's largest gain is at DC, where the all-pass taps and their low-passes pass a
+// steady input whole: the feedback is held at the largest float under 1, 1 - 2^-24, where the loop
+// still loses something each trip (at 1 a steady input would build up without end). A knob of -2
+// (1.4) plays sample for sample as one whose -0.7 x knob is 1 - 2^-24 itself; inverted the hold
+// stays at -1 (knob 2).
+TEST(Ossiter, InPhaseTheFeedbackIsHeldAtTheLargestFloatUnderOne) {
+    constexpr float kHeld = 1.0f - 0x1p-24f;
+    constexpr float kHeldKnob = -1.42857134f; // -0.7 x knob is kHeld
+    for (const float knob : {-2.0f, -1e9f}) {
+        Ossiter held(kBlock, kRate), twin(kBlock, kRate);
+        setAll(held, 1.0f, 0.5f, knob, 0.3f, 1.0f);
+        setAll(twin, 1.0f, 0.5f, kHeldKnob, 0.3f, 1.0f);
+        ASSERT_EQ(twin.getBlockGlides()[1]->getTarget(), kHeld);
+        std::vector<float> in(kBlock, 0.25f), a(kBlock), b(kBlock), scratch(kBlock);
+        for (int block = 0; block < 400; ++block) {
+            held.process(in.data(), in.data(), a.data(), scratch.data());
+            twin.process(in.data(), in.data(), b.data(), scratch.data());
+            ASSERT_EQ(a, b) << knob << " block " << block;
+        }
+    }
+    Ossiter inverted(kBlock, kRate);
+    inverted.setFdbkLvl(2.0f, false);
+    EXPECT_EQ(inverted.getBlockGlides()[1]->getTarget(), -1.0f);
+}
+
 // Feedback, phase and wet past their knob ranges, as given: with a constant input and no sweep the
 // filtered tap settles at 1.2 / (1 - fb) with fb = -0.7 x knob (held at -1 and 1), each output at
 // (1 - W) + W x tap with W the "t30" taper of the wet knob; LRPhase 2 sets the taps half a cycle apart.

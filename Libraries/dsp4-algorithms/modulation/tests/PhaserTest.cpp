@@ -564,6 +564,57 @@ TEST(PhaserP90, TheCoresResetPlaysAsAFreshCoreAtItsRate) {
     }
 }
 
+// Run backwards, the core's oscillator (sine mode) keeps its sweep in range for a phase step of up
+// to a whole turn a sample, a rate of minus the sample rate: a backwards rate is run as it comes
+// down to there, and one past it runs at minus the sample rate. Each row runs a core beside a
+// twin: between minus half the sample rate and minus the sample rate it plays apart from a twin at
+// minus half of it; past minus the sample rate it plays sample for sample as a twin at minus the
+// sample rate. The rate read back is the one given; the sweep stays within the depth throughout.
+TEST(PhaserP90, ABackwardsRateIsRunAsItComesDownToMinusTheSampleRate) {
+    enum Twin { apart, same };
+    struct Case {
+        float hz;
+        float twinHz;
+        Twin twin;
+    };
+    const float half = -0.5f * kRate;
+    const Case cases[] = {
+        {-0.75f * kRate, half, apart},
+        {-0.99f * kRate, half, apart},
+        {-3.0f * kRate, -kRate, same},
+        {-1e9f, -kRate, same},
+        {-std::numeric_limits<float>::infinity(), -kRate, same},
+    };
+    std::vector<float> in(64), a(64), b(64);
+    for (const Case& c : cases) {
+        Phaser4StageCore run(kRate, kListedP90Config), twin(kRate, kListedP90Config);
+        run.setDepth(0.2f);
+        twin.setDepth(0.2f);
+        run.setRate(c.hz);
+        twin.setRate(c.twinHz);
+        EXPECT_EQ(run.getRate(), c.hz);
+        bool playedApart = false;
+        for (int block = 0; block < 2000; ++block) {
+            for (int i = 0; i < 64; ++i) {
+                in[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.043f * static_cast<float>(block * 64 + i));
+            }
+            run.process(in.data(), a.data(), 64);
+            twin.process(in.data(), b.data(), 64);
+            if (c.twin == same) {
+                ASSERT_EQ(a, b) << c.hz << " Hz, block " << block;
+            }
+            playedApart = playedApart || a != b;
+            ASSERT_LE(std::fabs(run.getModulation()), 0.2f + 1e-6f) << c.hz << " Hz, block " << block;
+            for (float y : a) {
+                ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 6.0f) << c.hz << " Hz, block " << block;
+            }
+        }
+        if (c.twin == apart) {
+            EXPECT_TRUE(playedApart) << c.hz << " Hz";
+        }
+    }
+}
+
 // The output tremolo: with an amplitude-modulation depth a the output is (1 - (m + 1) x 0.5 x a)
 // times the plain core's, m the sample's modulation value (at depth 0, 1 - 0.5 a). A stage record
 // whose modulation selector is 0 is logged but still modulated: it sounds as the listed one.
