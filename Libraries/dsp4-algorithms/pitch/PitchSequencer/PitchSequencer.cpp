@@ -109,12 +109,17 @@ std::uint32_t PitchSequencer::nextRandom() {
     return random_;
 }
 
+float PitchSequencer::ratioGlideSec() const {
+    return std::max(delayTime_ / 10.0f * glideTaper_.calc(glide_), 0.001f);
+}
+
+float PitchSequencer::panGlideSec() const {
+    return 0.01f + 0.005f * glideTaper_.calc(glide_);
+}
+
 void PitchSequencer::applyGlide() {
-    const float a = glideTaper_.calc(glide_);
-    ratioGlideSec_ = std::max(delayTime_ / 10.0f * a, 0.001f);
-    panGlideSec_ = 0.01f + 0.005f * a;
-    voice_.setGlide(ratioGlideSec_);
-    voice_.setPanTime(panGlideSec_);
+    voice_.setGlide(ratioGlideSec());
+    voice_.setPanTime(panGlideSec());
 }
 
 // The time as it comes. A time that is no finite number has no step length and is ignored; the

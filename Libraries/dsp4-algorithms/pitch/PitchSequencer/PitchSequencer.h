@@ -82,9 +82,10 @@ public:
     int getCurrentStep() const { return currentStep_; }
     const PitchSequencerVoice& getVoice() const { return voice_; }
     float getLengthFactor() const { return lengthFactor_; }
-    // The time constants (s) the glide last gave the voice's pitch ratio and pan.
-    float getRatioGlideSec() const { return ratioGlideSec_; }
-    float getPanGlideSec() const { return panGlideSec_; }
+    // The time constants (s) the glide last gave the voice's pitch ratio and pan, worked out again
+    // from the step time and the glide they were given by.
+    float getRatioGlideSec() const { return ratioGlideSec(); }
+    float getPanGlideSec() const { return panGlideSec(); }
     // The settings the steps are drawn from: a step's ratio, the step length in samples the
     // smoother heads for, and the speed-glitch, pitch-glitch and order chances.
     float getStepRatio(int step) const { return stepRatio_[static_cast<std::size_t>(step)]; }
@@ -107,6 +108,9 @@ public:
 private:
     void setStepPitch(int step, float semitones);
     void applyGlide();
+    // The glide rule's two time constants from the step time and the glide as they stand.
+    float ratioGlideSec() const;
+    float panGlideSec() const;
     void stepBoundary(int limit);
     double nextUniform() { return uniform(nextRandom()); }
     std::uint32_t nextRandom();
@@ -143,8 +147,4 @@ private:
     SmoothedValue wet_;
     bool restart_ = false;
     std::uint32_t random_ = 0x12345678u;
-    // A record for the glide getters, not part of the sequencer's model, so it follows its fields:
-    // the time constants the glide rule last gave the voice's ratio and pan.
-    float ratioGlideSec_ = 0.0f;
-    float panGlideSec_ = 0.0f;
 };
