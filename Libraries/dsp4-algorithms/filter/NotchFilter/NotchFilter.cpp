@@ -12,13 +12,25 @@ using filtercontrols::blockRateSmoother;
 using filtercontrols::finiteOrZero;
 
 constexpr float kSmoothingSec = 0.01f;
-// The largest cut or boost taken (see setCutDB).
-constexpr float kLargestCutDb = 600.0f;
 
 // The centre a block is designed at: as given below half the rate (the bell's design is stable up to
 // the float just under it), the largest float under half the rate at or past it, and 0 below 0.
 float designedCentre(float hz, float sampleRate) {
     return std::clamp(hz, 0.0f, std::nextafter(0.5f * sampleRate, 0.0f));
+}
+
+// Whether the bell can design a cut at some Q: its amplitude A = 10^(dB/40) is above 0 and its
+// centre gain A^2 a finite number.
+bool isDesignableCut(float db) {
+    const float a = std::pow(10.0f, db / 40.0f);
+    return a > 0.0f && std::isfinite(a * a);
+}
+
+// Whether a bell's design is a number throughout.
+bool isFiniteDesign(const SVBell& bell) {
+    const SVCore::LaneForm f = bell.getLaneForm();
+    return std::isfinite(f.a1) && std::isfinite(f.a2) && std::isfinite(f.a3) && std::isfinite(f.m0) &&
+           std::isfinite(f.m1) && std::isfinite(f.m2);
 }
 
 } // namespace
@@ -30,22 +42,23 @@ NotchFilter::NotchFilter(std::int32_t blockSize, float sampleRate)
       qSmoother(blockRateSmoother(0.707f, kSmoothingSec, blockSize, sampleRate)),
       leftBell(0.0f, 1000.0f, 0.707f, sampleRate), rightBell(0.0f, 1000.0f, 0.707f, sampleRate) {}
 
-// An infinite cut or centre is refused and the setting kept: its smoother would not come back
-// from it (its next step is inf - inf). A cut, boost included, and a centre are otherwise taken as
-// they come (a NaN cut as 0 dB). The boost multiplies the signal by 10^(dB/20) at the centre, and
-// the bell's design squares 10^(dB/40), which overflows past about 770 dB (below about -1500 dB
-// the damping 1/(Q 10^(dB/40)) does); either would leave the states no number for good. So a cut
-// or boost past +-600 dB, a centre gain of 1e30 that leaves the signal a factor of 3e8, is
-// refused and the last one kept. The centre is held only where the bell's design breaks, when the
-// block is designed: at half the rate and past it tan(pi f / fs) wraps round to a negative
-// integrator gain and the states grow without bound, so such a centre is designed at the largest
-// float under half the rate, the law's own limit, whose gain is still positive; below 0 Hz the poles
-// cross into the right half-plane and the states grow as well (at -100 Hz they overflow within a
-// second), so such a centre is designed at 0 Hz, where the bell passes the signal. Every centre
-// between is designed as given.
+// A cut, boost included, is taken as it comes (a NaN as 0 dB) wherever the bell can design it: the
+// bell's amplitude A = 10^(dB/40) gives its centre gain A^2 and its damping 1/(Q A). A boost whose
+// centre gain overflows (above about 770.6 dB, +infinity too) or a cut whose amplitude is 0 (below
+// about -1806 dB, -infinity too) gives no design at any Q, so every sample out would be no number;
+// such a cut is refused and the last one kept, which also keeps the smoother within reach of any
+// later setting. Between those ends a cut deep enough for the block's Q to overflow the damping is
+// met where the block is designed (see process). The centre is held only where the bell's design
+// breaks, when the block is designed: at half the rate and past it tan(pi f / fs) wraps round to a
+// negative integrator gain and the states grow without bound, so such a centre is designed at the
+// largest float under half the rate, the law's own limit, whose gain is still positive; below 0 Hz
+// the poles cross into the right half-plane and the states grow as well (at -100 Hz they overflow
+// within a second), so such a centre is designed at 0 Hz, where the bell passes the signal. Every
+// centre between is designed as given; an infinite centre is refused, as its smoother would not
+// come back from it (its next step is inf - inf).
 void NotchFilter::setCutDB(float db, bool immediate) {
     const float taken = finiteOrZero(db);
-    if (!(std::fabs(taken) <= kLargestCutDb)) {
+    if (!isDesignableCut(taken)) {
         return;
     }
     cutSmoother.setTarget(taken, immediate);
@@ -87,8 +100,25 @@ void NotchFilter::process(const float* inLeft, const float* inRight, float* outL
     // number (a smoother left at -inf by a hostile setting) reaches them as 1: they would keep it
     // and turn their states NaN for good.
     const float designQ = std::isnan(q) ? 1.0f : q;
-    leftBell.setAllParameters(cutDb, fc, designQ);
-    rightBell.setAllParameters(cutDb, fc, designQ);
+    // A block whose design is no number (a cut deep enough that its damping 1/(Q A) overflows at the
+    // block's Q: below about -1535 dB at Q 0.707, -1501 dB at Q 0.1; or a positive Q so small that
+    // 1/Q does) would make every sample out no number while it lasts: the bells keep their last
+    // design for it, and design again as soon as the block's settings give a number. The states
+    // are untouched either way. From -1400 to +700 dB at a Q of 0.001 or more every design is a
+    // number (the damping stays under 1e38), so only the blocks outside that are checked.
+    if (cutDb >= -1400.0f && cutDb <= 700.0f && designQ >= 0.001f) {
+        leftBell.setAllParameters(cutDb, fc, designQ);
+        rightBell.setAllParameters(cutDb, fc, designQ);
+    } else {
+        const SVBell lastLeft = leftBell;
+        const SVBell lastRight = rightBell;
+        leftBell.setAllParameters(cutDb, fc, designQ);
+        rightBell.setAllParameters(cutDb, fc, designQ);
+        if (!isFiniteDesign(leftBell)) {
+            leftBell = lastLeft;
+            rightBell = lastRight;
+        }
+    }
     // No samples to run; a negative block size would otherwise run far past the buffers.
     if (blockSize <= 0) {
         return;

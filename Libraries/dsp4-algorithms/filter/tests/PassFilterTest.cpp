@@ -880,10 +880,13 @@ TEST(NotchFilter, ImmediateJumpsAndOtherSetsGlideInBlockSteps) {
     EXPECT_EQ(notch.getCurrentFc(), 300.0f);
     EXPECT_EQ(notch.getCurrentQ(), 1.0f); // a Q of 0 runs as 1
     notch.setFc(10.0f, true); // below the control's 20 Hz, taken as it comes
-    // A cut or boost far past the control's range is taken as it comes up to +-600 dB; one past it,
-    // whose centre gain times the signal or whose design would be no number, keeps the last.
-    for (const auto& [db, taken] : {std::pair{-300.0f, -300.0f}, {-1e9f, -300.0f}, {-600.0f, -600.0f},
-                                    {450.0f, 450.0f}, {1e9f, 450.0f}, {600.0f, 600.0f}, {601.0f, 600.0f}}) {
+    // A cut or boost far past the control's range is taken as it comes wherever the bell can design
+    // it; one it cannot design at any Q (a centre gain past the largest float from about 770.6 dB, an
+    // amplitude of 0 below about -1806 dB) keeps the last.
+    for (const auto& [db, taken] :
+         {std::pair{-300.0f, -300.0f}, {-1e9f, -300.0f}, {-600.0f, -600.0f}, {-1500.0f, -1500.0f},
+          {-1810.0f, -1500.0f}, {450.0f, 450.0f}, {1e9f, 450.0f}, {600.0f, 600.0f}, {700.0f, 700.0f},
+          {770.0f, 770.0f}, {771.0f, 770.0f}}) {
         notch.setCutDB(db, true);
         notch.process(left.data(), right.data(), left.data(), right.data());
         EXPECT_EQ(notch.getCurrentCutDb(), taken) << db;
@@ -936,6 +939,44 @@ TEST(NotchFilter, ImmediateJumpsAndOtherSetsGlideInBlockSteps) {
     EXPECT_EQ(cutAt(-100.0f), atZero);
     EXPECT_EQ(cutAt(-1e6f), atZero);
     EXPECT_NE(cutAt(50.0f), atZero);
+}
+
+// A block whose settings give the bells no design as numbers (the damping 1/(Q A) past the largest
+// float: a cut deep for its Q, or a positive Q too small for 1/Q) keeps their last design, states
+// and all, and the next block that gives a number is designed again: sample for sample as a twin
+// that never saw those settings, where the bells would otherwise give no number while they last.
+TEST(NotchFilter, ABlockItsBellsCannotDesignKeepsTheLastDesign) {
+    struct Case {
+        const char* name;
+        float cutDb;
+        float q;
+    };
+    for (const Case& c : {Case{"-1530 dB at Q 0.1", -1530.0f, 0.1f}, Case{"-12 dB at Q 1e-39", -12.0f, 1e-39f}}) {
+        NotchFilter notch(kBlock, kRate);
+        NotchFilter twin(kBlock, kRate);
+        for (NotchFilter* n : {&notch, &twin}) {
+            n->setCutDB(-12.0f, true);
+            n->setFc(500.0f, true);
+            n->setQ(2.0f, true);
+        }
+        const std::vector<float> inLeft = noise(kBlock * 20, 51u), inRight = noise(kBlock * 20, 52u);
+        std::vector<float> out(2 * kBlock), twinOut(2 * kBlock);
+        for (int b = 0; b < 20; ++b) {
+            if (b == 2) {
+                notch.setCutDB(c.cutDb, true);
+                notch.setQ(c.q, true);
+            }
+            if (b == 12) {
+                notch.setCutDB(-12.0f, true);
+                notch.setQ(2.0f, true);
+            }
+            const float* l = inLeft.data() + b * kBlock;
+            const float* r = inRight.data() + b * kBlock;
+            notch.process(l, r, out.data(), out.data() + kBlock);
+            twin.process(l, r, twinOut.data(), twinOut.data() + kBlock);
+            ASSERT_EQ(out, twinOut) << c.name << ", block " << b;
+        }
+    }
 }
 
 // Each block steps the cut, centre and Q smoothers once and designs both bells with them
