@@ -88,8 +88,8 @@ float KorgA2AutoWah::process(float x) {
     const float detected = 2.0f * detectorSmoother.process(std::fabs(compressed));
     const float envelope = follower.process(detected);
     const float sweep = sweepCurve.calc(fcGain * sensitivityGain * envelope);
-    centreHz = std::min(kSweepBottomHz + (fcHz - kSweepBottomHz) * (sweep - kSweepBottomHz) / kSweepSpanHz, maxBellHz);
-    mainBell.setFreq(centreHz);
+    mainBell.setFreq(
+        std::min(kSweepBottomHz + (fcHz - kSweepBottomHz) * (sweep - kSweepBottomHz) / kSweepSpanHz, maxBellHz));
     float y;
     mainBell.process(&x, &x + 1, &y);
     highBell.process(&y, &y + 1, &y);
