@@ -79,6 +79,4 @@ private:
     TaperPiecewiseLinear attackShapingTaper;
     TaperPiecewiseLinear releaseSecTaper;
     float fcHz = 2250.0f;
-    // The highest centre a bell runs: the float just under half the rate.
-    float maxBellHz;
 };
