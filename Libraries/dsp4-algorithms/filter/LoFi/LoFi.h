@@ -91,7 +91,7 @@ private:
     void tapeBlock();
     inline void advanceWobble();
     inline void advanceDropout();
-    inline float tapeDelay(float flutter, float slow, float wow) const;
+    inline float tapeDelay(float flutter, float slow, float wow, float longestRead) const;
 
     std::int32_t blockSize;
     float sampleRate;
@@ -159,8 +159,6 @@ private:
     TaperPiecewiseLinear driveGainTaper;
     TaperPiecewiseLinear driveOutputTaper;
     std::vector<float> inputLeft, inputRight, driveLeft, driveRight, tapeLeft, tapeRight, eqLeft, eqRight;
-    // The longest delay a channel takes (0.49 x the sample rate), inside the line.
-    float maxDelay;
     float lastDelayLeft = 0.0f;
     float lastDelayRight = 0.0f;
     float lastDropoutGain = 1.0f;
