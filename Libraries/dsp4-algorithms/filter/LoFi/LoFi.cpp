@@ -273,9 +273,6 @@ void LoFi::tapeBlock() {
         overflowed |= static_cast<int>(!(std::fabs(tapeLeft[i]) <= std::numeric_limits<float>::max()));
         tapeRight[i] = dropoutGain * (rightDelay.process(driveRight[i], delayRight) + hissRight);
         overflowed |= static_cast<int>(!(std::fabs(tapeRight[i]) <= std::numeric_limits<float>::max()));
-        lastDelayLeft = delayLeft;
-        lastDelayRight = delayRight;
-        lastDropoutGain = dropoutGain;
     }
     first.store();
     second.store();

@@ -79,10 +79,6 @@ public:
     float getDriveOutput() const { return driveOutput.getCurrent(); }
     const std::array<float, 13>& getCurrentProfile() const { return currentProfile; }
     const FiveBandParamEQ& getProfileEq() const { return profileEq; }
-    // The two delays (samples) and the dropout gain of the last sample.
-    float getDelayLeft() const { return lastDelayLeft; }
-    float getDelayRight() const { return lastDelayRight; }
-    float getDropoutGain() const { return lastDropoutGain; }
 
 private:
     void driveBlock();
@@ -159,7 +155,4 @@ private:
     TaperPiecewiseLinear driveGainTaper;
     TaperPiecewiseLinear driveOutputTaper;
     std::vector<float> inputLeft, inputRight, driveLeft, driveRight, tapeLeft, tapeRight, eqLeft, eqRight;
-    float lastDelayLeft = 0.0f;
-    float lastDelayRight = 0.0f;
-    float lastDropoutGain = 1.0f;
 };
