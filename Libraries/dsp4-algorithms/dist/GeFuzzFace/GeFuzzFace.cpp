@@ -51,8 +51,7 @@ GeFuzzFace::GeFuzzFace(int blockSize, float sampleRate)
              tables::kGeFuzzFaceStage2Rows, 1.0f, static_cast<int>(lengthOf(blockSize * kOversampling))),
       gain(0.5f, TimeConstantSec{0.003f}, blockRate(blockSize, sampleRate)),
       level(0.5f, TimeConstantSec{0.003f}, blockRate(blockSize, sampleRate)), gainTaper("t50"), levelTaper("t15"),
-      work(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)), biasShift(),
-      input(lengthOf(blockSize)), output(lengthOf(blockSize)) {
+      work(lengthOf(blockSize)), oversampled(lengthOf(blockSize * kOversampling)), biasShift() {
     gain.setImmediate(gainTaper.calc(0.5f) * gainScale + gainOffset);
     level.setImmediate(levelTaper.calc(0.5f) * kLevelScale);
     const KnobFilters mid = knobFilters(0.5f);

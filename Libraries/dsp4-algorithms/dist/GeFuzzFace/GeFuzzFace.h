@@ -17,8 +17,8 @@
 // inverting transistor curve, a 10 Hz DC blocker, a shelf whose treble cut opens with the knob, the
 // drive and the second inverting curve; back at the base rate a DC blocker, two fixed-centre shelves
 // (the first one's bass follows the knob), a 3.2 kHz low-pass and the level. Mono, buffered: the
-// unit writes its mono mix into getInputBuffer() and reads getOutputBuffer(). All buffers are sized at
-// construction; process allocates nothing. One owner thread.
+// unit writes its mono mix into getInputBuffer() and reads getOutputBuffer(), both the base-rate work
+// block. All buffers are sized at construction; process allocates nothing. One owner thread.
 class GeFuzzFace {
 public:
     // The first transistor's bias follower, at three times the sample rate: the rise and fall times
@@ -77,11 +77,16 @@ public:
     float getBiasRise() const;
     float getBiasFall() const;
 
-    float* getInputBuffer() { return input.data(); }
-    float* getOutputBuffer() { return output.data(); }
-    // One block from in into out.
+    // The unit's mono block in and the block out are the base-rate work block itself: the block step
+    // reads its input once, into that block's own input high-pass (in place), and writes its output
+    // last, from the same block (in place), so the unit's mix, the fuzz's base-rate passes and the
+    // result share it with the same bits as three blocks, and the fuzz holds no block of its own for
+    // the unit.
+    float* getInputBuffer() { return work.data(); }
+    float* getOutputBuffer() { return work.data(); }
+    // One block from in into out; in and out may be the work block (getInputBuffer()).
     void process(const float* in, float* out);
-    // [first, last) into out, at most one block.
+    // [first, last) into out, at most one block; either may be the work block.
     void process(const float* first, const float* last, float* out);
 
 private:
@@ -130,10 +135,4 @@ private:
     std::vector<float> work;
     std::vector<float> oversampled;
     BiasShift biasShift;
-    // The unit's mono block in and the block out. They trail the fuzz's own stages and buffers and
-    // take no part in its block: they are held here because the unit's block hook fills the
-    // algorithm's input buffer with the halved mono mix and copies the algorithm's output buffer to
-    // both sides, so the fuzz owns one block of each for it.
-    std::vector<float> input;
-    std::vector<float> output;
 };

@@ -33,7 +33,7 @@ GreenRussianBmp::GreenRussianBmp(int blockSize, float sampleRate, float inputSca
       tone(this->blockSize, sampleRate, 740.0f, 1700.0f, 0.140316993f, 0.755963981f, 0.019953f, 0.999f),
       lowShelf2(3.0f, 90.0f, 2.8f, sampleRate), bell(0.6f, 2200.0f, 1.5f, sampleRate),
       highShelf1(-3.0f, 5100.0f, 0.95f, sampleRate), highShelf2(-3.7f, 10224.0f, 0.89f, sampleRate),
-      oversampled(lengthOf(oversampledLength)), dry(lengthOf(blockSize)), input(lengthOf(blockSize)) {}
+      oversampled(lengthOf(oversampledLength)), dry(lengthOf(blockSize)) {}
 
 // The knob setters: a NaN passes the hold to 0..1 unchanged and would stay in the smoother or the
 // filter corners it drives for good, silencing every later block; the last setting stays.
@@ -85,6 +85,8 @@ void GreenRussianBmp::process(const float* first, const float* last, float* out)
     const int count = std::min(static_cast<int>(last - first), blockSize);
     const float g = gain.process();
     const float b = blend.process();
+    // first is the dry block itself when the unit's mix comes in through getInputBuffer(): each
+    // sample is read before its dry copy is written over it.
     for (int i = 0; i < count; ++i) {
         const float x = first[i];
         dry[static_cast<std::size_t>(i)] = x * kDryGain;

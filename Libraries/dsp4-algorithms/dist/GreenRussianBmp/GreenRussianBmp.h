@@ -18,8 +18,8 @@
 // two more 80 Hz high-passes and 1.2 kHz low-passes), two rational clip stages at 3x with a low
 // shelf between them, the passive blend tone whose corners follow the mids knob, fixed voicing, and
 // a dry/wet blend against 1.414 x the input. Mono: the unit writes its mono mix into getInputBuffer()
-// and copies the result right. All buffers are sized at construction; process allocates nothing.
-// One owner thread.
+// (the dry block) and copies the result right. All buffers are sized at construction; process
+// allocates nothing. One owner thread.
 class GreenRussianBmp {
 public:
     // The input scale multiplies the pre-gain and its inverse the output; the unit passes 1.
@@ -36,12 +36,16 @@ public:
     // Moves both tone corners at once: low-pass 1480 + 310 m Hz, high-pass 3400 - 1493 m Hz.
     void setMidsKnob(float knob);
 
-    float* getInputBuffer() { return input.data(); }
-    // One block from in into out; out may be in.
+    // The unit's mono mix goes into the dry block: the block step reads each input sample once, before
+    // it writes that sample's dry copy over it, so the mix and the dry copy share the block with the
+    // same bits as two, and the fuzz holds no block of its own for the unit.
+    float* getInputBuffer() { return dry.data(); }
+    // One block from in into out; out may be in, unless in is the input buffer (the dry block, which
+    // the block step still reads after out is written).
     void process(const float* in, float* out) { process(in, in + blockSize, out); }
-    // [first, last) into out, at most one block; out may be first. The range form of the library's
-    // drive algorithms: a short last block is processed as it stands, and the unit's own buffer is
-    // the input the block step reads.
+    // [first, last) into out, at most one block; out may be first, unless first is the input buffer.
+    // The range form of the library's drive algorithms: a short last block is processed as it stands,
+    // and the unit's mix in the input buffer is the input the block step reads.
     void process(const float* first, const float* last, float* out);
     // Every filter cleared, every smoother at its target.
     void reset();
@@ -89,7 +93,4 @@ private:
     float mids = 0.5f;
     std::vector<float> oversampled;
     std::vector<float> dry;
-    // The unit's mono mix of its two inputs, which it writes here before each block: the unit's own
-    // buffer, kept with the fuzz so that it is sized with it, after the fuzz's members.
-    std::vector<float> input;
 };

@@ -42,7 +42,7 @@ Greenbox::Greenbox(int blockSize, float sampleRate, float inputScale)
       driveGain(6.0f, 0.2f, kOversampling * sampleRate), postGain(12.0f, 0.2f, sampleRate),
       mix(0.3f, 0.7f, 0.02f, sampleRate), tone(tables::kGreenboxToneRows, blockSize, sampleRate),
       upDown(blockSize, kOversampling, kFilterOrder), sum(0.9f, 0.9f, 0.02f, kOversampling * sampleRate),
-      gainTaper("t10"), input(lengthOf(blockSize)), scaled(lengthOf(blockSize)), oversampled(lengthOf(oversampledLength)),
+      gainTaper("t10"), input(lengthOf(blockSize)), oversampled(lengthOf(oversampledLength)),
       output(lengthOf(blockSize)), cleanOversampled(lengthOf(oversampledLength)),
       levelCoefficient(onepole::oneMinusExp(kTwoPi / (0.02 * static_cast<double>(sampleRate)))) {
     postGain.setTarget(1.0f);
@@ -103,7 +103,8 @@ void Greenbox::setOutputLevel(float db, bool immediate) {
 void Greenbox::process(const float* first, const float* last, float* out) {
     const int n = std::min(static_cast<int>(last - first), blockSize);
     const int size = n * factor;
-    float* x = scaled.data();
+    // The scaled drive input in the output block until the decimated block replaces it (below).
+    float* x = output.data();
     for (int i = 0; i < n; ++i) {
         x[i] = first[i] * inputGain;
     }

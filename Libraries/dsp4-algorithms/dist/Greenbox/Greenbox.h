@@ -70,9 +70,9 @@ private:
     SmoothedPair sum; // clipped path, clean path
     StandardTaper gainTaper;
     // The unit writes its mono mix into input, and the dry path mixes that unscaled input, so the
-    // copy scaled by inputGain for the drive path is kept in a buffer of its own (scaled).
+    // copy scaled by inputGain for the drive path is not written over it: it goes into output, which
+    // the upsampler has read in full before the decimated block replaces it there.
     std::vector<float> input;
-    std::vector<float> scaled;
     std::vector<float> oversampled;
     std::vector<float> output;
     std::vector<float> cleanOversampled;

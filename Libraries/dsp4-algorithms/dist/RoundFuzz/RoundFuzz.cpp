@@ -30,8 +30,7 @@ RoundFuzz::RoundFuzz(int blockSize, float sampleRate, float inputReference)
              std::max(blockSize, 0) * kFactor),
       gain(drive_controls::blockRate(blockSize, sampleRate)), level(drive_controls::blockRate(blockSize, sampleRate)),
       work(drive_controls::lengthOf(blockSize), 0.0f),
-      oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f),
-      inputBuffer(drive_controls::lengthOf(blockSize), 0.0f), outputBuffer(drive_controls::lengthOf(blockSize), 0.0f) {
+      oversampled(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f) {
     gain.setImmediate(0.3f);
     level.setImmediate(0.3f);
     setSourceImpedance(0.1f);

@@ -22,8 +22,8 @@
 // "RUVO_VariFuzz" from the constructor, the gain setter and the source setter.
 //
 // The owner writes the mono input of a block into getInputBuffer() and reads getOutputBuffer() after
-// process. One owner thread; process allocates nothing. A call handles at most one block of the
-// construction size.
+// process, both the base-rate work block. One owner thread; process allocates nothing. A call
+// handles at most one block of the construction size.
 class RoundFuzz {
 public:
     // The first stage's bias follower: the attack and release times (s) of the level it follows and
@@ -46,14 +46,18 @@ public:
     // targets; the level follower and the curve stages keep their state.
     void reset();
 
-    float* getInputBuffer() { return inputBuffer.data(); }
-    float* getOutputBuffer() { return outputBuffer.data(); }
+    // The unit's mono block in and the block out are the base-rate work block itself: the block step
+    // reads its input once, into the input DC blocker (in place), and writes its output last, from
+    // the same block (in place), so the unit's mix, the fuzz's base-rate passes and the result share
+    // it with the same bits as three blocks, and the fuzz holds no block of its own for the unit.
+    float* getInputBuffer() { return work.data(); }
+    float* getOutputBuffer() { return work.data(); }
     // The gain and level glides, stepped once a block.
     const SmoothedValue& getGainSmoother() const { return gain; }
     const SmoothedValue& getLevelSmoother() const { return level; }
-    // One block from in into out.
+    // One block from in into out; in and out may be the work block (getInputBuffer()).
     void process(const float* in, float* out);
-    // [begin, end) into out, at most one block.
+    // [begin, end) into out, at most one block; either may be the work block.
     void process(const float* begin, const float* end, float* out);
     // The two transistor curve stages.
     const CubicCurveStage& getStage1() const { return stage1; }
@@ -87,10 +91,4 @@ private:
     SmoothedValue level;
     std::vector<float> work;
     std::vector<float> oversampled;
-    // The unit's mono block in and the block out. They trail the fuzz's own stages and work buffers
-    // and take no part in its block: they are held here because the unit's block hook fills the
-    // algorithm's input buffer with the halved mono mix and copies the algorithm's output buffer to
-    // both sides, so the fuzz owns one block of each for it.
-    std::vector<float> inputBuffer;
-    std::vector<float> outputBuffer;
 };

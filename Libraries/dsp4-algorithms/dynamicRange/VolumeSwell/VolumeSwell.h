@@ -52,6 +52,10 @@ private:
     std::int32_t swellTaper = 1;
     StandardTaper taperA;
     StandardTaper taperB;
-    std::vector<float> delayedRun; // blockSize values each, one channel at a time
+    // The runs of the channel-at-a-time block (blockSize values each, one channel at a time): the
+    // detectors' delayed samples and gains, held here so that process allocates nothing. The steps
+    // stated sample by sample need no such run, but stepping the two channels in turn costs twice
+    // the instructions a block (see process), so the class keeps these two scratch runs for it.
+    std::vector<float> delayedRun;
     std::vector<float> gainRun;
 };

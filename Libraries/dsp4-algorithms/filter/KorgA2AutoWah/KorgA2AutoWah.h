@@ -46,8 +46,8 @@ public:
     float getAttackCoefficient() const { return follower.getAttackCoefficient(); }
     float getReleaseCoefficient() const { return follower.getReleaseCoefficient(); }
     float getEnvelope() const { return follower.getState(); }
-    // The main bell's centre of the last sample.
-    float getCentreHz() const { return centreHz; }
+    // The main bell's centre of the last sample (the bell keeps the frequency it was tuned to).
+    float getCentreHz() const { return mainBell.getFreqHz(); }
 
 private:
     void applyReleaseTime();
@@ -79,7 +79,4 @@ private:
     TaperPiecewiseLinear attackShapingTaper;
     TaperPiecewiseLinear releaseSecTaper;
     float fcHz = 2250.0f;
-    float centreHz = 2250.0f;
-    // The highest centre a bell runs: the float just under half the rate.
-    float maxBellHz;
 };

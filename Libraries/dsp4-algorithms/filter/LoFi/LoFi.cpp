@@ -63,7 +63,7 @@ LoFi::LoFi(int blockSize, float sampleRate)
       leftDeEmphasis(-15.0f, 5000.0f, 0.707f, sampleRate), rightDeEmphasis(-15.0f, 5000.0f, 0.707f, sampleRate),
       inputLeft(framesOf(blockSize)), inputRight(framesOf(blockSize)), driveLeft(framesOf(blockSize)),
       driveRight(framesOf(blockSize)), tapeLeft(framesOf(blockSize)), tapeRight(framesOf(blockSize)),
-      eqLeft(framesOf(blockSize)), eqRight(framesOf(blockSize)), maxDelay(kMaxDelayFraction * sampleRate) {
+      eqLeft(framesOf(blockSize)), eqRight(framesOf(blockSize)) {
     profileLevelTaper.init(tables::endpoints(tables::kLoFiProfileLevelDbTaper));
     noiseLevelTaper.init(tables::endpoints(tables::kLoFiNoiseLevelDbTaper));
     wobbleRateTaper.init(tables::endpoints(tables::kLoFiWobbleRateHzTaper));
@@ -231,10 +231,10 @@ DSP4_ALWAYS_INLINE inline void LoFi::advanceDropout() {
 }
 
 // A channel's delay (samples): the sweep by its flutter and the slow wobble, plus the wow, held
-// inside the line.
-DSP4_ALWAYS_INLINE inline float LoFi::tapeDelay(float flutter, float slow, float wow) const {
+// inside the line, at most longestRead (0.49 x the sample rate).
+DSP4_ALWAYS_INLINE inline float LoFi::tapeDelay(float flutter, float slow, float wow, float longestRead) const {
     const float sweep = longestDelay - shortestDelay;
-    return std::clamp(shortestDelay + sweep * (flutterWeight * flutter + slow + 1.0f) / 2.0f + wow, 0.0f, maxDelay);
+    return std::clamp(shortestDelay + sweep * (flutterWeight * flutter + slow + 1.0f) / 2.0f + wow, 0.0f, longestRead);
 }
 
 // Each sample's delays, hiss and dropout gain for the block. The random targets' smoothers and the
@@ -244,6 +244,8 @@ void LoFi::tapeBlock() {
     svfour::Steps first({&wobbleSmoother, &dropoutSmoother, &leftHissHighPass, &rightHissHighPass});
     svfour::Steps second({&leftHissLowPass, &rightHissLowPass});
     int overflowed = 0;
+    // The longest delay a channel takes, inside the line.
+    const float longestRead = kMaxDelayFraction * sampleRate;
     // One sample at a time: the sample's random targets, delays, hiss and dropout gain, then each
     // channel's delay line read at its delay, plus its hiss, times the dropout gain.
     for (std::size_t i = 0; i < n; ++i) {
@@ -261,8 +263,8 @@ void LoFi::tapeBlock() {
 
         const float wander = smooth[0];
         const float wow = (wowBase + (wowSpan - wowBase) * (wander + 1.0f) / 2.0f) * depth;
-        const float delayLeft = tapeDelay(leftFlutter.process(), slow, wow);
-        const float delayRight = tapeDelay(rightFlutter.process(), slow, wow);
+        const float delayLeft = tapeDelay(leftFlutter.process(), slow, wow, longestRead);
+        const float delayRight = tapeDelay(rightFlutter.process(), slow, wow, longestRead);
         const float hissLeft = noise * hissOut[0];
         const float hissRight = noise * hissOut[1];
         const float dropoutGain = (smooth[1] + 1.0f) * (1.0f - floor) / 2.0f + floor;
@@ -271,9 +273,6 @@ void LoFi::tapeBlock() {
         overflowed |= static_cast<int>(!(std::fabs(tapeLeft[i]) <= std::numeric_limits<float>::max()));
         tapeRight[i] = dropoutGain * (rightDelay.process(driveRight[i], delayRight) + hissRight);
         overflowed |= static_cast<int>(!(std::fabs(tapeRight[i]) <= std::numeric_limits<float>::max()));
-        lastDelayLeft = delayLeft;
-        lastDelayRight = delayRight;
-        lastDropoutGain = dropoutGain;
     }
     first.store();
     second.store();

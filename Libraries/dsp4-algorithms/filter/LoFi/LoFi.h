@@ -79,10 +79,6 @@ public:
     float getDriveOutput() const { return driveOutput.getCurrent(); }
     const std::array<float, 13>& getCurrentProfile() const { return currentProfile; }
     const FiveBandParamEQ& getProfileEq() const { return profileEq; }
-    // The two delays (samples) and the dropout gain of the last sample.
-    float getDelayLeft() const { return lastDelayLeft; }
-    float getDelayRight() const { return lastDelayRight; }
-    float getDropoutGain() const { return lastDropoutGain; }
 
 private:
     void driveBlock();
@@ -91,7 +87,7 @@ private:
     void tapeBlock();
     inline void advanceWobble();
     inline void advanceDropout();
-    inline float tapeDelay(float flutter, float slow, float wow) const;
+    inline float tapeDelay(float flutter, float slow, float wow, float longestRead) const;
 
     std::int32_t blockSize;
     float sampleRate;
@@ -159,9 +155,4 @@ private:
     TaperPiecewiseLinear driveGainTaper;
     TaperPiecewiseLinear driveOutputTaper;
     std::vector<float> inputLeft, inputRight, driveLeft, driveRight, tapeLeft, tapeRight, eqLeft, eqRight;
-    // The longest delay a channel takes (0.49 x the sample rate), inside the line.
-    float maxDelay;
-    float lastDelayLeft = 0.0f;
-    float lastDelayRight = 0.0f;
-    float lastDropoutGain = 1.0f;
 };

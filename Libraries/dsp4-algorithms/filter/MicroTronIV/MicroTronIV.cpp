@@ -19,8 +19,14 @@ constexpr float kHighRange = 2.2f;
 // to 7260 Hz (about 7860 Hz down), which at a low sample rate lies at or past half the rate, where
 // the integrator gain turns infinite or negative and the filter blows up: such a cutoff is run at the
 // largest float under half the rate. At 44.1 kHz nothing reaches the hold.
+//
+// It is formed each sample as half the rate times 1 - 2^-24: that product rounds to the float one step
+// under half the rate, the bits std::nextafter(0.5 fs, 0) gives, for every finite rate from 1e-37 Hz (and
+// 0 for a rate of 0), at a multiply rather than a library call.
+constexpr float kOneStepUnder = 0x1.fffffep-1f; // 1 - 2^-24, the largest float under 1
+
 float largestCutoffHz(float sampleRate) {
-    return std::nextafter(0.5f * sampleRate, 0.0f);
+    return 0.5f * sampleRate * kOneStepUnder;
 }
 
 // Formed in double and rounded once: in float the difference from 1 keeps only the exponential's
@@ -38,8 +44,7 @@ MicroTronIV::MicroTronIV(std::int32_t blockSize, float sampleRate)
       upCurve(tables::kMicroTronIVUpRows, tables::kMicroTronIVUpBreakpoints, 1.0f, 0.0f, 3.0f),
       downCurve(tables::kMicroTronIVDownRows, tables::kMicroTronIVDownBreakpoints, 1.0f, downCurveLow, downCurveHigh),
       peakTaperPoints(tables::endpoints(tables::kMicroTronIVPeakTaper)),
-      envelopeCompressor(blockSize, sampleRate, 0.001f, 0.001f, -40.0f, -4.0f, 0.0f), gainTaper("t30"),
-      maxCutoffHz(largestCutoffHz(sampleRate)) {
+      envelopeCompressor(blockSize, sampleRate, 0.001f, 0.001f, -40.0f, -4.0f, 0.0f), gainTaper("t30") {
     setTimes(0.05, 0.5);
     peakTaper.init(peakTaperPoints);
     envelopeCompressor.setAttackTime(0.0001f);
@@ -85,7 +90,7 @@ void MicroTronIV::setPeak(float x) {
     if (std::isfinite(makeup)) {
         peakMakeup = makeup;
     }
-    q = peakTaper.calc(finiteOrZero(x)) * 19.1f + 1.9f;
+    const float q = peakTaper.calc(finiteOrZero(x)) * 19.1f + 1.9f;
     lowPass.setQ(q);
     highPass.setQ(q);
     bandPass.setQ(q);
@@ -124,7 +129,7 @@ float MicroTronIV::process(float x) {
     } else {
         hz = upCurve.calc(gain * envelope) * (highRange ? kHighRange : 1.0f);
     }
-    cutoffHz = std::min(hz, maxCutoffHz);
+    const float cutoffHz = std::min(hz, largestCutoffHz(sampleRate));
     float y = 0.0f;
     if (highPassOn) {
         highPass.setFreq(cutoffHz);

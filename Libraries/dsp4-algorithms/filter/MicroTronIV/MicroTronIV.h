@@ -48,14 +48,18 @@ public:
 
     std::int32_t getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
-    float getQ() const { return q; }
+    // The Q the three filters share (each is given it).
+    float getQ() const { return lowPass.getQ(); }
     float getPeakMakeup() const { return peakMakeup; }
     float getEnvelope() const { return envelope; }
     // The smoothed envelope gain and output level of the last sample.
     float getCurrentGain() const { return currentGain; }
     float getCurrentLevel() const { return currentLevel; }
-    // The cutoff the last sample ran at.
-    float getCutoffHz() const { return cutoffHz; }
+    // The cutoff the last sample ran at, as the selected filter keeps it (while the mode stands; each
+    // filter is tuned only while it is selected).
+    float getCutoffHz() const {
+        return highPassOn ? highPass.getFreqHz() : bandPassOn ? bandPass.getFreqHz() : lowPass.getFreqHz();
+    }
     float getAttackCoefficient() const { return attackCoefficient; }
     float getReleaseCoefficient() const { return releaseCoefficient; }
 
@@ -89,9 +93,4 @@ private:
     std::vector<float> peakTaperPoints;
     CompressorSoftKnee envelopeCompressor;
     StandardTaper gainTaper;
-    // Kept for the getters: the filters' Q and the cutoff the last sample ran at.
-    float q = 0.707f;
-    float cutoffHz = 15000.0f;
-    // The largest cutoff the state-variable design runs: the float just under half the rate.
-    float maxCutoffHz;
 };

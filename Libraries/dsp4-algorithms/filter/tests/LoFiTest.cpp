@@ -285,6 +285,192 @@ TEST(LoFi, TheProfileKnobMorphsThroughTheStoredProfiles) {
     EXPECT_NEAR(eq.getLevelDB(), 0.0f, 1e-6f);
 }
 
+// The processor's tape and profile path formed from its parts, sample for sample, for a LoFi set up
+// by initialise() with the mix at 1 (its output is then the profile equaliser's output alone): the
+// slow 0.2765 Hz wobble and the 5 / 5.1 Hz flutters sweep 4.73..7.65 ms (each limit ms x fs / 1000
+// rounded once from double; flutter weight 0.07); the random wow, drawn from the 32-bit xorshift
+// (13, 17, 5) from state 1 at each wrap of its phase with a new rate between 0.5 and 2 times the
+// wobble rate, smoothed at 4.44 Hz Q 0.707, adds up to 40.2 ms times the depth, which glides over
+// 0.3 s; each delay is held within 0 .. 0.49 x fs; the dropout value, drawn from a second xorshift at
+// the dropout rate and smoothed at 40 Hz Q 0.707, dips the level toward its floor. The signal around
+// them: a +15 dB 5 kHz Q 0.707 pre-emphasis, the drive (tanh, or sine with the drive type on) and the
+// -15 dB de-emphasis into the delay lines, hiss (a uniform draw per channel through an 813 Hz Q 0.7
+// high-pass and a 3471 Hz Q 0.7 low-pass) at the noise gain, and the profile equaliser of the same
+// block size over each block. Each block leaves its samples' delays and dropout gains here, so a test
+// reads them from the reference while the unit's output, bit for bit the reference's, shows that the
+// unit ran the same ones.
+class LoFiReference {
+public:
+    LoFiReference(const LoFi& lofi, int block, float rate)
+        : rate(rate), eq(block, rate), preLeft(15.0f, 5000.0f, 0.707f, rate), preRight(15.0f, 5000.0f, 0.707f, rate),
+          deLeft(-15.0f, 5000.0f, 0.707f, rate), deRight(-15.0f, 5000.0f, 0.707f, rate),
+          hissHighLeft(0.0f, 813.0f, 0.7f, rate), hissHighRight(0.0f, 813.0f, 0.7f, rate),
+          hissLowLeft(0.0f, 3471.0f, 0.7f, rate), hissLowRight(0.0f, 3471.0f, 0.7f, rate), hiss(-1.0f, 1.0f),
+          lineLeft(static_cast<std::size_t>(0.5f * rate), FractionalDelay::kLinear),
+          lineRight(static_cast<std::size_t>(0.5f * rate), FractionalDelay::kLinear), noiseGain(49.73592f, rate),
+          depth(TimeConstantSec{0.3f}, rate), floor(SmoothedValue::kDefaultCutoffHz, rate),
+          slow(0.2765f, 0.0f, rate, 1.0f, 0.0f), leftFlutter(5.0f, 0.0f, rate, 1.0f, 0.0f),
+          rightFlutter(5.1f, 0.0f, rate, 1.0f, 0.0f), wowSmoother(0.0f, 4.44f, 0.707f, rate),
+          dropoutSmoother(0.0f, 40.0f, 0.707f, rate), wobbleRate(lofi.getWobbleRateHz()),
+          wowIncrement(wobbleRate / rate), dropoutIncrement(lofi.getDropoutRateHz() / rate),
+          shortest(static_cast<float>(4.73 * static_cast<double>(rate) / 1000.0)),
+          longest(static_cast<float>(7.65 * static_cast<double>(rate) / 1000.0)),
+          span(static_cast<float>(40.2 * static_cast<double>(rate) / 1000.0)),
+          tapeLeft(static_cast<std::size_t>(block)), tapeRight(tapeLeft), delaysLeft(tapeLeft), delaysRight(tapeLeft),
+          gains(tapeLeft) {
+        eq.setLevelDB(0.0f, true);
+        eq.setFilter1Type(0);
+        eq.setFilter1Order(1);
+        eq.setFilter2Type(2);
+        eq.setFilter3Type(2);
+        eq.setFilter4Type(3);
+        eq.setFilter5Type(4);
+        eq.setFilter5Order(1);
+        eq.setFilter1Bypass(false, true);
+        eq.setFilter2Bypass(false, true);
+        eq.setFilter3Bypass(false, true);
+        eq.setFilter4Bypass(false, true);
+        eq.setFilter5Bypass(false, true);
+        const std::array<float, 13>& p = lofi.getCurrentProfile();
+        eq.setFilter1Frequency(p[0], true);
+        eq.setFilter1Q(p[1], true);
+        eq.setFilter2Frequency(p[2], true);
+        eq.setFilter2Q(p[4], true);
+        eq.setFilter2GainDB(p[3], true);
+        eq.setFilter3Frequency(p[5], true);
+        eq.setFilter3Q(p[7], true);
+        eq.setFilter3GainDB(p[6], true);
+        eq.setFilter4Frequency(p[8], true);
+        eq.setFilter4Q(p[10], true);
+        eq.setFilter4GainDB(p[9], true);
+        eq.setFilter5Frequency(p[11], true);
+        eq.setFilter5Q(p[12], true);
+        eq.setLevelDB(lofi.getProfileEq().getLevelDB(), true);
+        noiseDb.init({-90.0f, -60.0f, -30.0f});
+        TaperPiecewiseLinear driveGainTaper, driveOutputDb;
+        driveGainTaper.init({1.0f, 5.0f, 10.0f, 15.0f, 20.0f, 25.0f});
+        driveOutputDb.init({0.0f, -12.0f, -13.0f, -16.0f, -16.0f, -16.0f});
+        driveGain = driveGainTaper.calc(0.5f);
+        driveOutput = std::pow(10.0f, driveOutputDb.calc(0.5f) / 20.0f);
+        setNoiseLevel(0.5f, true);
+        setWobbleDepth(0.5f, true);
+        setDropoutDepth(0.5f, true);
+    }
+
+    // The knobs as the unit's setters map them.
+    void setWobbleDepth(float knob, bool immediate) { depth.setTarget(t30.calc(knob), immediate); }
+    void setDropoutDepth(float knob, bool immediate) { floor.setTarget(1.0f - t50.calc(knob), immediate); }
+    void setNoiseLevel(float knob, bool immediate) {
+        noiseGain.setTarget(std::pow(10.0f, noiseDb.calc(t30r.calc(knob)) / 20.0f), immediate);
+    }
+    // false the hyperbolic tangent, true the sine.
+    void setDriveType(bool sine) { sineDrive = sine; }
+
+    // One block of the unit's block size into the equaliser's output.
+    void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight) {
+        const auto shape = [this](float x) { return sineDrive ? std::sin(x) : std::tanh(x); };
+        const auto draw = [](std::uint32_t& state) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            return static_cast<float>(state & 0x7fffffffu) * 0x1.0p-30f - 1.0f;
+        };
+        for (std::size_t at = 0; at < tapeLeft.size(); ++at) {
+            const float d = depth.process();
+            const float f = floor.process();
+            const float s = slow.process();
+            wowPhase += wowIncrement;
+            if (wowPhase >= 1.0f) {
+                wowPhase -= 1.0f;
+                wowValue = draw(wowState);
+                const float u2 = draw(wowState);
+                wowIncrement = (wobbleRate * (0.5f + 0.75f * (u2 + 1.0f)) + wobbleRate) / rate;
+            }
+            dropoutPhase += dropoutIncrement;
+            if (dropoutPhase >= 1.0f) {
+                dropoutPhase -= 1.0f;
+                dropoutValue = draw(dropoutState);
+            }
+            const float wander = wowSmoother.processSample(wowValue);
+            const float smoothDropout = dropoutSmoother.processSample(dropoutValue);
+            const float wow = (span * (wander + 1.0f) / 2.0f) * d;
+            const auto delay = [&](float flutter) {
+                return std::clamp(shortest + (longest - shortest) * (0.07f * flutter + s + 1.0f) / 2.0f + wow, 0.0f,
+                                  0.49f * rate);
+            };
+            delaysLeft[at] = delay(leftFlutter.process());
+            delaysRight[at] = delay(rightFlutter.process());
+            gains[at] = (smoothDropout + 1.0f) * (1.0f - f) / 2.0f + f;
+            const float drivenLeft = deLeft.processSample(shape(driveGain * preLeft.processSample(inLeft[at])) * driveOutput);
+            const float drivenRight = deRight.processSample(shape(driveGain * preRight.processSample(inRight[at])) * driveOutput);
+            const float hissInLeft = hiss.next();
+            const float hissInRight = hiss.next();
+            const float n = noiseGain.process();
+            const float hissLeft = n * hissLowLeft.processSample(hissHighLeft.processSample(hissInLeft));
+            const float hissRight = n * hissLowRight.processSample(hissHighRight.processSample(hissInRight));
+            tapeLeft[at] = gains[at] * (lineLeft.process(drivenLeft, delaysLeft[at]) + hissLeft);
+            tapeRight[at] = gains[at] * (lineRight.process(drivenRight, delaysRight[at]) + hissRight);
+        }
+        eq.process(tapeLeft.data(), tapeRight.data(), outLeft, outRight);
+    }
+
+private:
+    float rate;
+    FiveBandParamEQ eq;
+    SVHighShelf preLeft, preRight, deLeft, deRight;
+    SVHpf hissHighLeft, hissHighRight;
+    SVLpf hissLowLeft, hissLowRight;
+    RandomUniform hiss;
+    FractionalDelay lineLeft, lineRight;
+    TaperPiecewiseLinear noiseDb;
+    const StandardTaper t30r{"t30r"}, t30{"t30"}, t50{"t50"};
+    SmoothedValue noiseGain, depth, floor;
+    LfoSine slow, leftFlutter, rightFlutter;
+    SVLpf wowSmoother, dropoutSmoother;
+    float driveGain = 0.0f, driveOutput = 0.0f;
+    bool sineDrive = false;
+    std::uint32_t wowState = 1u, dropoutState = 1u;
+    float wobbleRate;
+    float wowPhase = 0.0f, wowIncrement, wowValue = 0.0f;
+    float dropoutPhase = 0.0f, dropoutIncrement, dropoutValue = 0.0f;
+    float shortest, longest, span;
+    std::vector<float> tapeLeft, tapeRight;
+
+public:
+    // The delays (samples) and the dropout gains of the last block's samples.
+    std::vector<float> delaysLeft, delaysRight, gains;
+};
+
+// A LoFi as the unit sets it up, with the mix at 1 (and another profile where one is given), and its
+// reference.
+struct LoFiPair {
+    explicit LoFiPair(int block = kBlock, float rate = kRate, float profile = 0.5f)
+        : lofi(block, rate), reference(ready(lofi, profile), block, rate) {}
+    static LoFi& ready(LoFi& lofi, float profile) {
+        initialise(lofi);
+        lofi.setMix(1.0f, true);
+        lofi.setProfile(profile, true);
+        return lofi;
+    }
+    // One block of a sine on each side through both; the unit's output must be the reference's, bit
+    // for bit.
+    void run(int firstSample, float amplitude = 0.3f) {
+        const std::size_t n = static_cast<std::size_t>(lofi.getBlockSize());
+        std::vector<float> left(n), right(n), expectedLeft(n), expectedRight(n);
+        for (std::size_t j = 0; j < n; ++j) {
+            const float i = static_cast<float>(firstSample) + static_cast<float>(j);
+            left[j] = amplitude * std::sin(0.031f * i);
+            right[j] = 0.7f * amplitude * std::sin(0.017f * i);
+        }
+        reference.process(left.data(), right.data(), expectedLeft.data(), expectedRight.data());
+        lofi.process(left.data(), right.data(), left.data(), right.data());
+        ASSERT_EQ(left, expectedLeft) << "block from sample " << firstSample;
+        ASSERT_EQ(right, expectedRight) << "block from sample " << firstSample;
+    }
+    LoFi lofi;
+    LoFiReference reference;
+};
+
 TEST(LoFi, WobbleDepthAndDropoutDepthSetHowFarTheDelayAndTheLevelMove) {
     struct Case {
         const char* name;
@@ -302,20 +488,24 @@ TEST(LoFi, WobbleDepthAndDropoutDepthSetHowFarTheDelayAndTheLevelMove) {
         {"full wow, full dropouts", 1.0f, 1.0f, 4.73f - flutterExcess, 7.65f + 40.2f + flutterExcess, -0.05f, 1.05f},
     };
     for (const Case& c : cases) {
-        LoFi lofi(kBlock, kRate);
-        initialise(lofi);
-        lofi.setWobbleDepth(c.wobbleDepth, true);
-        lofi.setDropoutDepth(c.dropoutDepth, true);
-        std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+        LoFiPair pair;
+        pair.lofi.setWobbleDepth(c.wobbleDepth, true);
+        pair.reference.setWobbleDepth(c.wobbleDepth, true);
+        pair.lofi.setDropoutDepth(c.dropoutDepth, true);
+        pair.reference.setDropoutDepth(c.dropoutDepth, true);
         float lowDelay = 1e9f, highDelay = 0.0f, lowGain = 1e9f, highGain = -1e9f;
         for (int b = 0; b < static_cast<int>(8.0f * kRate) / kBlock; ++b) {
-            lofi.process(left.data(), right.data(), left.data(), right.data());
-            for (float d : {lofi.getDelayLeft(), lofi.getDelayRight()}) {
-                lowDelay = std::min(lowDelay, d * 1000.0f / kRate);
-                highDelay = std::max(highDelay, d * 1000.0f / kRate);
+            ASSERT_NO_FATAL_FAILURE(pair.run(b * kBlock)) << c.name;
+            for (const std::vector<float>* delays : {&pair.reference.delaysLeft, &pair.reference.delaysRight}) {
+                for (float d : *delays) {
+                    lowDelay = std::min(lowDelay, d * 1000.0f / kRate);
+                    highDelay = std::max(highDelay, d * 1000.0f / kRate);
+                }
             }
-            lowGain = std::min(lowGain, lofi.getDropoutGain());
-            highGain = std::max(highGain, lofi.getDropoutGain());
+            for (float g : pair.reference.gains) {
+                lowGain = std::min(lowGain, g);
+                highGain = std::max(highGain, g);
+            }
         }
         EXPECT_GE(lowDelay, c.minDelayMs) << c.name;
         EXPECT_LE(highDelay, c.maxDelayMs) << c.name;
@@ -341,22 +531,32 @@ TEST(LoFi, TheDelayIsHeldAtFortyNineHundredthsOfTheRateAndTheLinesReachIt) {
     lofi.setMix(1.0f, true);
     lofi.setDropoutDepth(0.0f, true); // no level dips
     lofi.setNoiseLevel(0.0f, true);   // hiss at -90 dB
+    LoFiReference reference(lofi, kBlock, kRate);
+    reference.setDropoutDepth(0.0f, true);
+    reference.setNoiseLevel(0.0f, true);
     lofi.setWobbleDepth(10.0f, true);
+    reference.setWobbleDepth(10.0f, true);
     const float ceiling = 0.49f * kRate;
     const int held = static_cast<int>(ceiling);
     ASSERT_EQ(held, 21609);
     float before = 0.0f, after = 0.0f;
+    const std::vector<float> ceilings(kBlock, ceiling);
     for (int b = 0; b < (held + 1000) / kBlock; ++b) {
-        std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+        std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f), expectedLeft(kBlock), expectedRight(kBlock);
         if (b == 0) {
             for (int i = 0; i < kBlock; ++i) {
                 left[static_cast<std::size_t>(i)] = right[static_cast<std::size_t>(i)] =
                     0.5f * std::sin(2.0f * 3.14159265f * 1000.0f * static_cast<float>(i) / kRate);
             }
         }
+        reference.process(left.data(), right.data(), expectedLeft.data(), expectedRight.data());
         lofi.process(left.data(), right.data(), left.data(), right.data());
-        ASSERT_EQ(lofi.getDelayLeft(), ceiling) << b;
-        ASSERT_EQ(lofi.getDelayRight(), ceiling) << b;
+        // The unit runs the reference's delays, every one at the ceiling: its output is the
+        // reference's, bit for bit.
+        ASSERT_EQ(reference.delaysLeft, ceilings) << b;
+        ASSERT_EQ(reference.delaysRight, ceilings) << b;
+        ASSERT_EQ(left, expectedLeft) << b;
+        ASSERT_EQ(right, expectedRight) << b;
         for (int i = 0; i < kBlock; ++i) {
             const float level = std::max(std::fabs(left[static_cast<std::size_t>(i)]), std::fabs(right[static_cast<std::size_t>(i)]));
             float& peak = b * kBlock + i < held - 8 ? before : after;
@@ -368,14 +568,15 @@ TEST(LoFi, TheDelayIsHeldAtFortyNineHundredthsOfTheRateAndTheLinesReachIt) {
 
     // A wobble depth below its travel gives a wow that shortens the delay: where it would fall below 0
     // it is held at 0, on both sides.
-    LoFi shortened(kBlock, kRate);
-    initialise(shortened);
-    shortened.setWobbleDepth(-10.0f, true);
+    LoFiPair shortened;
+    shortened.lofi.setWobbleDepth(-10.0f, true);
+    shortened.reference.setWobbleDepth(-10.0f, true);
     float lowest = 1e9f;
     for (int b = 0; b < static_cast<int>(8.0f * kRate) / kBlock; ++b) {
-        std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
-        shortened.process(left.data(), right.data(), left.data(), right.data());
-        lowest = std::min({lowest, shortened.getDelayLeft(), shortened.getDelayRight()});
+        ASSERT_NO_FATAL_FAILURE(shortened.run(b * kBlock));
+        for (const std::vector<float>* delays : {&shortened.reference.delaysLeft, &shortened.reference.delaysRight}) {
+            lowest = std::min(lowest, *std::min_element(delays->begin(), delays->end()));
+        }
     }
     EXPECT_EQ(lowest, 0.0f);
 }
@@ -439,199 +640,69 @@ TEST(LoFi, SetterFuzzKeepsTheOutputFiniteAndBoundedWithoutAllocating) {
 }
 
 // The tape's delay limits are ms x fs / 1000 samples, each the float nearest its quotient at every
-// rate: 4.73 ms is 37.8636513 samples at 8,005 Hz and 7.65 ms 61.2076492 at 8,001 Hz, not the float
+// rate: 4.73 ms is 52.1719017 samples at 11,030 Hz and 7.65 ms 84.3641968 at 11,028 Hz, not the float
 // step beside them that a float product and division give (at 44,100, 48,000 and 96,000 Hz the two
-// agree). With no wobble depth there is no wow and each delay runs between the two limits alone.
+// agree). With no wobble depth there is no wow and each delay runs between the two limits alone; the
+// unit's output, sample by sample, is that of the reference running those delays.
 TEST(LoFi, TheDelayLimitsAreTheNearestFloatsToTheirSampleCounts) {
-    for (const float rate : {44100.0f, 48000.0f, 96000.0f, 8005.0f, 8001.0f}) {
-        LoFi lofi(1, rate);
-        lofi.setWobbleDepth(0.0f, true);
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f, 11030.0f, 11028.0f}) {
+        // Profile 4, a band from 126 Hz to 1380 Hz, well inside half of every rate here.
+        LoFiPair pair(1, rate, 4.0f / 6.0f);
+        pair.lofi.setWobbleDepth(0.0f, true);
+        pair.reference.setWobbleDepth(0.0f, true);
         const double fs = static_cast<double>(rate);
         const float shortest = static_cast<float>(4.73 * fs / 1000.0);
         const float longest = static_cast<float>(7.65 * fs / 1000.0);
         LfoSine slow(0.2765f, 0.0f, rate, 1.0f, 0.0f), leftFlutter(5.0f, 0.0f, rate, 1.0f, 0.0f),
             rightFlutter(5.1f, 0.0f, rate, 1.0f, 0.0f);
-        float inLeft = 0.1f, inRight = 0.1f, outLeft = 0.0f, outRight = 0.0f;
         for (int i = 0; i < 1000; ++i) {
-            lofi.process(&inLeft, &inRight, &outLeft, &outRight);
+            ASSERT_NO_FATAL_FAILURE(pair.run(i)) << rate << " Hz";
             const float s = slow.process();
             const auto delay = [&](float flutter) {
                 return shortest + (longest - shortest) * (0.07f * flutter + s + 1.0f) / 2.0f;
             };
-            ASSERT_EQ(lofi.getDelayLeft(), delay(leftFlutter.process())) << rate << " Hz, sample " << i;
-            ASSERT_EQ(lofi.getDelayRight(), delay(rightFlutter.process())) << rate << " Hz, sample " << i;
+            ASSERT_EQ(pair.reference.delaysLeft[0], delay(leftFlutter.process())) << rate << " Hz, sample " << i;
+            ASSERT_EQ(pair.reference.delaysRight[0], delay(rightFlutter.process())) << rate << " Hz, sample " << i;
         }
     }
 }
 
-// The processor sample for sample (block size 1, so each sample's delays and dropout gain can be
-// read): the slow 0.2765 Hz wobble and the 5 / 5.1 Hz flutters sweep 4.73..7.65 ms (flutter
-// weight 0.07); the random wow, drawn from the 32-bit xorshift (13, 17, 5) from state 1 at each wrap
-// of its phase with a new rate between 0.5 and 2 times the wobble rate, smoothed at 4.44 Hz Q 0.707,
-// adds up to 40.2 ms times the depth, which glides over 0.3 s; the dropout value, drawn from a second
-// xorshift at the dropout rate and smoothed at 40 Hz Q 0.707, dips the level toward its floor. The
-// signal around them: a +15 dB 5 kHz Q 0.707 pre-emphasis, the drive (tanh, or sine with the drive
-// type on, switched both ways within a run) and the -15 dB de-emphasis into the delay lines, hiss (a
-// uniform draw per channel through an 813 Hz Q 0.7 high-pass and a 3471 Hz Q 0.7 low-pass) at the
-// noise gain, the profile equaliser and the wet share.
+// The processor sample for sample against its reference (above), in one-sample blocks with the tanh
+// drive and in blocks of 64 with the sine drive; within each run the wobble and dropout depths go to
+// 1 after a second, the noise to its top after two, and the drive type flips half way through the
+// third second. The wobble depth, the dropout floor and the noise gain still step once a sample in
+// the blocks of 64 (the drive and the mix stand still here), and the reference's equaliser, of the
+// same block size, takes each block's tape samples at once, so both passes hold the unit to the
+// reference's bits.
 TEST(LoFi, TheDriveTapeAndHissRunTheirSourcesAndFilters) {
-    // The sine pass runs in blocks of 64: the wobble depth, the dropout floor and the noise gain
-    // still step once a sample (the drive and the mix stand still here), and the reference's
-    // equaliser, of the same block size, takes each block's tape samples at once, so both passes
-    // hold the unit to the reference's bits.
     for (const auto& pass : {std::pair{false, 1}, std::pair{true, kBlock}}) {
         const bool sine = pass.first;
         const int block = pass.second;
         SCOPED_TRACE(sine ? "sine drive, 64-sample blocks" : "tanh drive, one-sample blocks");
-        LoFi lofi(block, kRate);
-        initialise(lofi);
-        lofi.setDriveType(sine);
-        lofi.setMix(1.0f, true);
-        FiveBandParamEQ eq(block, kRate);
-        eq.setLevelDB(0.0f, true);
-        eq.setFilter1Type(0);
-        eq.setFilter1Order(1);
-        eq.setFilter2Type(2);
-        eq.setFilter3Type(2);
-        eq.setFilter4Type(3);
-        eq.setFilter5Type(4);
-        eq.setFilter5Order(1);
-        eq.setFilter1Bypass(false, true);
-        eq.setFilter2Bypass(false, true);
-        eq.setFilter3Bypass(false, true);
-        eq.setFilter4Bypass(false, true);
-        eq.setFilter5Bypass(false, true);
-        const std::array<float, 13>& p = lofi.getCurrentProfile();
-        eq.setFilter1Frequency(p[0], true);
-        eq.setFilter1Q(p[1], true);
-        eq.setFilter2Frequency(p[2], true);
-        eq.setFilter2Q(p[4], true);
-        eq.setFilter2GainDB(p[3], true);
-        eq.setFilter3Frequency(p[5], true);
-        eq.setFilter3Q(p[7], true);
-        eq.setFilter3GainDB(p[6], true);
-        eq.setFilter4Frequency(p[8], true);
-        eq.setFilter4Q(p[10], true);
-        eq.setFilter4GainDB(p[9], true);
-        eq.setFilter5Frequency(p[11], true);
-        eq.setFilter5Q(p[12], true);
-        eq.setLevelDB(lofi.getProfileEq().getLevelDB(), true);
-        SVHighShelf preLeft(15.0f, 5000.0f, 0.707f, kRate), preRight(15.0f, 5000.0f, 0.707f, kRate);
-        SVHighShelf deLeft(-15.0f, 5000.0f, 0.707f, kRate), deRight(-15.0f, 5000.0f, 0.707f, kRate);
-        SVHpf hissHighLeft(0.0f, 813.0f, 0.7f, kRate), hissHighRight(0.0f, 813.0f, 0.7f, kRate);
-        SVLpf hissLowLeft(0.0f, 3471.0f, 0.7f, kRate), hissLowRight(0.0f, 3471.0f, 0.7f, kRate);
-        RandomUniform hiss(-1.0f, 1.0f);
-        FractionalDelay lineLeft(static_cast<std::size_t>(0.5f * kRate), FractionalDelay::kLinear);
-        FractionalDelay lineRight(static_cast<std::size_t>(0.5f * kRate), FractionalDelay::kLinear);
-        TaperPiecewiseLinear noiseDb, driveGainTaper, driveOutputDb;
-        noiseDb.init({-90.0f, -60.0f, -30.0f});
-        driveGainTaper.init({1.0f, 5.0f, 10.0f, 15.0f, 20.0f, 25.0f});
-        driveOutputDb.init({0.0f, -12.0f, -13.0f, -16.0f, -16.0f, -16.0f});
-        const StandardTaper t30r("t30r");
-        // The noise gain glides per sample through a 49.73592 Hz smoother at the sample rate.
-        SmoothedValue noiseGain(49.73592f, kRate);
-        noiseGain.setTarget(std::pow(10.0f, noiseDb.calc(t30r.calc(0.5f)) / 20.0f), true);
-        const float driveGain = driveGainTaper.calc(0.5f);
-        const float driveOutput = std::pow(10.0f, driveOutputDb.calc(0.5f) / 20.0f);
-        // The drive type picks the shaper: false the hyperbolic tangent, true the sine.
-        // Half way through the third second the type flips, and the next block runs the other shaper.
-        bool sineNow = sine;
-        const auto shape = [&sineNow](float x) { return sineNow ? std::sin(x) : std::tanh(x); };
-        const StandardTaper t30("t30"), t50("t50");
-        SmoothedValue depth(TimeConstantSec{0.3f}, kRate), floor(SmoothedValue::kDefaultCutoffHz, kRate);
-        depth.setTarget(t30.calc(0.5f), true);
-        floor.setTarget(1.0f - t50.calc(0.5f), true);
-        LfoSine slow(0.2765f, 0.0f, kRate, 1.0f, 0.0f), leftFlutter(5.0f, 0.0f, kRate, 1.0f, 0.0f),
-            rightFlutter(5.1f, 0.0f, kRate, 1.0f, 0.0f);
-        SVLpf wowSmoother(0.0f, 4.44f, 0.707f, kRate), dropoutSmoother(0.0f, 40.0f, 0.707f, kRate);
-        const auto draw = [](std::uint32_t& state) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            return static_cast<float>(state & 0x7fffffffu) * 0x1.0p-30f - 1.0f;
-        };
-        std::uint32_t wowState = 1u, dropoutState = 1u;
-        const float wobbleRate = 1.4f, dropoutRate = 0.3f * 75.6f + 4.4f;
-        EXPECT_EQ(lofi.getWobbleRateHz(), wobbleRate);
-        float wowPhase = 0.0f, wowIncrement = wobbleRate / kRate, wowValue = 0.0f;
-        float dropoutPhase = 0.0f, dropoutValue = 0.0f;
-        const float dropoutIncrement = lofi.getDropoutRateHz() / kRate;
-        EXPECT_NEAR(lofi.getDropoutRateHz(), dropoutRate, 1e-3f);
-        const float shortest = 4.73f * kRate / 1000.0f, longest = 7.65f * kRate / 1000.0f, span = 40.2f * kRate / 1000.0f;
+        LoFiPair pair(block, kRate);
+        pair.lofi.setDriveType(sine);
+        pair.reference.setDriveType(sine);
+        EXPECT_EQ(pair.lofi.getWobbleRateHz(), 1.4f);
+        EXPECT_NEAR(pair.lofi.getDropoutRateHz(), 0.3f * 75.6f + 4.4f, 1e-3f);
         const int total = 3 * static_cast<int>(kRate) / block * block;
-        std::vector<float> inLeft(static_cast<std::size_t>(block)), inRight(inLeft), left(inLeft), right(inLeft);
-        std::vector<float> tapeLeft(inLeft), tapeRight(inLeft), eqLeft(inLeft), eqRight(inLeft);
         for (int i0 = 0; i0 < total; i0 += block) {
             // A knob moves at the start of the block that holds its sample.
             const auto due = [i0, block](int at) { return at >= i0 && at < i0 + block; };
             if (due(static_cast<int>(kRate))) {
-                lofi.setWobbleDepth(1.0f, false);
-                lofi.setDropoutDepth(1.0f, false);
-                depth.setTarget(t30.calc(1.0f), false);
-                floor.setTarget(1.0f - t50.calc(1.0f), false);
+                pair.lofi.setWobbleDepth(1.0f, false);
+                pair.lofi.setDropoutDepth(1.0f, false);
+                pair.reference.setWobbleDepth(1.0f, false);
+                pair.reference.setDropoutDepth(1.0f, false);
             }
             if (due(2 * static_cast<int>(kRate))) {
-                lofi.setNoiseLevel(1.0f, false); // -30 dB
-                noiseGain.setTarget(std::pow(10.0f, -30.0f / 20.0f), false);
+                pair.lofi.setNoiseLevel(1.0f, false); // -30 dB
+                pair.reference.setNoiseLevel(1.0f, false);
             }
             if (due(5 * static_cast<int>(kRate) / 2)) {
-                sineNow = !sine;
-                lofi.setDriveType(sineNow);
+                pair.lofi.setDriveType(!sine);
+                pair.reference.setDriveType(!sine);
             }
-            for (int j = 0; j < block; ++j) {
-                inLeft[static_cast<std::size_t>(j)] = 0.3f * std::sin(0.031f * static_cast<float>(i0 + j));
-                inRight[static_cast<std::size_t>(j)] = 0.2f * std::sin(0.017f * static_cast<float>(i0 + j));
-            }
-            lofi.process(inLeft.data(), inRight.data(), left.data(), right.data());
-            for (int j = 0; j < block; ++j) {
-                const int i = i0 + j;
-                const std::size_t at = static_cast<std::size_t>(j);
-                const float d = depth.process();
-                const float f = floor.process();
-                const float s = slow.process();
-                wowPhase += wowIncrement;
-                if (wowPhase >= 1.0f) {
-                    wowPhase -= 1.0f;
-                    wowValue = draw(wowState);
-                    const float u2 = draw(wowState);
-                    wowIncrement = (wobbleRate * (0.5f + 0.75f * (u2 + 1.0f)) + wobbleRate) / kRate;
-                }
-                dropoutPhase += dropoutIncrement;
-                if (dropoutPhase >= 1.0f) {
-                    dropoutPhase -= 1.0f;
-                    dropoutValue = draw(dropoutState);
-                }
-                const float wander = wowSmoother.processSample(wowValue);
-                const float smoothDropout = dropoutSmoother.processSample(dropoutValue);
-                const float wow = (span * (wander + 1.0f) / 2.0f) * d;
-                const auto delay = [&](float flutter) {
-                    return std::clamp(shortest + (longest - shortest) * (0.07f * flutter + s + 1.0f) / 2.0f + wow, 0.0f,
-                                      0.49f * kRate);
-                };
-                const float expectedLeft = delay(leftFlutter.process());
-                const float expectedRight = delay(rightFlutter.process());
-                const float gain = (smoothDropout + 1.0f) * (1.0f - f) / 2.0f + f;
-                if (j == block - 1) { // the delays and the gain of the block's last sample
-                    ASSERT_EQ(lofi.getDelayLeft(), expectedLeft) << i;
-                    ASSERT_EQ(lofi.getDelayRight(), expectedRight) << i;
-                    ASSERT_EQ(lofi.getDropoutGain(), gain) << i;
-                }
-                const float drivenLeft = deLeft.processSample(shape(driveGain * preLeft.processSample(inLeft[at])) * driveOutput);
-                const float drivenRight = deRight.processSample(shape(driveGain * preRight.processSample(inRight[at])) * driveOutput);
-                const float hissInLeft = hiss.next();
-                const float hissInRight = hiss.next();
-                const float n = noiseGain.process();
-                const float hissLeft = n * hissLowLeft.processSample(hissHighLeft.processSample(hissInLeft));
-                const float hissRight = n * hissLowRight.processSample(hissHighRight.processSample(hissInRight));
-                tapeLeft[at] = gain * (lineLeft.process(drivenLeft, expectedLeft) + hissLeft);
-                tapeRight[at] = gain * (lineRight.process(drivenRight, expectedRight) + hissRight);
-            }
-            // The equaliser of the unit's block size over the block: the unit's steps, bit for bit.
-            eq.process(tapeLeft.data(), tapeRight.data(), eqLeft.data(), eqRight.data());
-            for (std::size_t at = 0; at < left.size(); ++at) {
-                ASSERT_EQ(left[at], eqLeft[at]) << i0 + static_cast<int>(at);
-                ASSERT_EQ(right[at], eqRight[at]) << i0 + static_cast<int>(at);
-            }
+            ASSERT_NO_FATAL_FAILURE(pair.run(i0));
         }
     }
 }
