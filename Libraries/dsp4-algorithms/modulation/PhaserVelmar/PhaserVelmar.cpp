@@ -16,6 +16,21 @@ constexpr float kWidestSwing = 0.35f;
 // smoothers weigh target and current by weights that add up to 1, so they cannot overflow.)
 constexpr float kWetHold = 1e18f;
 constexpr float kLargestFeedback = 0.85f;
+// The duty hold (see setDutyCycle): the largest swept frequency at the top rate, as a share of the
+// sample rate, and the steepest slope of the oscillators' parabolic sine (at a phase of about
+// +-3.072 rad; a true sine's is 1), which sets how fast the modulator bends the phase.
+constexpr float kTopSweepShare = 0.245f;
+constexpr float kSteepestSineSlope = 0.9917f;
+constexpr float kPiOverThree = 1.0471976f;
+
+// The duty's farthest distance from the middle: a duty d bends the main sine's phase by up to
+// 60 |2 d - 1| degrees at the rate f, so its largest swept frequency is
+// f (1 + pi/3 x 0.9917 x |2 d - 1|); held where that is kTopSweepShare x fs at the top rate, and
+// never inside 0..1 (at any sample rate the duty's own range passes as it comes).
+float dutyHoldFor(float sampleRate) {
+    const float bendAtTop = kTopSweepShare * sampleRate / PhaserVelmar::kMaxRateHz - 1.0f;
+    return std::max(0.5f, 0.5f * bendAtTop / (kPiOverThree * kSteepestSineSlope));
+}
 
 float finiteOr(float value, float otherwise) {
     return std::isfinite(value) ? value : otherwise;
@@ -34,7 +49,7 @@ PhaserVelmar::PhaserVelmar(int blockSize, float sampleRate)
       feedbackSmoother(0.55f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       dutySmoother(0.5f, 5.0f, sampleRate / static_cast<float>(blockSize)),
       shapeSmoother(0.0f, 5.0f, sampleRate / static_cast<float>(blockSize)),
-      wetSmoother(1.0f, 5.0f, sampleRate / static_cast<float>(blockSize)) {
+      wetSmoother(1.0f, 5.0f, sampleRate / static_cast<float>(blockSize)), dutyHold(dutyHoldFor(sampleRate)) {
     for (FirstOrderAllpass& section : sections) {
         section.setCoefficient(kCentreCoefficient);
     }
@@ -90,10 +105,10 @@ void PhaserVelmar::reset() {
 // give (a depth knob beyond about -1.8 or 1, a feedback knob beyond about -1.83 or 1). At those
 // holds, with the worst shape and a duty within 0..1, the chain still runs away from a sweep of
 // about a tenth of the sample rate (4.3 to 4.5 kHz at 44.1 kHz, in bands rather than from one
-// rate on), and a duty further from the middle bends the sweep faster: about 665 off the middle
-// it runs away at 10 Hz, and far enough off at any rate. The fault is so the sweep's speed, rate
-// and duty together, and no single rate marks where it begins: the oscillators run at no more
-// than the control's 10 Hz, the top of the range the sweep is voiced for.
+// rate on), and a duty further from the middle bends the sweep faster (see setDutyCycle). The
+// fault is so the sweep's speed, rate and duty together: the oscillators run at no more than the
+// control's 10 Hz, the top of the range the sweep is voiced for, and the duty is held for that
+// top rate.
 void PhaserVelmar::setRate(float hz, bool immediate) {
     rate = finiteOr(hz, rate);
     rateSmoother.setTarget(rate, immediate);
@@ -111,12 +126,22 @@ void PhaserVelmar::setFeedbackLvl(float knob, bool immediate) {
     }
 }
 
-// The duty is taken as it comes. It bends the main sine's phase by the modulator (amplitude
-// 2 x - 1) times 60 degrees, so a duty for which that bend is no finite number (past about 2.8e36)
-// would leave the oscillator no number for good: it keeps the last duty, as a non-finite one does.
+// The duty is taken as it comes within 0.5 +- dutyHold (+-519.7 at 44.1 kHz, +-565.7 at 48 kHz),
+// and held there, a mend of a runaway; a non-finite duty keeps the last. The duty bends the main
+// sine's phase by the modulator (amplitude 2 d - 1, at the rate) times 60 degrees, which sweeps the
+// coefficient at up to F = rate (1 + pi/3 x 0.9917 x |2 d - 1|), and the chain at its swing and
+// feedback holds runs away once F dwells long enough in a band about a quarter of the sample rate:
+// at 10 Hz from F = 0.2531 fs at 44.1 kHz (a duty about 537 off the middle), 0.2514 fs at 96 kHz,
+// and from about 0.2483 fs for the slowest sweeps (some 180000 samples a cycle). The hold keeps F
+// at the top rate at 0.245 fs; below it the held duty sweeps proportionally lower. (A narrower band
+// at 0.1745..0.1795 fs runs away only for sweeps of more than about 70000 samples a cycle; the held
+// duty reaches it from about 7.1 Hz, so up to sample rates of about 500 kHz no rate and duty within
+// the holds run the chain away.) Measured over the swings, feedback gains and shapes within their
+// holds (the worst: the full swing, a feedback gain of +0.85 and shape 0), 8 to 192 kHz and 0.08
+// to 10 Hz.
 void PhaserVelmar::setDutyCycle(float knob, bool immediate) {
-    if (std::isfinite((2.0f * knob - 1.0f) * 60.0f)) {
-        dutySmoother.setTarget(knob, immediate);
+    if (std::isfinite(knob)) {
+        dutySmoother.setTarget(std::clamp(knob, 0.5f - dutyHold, 0.5f + dutyHold), immediate);
     }
 }
 

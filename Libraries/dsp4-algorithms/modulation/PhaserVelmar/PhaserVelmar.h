@@ -17,7 +17,8 @@
 // cycle and wet (0..1), taken as they come (a non-finite value keeps the last, as it would stay in
 // its smoother for good; the sweep's rate, swing and feedback gain held at the most their controls
 // give, short of where the swept chain runs away; the wet knob at +-1e18, short of overflowing the
-// mix; a duty whose phase bend overflows keeps the last) and gliding once per block (5 Hz) unless set immediately.
+// mix; the duty at 0.5 +- 519.7 at 44.1 kHz, in proportion to the sample rate, short of where its
+// phase bend sweeps the chain into running away) and gliding once per block (5 Hz) unless set immediately.
 // Mono; built for one block size and sample rate; one owner thread; process allocates, locks
 // and logs nothing.
 class PhaserVelmar {
@@ -72,4 +73,6 @@ private:
     SmoothedValue dutySmoother;
     SmoothedValue shapeSmoother;
     SmoothedValue wetSmoother;
+    // The duty's farthest distance from the middle, set by the sample rate (see setDutyCycle).
+    float dutyHold;
 };

@@ -992,7 +992,8 @@ TEST(PhaserVelmar, TheBlockRunsTheGainsAndTheFeedbackLawOverItsSections) {
     };
     for (const Case& c : {Case{0.7f, 0.6f, 0.3f, 1, 0.6f, false}, Case{0.0f, 1.0f, 0.5f, 0, 1.0f, false},
                           Case{1.0f, 0.2f, 0.8f, 0, 0.35f, false}, Case{0.9f, 0.8f, 0.2f, 1, 0.4f, true},
-                          // The duty far out, as it comes (no round bound holds it).
+                          // The duty far out runs the law at the duty hold (whose place the
+                          // hold's own test gives).
                           Case{0.7f, 0.6f, 1e30f, 1, 0.6f, false}, Case{0.5f, 0.5f, -2e36f, 0, 1.0f, true}}) {
         const bool immediate = !c.glide;
         PhaserVelmar phaser(64, kRate);
@@ -1008,7 +1009,7 @@ TEST(PhaserVelmar, TheBlockRunsTheGainsAndTheFeedbackLawOverItsSections) {
         rate.setTarget(2.0f, immediate);
         amplitude.setTarget(-0.1f - 0.25f * c.depth, immediate);
         feedback.setTarget(0.25f + 0.6f * c.feedbackKnob, immediate);
-        duty.setTarget(c.duty, immediate);
+        duty.setTarget(std::fabs(c.duty) < 2.0f ? c.duty : phaser.getBlockSmoother(3).getTarget(), immediate);
         shape.setTarget(c.shape != 0 ? 1.0f : 0.0f, immediate);
         wet.setTarget(c.wet, immediate);
         LfoQuad lfo(kRate);
@@ -1047,12 +1048,12 @@ TEST(PhaserVelmar, TheBlockRunsTheGainsAndTheFeedbackLawOverItsSections) {
     }
 }
 
-// A duty whose phase bend (2 x - 1) x 60 degrees is no finite number (past about 2.8e36, or an
-// infinity, or a NaN) keeps the last duty, at once or gliding: the output is bit for bit a twin's.
-TEST(PhaserVelmar, ADutyWhosePhaseBendOverflowsKeepsTheLast) {
+// A duty that is no number (an infinity or a NaN) keeps the last duty, at once or gliding: the
+// output is bit for bit a twin's.
+TEST(PhaserVelmar, ANonFiniteDutyKeepsTheLast) {
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<float> in(64), out(64), twinOut(64);
-    for (const float refused : {3e36f, -std::numeric_limits<float>::max(), inf, std::numeric_limits<float>::quiet_NaN()}) {
+    for (const float refused : {inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
         for (const bool immediate : {true, false}) {
             PhaserVelmar phaser(64, kRate), twin(64, kRate);
             for (PhaserVelmar* p : {&phaser, &twin}) {
@@ -1069,6 +1070,59 @@ TEST(PhaserVelmar, ADutyWhosePhaseBendOverflowsKeepsTheLast) {
                 ASSERT_EQ(out, twinOut) << refused << " " << immediate << " block " << b;
             }
         }
+    }
+}
+
+// The duty is taken as it comes within 0.5 +- H and held there, with H where the largest swept
+// frequency at 10 Hz, 10 (1 + pi/3 x 0.9917 x 2 H), is 0.245 fs: 519.71 at 44.1 kHz, 1131.91 at
+// 96 kHz; the duty's own range 0..1 passes at any sample rate. Past the hold at 44.1 kHz, with the
+// full swing and feedback at 10 Hz and shape 0, the swept chain ran away (within 1.2 s from a duty
+// about 537 off the middle, within 0.06 s from 1e6); held, it stays bounded.
+TEST(PhaserVelmar, TheDutyIsHeldShortOfWhereItsPhaseBendRunsTheChainAway) {
+    constexpr float kHold44 = 519.71f;
+    constexpr float kHold96 = 1131.91f;
+    const float largest = std::numeric_limits<float>::max();
+    struct Row {
+        float sampleRate;
+        float duty;
+        float target;
+    };
+    for (const Row& row : {Row{kRate, 0.0f, 0.0f}, Row{kRate, 1.0f, 1.0f}, Row{kRate, 0.73f, 0.73f},
+                           Row{kRate, -519.0f, -519.0f}, Row{kRate, 520.0f, 520.0f},
+                           Row{kRate, 545.5f, 0.5f + kHold44}, Row{kRate, -1e6f, 0.5f - kHold44},
+                           Row{kRate, 3e36f, 0.5f + kHold44}, Row{kRate, -largest, 0.5f - kHold44},
+                           Row{96000.0f, 1000.0f, 1000.0f}, Row{96000.0f, 1e6f, 0.5f + kHold96},
+                           Row{50.0f, 0.0f, 0.0f}, Row{50.0f, 1.0f, 1.0f}, Row{50.0f, 2.0f, 1.0f}}) {
+        PhaserVelmar phaser(64, row.sampleRate);
+        phaser.setDutyCycle(row.duty, false);
+        const float target = phaser.getBlockSmoother(3).getTarget();
+        if (std::fabs(row.duty) <= 1.0f || target == row.duty) {
+            EXPECT_EQ(target, row.target) << row.sampleRate << " " << row.duty;
+        } else {
+            EXPECT_NEAR(target, row.target, 0.01f) << row.sampleRate << " " << row.duty;
+        }
+    }
+    for (const float duty : {545.5f, -544.5f, 725.5f, 1e6f}) {
+        PhaserVelmar phaser(64, kRate);
+        phaser.setRate(10.0f, true);
+        phaser.setDepth(1.0f, true);
+        phaser.setFeedbackLvl(1.0f, true);
+        phaser.setDutyCycle(duty, true);
+        phaser.setModShape(0, true);
+        phaser.setWetLvl(1.0f, true);
+        std::vector<float> block(64);
+        float loudest = 0.0f;
+        for (int b = 0; b < 2 * 44100 / 64 && std::isfinite(loudest); ++b) {
+            for (int i = 0; i < 64; ++i) {
+                block[static_cast<std::size_t>(i)] = 0.5f * std::sin(0.07f * static_cast<float>(b * 64 + i));
+            }
+            phaser.process(block.data(), block.data());
+            for (const float y : block) {
+                loudest = std::isfinite(y) ? std::max(loudest, std::fabs(y)) : y;
+            }
+        }
+        // Loud where the sweep dwells near the runaway band, but bounded and recovering.
+        EXPECT_LT(loudest, 1e6f) << duty;
     }
 }
 
