@@ -44,9 +44,24 @@ void DeepFreeze::setWet(float level, bool immediate) {
 
 // The glide time, held at the floor's 0.01 s at least: below the knobs' ranges the taper and the
 // floor dip under it, and a time at or below 0 would leave the held sections' glide unstable.
+float DeepFreeze::glideSecNow() const {
+    return std::max(glideFloor + (1.1f - glideFloor) * glideTaper.calc(glide), kShortestGlideSec);
+}
+
 void DeepFreeze::applyGlide() {
-    glideSec = std::max(glideFloor + (1.1f - glideFloor) * glideTaper.calc(glide), kShortestGlideSec);
-    bank.setOutputBank(glideSec);
+    bank.setOutputBank(glideSecNow());
+}
+
+float DeepFreeze::attackSecFor(float value) const {
+    return std::max(0.005f + 4.995f * attackTaper.calc(value), 0.005f);
+}
+
+float DeepFreeze::decaySecFor(float value) {
+    return std::max(0.005f + 4.995f * value, 0.005f);
+}
+
+float DeepFreeze::releaseSecFor(float value) {
+    return std::max(0.1f + 9.9f * value, 0.1f);
 }
 
 // The controls are positions 0..1, taken as they come; a value whose times have no finite value is
@@ -58,12 +73,11 @@ void DeepFreeze::applyGlide() {
 // 0.04 x min(attack, 0.1) / 0.1 it is the same law whose float rounding differs for about a
 // third of the attack values below 0.1. The algorithm's form is the one kept.
 void DeepFreeze::setAttackTime(float value) {
-    const float t = std::max(0.005f + 4.995f * attackTaper.calc(value), 0.005f);
+    const float t = attackSecFor(value);
     if (!std::isfinite(t)) {
         return;
     }
     attack = value;
-    attackSec = t;
     envelopeA.setRiseTime(t);
     envelopeC.setRiseTime(t);
     envelopeC.setFallTime(std::min(t, 0.015f));
@@ -72,14 +86,12 @@ void DeepFreeze::setAttackTime(float value) {
 }
 
 void DeepFreeze::setDecayTime(float value) {
-    const float fall = std::max(0.005f + 4.995f * value, 0.005f);
-    const float fade = std::max(0.1f + 9.9f * value, 0.1f);
+    const float fall = decaySecFor(value);
+    const float fade = releaseSecFor(value);
     if (!std::isfinite(fall) || !std::isfinite(fade)) {
         return;
     }
     decay = value;
-    decaySec = fall;
-    releaseSec = fade;
     envelopeA.setFallTime(fall);
     fadeD.setFallTime(fade);
     bank.setDecayFactor(std::clamp(decay, -1.0f, 1.0f));
