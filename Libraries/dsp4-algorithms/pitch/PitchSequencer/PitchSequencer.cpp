@@ -109,10 +109,8 @@ std::uint32_t PitchSequencer::nextRandom() {
 
 void PitchSequencer::applyGlide() {
     const float a = glideTaper_.calc(glide_);
-    ratioGlideSec_ = std::max(delayTime_ / 10.0f * a, 0.001f);
-    panGlideSec_ = 0.01f + 0.005f * a;
-    voice_.setGlide(ratioGlideSec_);
-    voice_.setPanTime(panGlideSec_);
+    voice_.setGlide(ratioGlideSecFor(a));
+    voice_.setPanTime(panGlideSecFor(a));
 }
 
 // The time as it comes. A time that is no finite number has no step length and is ignored; the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -82,9 +83,10 @@ public:
     int getCurrentStep() const { return currentStep_; }
     const PitchSequencerVoice& getVoice() const { return voice_; }
     float getLengthFactor() const { return lengthFactor_; }
-    // The time constants (s) the glide last gave the voice's pitch ratio and pan.
-    float getRatioGlideSec() const { return ratioGlideSec_; }
-    float getPanGlideSec() const { return panGlideSec_; }
+    // The time constants (s) the glide gives the voice's pitch ratio and pan, worked out from the
+    // glide and step time as last set (the sequencer keeps no copy of them).
+    float getRatioGlideSec() const { return ratioGlideSecFor(glideTaper_.calc(glide_)); }
+    float getPanGlideSec() const { return panGlideSecFor(glideTaper_.calc(glide_)); }
     // The settings the steps are drawn from: a step's ratio, the step length in samples the
     // smoother heads for, and the speed-glitch, pitch-glitch and order chances.
     float getStepRatio(int step) const { return stepRatio_[static_cast<std::size_t>(step)]; }
@@ -107,6 +109,9 @@ public:
 private:
     void setStepPitch(int step, float semitones);
     void applyGlide();
+    // The glide rule of the tapered glide a: the ratio's time (held at 0.001 s at least) and the pan's.
+    float ratioGlideSecFor(float a) const { return std::max(delayTime_ / 10.0f * a, 0.001f); }
+    static float panGlideSecFor(float a) { return 0.01f + 0.005f * a; }
     void stepBoundary(int limit);
     double nextUniform() { return uniform(nextRandom()); }
     std::uint32_t nextRandom();
@@ -143,8 +148,4 @@ private:
     SmoothedValue wet_;
     bool restart_ = false;
     std::uint32_t random_ = 0x12345678u;
-    // A record for the glide getters, not part of the sequencer's model, so it follows its fields:
-    // the time constants the glide rule last gave the voice's ratio and pan.
-    float ratioGlideSec_ = 0.0f;
-    float panGlideSec_ = 0.0f;
 };
