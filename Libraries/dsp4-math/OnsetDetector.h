@@ -159,7 +159,11 @@ private:
     AttackReleaseGain fast_;
     AttackReleaseGain slow_;
     // The floor and the level ratios of the onset and re-arm lines, each widened by the margin
-    // down (Low) and up (High), and whether they are in the bounds' range.
+    // down (Low) and up (High), and whether they are in the bounds' range. Held, though each is
+    // formed from the constructor's values, because they spare the per-sample logarithms: deciding
+    // every sample in dB (two log10 a sample) costs the doubler and the granular arpeggiator units
+    // some 31 % more instructions a block (the guitar synth 4 %), and forming the lines per sample
+    // would take six powers a sample. The decisions are those of the dB compares (see above).
     float floorLow_;
     float floorHigh_;
     float onsetLow_;

@@ -60,11 +60,9 @@ void DimensionChorus::process(float inL, float inR, float* out) {
     const float sR = step(dryShelfR, inR);
     const float delayInL = step(preDelayLowPassL, pL);
     const float delayInR = step(preDelayLowPassR, pR);
-    lastDelayL = minDelay + (t + 1.0f) * (maxDelay - minDelay) * 0.5f;
-    lastDelayR = minDelay + (1.0f - t) * (maxDelay - minDelay) * 0.5f;
-    float wL = step(postDelayLowPassL, delayL.process(delayInL, lastDelayL));
+    float wL = step(postDelayLowPassL, delayL.process(delayInL, delayLeftAt(t)));
     wL = wetHighPassL.process(step(wetShelfL2, step(wetShelfL1, wL)));
-    float wR = step(postDelayLowPassR, delayR.process(delayInR, lastDelayR));
+    float wR = step(postDelayLowPassR, delayR.process(delayInR, delayRightAt(t)));
     wR = step(presenceShelfR, wetHighPassR.process(step(wetShelfR2, step(wetShelfR1, wR))));
     const float sumL = (sL + pL) * gd * (1.0f - m) + (wL * kWetLift * gw + crossFeedR) * m;
     const float sumR = (wR * kWetLift * gw + crossFeedL) * m + (pR + sR) * gd * (1.0f - m);

@@ -44,8 +44,16 @@ public:
     int getBlockSize() const { return blockSize; }
     float getMinDelay() const { return minDelay; }
     float getMaxDelay() const { return maxDelay; }
-    float getDelayL() const { return lastDelayL; }
-    float getDelayR() const { return lastDelayR; }
+    // The two delays (samples) the next sample reads, the sweep worked out from a copy of the
+    // oscillator: the chorus keeps no copy of the delays it read.
+    float getDelayL() const {
+        LfoTriangle sweep = lfo;
+        return delayLeftAt(sweep.process());
+    }
+    float getDelayR() const {
+        LfoTriangle sweep = lfo;
+        return delayRightAt(sweep.process());
+    }
     // The sweep oscillator's rate, as the mode set it.
     float getRateHz() const { return lfo.getFreq(); }
     // The dry and wet gains the mix last asked for.
@@ -53,6 +61,10 @@ public:
     float getWetGainTarget() const { return wetGain.getTarget(); }
 
 private:
+    // Each line's delay at the sweep's value t in -1..1, the two moving in opposite directions.
+    float delayLeftAt(float t) const { return minDelay + (t + 1.0f) * (maxDelay - minDelay) * 0.5f; }
+    float delayRightAt(float t) const { return minDelay + (1.0f - t) * (maxDelay - minDelay) * 0.5f; }
+
     static float step(SVCore& filter, float x) {
         filter.processInPlace(&x, 1);
         return x;
@@ -94,8 +106,4 @@ private:
     bool buttons[4] = {true, false, false, false};
     // The two-float pair the unit's block hook passes to process and reads the sample pair from.
     float outputPair[2] = {};
-    // The last sample's two delays, kept for getDelayL and getDelayR alone: each sample works the
-    // sweep out afresh from the oscillator, so nothing in process reads them back.
-    float lastDelayL = 0.0f;
-    float lastDelayR = 0.0f;
 };

@@ -141,14 +141,12 @@ void Flanger2p0Core<C>::processBlock(const float* inL, const float* inR, float* 
         updateSweep();
         manualValue = manual.process();
         updateBaseDelay();
-        lastDelays[0] = delayFor(oscillators[0]);
-        const float sL = shelfL(lines[0].read(lastDelays[0]));
+        const float sL = shelfL(lines[0].read(delayFor(oscillators[0])));
         lines[0].write(sL * fb + inL[n]);
         outL[n] = sL * wet + inL[n] * dry;
         if constexpr (C == 2) {
             if (right) {
-                lastDelays[1] = delayFor(oscillators[1]);
-                const float sR = shelfR(lines[1].read(lastDelays[1]));
+                const float sR = shelfR(lines[1].read(delayFor(oscillators[1])));
                 lines[1].write(sR * fb + inR[n]);
                 outR[n] = sR * wet + inR[n] * dry;
             }

@@ -49,7 +49,13 @@ public:
     void updateBaseDelay();
 
     int getLineLength() const { return lineLength; }
-    float getLastDelay(int k) const { return lastDelays[static_cast<std::size_t>(k > 0 ? Channels - 1 : 0)]; }
+    // The read delay (samples) channel k takes at its next sample while the controls stand still:
+    // formed from a copy of its oscillator with the sweep amplitude and base delay as they stand,
+    // so the flanger keeps no copy of the delays it read.
+    float getNextDelay(int k) const {
+        LfoAbsSine oscillator = oscillators[static_cast<std::size_t>(k > 0 ? Channels - 1 : 0)];
+        return delayFor(oscillator);
+    }
     float getSweepRange() const { return sweepRange; }
     // The sweep amplitude A and the base delay b (samples) as last computed.
     float getSweepAmplitude() const { return sweepAmplitude; }
@@ -93,8 +99,6 @@ protected:
     StandardTaper dryTaper;
     std::array<FractionalDelay, Channels> lines;
     std::array<LfoAbsSine, Channels> oscillators;
-    // The delay each channel read last, for the getters.
-    std::array<float, Channels> lastDelays{};
 
 private:
     float delayFor(LfoAbsSine& oscillator) const;

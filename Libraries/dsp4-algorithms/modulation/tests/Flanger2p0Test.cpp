@@ -49,7 +49,8 @@ struct Sweep {
     double hz = 0.0;
 };
 
-// The read delay of channel k over some seconds after the glides settle: its ends and its rate.
+// The read delay of channel k over some seconds after the glides settle (taken once a block, the
+// delay of the block's next sample): its ends and its rate.
 Sweep sweepOf(Flanger2p0Stereo& flanger, int k, float seconds) {
     std::vector<float> zero(kBlock, 0.0f), l(kBlock), r(kBlock);
     for (int b = 0; b < static_cast<int>(3.0f * kRate / kBlock); ++b) {
@@ -57,11 +58,11 @@ Sweep sweepOf(Flanger2p0Stereo& flanger, int k, float seconds) {
     }
     Sweep s;
     std::vector<int> troughs;
-    float previous = 0.0f, last = flanger.getLastDelay(k);
+    float previous = 0.0f, last = flanger.getNextDelay(k);
     const int blocks = static_cast<int>(seconds * kRate / kBlock);
     for (int b = 0; b < blocks; ++b) {
         flanger.process(zero.data(), zero.data(), l.data(), r.data());
-        const float d = flanger.getLastDelay(k);
+        const float d = flanger.getNextDelay(k);
         s.lowest = std::min(s.lowest, d);
         s.highest = std::max(s.highest, d);
         if (b > 1 && last < previous && last <= d) {
@@ -135,9 +136,9 @@ TEST(Flanger2p0, TheReadDelayIsHeldToTheLinesLengthAboveAnd23Below) {
             mono.process(in.data(), mono0.data());
             stereo.process(in.data(), in.data(), outL.data(), outR.data());
         }
-        EXPECT_EQ(mono.getLastDelay(0), static_cast<float>(held)) << knob;
-        EXPECT_EQ(stereo.getLastDelay(0), static_cast<float>(held)) << knob;
-        EXPECT_EQ(stereo.getLastDelay(1), static_cast<float>(held)) << knob;
+        EXPECT_EQ(mono.getNextDelay(0), static_cast<float>(held)) << knob;
+        EXPECT_EQ(stereo.getNextDelay(0), static_cast<float>(held)) << knob;
+        EXPECT_EQ(stereo.getNextDelay(1), static_cast<float>(held)) << knob;
         in[0] = 1.0f;
         std::vector<float> left, right, single;
         for (int b = 0; b * kBlock < held + 2; ++b) {
@@ -204,7 +205,7 @@ TEST(Flanger2p0, ThePhaseSetsTheRightSweepApart) {
             flanger.process(zero.data(), zero.data(), l.data(), r.data());
             if (b > static_cast<int>(kRate / kBlock)) {
                 largestGap = std::max(largestGap,
-                                      std::fabs(flanger.getLastDelay(0) - flanger.getLastDelay(1)));
+                                      std::fabs(flanger.getNextDelay(0) - flanger.getNextDelay(1)));
             }
         }
         if (degrees != 180.0f) {

@@ -44,10 +44,26 @@ void DeepFreeze::setWet(float level, bool immediate) {
 // takes it under the floor's 0.01 s), held only at 0: the held sections' glide pole is
 // exp(-1 / (time x fs)), which passes 1 for a time under 0 (-0 too), so the held sound would run
 // away; a time of 0 or just above is a jump, a pole of 0.
-void DeepFreeze::applyGlide() {
+float DeepFreeze::glideSecNow() const {
     const float g = glideFloor + (1.1f - glideFloor) * glideTaper.calc(glide);
-    glideSec = g > 0.0f ? g : 0.0f;
-    bank.setOutputBank(glideSec);
+    return g > 0.0f ? g : 0.0f;
+}
+
+void DeepFreeze::applyGlide() {
+    bank.setOutputBank(glideSecNow());
+}
+
+// The envelope times by the setters' laws, as they come (see setAttackTime).
+float DeepFreeze::attackSecFor(float value) const {
+    return 0.005f + 4.995f * attackTaper.calc(value);
+}
+
+float DeepFreeze::decaySecFor(float value) {
+    return 0.005f + 4.995f * value;
+}
+
+float DeepFreeze::releaseSecFor(float value) {
+    return 0.1f + 9.9f * value;
 }
 
 // The controls are positions 0..1, taken as they come; a value whose times have no finite value is
@@ -61,12 +77,11 @@ void DeepFreeze::applyGlide() {
 // 0.04 x min(attack, 0.1) / 0.1 it is the same law whose float rounding differs for about a
 // third of the attack values below 0.1. The algorithm's form is the one kept.
 void DeepFreeze::setAttackTime(float value) {
-    const float t = 0.005f + 4.995f * attackTaper.calc(value);
+    const float t = attackSecFor(value);
     if (!std::isfinite(t)) {
         return;
     }
     attack = value;
-    attackSec = t;
     envelopeA.setRiseTime(t);
     envelopeC.setRiseTime(t);
     envelopeC.setFallTime(std::min(t, 0.015f));
@@ -75,14 +90,12 @@ void DeepFreeze::setAttackTime(float value) {
 }
 
 void DeepFreeze::setDecayTime(float value) {
-    const float fall = 0.005f + 4.995f * value;
-    const float fade = 0.1f + 9.9f * value;
+    const float fall = decaySecFor(value);
+    const float fade = releaseSecFor(value);
     if (!std::isfinite(fall) || !std::isfinite(fade)) {
         return;
     }
     decay = value;
-    decaySec = fall;
-    releaseSec = fade;
     envelopeA.setFallTime(fall);
     fadeD.setFallTime(fade);
     bank.setDecayFactor(std::clamp(decay, -1.0f, 1.0f));

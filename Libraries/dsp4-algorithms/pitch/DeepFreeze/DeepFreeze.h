@@ -51,12 +51,13 @@ public:
     // The onset detectors of the automatic mode: on the input 0.25 s late, and on the live input.
     const OnsetDetector& getDelayedOnsets() const { return delayedOnsets; }
     const OnsetDetector& getLiveOnsets() const { return liveOnsets; }
-    // The times (s) the controls last set, for the tests: the envelopes' attack and decay, the
-    // automatic path's release and the held sound's glide.
-    float getAttackSec() const { return attackSec; }
-    float getDecaySec() const { return decaySec; }
-    float getReleaseSec() const { return releaseSec; }
-    float getGlideSec() const { return glideSec; }
+    // The times (s) the settings give (worked out from the attack, decay and glide settings as last
+    // set; the freeze keeps no copy of them): the envelopes' attack and decay, the automatic path's
+    // release and the held sound's glide.
+    float getAttackSec() const { return attackSecFor(attack); }
+    float getDecaySec() const { return decaySecFor(decay); }
+    float getReleaseSec() const { return releaseSecFor(decay); }
+    float getGlideSec() const { return glideSecNow(); }
     bool isFrozen() const { return frozen; }
     // The retrigger fade's level, and whether a retrigger is fading the old sound out.
     float getRetriggerFade() const { return fadeB.getValue(); }
@@ -83,6 +84,12 @@ private:
     // sound they hold to the new partials over the glide time.
     void captureGlide();
     void applyGlide();
+    // The time laws: the attack of its "t30" position, the decay's fall and the automatic release of
+    // the decay setting, and the glide from the glide setting over the glide floor.
+    float attackSecFor(float value) const;
+    static float decaySecFor(float value);
+    static float releaseSecFor(float value);
+    float glideSecNow() const;
     float processEnveloped(float x);
     float processAutomatic(float x);
     bool settle();
@@ -132,12 +139,6 @@ private:
     bool armed = false;
     bool changed = false;
     bool firstCall = true;
-    // The times the last settings gave (envelope A's rise and fall, fade D's fall, the held
-    // sections' glide), kept for reading back; the freeze's own state reads none of them.
-    float attackSec = 0.0f;
-    float decaySec = 0.0f;
-    float releaseSec = 0.0f;
-    float glideSec = 0.0f;
     // envelopeTaper.calc of the last position an envelope of the automatic path gave, kept while
     // the envelope rests: the same bits as working the taper every sample. They follow the freeze's
     // own state, which reads none of them. Working the taper every sample there costs about 6 %

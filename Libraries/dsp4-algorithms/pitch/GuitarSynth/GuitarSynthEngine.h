@@ -168,9 +168,7 @@ private:
     Doubler doubler_;
     TaperPiecewiseLinear pitchWheelTaper_;
     SmoothedValue pitchWheel_;
-    // The mono input of the block, the doubler's wet level as last set, and the cutoff the lite
-    // form last gave its low-passes.
+    // The mono input of the block, and the cutoff the lite form last gave its low-passes.
     std::vector<float> mono_;
-    float doublerWet_ = 1.0f;
     float liteCutoffHz_ = 20000.0f;
 };

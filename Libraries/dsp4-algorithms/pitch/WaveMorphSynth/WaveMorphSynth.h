@@ -138,8 +138,6 @@ private:
     std::vector<WaveMorphVoice::AnalysedLanes> analysis_ =
         std::vector<WaveMorphVoice::AnalysedLanes>(((kBands + 7) / 8) * kStretch);
     float appliedCutoffHz_ = 20000.0f;
-    // The doubler's wet level as last set.
-    float doublerWet_ = 1.0f;
 };
 
 // The wave-morphing synthesiser's algorithm object: the engine, and the preset index the unit

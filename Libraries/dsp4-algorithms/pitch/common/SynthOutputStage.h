@@ -26,8 +26,7 @@
 // The owner derives from SynthOutputSteps<Owner>, names it a friend and holds: mixTaper_
 // (MNTaper), dry_, wet_, attack_, spread_, master_ (SmoothedValue), volumeTaper_ (StandardTaper),
 // onsetDetector_ (OnsetDetector), onsetDelay_ (DelayRing, or a class over it), doubler_ (Doubler), pitchWheelTaper_
-// (TaperPiecewiseLinear), pitchWheel_ (SmoothedValue) and doublerWet_ (float). Its constructor calls setUpOutput once its
-// fields are built.
+// (TaperPiecewiseLinear) and pitchWheel_ (SmoothedValue). Its constructor calls setUpOutput once its fields are built.
 template <typename Owner> class SynthOutputSteps {
 public:
     // The gains of one block, each smoother advanced once.
@@ -40,7 +39,9 @@ public:
         float pitchWheel;
     };
 
-    float getDoublerWet() const { return self().doublerWet_; }
+    // The doubler's wet level as the doubler holds it (its own hold to 0..1 taken): the owner keeps
+    // no copy of what the spread handed on.
+    float getDoublerWet() const { return self().doubler_.getWetBlockSmoother().getTarget(); }
     float getSpreadTarget() const { return self().spread_.getTarget(); }
     // The spread make-up as it glides.
     float getSpreadGain() const { return self().spread_.getCurrent(); }
@@ -134,9 +135,8 @@ protected:
             return;
         }
         s.doubler_.setSpread(x, immediate);
-        s.doublerWet_ = wet;
         s.spread_.setTarget(makeUp);
-        s.doubler_.setWet(s.doublerWet_, false);
+        s.doubler_.setWet(wet, false);
     }
 
     void applyMasterVolume(float value, bool immediate) {

@@ -105,8 +105,17 @@ private:
     std::string label;
 
     // The tail worker's thread, which the thread base leaves to its owner, and what it needs beside
-    // the state above: the hand-over count that tells a late worker (handOverFrame says why not
-    // workPending), the lock the worker computes under against a switch, and its stop request.
+    // the state above. Each is held for the hand-overs between the threads, none caches a value:
+    // - handOvers and tailSteps: a late worker is told by the frames handed over against the steps
+    //   finished; workPending alone cannot tell it (signal raises it after releasing the mutex, so a
+    //   quick worker clears it first and every later frame would read as late; handOverFrame).
+    //   Without them the audio thread would swap or refill tailWrite and workerInput under a
+    //   running step and play a half-written tail.
+    // - sectionMutex: the worker computes under it and a switch of response changes the response and
+    //   clears the buffers under it, so the worker never reads a response or a buffer half changed.
+    // - stopping: the destructor's stop request, so a waiting worker returns and can be joined
+    //   before the buffers it reads are released.
+    // - worker: the engine's own thread that steps processBackground (Worker::OwnThread).
     std::uint64_t handOvers = 0;            // audio thread
     std::atomic<std::uint64_t> tailSteps{0}; // published by the worker after each step
     std::mutex sectionMutex;

@@ -77,8 +77,6 @@ public:
     float getModDepth() const { return modDepth; }
     float getVoiceDepthMs(int voice) const { return voices[static_cast<std::size_t>(voice)].getDepthMs(); }
     float getVoiceRateHz(int voice) const { return voices[static_cast<std::size_t>(voice)].getRateHz(); }
-    float getLowCutHz() const { return lowCutHz; }
-    float getHighCutHz() const { return highCutHz; }
     float getFeedbackTarget() const { return feedbackGain.getTarget(); }
     float getDryTarget() const { return dryGain.getTarget(); }
     float getWetTarget() const { return wetGain.getTarget(); }
@@ -86,7 +84,8 @@ public:
     const SmoothedValue& getWetSmoother() const { return wetGain; }
     const SmoothedValue& getFeedbackSmoother() const { return feedbackGain; }
     const OnePoleHpf& getHighPass() const { return highPass; }
-    // The feedback path's low cut and high cut, as last set.
+    // The feedback path's low cut and high cut, as last set (the corners are read at these filters:
+    // the reverb keeps no copy of them).
     const OnePoleHpf& getFeedbackLowCut() const { return feedbackLowCut; }
     const OnePoleLpfWithZero& getFeedbackHighCut() const { return feedbackHighCut; }
     float getGrainTarget() const { return shifter.getWindowTarget(); }
@@ -137,8 +136,6 @@ private:
     // The primes from 2 to 997 the voices' delays and rates follow, and their count.
     std::array<int, kPrimeCount> primes;
     int primeCount = kPrimeCount;
-    float lowCutHz = 20.0f;
-    float highCutHz = 20000.0f;
     std::vector<float> sweptDelays; // per group of eight voices, blockSize x 8 read delays
 };
 

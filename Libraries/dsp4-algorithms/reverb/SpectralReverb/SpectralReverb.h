@@ -62,10 +62,12 @@ public:
     float getBandQ(int band) const { return bandAt(band).q; }
     int getBandsCut() const { return bandsCut; }
     const SimpleDelayLine& getVoice(int band) const { return voices.at(static_cast<std::size_t>(band)); }
-    float getShelfGainDb() const { return shelfGainDb; }
-    float getPitchRatio() const { return pitchRatio; }
-    float getBandDelayScale() const { return bandDelayScale; }
-    float getBandFeedback() const { return bandFeedback; }
+    // What the setters handed on, read where it went (the reverb keeps no copy): the shelves' gain
+    // (from their design, to its rounding), and the pitch ratio and the feedback every band voice
+    // takes alike. Decay's delay scale shows in each voice's delay length.
+    float getShelfGainDb() const { return shelfL.getGainDb(); }
+    float getPitchRatio() const { return voices.front().getRatio(); }
+    float getBandFeedback() const { return voices.front().getFeedback(); }
     float getDryTarget() const { return dryGain.getTarget(); }
     float getWetTarget() const { return wetGain.getTarget(); }
     float getSpectralDirectTarget() const { return spectralDirect.getTarget(); }
@@ -140,9 +142,4 @@ private:
     float wetTrim = 0.85f;
     // Each chain stage's stored delayed value, which the bank's series pass reads and writes.
     std::array<float, tables::kSpectralReverbChainStages> chainStates{};
-    // What the setters last handed on, for the getters.
-    float shelfGainDb = 12.8f;
-    float pitchRatio = 1.0f;
-    float bandDelayScale = 1.0f;
-    float bandFeedback = 0.0f;
 };

@@ -55,7 +55,7 @@ BVPlateReverb::BVPlateReverb(int blockSize, float sampleRate, const BVPlateVoici
       wetLevel(voicing.wetLevel), mixTaper("t20"),
       earlyGain(TimeConstantSec{kGainSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
       lateGain(TimeConstantSec{kGainSmoothingSec}, sampleRate / static_cast<float>(blockSize)),
-      earlyLevel(voicing.earlyLevel), voicing(voicing), lateL(static_cast<std::size_t>(blockSize), 0.0f),
+      earlyLevel(voicing.earlyLevel), lateL(static_cast<std::size_t>(blockSize), 0.0f),
       lateR(static_cast<std::size_t>(blockSize), 0.0f) {
     if (voicing.narrowCuts) {
         engine.setHighCutFreq(3000.0f);
@@ -108,12 +108,12 @@ void BVPlateReverb::setWetDryMix(const float& mix) {
     wetGain.setTarget(mixGain(m) * wetLevel);
 }
 
-void BVPlateReverb::setDecay(const float& value) {
-    engine.setDecay(voicing.decayOffset + voicing.decayScale * value);
+void BVPlateReverb::setDecayBy(float offset, float scale, const float& value) {
+    engine.setDecay(offset + scale * value);
 }
 
-void BVPlateReverb::setDiffusion(const float& value) {
-    engine.setDiffusion(voicing.diffusionOffset + voicing.diffusionScale * value);
+void BVPlateReverb::setDiffusionBy(float offset, float scale, const float& value) {
+    engine.setDiffusion(offset + scale * value);
 }
 
 // The balance runs on past 0..1 as it comes, infinities too: the mix law holds a past its knee at 1
@@ -136,9 +136,9 @@ void BVPlateReverb::setLowEq(const float& value) {
 // The cap holds any long delay, an infinite one too. A NaN counts as 0, and so does minus infinity:
 // the early delay smoothers would glide toward it and never come back (-inf plus the way back to a
 // new target is NaN).
-void BVPlateReverb::setEarlyDelay(float ms) {
-    float t = std::min(orZero(ms) * 0.001f, voicing.earlyDelayCapSeconds);
+void BVPlateReverb::setEarlyDelayBy(float ms, float capSeconds, float leftFactor) {
+    float t = std::min(orZero(ms) * 0.001f, capSeconds);
     t = std::isfinite(t) ? t : 0.0f;
-    earlyDelayL.setTarget(std::floor(t * voicing.earlyLeftFactor * sampleRate));
+    earlyDelayL.setTarget(std::floor(t * leftFactor * sampleRate));
     earlyDelayR.setTarget(std::floor(t * sampleRate));
 }

@@ -63,17 +63,15 @@ public:
     // The units' control setters take the value by constant reference, as the units call them.
     void process(float* inL, float* inR, float* outL, float* outR);
 
+    // Decay, Diffusion and the early predelay follow each plate's own law: BVLargePlate and
+    // BVSmallPlate give them.
     void setWetDryMix(const float& mix);
-    void setDecay(const float& value);
-    void setDiffusion(const float& value);
     // Balance 0..1: a = 0.6 x value + 0.2; late gain law(a), early gain law(1 - a) x earlyLevel.
     void setEarlyLateBalance(const float& value);
     // HighEq 0..1: output high shelf -9..9 dB at once.
     void setHighEq(const float& value);
     // LowEq 0..1: output low shelf -9..9 dB, gliding once per block.
     void setLowEq(const float& value);
-    // Early predelay (ms), capped; the left side takes the shorter delay. Nothing calls it.
-    void setEarlyDelay(float ms);
 
     // The engine's own setters, the value passed on unchanged. Nothing calls them. A direct low
     // shelf gain holds until the next block, which sets LowEq's gliding gain again.
@@ -131,6 +129,13 @@ public:
 protected:
     BVPlateReverb(int blockSize, float sampleRate, const BVPlateVoicing& voicing);
 
+    // The plates' own laws, from their voicings: the engine's decay and diffusion at offset + scale x
+    // value, and the early predelay (ms) capped at capSeconds, the left side taking leftFactor of the
+    // right one's delay.
+    void setDecayBy(float offset, float scale, const float& value);
+    void setDiffusionBy(float offset, float scale, const float& value);
+    void setEarlyDelayBy(float ms, float capSeconds, float leftFactor);
+
     int blockSize;
     float sampleRate;
     BVReverbEngine engine;
@@ -156,9 +161,11 @@ private:
     SmoothedValue earlyGain;
     SmoothedValue lateGain;
     float earlyLevel;
-    // The plate's own control laws and early-delay cap, and the engine's block of late sound: its
-    // input, then its left side, and its right side (the engine runs the block in one call).
-    BVPlateVoicing voicing;
+    // The engine's block of late sound: its input, then its left side, and its right side. Held
+    // because the engine runs the block in one call (its stretch path), which needs the block's
+    // input and outputs in place of one call a sample; the per-sample calls, which need no buffers,
+    // take some 74 % more instructions a block (same bits either way). The buffers keep the block
+    // free of allocation.
     std::vector<float> lateL;
     std::vector<float> lateR;
 };

@@ -665,9 +665,11 @@ TEST(BVPlateReverbs, TheBuiltGainsAndEarlyDelaysStandBeforeAnyControl) {
     const struct {
         const char* name;
         BVPlateReverb* plate;
+        std::function<void(float)> setEarlyDelay; // each plate's own law
         float wetLevel;
         float delayLeft, delayRight;
-    } plates[] = {{"large", &large, 0.1f, 1081.0f, 1103.0f}, {"small", &small, 0.125893f, 509.0f, 530.0f}};
+    } plates[] = {{"large", &large, [&large](float ms) { large.setEarlyDelay(ms); }, 0.1f, 1081.0f, 1103.0f},
+                  {"small", &small, [&small](float ms) { small.setEarlyDelay(ms); }, 0.125893f, 509.0f, 530.0f}};
     for (const auto& p : plates) {
         SCOPED_TRACE(p.name);
         BVPlateReverb& plate = *p.plate;
@@ -697,7 +699,7 @@ TEST(BVPlateReverbs, TheBuiltGainsAndEarlyDelaysStandBeforeAnyControl) {
         }
 
         // Three blocks after a new early delay the glide has taken three steps, not 3 x 64.
-        plate.setEarlyDelay(10.0f);
+        p.setEarlyDelay(10.0f);
         SmoothedValue left(p.delayLeft, TimeConstantSec{0.18f}, kRate);
         SmoothedValue right(p.delayRight, TimeConstantSec{0.18f}, kRate);
         left.setTarget(plate.getEarlyDelayTargetLeft());
@@ -822,10 +824,11 @@ template <typename Plate> std::vector<std::function<void(Plate&, float)>> plateS
 TEST(BVPlateReverbs, AnImpulseDecaysMixZeroIsDryAndAFuzzStaysBoundedWithoutAllocating) {
     BVLargePlate large(kBlock, kRate);
     BVSmallPlate small(kBlock, kRate);
+    large.setDecay(0.5f); // each plate's own decay law
+    small.setDecay(0.5f);
     for (BVPlateReverb* plate : {static_cast<BVPlateReverb*>(&large), static_cast<BVPlateReverb*>(&small)}) {
         plate->setWetDryMix(1.0f);
         plate->setEarlyLateBalance(0.5f);
-        plate->setDecay(0.5f);
         expectDecayingEnergy(impulseResponse(*plate, 200), plate == &large ? "BVLargePlate" : "BVSmallPlate");
         plate->setWetDryMix(0.0f);
         run(*plate, 60, noiseAt);
@@ -856,7 +859,7 @@ TEST(BVPlateReverbs, AnImpulseDecaysMixZeroIsDryAndAFuzzStaysBoundedWithoutAlloc
 using EngineTweak = std::function<void(BVPlateReverb&, BVReverbEngine&)>;
 
 TEST(BVPlateReverbs, TheBlockIsItsStepsWithTheInputsApart) {
-    const auto check = [](BVPlateReverb& plate, const BVPlateVoicing& voicing, const char* name,
+    const auto check = [](auto& plate, const BVPlateVoicing& voicing, const char* name,
                           const EngineTweak& tweak = {}) {
         plate.setWetDryMix(0.7f);
         plate.setEarlyLateBalance(0.3f);

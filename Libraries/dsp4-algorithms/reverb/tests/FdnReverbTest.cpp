@@ -184,6 +184,13 @@ TEST(FdnBase, TheRecordsHoldTheirListedVoicing) {
 TEST(FdnBase, ControlsAreClampedToTheRecordsRanges) {
     Ambient ambient(kBlock, kRate);
     Arena arena(kBlock, kRate);
+    // Decay and Tone are read at the filters they set: a line low-pass's and the tone low-pass's
+    // pole against a low-pass set to the held frequency.
+    const auto pole = [](float hz) {
+        OnePoleLpf filter(1000.0f, kRate);
+        filter.setFreqFast(hz);
+        return filter.getFeedbackWeight();
+    };
     expectSetterCases(
         {
             {"Level -60 dB", [&] { ambient.setLevel(-60.0f, true); }, [&] { return ambient.getWetTarget(); }, 0.001f},
@@ -194,15 +201,6 @@ TEST(FdnBase, ControlsAreClampedToTheRecordsRanges) {
              1.0f},
             {"Level +30 dB as it comes", [&] { arena.setWetLvl(30.0f, false); }, [&] { return arena.getWetTarget(); },
              31.622776f},
-            {"Ambient Decay 100 Hz", [&] { ambient.setDecay(100.0f); }, [&] { return ambient.getDecayHz(); }, 600.0f},
-            {"Ambient Decay 20000 Hz", [&] { ambient.setDecay(20000.0f); }, [&] { return ambient.getDecayHz(); },
-             10000.0f},
-            {"Ambient Tone 100 Hz", [&] { ambient.setTone(100.0f); }, [&] { return ambient.getToneHz(); }, 600.0f},
-            {"Ambient Tone 20000 Hz", [&] { ambient.setTone(20000.0f); }, [&] { return ambient.getToneHz(); },
-             10000.0f},
-            {"Ambient Tone 4000 Hz", [&] { ambient.setTone(4000.0f); }, [&] { return ambient.getToneHz(); }, 4000.0f},
-            {"Ambient Decay 3000 Hz", [&] { ambient.setDecay(3000.0f); }, [&] { return ambient.getDecayHz(); },
-             3000.0f},
             {"Ambient Diffuse 0", [&] { ambient.setDiffuse(0.0f); }, [&] { return ambient.getLoopTarget(); },
              0.891251f},
             {"Ambient Diffuse 1", [&] { ambient.setDiffuse(1.0f); }, [&] { return ambient.getLoopTarget(); },
@@ -217,21 +215,39 @@ TEST(FdnBase, ControlsAreClampedToTheRecordsRanges) {
              0.9999f * 0.251189f},
             {"Ambient Dwell 0.6", [&] { ambient.setDwell(0.6f); }, [&] { return ambient.getInputTarget(); },
              0.6f * 0.316228f},
-            {"Arena Decay 2 (the 10000 Hz end)", [&] { arena.setDecay(2.0f); }, [&] { return arena.getDecayHz(); },
-             10000.0f},
-            {"Arena Decay -1 (the 6000 Hz end)", [&] { arena.setDecay(-1.0f); }, [&] { return arena.getDecayHz(); },
-             6000.0f},
-            {"Arena Tone 2 (the 8000 Hz end)", [&] { arena.setTone(2.0f); }, [&] { return arena.getToneHz(); },
-             8000.0f},
-            {"Arena Tone -1 (the 2000 Hz end)", [&] { arena.setTone(-1.0f); }, [&] { return arena.getToneHz(); },
-             2000.0f},
-            {"Arena Decay 0", [&] { arena.setDecay(0.0f); }, [&] { return arena.getDecayHz(); }, 6000.0f},
-            {"Arena Decay 1", [&] { arena.setDecay(1.0f); }, [&] { return arena.getDecayHz(); }, 10000.0f},
-            {"Arena Tone 0", [&] { arena.setTone(0.0f); }, [&] { return arena.getToneHz(); }, 2000.0f},
-            {"Arena Tone 1", [&] { arena.setTone(1.0f); }, [&] { return arena.getToneHz(); }, 8000.0f},
-            {"Arena Tone NaN", [&] { arena.setTone(NAN); }, [&] { return arena.getToneHz(); }, 2000.0f},
         },
         2e-5f);
+    // Decay and Tone to the bit at the filters: a line low-pass's and the tone low-pass's pole.
+    const auto linePole = [](const fdn::FdnBase& r) { return r.getLineLowpass(0).getFeedbackWeight(); };
+    const auto tonePole = [](const fdn::FdnBase& r) { return r.getTone().getFeedbackWeight(); };
+    expectSetterCases(
+        {
+            {"Ambient Decay 100 Hz", [&] { ambient.setDecay(100.0f); }, [&] { return linePole(ambient); },
+             pole(600.0f)},
+            {"Ambient Decay 20000 Hz", [&] { ambient.setDecay(20000.0f); }, [&] { return linePole(ambient); },
+             pole(10000.0f)},
+            {"Ambient Tone 100 Hz", [&] { ambient.setTone(100.0f); }, [&] { return tonePole(ambient); }, pole(600.0f)},
+            {"Ambient Tone 20000 Hz", [&] { ambient.setTone(20000.0f); }, [&] { return tonePole(ambient); },
+             pole(10000.0f)},
+            {"Ambient Tone 4000 Hz", [&] { ambient.setTone(4000.0f); }, [&] { return tonePole(ambient); },
+             pole(4000.0f)},
+            {"Ambient Decay 3000 Hz", [&] { ambient.setDecay(3000.0f); }, [&] { return linePole(ambient); },
+             pole(3000.0f)},
+            {"Arena Decay 2 (the 10000 Hz end)", [&] { arena.setDecay(2.0f); }, [&] { return linePole(arena); },
+             pole(10000.0f)},
+            {"Arena Decay -1 (the 6000 Hz end)", [&] { arena.setDecay(-1.0f); }, [&] { return linePole(arena); },
+             pole(6000.0f)},
+            {"Arena Tone 2 (the 8000 Hz end)", [&] { arena.setTone(2.0f); }, [&] { return tonePole(arena); },
+             pole(8000.0f)},
+            {"Arena Tone -1 (the 2000 Hz end)", [&] { arena.setTone(-1.0f); }, [&] { return tonePole(arena); },
+             pole(2000.0f)},
+            {"Arena Decay 0", [&] { arena.setDecay(0.0f); }, [&] { return linePole(arena); }, pole(6000.0f)},
+            {"Arena Decay 1", [&] { arena.setDecay(1.0f); }, [&] { return linePole(arena); }, pole(10000.0f)},
+            {"Arena Tone 0", [&] { arena.setTone(0.0f); }, [&] { return tonePole(arena); }, pole(2000.0f)},
+            {"Arena Tone 1", [&] { arena.setTone(1.0f); }, [&] { return tonePole(arena); }, pole(8000.0f)},
+            {"Arena Tone NaN", [&] { arena.setTone(NAN); }, [&] { return tonePole(arena); }, pole(2000.0f)},
+        },
+        0.0f);
 
     // The figures as printed, each to half a unit of its last digit: Diffuse 0 and 1 on Ambient
     // (0.8913, 0.99885), 0 on Arena (0.9441), and Dwell 0 on Ambient (0.0949).
@@ -446,8 +462,8 @@ TEST(FdnBase, AnImpulseDecaysAndResetSilencesTheNetwork) {
     const Arena freshArena(kBlock, kRate);
     for (const fdn::FdnBase* built :
          {static_cast<const fdn::FdnBase*>(&fresh), static_cast<const fdn::FdnBase*>(&freshArena)}) {
-        EXPECT_EQ(built->getToneHz(), 1000.0f);
-        EXPECT_EQ(built->getDecayHz(), 8000.0f);
+        EXPECT_EQ(built->getTone().getFeedbackWeight(), OnePoleLpf(1000.0f, kRate).getFeedbackWeight());
+        EXPECT_EQ(built->getLineLowpass(0).getFeedbackWeight(), OnePoleLpf(8000.0f, kRate).getFeedbackWeight());
         EXPECT_EQ(built->getInputTarget(), 0.3162f);
         EXPECT_EQ(built->getWetTarget(), -1.1f);
         EXPECT_EQ(built->getWetGain(), -1.1f);

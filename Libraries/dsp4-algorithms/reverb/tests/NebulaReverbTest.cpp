@@ -89,8 +89,12 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
     EXPECT_FLOAT_EQ(NebulaReverb::primeShare(49, 50), 0.641f);
     EXPECT_FLOAT_EQ(core.getVoiceDelay(0), 4000.0f * 0.977f);
     EXPECT_FLOAT_EQ(core.getVoiceDelay(49), 4000.0f * 0.641f);
-    EXPECT_FLOAT_EQ(core.getLowCutHz(), 218.0f);
-    EXPECT_FLOAT_EQ(core.getHighCutHz(), 2000.0f);
+    OnePoleHpf lowCut(20.0f, kRate, kBlock);
+    lowCut.setFreq(218.0f);
+    OnePoleLpfWithZero highCut(20000.0f, kRate, kBlock);
+    highCut.setFreq(2000.0f);
+    EXPECT_EQ(core.getFeedbackLowCut().pole(), lowCut.pole()); // 218 Hz
+    EXPECT_EQ(core.getFeedbackHighCut().pole(), highCut.pole()); // 2000 Hz
     // Voice i sweeps over depth 0.1 of voiceDelays[i], the delay of voice 49 - i: voice 0 (the
     // shortest) takes the longest delay's share, voice 49 the shortest's.
     for (const int voice : {0, 20, 49}) {
@@ -159,21 +163,7 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              [&] { return float(tamed.getCore().getDelaySize()); }, 4000.0f},
             {"Reverse Size 0 again", [&] { reverse.setSize(0.0f, true); }, [&] { return float(core.getDelaySize()); },
              120.0f},
-            {"FeedbackLowCut 0", [&] { reverse.setFeedbackLowCut(0.0f, true); }, [&] { return core.getLowCutHz(); },
-             20.0f},
-            {"FeedbackLowCut 1", [&] { reverse.setFeedbackLowCut(1.0f, true); }, [&] { return core.getLowCutHz(); },
-             2000.0f},
-            {"FeedbackHighCut 0", [&] { reverse.setFeedbackHighCut(0.0f, true); }, [&] { return core.getHighCutHz(); },
-             20000.0f},
             // Between the ends: 1980 x 0.5 + 20 and 20000 - 18000 x 0.5, then 20000 - 18000 at 1.
-            {"FeedbackLowCut 0.5", [&] { tamed.setFeedbackLowCut(0.5f, false); },
-             [&] { return tamed.getCore().getLowCutHz(); }, 1010.0f},
-            {"FeedbackHighCut 0.5", [&] { tamed.setFeedbackHighCut(0.5f, false); },
-             [&] { return tamed.getCore().getHighCutHz(); }, 11000.0f},
-            {"FeedbackHighCut 1", [&] { reverse.setFeedbackHighCut(1.0f, false); }, [&] { return core.getHighCutHz(); },
-             2000.0f},
-            {"FeedbackLowCut 0.25", [&] { reverse.setFeedbackLowCut(0.25f, false); }, [&] { return core.getLowCutHz(); },
-             515.0f},
             {"voice count 80 (above the capacity)", [&] { core.setVoiceCount(80, true); },
              [&] { return float(core.getActiveVoices()); }, 50.0f},
             {"voice count 0", [&] { core.setVoiceCount(0, true); }, [&] { return float(core.getActiveVoices()); },
@@ -248,19 +238,11 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              [&] { return float(core.getDelaySize()); }, 2147483520.0f},
             {"core size NaN (as 0)", [&] { core.setSize(std::nanf(""), true); },
              [&] { return float(core.getDelaySize()); }, 0.0f},
-            {"core low cut 2 goes on along its law", [&] { core.setFeedbackLowCut(2.0f); },
-             [&] { return core.getLowCutHz(); }, 3980.0f},
-            {"core high cut 1.05 goes on along its law", [&] { core.setFeedbackHighCut(1.05f); },
-             [&] { return core.getHighCutHz(); }, 1100.0f},
-            {"core high cut 1.5 stops at 0 Hz", [&] { core.setFeedbackHighCut(1.5f); },
-             [&] { return core.getHighCutHz(); }, 0.0f},
             // An infinite knob gives an infinite corner, whose one-pole has its pole at 0.
             {"core low cut infinity", [&] { core.setFeedbackLowCut(INFINITY); },
              [&] { return core.getFeedbackLowCut().pole(); }, 0.0f},
             {"core high cut -infinity", [&] { core.setFeedbackHighCut(-INFINITY); },
              [&] { return core.getFeedbackHighCut().pole(); }, 0.0f},
-            {"core high cut infinity stops at 0 Hz", [&] { core.setFeedbackHighCut(INFINITY); },
-             [&] { return core.getHighCutHz(); }, 0.0f},
             // PitchShift -12..24 semitones reaches the shifter as its pitch ratio.
             {"Reverse PitchShift 12", [&] { reverse.setPitchShift(12.0f, true); },
              [&] { return core.getShifter().getTargetRatio(); }, 2.0f},
@@ -279,6 +261,46 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              [&] { return float(core.getChainLength()); }, 50.0f},
         },
         1e-5f);
+    // The feedback path's corners, to the bit at the filters they set: each one-pole's pole against
+    // one set to the corner the law gives.
+    const auto hpPole = [](float hz) {
+        OnePoleHpf lowCut(20.0f, kRate, kBlock);
+        lowCut.setFreq(hz);
+        return lowCut.pole();
+    };
+    const auto lpPole = [](float hz) {
+        OnePoleLpfWithZero highCut(20000.0f, kRate, kBlock);
+        highCut.setFreq(hz);
+        return highCut.pole();
+    };
+    const auto lowCutPole = [](const NebulaReverb& r) { return r.getFeedbackLowCut().pole(); };
+    const auto highCutPole = [](const NebulaReverb& r) { return r.getFeedbackHighCut().pole(); };
+    expectSetterCases(
+        {
+            {"FeedbackLowCut 0", [&] { reverse.setFeedbackLowCut(0.0f, true); },
+             [&] { return lowCutPole(core); }, hpPole(20.0f)},
+            {"FeedbackLowCut 1", [&] { reverse.setFeedbackLowCut(1.0f, true); },
+             [&] { return lowCutPole(core); }, hpPole(2000.0f)},
+            {"FeedbackHighCut 0", [&] { reverse.setFeedbackHighCut(0.0f, true); },
+             [&] { return highCutPole(core); }, lpPole(20000.0f)},
+            {"FeedbackLowCut 0.5", [&] { tamed.setFeedbackLowCut(0.5f, false); },
+             [&] { return lowCutPole(tamed.getCore()); }, hpPole(1010.0f)},
+            {"FeedbackHighCut 0.5", [&] { tamed.setFeedbackHighCut(0.5f, false); },
+             [&] { return highCutPole(tamed.getCore()); }, lpPole(11000.0f)},
+            {"FeedbackHighCut 1", [&] { reverse.setFeedbackHighCut(1.0f, false); },
+             [&] { return highCutPole(core); }, lpPole(2000.0f)},
+            {"FeedbackLowCut 0.25", [&] { reverse.setFeedbackLowCut(0.25f, false); },
+             [&] { return lowCutPole(core); }, hpPole(515.0f)},
+            {"core low cut 2 goes on along its law", [&] { core.setFeedbackLowCut(2.0f); },
+             [&] { return lowCutPole(core); }, hpPole(3980.0f)},
+            {"core high cut 1.05 goes on along its law", [&] { core.setFeedbackHighCut(1.05f); },
+             [&] { return highCutPole(core); }, lpPole(20000.0f - 18000.0f * 1.05f)},
+            {"core high cut 1.5 stops at 0 Hz", [&] { core.setFeedbackHighCut(1.5f); },
+             [&] { return highCutPole(core); }, lpPole(0.0f)},
+            {"core high cut infinity stops at 0 Hz", [&] { core.setFeedbackHighCut(INFINITY); },
+             [&] { return highCutPole(core); }, lpPole(0.0f)},
+        },
+        0.0f);
 }
 
 // The modulation depth reaches the stages at full scale on the reverse reverb and halved on the

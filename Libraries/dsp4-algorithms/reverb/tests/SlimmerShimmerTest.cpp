@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ReverbChecks.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SVResponses.h"
 #include "dsp4-math/ShimmerPitchShifter.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/SlimmerShimmer/SlimmerShimmer.h"
@@ -48,6 +50,18 @@ TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
     EXPECT_NEAR(dryWet(0.25f).second, 0.105f, 5e-6f);
     EXPECT_NEAR(dryWet(0.75f).first, 0.27f, 5e-6f);
     EXPECT_FLOAT_EQ(dryWet(0.75f).second, 0.35f);
+    // The corners are read, to the bit, at the filters they set: a damping low-pass's pole and a
+    // high-pass's first coefficient against filters set to the held corner.
+    const auto dampingPole = [](float hz) {
+        OnePoleLpf damping(5000.0f, kRate);
+        damping.setFreqFast(hz);
+        return damping.getFeedbackWeight();
+    };
+    const auto highPassA1 = [](float hz) {
+        SVHpf highPass(0.0f, 60.0f, 0.707f, kRate);
+        highPass.setFreq(hz);
+        return highPass.getLaneForm().a1;
+    };
     expectSetterCases(
         {
             {"no Diffusion set: the diffusers' gains start at 0", [] {}, [&] { return s.getDiffusionTarget(); }, 0.0f},
@@ -70,17 +84,11 @@ TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
              (0.62f - 0.12f * 0.62f) * (6.3f * 0.195f + 0.01f) * 0.707f},
             {"Feedback -10 is held at -6.4", [&] { s.setFeedback(-10.0f); }, [&] { return s.getShimmerFeedback(); },
              (0.62f - 0.12f * 0.62f) * (-6.4f * 0.195f + 0.01f) * 0.707f},
-            {"DampingFc 2000", [&] { s.setDampingFc(2000.0f); }, [&] { return s.getDampingHz(); }, 3000.0f},
-            {"HpfFc 5000", [&] { s.setHpfFc(5000.0f); }, [&] { return s.getHpfHz(); }, 1200.0f},
             {"Diffusion 1", [&] { s.setDiffusion(1.0f); }, [&] { return s.getDiffusionTarget(); }, 0.5f},
             {"Diffusion 0", [&] { s.setDiffusion(0.0f); }, [&] { return s.getDiffusionTarget(); }, 0.45f},
             {"Diffusion 2 (clamped)", [&] { s.setDiffusion(2.0f); }, [&] { return s.getDiffusionTarget(); }, 0.5f},
             {"Diffusion -1 (clamped)", [&] { s.setDiffusion(-1.0f); }, [&] { return s.getDiffusionTarget(); }, 0.45f},
             {"Diffusion 0.5", [&] { s.setDiffusion(0.5f); }, [&] { return s.getDiffusionTarget(); }, 0.475f},
-            {"DampingFc 20000", [&] { s.setDampingFc(20000.0f); }, [&] { return s.getDampingHz(); }, 15000.0f},
-            {"DampingFc 8000", [&] { s.setDampingFc(8000.0f); }, [&] { return s.getDampingHz(); }, 8000.0f},
-            {"HpfFc 5", [&] { s.setHpfFc(5.0f); }, [&] { return s.getHpfHz(); }, 20.0f},
-            {"HpfFc 300", [&] { s.setHpfFc(300.0f); }, [&] { return s.getHpfHz(); }, 300.0f},
             {"Decay -1 (clamped)", [&] { s.setDecay(-1.0f); }, [&] { return s.getDecayCoef(); }, 0.34f},
             {"Decay 0.5", [&] { s.setDecay(0.5f); }, [&] { return s.getDecayCoef(); }, 0.48f},
             {"Mix 1.5 reaches the smoother", [&] { s.setMix(1.5f, true); }, [&] { return s.getMixTarget(); }, 1.5f},
@@ -106,20 +114,32 @@ TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
                  s.setDiffusion(std::numeric_limits<float>::quiet_NaN());
              },
              [&] { return s.getDiffusionTarget(); }, 0.45f},
+        },
+        1e-5f);
+    const auto dampingOf = [](const SlimmerShimmer& r) { return r.getDamping(0).getFeedbackWeight(); };
+    const auto highPassOf = [](const SlimmerShimmer& r) { return r.getHighPass(0).getLaneForm().a1; };
+    expectSetterCases(
+        {
+            {"DampingFc 2000", [&] { s.setDampingFc(2000.0f); }, [&] { return dampingOf(s); }, dampingPole(3000.0f)},
+            {"HpfFc 5000", [&] { s.setHpfFc(5000.0f); }, [&] { return highPassOf(s); }, highPassA1(1200.0f)},
+            {"DampingFc 20000", [&] { s.setDampingFc(20000.0f); }, [&] { return dampingOf(s); }, dampingPole(15000.0f)},
+            {"DampingFc 8000", [&] { s.setDampingFc(8000.0f); }, [&] { return dampingOf(s); }, dampingPole(8000.0f)},
+            {"HpfFc 5", [&] { s.setHpfFc(5.0f); }, [&] { return highPassOf(s); }, highPassA1(20.0f)},
+            {"HpfFc 300", [&] { s.setHpfFc(300.0f); }, [&] { return highPassOf(s); }, highPassA1(300.0f)},
             {"DampingFc NaN (the lower end)",
              [&] {
                  s.setDampingFc(9000.0f);
                  s.setDampingFc(std::numeric_limits<float>::quiet_NaN());
              },
-             [&] { return s.getDampingHz(); }, 3000.0f},
+             [&] { return dampingOf(s); }, dampingPole(3000.0f)},
             {"HpfFc NaN (the lower end)",
              [&] {
                  s.setHpfFc(300.0f);
                  s.setHpfFc(std::numeric_limits<float>::quiet_NaN());
              },
-             [&] { return s.getHpfHz(); }, 20.0f},
+             [&] { return highPassOf(s); }, highPassA1(20.0f)},
         },
-        1e-5f);
+        0.0f);
 }
 
 // As built, before any control: the mix at 0.5 (target and value), the decay coefficient 0.1 and the

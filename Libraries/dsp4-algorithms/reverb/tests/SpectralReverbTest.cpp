@@ -174,7 +174,7 @@ TEST(SpectralReverb, TheCloudAndTheShelvesAsBuilt) {
 // the grid's constants are ln(10) 1000 / 107.939, log10(1.184414) times that, and 2^(2/3).
 TEST(SpectralReverb, ANewReverbRestsAtItsStartSettings) {
     const SpectralReverb s(kBlock, kRate);
-    EXPECT_EQ(s.getBandDelayScale(), 1.0f);
+    EXPECT_EQ(s.getVoice(9).getDelay()->getLength(), 43138); // the full base delay: scale 1
     EXPECT_NEAR(s.getBandFeedback(), 0.3f, 5e-8f);
     EXPECT_EQ(s.getBandsCut(), 0);
     const struct {
@@ -221,6 +221,9 @@ TEST(SpectralReverb, TheSmoothersStepOnceABlockAt49Point73592Hertz) {
 
 TEST(SpectralReverb, ControlsFollowTheirCurves) {
     SpectralReverb s(kBlock, kRate);
+    // Decay's band delay scale, read at band 9's delay: its base of 43,138 samples times the scale.
+    const auto scaledLength = [](const SpectralReverb& r) { return float(r.getVoice(9).getDelay()->getLength()); };
+    const auto lengthAt = [](float scale) { return float(static_cast<int>(scale * 43138.0f)); };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_NEAR(s.getPitchRatio(), 1.000578f, 5e-7f);
     EXPECT_NEAR(s.getShelfGainDb(), 12.8f, 1e-4f);
@@ -285,20 +288,20 @@ TEST(SpectralReverb, ControlsFollowTheirCurves) {
              },
              [&] { return float(s.getBandsCut()); }, 0.0f},
             {"Tone infinity, shelf kept", [] {}, [&] { return s.getShelfGainDb(); }, 0.5f},
-            {"Decay 0, delay scale", [&] { s.setDecay(0.0f); }, [&] { return s.getBandDelayScale(); }, 0.25f},
+            {"Decay 0, delay scale", [&] { s.setDecay(0.0f); }, [&] { return scaledLength(s); }, lengthAt(0.25f)},
             {"Decay 0, feedback", [] {}, [&] { return s.getBandFeedback(); }, 0.0f},
             {"Decay 0, chain length", [] {}, [&] { return s.getChain().getVoice(2).delaySmoother.getTarget(); },
              0.17f * 0.126099f * kRate},
             {"Decay 0, cloud", [] {}, [&] { return s.getCloud().getDecayGain(); }, 0.33f},
-            {"Decay 1, delay scale", [&] { s.setDecay(1.0f); }, [&] { return s.getBandDelayScale(); }, 1.0f},
+            {"Decay 1, delay scale", [&] { s.setDecay(1.0f); }, [&] { return scaledLength(s); }, lengthAt(1.0f)},
             {"Decay 1, feedback", [] {}, [&] { return s.getBandFeedback(); }, 0.85f},
             {"Decay 1, chain length", [] {}, [&] { return s.getChain().getVoice(0).delaySmoother.getTarget(); },
              0.75f * 0.029705f * kRate},
-            {"Decay 0.25, delay scale", [&] { s.setDecay(0.25f); }, [&] { return s.getBandDelayScale(); }, 0.625f},
+            {"Decay 0.25, delay scale", [&] { s.setDecay(0.25f); }, [&] { return scaledLength(s); }, lengthAt(0.625f)},
             {"Decay 0.25, feedback", [] {}, [&] { return s.getBandFeedback(); }, 0.15f},
             {"Decay 0.25, chain length", [] {}, [&] { return s.getChain().getVoice(1).delaySmoother.getTarget(); },
              0.335f * 0.061269f * kRate},
-            {"Decay 0.75, delay scale", [&] { s.setDecay(0.75f); }, [&] { return s.getBandDelayScale(); }, 1.0f},
+            {"Decay 0.75, delay scale", [&] { s.setDecay(0.75f); }, [&] { return scaledLength(s); }, lengthAt(1.0f)},
             {"Decay 0.75, feedback", [] {}, [&] { return s.getBandFeedback(); }, 0.575f},
             {"Decay 0.75, chain length", [] {}, [&] { return s.getChain().getVoice(1).delaySmoother.getTarget(); },
              0.625f * 0.061269f * kRate},
@@ -551,8 +554,8 @@ TEST(SpectralReverb, TheBlockIsItsStepsAtTheBuiltSettings) {
     cloud.setDecay(0.5f); // and again as Decay 0.5's cloud decay: the same 0.5
     cloud.setMix(0.8f, false); // SpectralBlend 0.5's cloud mix
     SVHighShelf shelfL(0.0f, 3000.0f, 0.707f, kRate), shelfR(0.0f, 3000.0f, 0.707f, kRate);
-    shelfL.setGainDB(reverb.getShelfGainDb());
-    shelfR.setGainDB(reverb.getShelfGainDb());
+    shelfL.setGainDB(28.0f * (0.6f - 0.5f) + 10.0f); // Tone 0.6's 12.8 dB
+    shelfR.setGainDB(28.0f * (0.6f - 0.5f) + 10.0f);
     const float d = 0.7f, e = 1.0f, f = 1.25f, g = 0.45f, wet = 1.0f * 2.0f * 0.85f;
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock), mono(kBlock), sum(kBlock),
         chained(kBlock), wideL(kBlock), wideR(kBlock), cloudInL(kBlock), cloudInR(kBlock), cloudOutL(kBlock),
