@@ -94,8 +94,15 @@ void LoFi::setMix(float x, bool immediate) {
     wetGain.setTarget(wet, immediate);
 }
 
+// A depth whose "t30" value is no finite number (an infinite knob, or one past about 52 where the
+// curve overflows) is refused and the depth kept: its smoother would hold the infinity for good, and
+// the delays with it at their longest, whatever depth came after. Every finite depth is taken.
 void LoFi::setWobbleDepth(float x, bool immediate) {
-    wobbleDepth.setTarget(wobbleDepthTaper.calc(finiteOrZero(x)), immediate);
+    const float depth = wobbleDepthTaper.calc(finiteOrZero(x));
+    if (!std::isfinite(depth)) {
+        return;
+    }
+    wobbleDepth.setTarget(depth, immediate);
 }
 
 void LoFi::setWobbleRate(float x) {
@@ -128,7 +135,12 @@ void LoFi::setDropoutRate(float x) {
     }
     lastDropoutRate = *hundredths;
     dropoutRateHz = dropoutRateTaper.calc(finiteOrZero(x)) * 75.6f + 4.4f;
-    dropoutIncrement = dropoutRateHz / dropoutSampleRate;
+    // The phase wraps by one subtraction a step, which brings it back below 1 only while it steps by
+    // at most a whole cycle a sample. A larger step (a rate past the sample rate, from a knob past
+    // about 4.6; "t30" turns infinite past about 52) would leave the phase growing, or infinite, for
+    // good, drawing a new target every sample whatever rate came after. So the step is held at one
+    // cycle a sample, a new target every sample; every rate up to the sample rate steps as it comes.
+    dropoutIncrement = std::min(dropoutRateHz / dropoutSampleRate, 1.0f);
 }
 
 void LoFi::setNoiseLevel(float x, bool immediate) {

@@ -332,6 +332,31 @@ TEST(LoFi, WobbleDepthAndDropoutDepthSetHowFarTheDelayAndTheLevelMove) {
     }
 }
 
+// A dropout rate far past its travel (a knob of 40, some 1e29 Hz, or 100, where "t30" is infinite)
+// played for a block and then set back to 0.3 leaves the dropouts as they were: the level still
+// swings over most of its range, as it does for a twin that never saw the rate, and does not stay
+// near its middle with a new target drawn every sample.
+TEST(LoFi, ADropoutRateFarPastItsTravelLeavesTheDropoutsAsTheyWere) {
+    for (float knob : {0.0f, 40.0f, 100.0f}) {
+        LoFi lofi(kBlock, kRate);
+        initialise(lofi);
+        lofi.setDropoutDepth(1.0f, true);
+        std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+        if (knob != 0.0f) {
+            lofi.setDropoutRate(knob);
+            lofi.process(left.data(), right.data(), left.data(), right.data());
+        }
+        lofi.setDropoutRate(0.3f);
+        float lowGain = 1e9f, highGain = -1e9f;
+        for (int b = 0; b < static_cast<int>(2.0f * kRate) / kBlock; ++b) {
+            lofi.process(left.data(), right.data(), left.data(), right.data());
+            lowGain = std::min(lowGain, lofi.getDropoutGain());
+            highGain = std::max(highGain, lofi.getDropoutGain());
+        }
+        EXPECT_GT(highGain - lowGain, 0.5f) << knob;
+    }
+}
+
 // A wobble depth far past its travel ("t30" of 10) asks for a wow of many seconds: each side's delay
 // is held at 0.49 x fs (21609 samples at 44.1 kHz), and the lines, half a second long, play a burst
 // back that late, not sooner. Below its travel the wow shortens the delay, down to 0 and no further.
