@@ -52,7 +52,7 @@ public:
     // The level floor of a dropout: 1 - "t50" of x.
     void setDropoutDepth(float x, bool immediate);
     // "t30" of x·75.6 + 4.4 Hz; acts only when the value in hundredths (truncated) changes. The
-    // dropout phase steps by at most one cycle a sample.
+    // dropout phase steps by 0 to 1 cycle a sample.
     void setDropoutRate(float x);
     // Hiss from -90 to -30 dB through a "t30r" knob taper.
     void setNoiseLevel(float x, bool immediate);
