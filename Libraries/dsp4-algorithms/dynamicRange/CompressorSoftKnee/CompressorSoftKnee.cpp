@@ -15,9 +15,13 @@ constexpr const char* kTag = "CompressorSoftKnee";
 constexpr float kSmootherTimeSec = 1.0f;
 
 // 1 - exp(-1 / ((t / 2.2) fs)): t is the 10-90 % rise time of the one-pole. t / 2.2 is rounded to
-// float before the product with the rate; 1 - exp is formed in double and rounded once.
+// float before the product with the rate; 1 - exp is formed in double and rounded once. A time of
+// 0, of either sign, is the instant follower (coefficient 1): -0 as it comes would give a reciprocal
+// of minus infinity and a coefficient of minus infinity, which turns the gain state into no number
+// for good.
 float riseCoefficient(float seconds, float sampleRate) {
-    const auto scaled = static_cast<float>(static_cast<double>(seconds) / 2.2);
+    const float time = seconds == 0.0f ? 0.0f : seconds;
+    const auto scaled = static_cast<float>(static_cast<double>(time) / 2.2);
     return onepole::oneMinusExp(1.0 / (scaled * sampleRate));
 }
 

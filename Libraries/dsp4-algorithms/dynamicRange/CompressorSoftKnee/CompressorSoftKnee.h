@@ -16,7 +16,8 @@
 // The ratio is a plain ratio (its setter keeps the name setRatioDB); a magnitude below 1 is taken
 // as 1, and a ratio of 1000 or the largest float limits at the threshold. Out-of-range settings
 // are reported and replaced by a safe value; a make-up gain whose linear value is not finite, and a
-// NaN setting (or a threshold of -infinity, or a knee of +infinity), is ignored.
+// NaN setting (or a threshold of -infinity, or a knee of +infinity), is ignored. An attack or
+// release time of -0 is 0, the instant follower.
 //
 // Owns a block buffer of blockSize samples that callers may fill and pass as the input of the
 // out-of-place form. One owner thread; process allocates, locks and logs nothing.

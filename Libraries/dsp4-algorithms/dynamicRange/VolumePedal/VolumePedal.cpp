@@ -22,7 +22,11 @@ void VolumePedal::setPedal(float position, bool immediate) {
     // quietly). One that some taper turns into an infinite or NaN gain (NaN itself, infinities,
     // or above about 20 under "t10") is refused and the last position kept: the smoother glides
     // between finite positions, so no gain it passes through can overflow, whichever taper is
-    // selected later.
+    // selected later. -infinity is refused too, though every taper gives it a finite gain: the
+    // smoother would hold it for good, the pedal deaf to every later position.
+    if (!std::isfinite(position)) {
+        return;
+    }
     for (const StandardTaper& taper : tapers) {
         if (!std::isfinite(taper.calc(position))) {
             return;

@@ -12,9 +12,9 @@
 // one-poles at 31.83 Hz (a 5 ms time constant each, so a step starts with zero slope) and then
 // drawn through one of the eight tapers "t10" to "t45". Starts at full volume with "t30".
 //
-// Any position is taken as it comes, past the pedal's travel 0..1 too; only one that some taper
-// would turn into a gain that is not a finite number is refused. One owner thread; process
-// allocates, locks and logs nothing.
+// Any finite position is taken as it comes, past the pedal's travel 0..1 too; only one that some
+// taper would turn into a gain that is not a finite number, or one that is no finite number itself,
+// is refused. One owner thread; process allocates, locks and logs nothing.
 class VolumePedal {
 public:
     VolumePedal(std::int32_t blockSize, float sampleRate);

@@ -239,8 +239,9 @@ TEST(CompressorSoftKnee, DryWetAndMakeupMixTheCompressedSignal) {
 // (t / 2.2 rounded to float first): one loud sample after rest (computed gain -10 dB at ratio 2,
 // threshold -20 dB) moves the gain by that share with the attack time, one silent sample after it
 // back by that share with the release time. A time below 0 stands for 0.01 s (attack) or 0.1 s
-// (release). The share is held to 2e-4 of itself: the single-precision exponential of a share
-// this small rounds about 1e-4 apart, while another rise-time factor moves it by far more.
+// (release); a time of -0 is 0, the whole way at once. The share is held to 2e-4 of itself: the
+// single-precision exponential of a share this small rounds about 1e-4 apart, while another
+// rise-time factor moves it by far more.
 TEST(CompressorSoftKnee, AttackAndReleaseCoverTheirRiseTimeShareEachSample) {
     const auto share = [](double seconds) {
         const double scaled = static_cast<double>(static_cast<float>(seconds / 2.2));
@@ -250,7 +251,8 @@ TEST(CompressorSoftKnee, AttackAndReleaseCoverTheirRiseTimeShareEachSample) {
         float attackSec, releaseSec;
         double usedAttack, usedRelease;
     };
-    for (const Case& c : {Case{0.01f, 0.5f, 0.01, 0.5}, Case{0.2f, 0.05f, 0.2, 0.05}, Case{-1.0f, -1.0f, 0.01, 0.1}}) {
+    for (const Case& c : {Case{0.01f, 0.5f, 0.01, 0.5}, Case{0.2f, 0.05f, 0.2, 0.05}, Case{-1.0f, -1.0f, 0.01, 0.1},
+                         Case{-0.0f, -0.0f, 0.0, 0.0}}) {
         CompressorSoftKnee compressor(1, kRate, c.attackSec, c.releaseSec, -20.0f, 2.0f, 0.0f);
         float x = 1.0f;
         compressor.process(&x);

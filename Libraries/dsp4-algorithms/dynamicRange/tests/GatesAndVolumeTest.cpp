@@ -249,14 +249,16 @@ TEST(VolumePedal, ThePositionGoesThroughTheChosenTaper) {
 }
 
 // Positions beyond the travel pass on unchanged (the taper's gain at 1.5, at -0.5); one whose gain
-// would not be finite under some taper is refused and the last position stays.
+// would not be finite under some taper, or that is no finite number (-infinity has a finite gain
+// under every taper, but would stay in the smoother for good), is refused and the last position
+// stays.
 TEST(VolumePedal, PositionsPassOnUnchangedUnlessTheirGainOverflows) {
     struct Case {
         float position;
         float heldPosition; // what the pedal then plays
     };
     for (const Case& c : {Case{1.5f, 1.5f}, Case{-0.5f, -0.5f}, Case{3.0f, 3.0f}, Case{1e9f, 0.25f},
-                          Case{INFINITY, 0.25f}, Case{NAN, 0.25f}}) {
+                          Case{INFINITY, 0.25f}, Case{-INFINITY, 0.25f}, Case{NAN, 0.25f}}) {
         VolumePedal pedal(kBlock, kRate);
         pedal.setPedal(0.25f, true);
         pedal.setPedal(c.position, true);

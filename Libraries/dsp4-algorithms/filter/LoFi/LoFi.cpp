@@ -94,8 +94,15 @@ void LoFi::setMix(float x, bool immediate) {
     wetGain.setTarget(wet, immediate);
 }
 
+// A depth whose "t30" value is no finite number (an infinite knob, or one past about 52 where the
+// curve overflows) is refused and the depth kept: its smoother would hold the infinity for good, and
+// the delays with it at their longest, whatever depth came after. Every finite depth is taken.
 void LoFi::setWobbleDepth(float x, bool immediate) {
-    wobbleDepth.setTarget(wobbleDepthTaper.calc(finiteOrZero(x)), immediate);
+    const float depth = wobbleDepthTaper.calc(finiteOrZero(x));
+    if (!std::isfinite(depth)) {
+        return;
+    }
+    wobbleDepth.setTarget(depth, immediate);
 }
 
 void LoFi::setWobbleRate(float x) {
@@ -128,7 +135,16 @@ void LoFi::setDropoutRate(float x) {
     }
     lastDropoutRate = *hundredths;
     dropoutRateHz = dropoutRateTaper.calc(finiteOrZero(x)) * 75.6f + 4.4f;
-    dropoutIncrement = dropoutRateHz / dropoutSampleRate;
+    // The phase wraps by one subtraction a step, which brings it back below 1 only while it steps by
+    // at most a whole cycle a sample. A larger step (a rate past the sample rate, from a knob past
+    // about 4.6; "t30" turns infinite past about 52) would leave the phase growing, or infinite, for
+    // good, drawing a new target every sample whatever rate came after. A step below 0 (a rate below
+    // 0 Hz, from a knob below about -0.13) draws no target, but walks the phase down without end:
+    // after 2^24 samples or fewer the steps of a later low rate no longer move it, and the dropouts
+    // never come back. So the step is held within 0..1 cycle a sample: above, a new target every
+    // sample; below, the phase stands still and no target is drawn, as before, until a rate above 0
+    // moves it on from where it stood. Every rate from 0 Hz to the sample rate steps as it comes.
+    dropoutIncrement = std::clamp(dropoutRateHz / dropoutSampleRate, 0.0f, 1.0f);
 }
 
 void LoFi::setNoiseLevel(float x, bool immediate) {

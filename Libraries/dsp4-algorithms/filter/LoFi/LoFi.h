@@ -45,13 +45,14 @@ public:
 
     // Dry and wet gains from the "t35" mix law with a flat middle (both 1 at 0.5).
     void setMix(float x, bool immediate);
-    // Wow depth "t30" of x, smoothed over 0.3 s.
+    // Wow depth "t30" of x, smoothed over 0.3 s; a depth whose "t30" is no finite number is refused.
     void setWobbleDepth(float x, bool immediate);
     // 0.2 to 10 Hz; acts only when the value in hundredths (truncated) changes.
     void setWobbleRate(float x);
     // The level floor of a dropout: 1 - "t50" of x.
     void setDropoutDepth(float x, bool immediate);
-    // "t30" of x·75.6 + 4.4 Hz; acts only when the value in hundredths (truncated) changes.
+    // "t30" of x·75.6 + 4.4 Hz; acts only when the value in hundredths (truncated) changes. The
+    // dropout phase steps by 0 to 1 cycle a sample.
     void setDropoutRate(float x);
     // Hiss from -90 to -30 dB through a "t30r" knob taper.
     void setNoiseLevel(float x, bool immediate);

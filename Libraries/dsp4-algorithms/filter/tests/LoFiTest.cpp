@@ -522,6 +522,38 @@ TEST(LoFi, WobbleDepthAndDropoutDepthSetHowFarTheDelayAndTheLevelMove) {
     }
 }
 
+// A dropout rate far outside its travel, played for a while and then set back to 0, leaves the
+// dropouts as they were: the level still swings over most of its range, as it does for a twin that
+// never saw the rate. Far above (a knob of 40, some 1e29 Hz, or 100, where "t30" is infinite, for a
+// block) it does not stay near its middle with a new target drawn every sample; below 0 Hz (a knob
+// of -1, -12.6 Hz, for 136 s) it does not stand still, the phase gone too far down for 4.4 Hz to
+// bring it back.
+TEST(LoFi, ADropoutRateFarOutsideItsTravelLeavesTheDropoutsAsTheyWere) {
+    constexpr int block = 4096;
+    const struct {
+        float knob;
+        int blocks;
+    } cases[] = {{0.0f, 0}, {40.0f, 1}, {100.0f, 1}, {-1.0f, 6'000'000 / block}};
+    for (const auto& c : cases) {
+        LoFi lofi(block, kRate);
+        initialise(lofi);
+        lofi.setDropoutDepth(1.0f, true);
+        std::vector<float> left(block, 0.0f), right(block, 0.0f);
+        lofi.setDropoutRate(c.knob);
+        for (int b = 0; b < c.blocks; ++b) {
+            lofi.process(left.data(), right.data(), left.data(), right.data());
+        }
+        lofi.setDropoutRate(0.0f);
+        float lowGain = 1e9f, highGain = -1e9f;
+        for (int b = 0; b < static_cast<int>(4.0f * kRate) / block; ++b) {
+            lofi.process(left.data(), right.data(), left.data(), right.data());
+            lowGain = std::min(lowGain, lofi.getDropoutGain());
+            highGain = std::max(highGain, lofi.getDropoutGain());
+        }
+        EXPECT_GT(highGain - lowGain, 0.5f) << c.knob;
+    }
+}
+
 // A wobble depth far past its travel ("t30" of 10) asks for a wow of many seconds: each side's delay
 // is held at 0.49 x fs (21609 samples at 44.1 kHz), and the lines, half a second long, play a burst
 // back that late, not sooner. Below its travel the wow shortens the delay, down to 0 and no further.

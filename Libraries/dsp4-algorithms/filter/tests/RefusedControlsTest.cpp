@@ -1,7 +1,7 @@
 // Control values a filter's setter refuses (a level whose gain is no finite number, an infinite
-// cut, centre, resonance, cutoff or dropout depth, a rate whose hundredths are no int): the filter
-// keeps its setting and plays sample for sample as its twin that never saw the value. A level of
-// -infinity dB is a gain of 0 and is taken.
+// cut, centre, resonance, cutoff or dropout depth, a wobble depth whose taper is infinite, a rate
+// whose hundredths are no int): the filter keeps its setting and plays sample for sample as its
+// twin that never saw the value. A level of -infinity dB is a gain of 0 and is taken.
 
 #include <cmath>
 #include <cstddef>
@@ -225,7 +225,7 @@ std::vector<Case> cases() {
                 }
             }),
         stereoCase<LoFi>(
-            "LoFi dropout depth and the two rates",
+            "LoFi dropout and wobble depths and the two rates",
             [](LoFi& lofi) {
                 lofi.setMix(0.5f, true);
                 lofi.setDrive(0.5f, true);
@@ -240,6 +240,11 @@ std::vector<Case> cases() {
                 for (float x : {kInf, -kInf}) {
                     lofi.setDropoutDepth(x, true);
                     lofi.setDropoutDepth(x, false);
+                }
+                // A wobble depth whose "t30" is infinite (an infinite knob, or 100).
+                for (float x : {kInf, 100.0f}) {
+                    lofi.setWobbleDepth(x, true);
+                    lofi.setWobbleDepth(x, false);
                 }
                 for (float x : {kInf, -kInf, 1e9f, -1e9f}) {
                     lofi.setDropoutRate(x);
