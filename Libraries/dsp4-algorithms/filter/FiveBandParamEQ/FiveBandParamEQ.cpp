@@ -13,8 +13,12 @@ using filtercontrols::finiteOrZero;
 
 constexpr float kSmoothingSec = 0.01f;
 constexpr float kCutQ = 0.7f;
-// The largest band boost or cut taken (see setGainDb).
-constexpr float kLargestGainDb = 600.0f;
+// Whether the shelves and the bell can design a band gain at some Q and frequency: their amplitude
+// A = 10^(dB/40) is above 0 and their plateau or centre gain A^2 a finite number.
+bool isDesignableGain(float db) {
+    const float a = std::pow(10.0f, db / 40.0f);
+    return a > 0.0f && std::isfinite(a * a);
+}
 
 std::uint32_t bitsOf(float v) {
     std::uint32_t bits = 0;
@@ -89,18 +93,20 @@ void FiveBandParamEQ::setQ(int band, float q, bool immediate) {
 }
 
 // A shelf or the bell multiplies the signal by 10^(dB/20) at its plateau or centre, and their
-// designs square 10^(dB/40), which overflows past about 750 dB of boost (below about -1500 dB, at
-// a Q near 1, the bell's damping 1/(Q 10^(dB/40)) does, and the low shelf's integrator gain soon
-// after); either leaves the band's states no number for good. So a gain past +-600 dB, a plateau
-// of 1e30, is refused and the last one kept (an infinity with it); a NaN is taken as 0 dB, and a
-// cut band takes 0 dB whatever comes.
+// designs square A = 10^(dB/40). A gain is taken as it comes wherever they can design it: a boost
+// whose A^2 overflows (above about 770.6 dB, +infinity too) or a cut whose A is 0 (below about
+// -1806 dB, -infinity too) gives no design at any Q, every sample out no number, so it is refused
+// and the last one kept, which also keeps the smoother within reach of any later gain. Between those
+// ends a gain whose design at the band's Q or frequency is no number is met where the band is
+// designed (the section keeps its last design). A NaN is taken as 0 dB, and a cut band takes 0 dB
+// whatever comes.
 void FiveBandParamEQ::setGainDb(int band, float db, bool immediate) {
     const float taken = finiteOrZero(db);
     if (isCut(left(band).getType())) {
         bands[static_cast<std::size_t>(band)].gainDb.setTarget(0.0f, immediate);
         return;
     }
-    if (!(std::fabs(taken) <= kLargestGainDb)) {
+    if (!isDesignableGain(taken)) {
         return;
     }
     bands[static_cast<std::size_t>(band)].gainDb.setTarget(taken, immediate);

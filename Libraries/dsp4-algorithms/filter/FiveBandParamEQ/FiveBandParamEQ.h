@@ -19,8 +19,9 @@
 // An infinite frequency or Q is refused and the last one kept (its smoother would hold it for
 // good, the band deaf to every later one).
 // A level whose gain is no finite float is refused (an infinite level would make every later
-// output infinite or not a number), and so is a band gain past +-600 dB (the last one kept: past
-// about 750 dB the shelves' and the bell's designs are no numbers). Nothing else is limited here.
+// output infinite or not a number), and so is a band gain the shelves and the bell cannot design at
+// any Q (the last one kept: above about 770.6 dB or below about -1806 dB); a section whose design at
+// the band's settings is no number keeps its last design. Nothing else is limited here.
 // Built with every band a fully bypassed high cut at 1000 Hz, so the equaliser passes its input
 // until the bypasses are first set. One owner thread; process allocates and locks nothing; it logs
 // only the shelves' and bells' "Invalid Q Argument" records of a band whose Q is at or below 0, on

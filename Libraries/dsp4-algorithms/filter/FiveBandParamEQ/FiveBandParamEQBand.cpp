@@ -19,6 +19,23 @@ float sectionFrequency(float freqHz, float sampleRate) {
     return std::clamp(freqHz, 0.0f, std::nextafter(0.5f * sampleRate, 0.0f));
 }
 
+// Whether a shelf's or the bell's design is a number throughout.
+bool isFiniteDesign(const SVCore& section) {
+    const SVCore::LaneForm f = section.getLaneForm();
+    return std::isfinite(f.a1) && std::isfinite(f.a2) && std::isfinite(f.a3) && std::isfinite(f.m0) &&
+           std::isfinite(f.m1) && std::isfinite(f.m2);
+}
+
+// Designs a section anew, or keeps its last design where the new one is no number (its states are
+// left as they are either way).
+template <typename Section> void designOrKeep(Section& section, float gainDb, float freqHz, float q) {
+    const Section last = section;
+    section.setAllParameters(gainDb, freqHz, q);
+    if (!isFiniteDesign(section)) {
+        section = last;
+    }
+}
+
 // The filter a type selects: 0 low cut, 1 low shelf, 3 high shelf, 4 high cut, any other the bell.
 int filterOf(int type) {
     return type == 0 || type == 1 || type == 3 || type == 4 ? type : 2;
@@ -38,10 +55,16 @@ void FiveBandParamEQBand::setAll(float gainDb, float freqHz, float q) {
     highCut.applyCutoff(freqHz);
     highCut.setQ(q, false);
     const float sectionHz = sectionFrequency(freqHz, sampleRate);
-    // The Q as it comes: a Q at or below 0 each section takes as 1 itself, with its own record.
-    lowShelf.setAllParameters(gainDb, sectionHz, q);
-    bell.setAllParameters(gainDb, sectionHz, q);
-    highShelf.setAllParameters(gainDb, sectionHz, q);
+    // The Q as it comes: a Q at or below 0 each section takes as 1 itself, with its own record. A
+    // gain the equaliser takes can still give a section no design that is a number at the band's
+    // Q and frequency (a cut so deep that the bell's damping 1/(Q A) overflows, below about
+    // -1500 dB at a Q near 1, or the low shelf's integrator gain g / sqrt(A) squared near half the
+    // rate; or a positive Q so small that 1/Q does): such a design would make every sample out no
+    // number while it lasts, so the section keeps its last design for it and designs again as soon
+    // as the band's settings give a number.
+    designOrKeep(lowShelf, gainDb, sectionHz, q);
+    designOrKeep(bell, gainDb, sectionHz, q);
+    designOrKeep(highShelf, gainDb, sectionHz, q);
 }
 
 void FiveBandParamEQBand::setFreq(float freqHz) {

@@ -561,6 +561,55 @@ TEST(FiveBandParamEQ, ResetClearsStatesANonFiniteBlockLeftAndKeepsTheSettings) {
     }
 }
 
+// A band gain far past the control's range is taken as it comes wherever the shelves and the bell can
+// design it (up to about 770.6 dB of boost and down to about -1806 dB of cut); past those ends it is
+// refused and the last kept. A gain taken whose design at the band's Q is no number (a cut of
+// -1600 dB at a Q of 0.01 overflows the bell's damping; a tiny Q does at any gain) leaves the
+// section at its last design, every sample out a number, and the next designable gain plays again.
+TEST(FiveBandParamEQ, ABandGainIsTakenWhereverItsSectionsCanDesignIt) {
+    FiveBandParamEQ eq(kBlock, kRate);
+    eq.setFilter2Type(2);
+    eq.setFilter2Frequency(1000.0f, true);
+    eq.setFilter2Q(0.7f, true);
+    eq.setFilter2Bypass(false, true);
+    for (const auto& [db, taken] : {std::pair{650.0f, 650.0f}, {770.0f, 770.0f}, {771.0f, 770.0f},
+                                    {-1500.0f, -1500.0f}, {-1800.0f, -1800.0f}, {-1810.0f, -1800.0f}}) {
+        eq.setFilter2GainDB(db, true);
+        EXPECT_EQ(eq.getFilter2GainDB(), taken) << db;
+    }
+    const std::vector<float> in = noise(kBlock * 6, 9u);
+    const auto play = [&](FiveBandParamEQ& target) {
+        std::vector<float> out;
+        for (std::size_t at = 0; at < in.size(); at += kBlock) {
+            std::vector<float> l(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                 in.begin() + static_cast<std::ptrdiff_t>(at + kBlock));
+            std::vector<float> r = l;
+            target.process(l.data(), r.data(), l.data(), r.data());
+            out.insert(out.end(), l.begin(), l.end());
+        }
+        return out;
+    };
+    for (const auto& [db, q] : {std::pair{-1600.0f, 0.01f}, {-6.0f, 1e-39f}, {-1790.0f, 0.7f}}) {
+        FiveBandParamEQ deep(kBlock, kRate);
+        deep.setFilter2Type(2);
+        deep.setFilter2Frequency(1000.0f, true);
+        deep.setFilter2Bypass(false, true);
+        deep.setFilter2GainDB(-6.0f, true);
+        deep.setFilter2Q(0.7f, true);
+        play(deep);
+        deep.setFilter2GainDB(db, true);
+        deep.setFilter2Q(q, true);
+        for (const float y : play(deep)) {
+            ASSERT_TRUE(std::isfinite(y)) << db << " dB at Q " << q;
+        }
+        deep.setFilter2GainDB(-6.0f, true);
+        deep.setFilter2Q(0.7f, true);
+        const std::vector<float> after = play(deep);
+        EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](float y) { return std::isfinite(y); }));
+        EXPECT_GT(*std::max_element(after.begin(), after.end()), 0.01f) << db << " dB at Q " << q;
+    }
+}
+
 // Neighbouring shelves and bells with resting fades run as one series pass: each channel still equals
 // its bands run one sample at a time, in runs of three and two pairs, between cut bands, and across a
 // fade that starts mid-way (the run splits and the states carry over), and after a band's values

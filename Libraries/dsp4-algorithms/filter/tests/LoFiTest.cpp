@@ -527,9 +527,11 @@ TEST(LoFi, WobbleDepthAndDropoutDepthSetHowFarTheDelayAndTheLevelMove) {
 // never saw the rate. Far above (a knob of 40, some 1e29 Hz, or 100, where "t30" is infinite, for a
 // block) it does not stay near its middle with a new target drawn every sample; below 0 Hz (a knob
 // of -1, -12.6 Hz, for 136 s) it does not stand still, the phase gone too far down for 4.4 Hz to
-// bring it back.
+// bring it back. The level is read off the wet output of a steady 1 kHz sine (no wow, no hiss), as
+// the loudest and the quietest peak of its 512-sample windows.
 TEST(LoFi, ADropoutRateFarOutsideItsTravelLeavesTheDropoutsAsTheyWere) {
     constexpr int block = 4096;
+    constexpr int window = 512;
     const struct {
         float knob;
         int blocks;
@@ -537,6 +539,9 @@ TEST(LoFi, ADropoutRateFarOutsideItsTravelLeavesTheDropoutsAsTheyWere) {
     for (const auto& c : cases) {
         LoFi lofi(block, kRate);
         initialise(lofi);
+        lofi.setMix(1.0f, true);
+        lofi.setNoiseLevel(0.0f, true);
+        lofi.setWobbleDepth(0.0f, true);
         lofi.setDropoutDepth(1.0f, true);
         std::vector<float> left(block, 0.0f), right(block, 0.0f);
         lofi.setDropoutRate(c.knob);
@@ -544,13 +549,25 @@ TEST(LoFi, ADropoutRateFarOutsideItsTravelLeavesTheDropoutsAsTheyWere) {
             lofi.process(left.data(), right.data(), left.data(), right.data());
         }
         lofi.setDropoutRate(0.0f);
-        float lowGain = 1e9f, highGain = -1e9f;
+        float quietest = 1e9f, loudest = 0.0f;
         for (int b = 0; b < static_cast<int>(4.0f * kRate) / block; ++b) {
+            for (int i = 0; i < block; ++i) {
+                const float t = static_cast<float>(b * block + i) / kRate;
+                left[static_cast<std::size_t>(i)] = 0.3f * std::sin(6.2831853f * 1000.0f * t);
+            }
+            right = left;
             lofi.process(left.data(), right.data(), left.data(), right.data());
-            lowGain = std::min(lowGain, lofi.getDropoutGain());
-            highGain = std::max(highGain, lofi.getDropoutGain());
+            for (int w = 0; w < block; w += window) {
+                float peak = 0.0f;
+                for (int i = w; i < w + window; ++i) {
+                    peak = std::max(peak, std::fabs(left[static_cast<std::size_t>(i)]));
+                }
+                quietest = std::min(quietest, peak);
+                loudest = std::max(loudest, peak);
+            }
         }
-        EXPECT_GT(highGain - lowGain, 0.5f) << c.knob;
+        ASSERT_GT(loudest, 0.01f) << c.knob;
+        EXPECT_LT(quietest, 0.5f * loudest) << c.knob; // the level swings over most of its range
     }
 }
 

@@ -70,8 +70,9 @@ std::vector<Case> cases() {
                     eq.setLevelDB(db, false);
                 }
             }),
-        // A band gain past +-600 dB, refused with and without the flag on a bell and on both
-        // shelves (bands 1 to 3), both channels.
+        // A band gain the shelves and the bell cannot design at any Q (past about 770.6 dB, or below
+        // about -1806 dB), refused with and without the flag on a bell and on both shelves (bands 1
+        // to 3), both channels.
         stereoCase<FiveBandParamEQ>(
             "FiveBandParamEQ band gains",
             [](FiveBandParamEQ& eq) {
@@ -89,7 +90,7 @@ std::vector<Case> cases() {
                 eq.setFilter3Bypass(false, true);
             },
             [](FiveBandParamEQ& eq) {
-                for (float db : {600.5f, -600.5f, 1e30f, -1e30f, kInf, -kInf}) {
+                for (float db : {771.0f, -1810.0f, 1e30f, -1e30f, kInf, -kInf}) {
                     for (bool immediate : {true, false}) {
                         eq.setFilter1GainDB(db, immediate);
                         eq.setFilter2GainDB(db, immediate);

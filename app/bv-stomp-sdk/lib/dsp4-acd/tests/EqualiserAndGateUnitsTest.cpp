@@ -278,8 +278,9 @@ TEST(FiveBandParamEQ, LevelReadsBackInDecibelsAndReachesTheAlgorithmAsAFactor) {
 }
 
 // Values past the controls' ranges reach the algorithm as they come (the getters read the
-// algorithm); the algorithm refuses a band gain past +-600 dB and keeps the last one: a peaking
-// band set that far, and to the largest gains taken and back, plays on.
+// algorithm); the algorithm refuses a band gain its sections cannot design at any Q (past about
+// 770.6 dB, or below about -1806 dB) and keeps the last one: a peaking band set that far, and to the
+// largest gains taken and back, plays on.
 TEST(FiveBandParamEQ, ValuesPastTheControlRangesReachTheAlgorithm) {
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
@@ -297,8 +298,10 @@ TEST(FiveBandParamEQ, ValuesPastTheControlRangesReachTheAlgorithm) {
         {"filter2gaindb", 3.0f, -300.0f, -300.0f},
         {"filter2gaindb", 3.0f, 600.0f, 600.0f},
         {"filter2gaindb", 3.0f, -600.0f, -600.0f},
-        {"filter2gaindb", 5.0f, 600.1f, 5.0f},
-        {"filter2gaindb", 5.0f, -600.1f, 5.0f},
+        {"filter2gaindb", 5.0f, 600.1f, 600.1f},
+        {"filter2gaindb", 5.0f, -1500.0f, -1500.0f},
+        {"filter2gaindb", 5.0f, 771.0f, 5.0f},
+        {"filter2gaindb", 5.0f, -1810.0f, 5.0f},
         {"filter2gaindb", -5.0f, 1e30f, -5.0f},
         {"filter2gaindb", -5.0f, -1e30f, -5.0f},
         {"filter2gaindb", 7.0f, inf, 7.0f},
@@ -324,7 +327,7 @@ TEST(FiveBandParamEQ, ValuesPastTheControlRangesReachTheAlgorithm) {
     auto& gain = parameter<float>(*played, "filter2gaindb");
     std::vector<float> left(kBlockSize), right(kBlockSize);
     float peak = 0.0f;
-    for (const float db : {600.0f, 1e30f, -600.0f, -1e30f, 6.0f}) {
+    for (const float db : {770.0f, 1e30f, -1800.0f, -1e30f, 6.0f}) {
         gain.init(db);
         for (int block = 0; block < 200; ++block) {
             for (int i = 0; i < kBlockSize; ++i) {
