@@ -85,7 +85,7 @@ void MicroTronIV::setPeak(float x) {
     if (std::isfinite(makeup)) {
         peakMakeup = makeup;
     }
-    q = peakTaper.calc(finiteOrZero(x)) * 19.1f + 1.9f;
+    const float q = peakTaper.calc(finiteOrZero(x)) * 19.1f + 1.9f;
     lowPass.setQ(q);
     highPass.setQ(q);
     bandPass.setQ(q);
@@ -124,7 +124,7 @@ float MicroTronIV::process(float x) {
     } else {
         hz = upCurve.calc(gain * envelope) * (highRange ? kHighRange : 1.0f);
     }
-    cutoffHz = std::min(hz, maxCutoffHz);
+    const float cutoffHz = std::min(hz, maxCutoffHz);
     float y = 0.0f;
     if (highPassOn) {
         highPass.setFreq(cutoffHz);

@@ -48,14 +48,17 @@ public:
 
     std::int32_t getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
-    float getQ() const { return q; }
+    // The three filters share the Q setPeak gives them.
+    float getQ() const { return lowPass.getQ(); }
     float getPeakMakeup() const { return peakMakeup; }
     float getEnvelope() const { return envelope; }
     // The smoothed envelope gain and output level of the last sample.
     float getCurrentGain() const { return currentGain; }
     float getCurrentLevel() const { return currentLevel; }
-    // The cutoff the last sample ran at.
-    float getCutoffHz() const { return cutoffHz; }
+    // The cutoff the selected filter runs at: the last sample's, once a sample has run in the mode.
+    float getCutoffHz() const {
+        return highPassOn ? highPass.getFreqHz() : bandPassOn ? bandPass.getFreqHz() : lowPass.getFreqHz();
+    }
     float getAttackCoefficient() const { return attackCoefficient; }
     float getReleaseCoefficient() const { return releaseCoefficient; }
 
@@ -89,9 +92,7 @@ private:
     std::vector<float> peakTaperPoints;
     CompressorSoftKnee envelopeCompressor;
     StandardTaper gainTaper;
-    // Kept for the getters: the filters' Q and the cutoff the last sample ran at.
-    float q = 0.707f;
-    float cutoffHz = 15000.0f;
-    // The largest cutoff the state-variable design runs: the float just under half the rate.
+    // The largest cutoff the state-variable design runs: the float just under half the rate. Held
+    // here as the cutoff hold every sample reads; formed there it would cost a library call a sample.
     float maxCutoffHz;
 };
