@@ -52,6 +52,9 @@ private:
     std::int32_t swellTaper = 1;
     StandardTaper taperA;
     StandardTaper taperB;
-    std::vector<float> delayedRun; // blockSize values each, one channel at a time
+    // After the listed members: the channel-at-a-time block step's scratch, blockSize values each
+    // (the delayed samples and the ramp gains of one channel), held so process allocates nothing;
+    // that form costs half the instructions of stepping both channels sample by sample (see process).
+    std::vector<float> delayedRun;
     std::vector<float> gainRun;
 };
