@@ -212,7 +212,8 @@ private:
     BqPeakDouble peak1;
     BqPeakDouble peak2;
     // After the stage's own members: the boost shelf's band and low outputs over a block, between
-    // processThen's loop and its pass.
+    // processThen's loop and its pass; held so the block step allocates nothing (the fused form keeps
+    // the unit within its instruction budget).
     std::vector<float> boostBand;
     std::vector<float> boostLow;
 };
@@ -312,9 +313,11 @@ private:
     EPBoosterShaperB shaperB;
     EPBoosterBoostStage boost;
     EPBoosterOutputEq outputEq;
-    // After the booster's own members: the build its loops run, and one chunk of the bright stage's
-    // parts between their passes (the fixed shelf's band and low outputs, its output as the bright
-    // shelf's input, and the bright shelf's intermediate values after the two from before the chunk).
+    // After the booster's own members: the build its loops run (best by default; setBuild lets the
+    // tests run every vector build on one machine against the others' bits), and one chunk of the
+    // bright stage's parts between their passes (the fixed shelf's band and low outputs, its output
+    // as the bright shelf's input, and the bright shelf's intermediate values after the two from
+    // before the chunk), held so the block step allocates nothing.
     Build build = Build::best;
     std::vector<float> fixedBand;
     std::vector<float> fixedLow;
