@@ -122,9 +122,6 @@ private:
     float offOutputGain = 0.847227395f;
     SVHighShelf fixedShelf;
     BqHighShelfDouble brightShelf;
-    // After the stage's own members: this block's output gain (the smoother's step, read by every
-    // span of the block).
-    float gain = 0.0f;
 };
 
 // The switchable boost stage at the end: a high shelf and an output gain.
@@ -143,7 +140,7 @@ public:
     // must not run in between). Recursion and then output over a run of samples give process's bits.
     class Parts {
     public:
-        explicit Parts(const EPBoosterBoostStage& stage) : shelf_(stage.shelf), gain_(stage.gain) {}
+        explicit Parts(const EPBoosterBoostStage& stage) : shelf_(stage.shelf), gain_(stage.outputGain.getCurrent()) {}
         void recursion(float x, float& band, float& low) { shelf_.recursion(x, band, low); }
         float output(float x, float band, float low) const { return shelf_.output(x, band, low) * gain_; }
         void store(EPBoosterBoostStage& stage) const { shelf_.store(stage.shelf); }
@@ -164,8 +161,6 @@ private:
     float shelfQ = 0.44f;
     float offOutputGain = 0.633869708f;
     SVHighShelf shelf;
-    // After the stage's own members: this block's output gain (the smoother's step).
-    float gain = 0.0f;
 };
 
 // The gain-following output equaliser: a low shelf, two high shelves and two peaks, and a gain.
