@@ -63,8 +63,7 @@ Blackbox::Blackbox(int blockSize, float sampleRate, float fullScale)
       sampler(blockSize, kOversampling, kFilterOrder), gainLowPass(builtCornerHz(sampleRate), sampleRate),
       toneLowPass(builtCornerHz(sampleRate), sampleRate), dcBlocker(40.0f, sampleRate, 0.0f),
       lowShelf(-19.6f, 460.0f, 2.07f, sampleRate), shaper(oversampledSize, 0.0f, 0.0f), mono(lengthOf(blockSize)),
-      oversampled(lengthOf(oversampledSize)), gainTaper("t10"), toneTaper("t10r"), gainCornerHz(builtCornerHz(sampleRate)),
-      toneCornerHz(builtCornerHz(sampleRate)) {}
+      oversampled(lengthOf(oversampledSize)), gainTaper("t10"), toneTaper("t10r") {}
 
 void Blackbox::setGain(float knob, bool immediate) {
     if (!clampKnob(knob)) {
@@ -72,14 +71,12 @@ void Blackbox::setGain(float knob, bool immediate) {
     }
     const float g = std::min(1.0f, gainTaper.calc(knob) + kLeastDrive);
     gain.setTarget(g, immediate);
-    gainCornerHz = cornerBetween(20000.0, 6800.0, g, sampleRate);
-    gainLowPass.setFreqFast(gainCornerHz);
+    gainLowPass.setFreqFast(cornerBetween(20000.0, 6800.0, g, sampleRate));
 }
 
 void Blackbox::setTone(float knob, bool /*immediate*/) {
     if (clampKnob(knob)) {
-        toneCornerHz = cornerBetween(20000.0, 700.0, toneTaper.calc(knob), sampleRate);
-        toneLowPass.setFreqFast(toneCornerHz);
+        toneLowPass.setFreqFast(cornerBetween(20000.0, 700.0, toneTaper.calc(knob), sampleRate));
     }
 }
 

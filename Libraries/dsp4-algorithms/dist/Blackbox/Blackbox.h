@@ -43,9 +43,9 @@ public:
     // figure's seven places (the float nearest that figure stands 7 floats above the power).
     static constexpr float kLeastDrive = 0.0316227749f;
 
-    // The corners (Hz) the gain and tone low-passes were last set to, for the tests.
-    float getGainCornerHz() const { return gainCornerHz; }
-    float getToneCornerHz() const { return toneCornerHz; }
+    // The feedback weights the gain and tone low-passes run with (their corners as last set).
+    float getGainLowPassPole() const { return gainLowPass.getFeedbackWeight(); }
+    float getToneLowPassPole() const { return toneLowPass.getFeedbackWeight(); }
     // The input's scale before the drive, fullScale / 4.2426 (0.23570453 at full scale 1).
     float getInputScale() const { return inputScale; }
 
@@ -72,6 +72,4 @@ private:
     // built taper would.
     StandardTaper gainTaper;
     StandardTaper toneTaper;
-    float gainCornerHz;
-    float toneCornerHz;
 };

@@ -112,6 +112,8 @@ public:
                             BluesDriverSpline100& last, float* span, int samples);
 
 private:
+    // The oversampled block's length, held as the length process(block) runs over (the block form
+    // takes no count, and the section keeps none).
     int count;
     // The third-order section at the oversampled rate: the rate, K = 2 rate and its powers, then the
     // digital coefficients with the past inputs and outputs (designed once at construction, stepped
@@ -241,6 +243,8 @@ public:
                        int stride = 1);
 
 private:
+    // Held beside the three sections as the length process(block) runs over: the block form takes
+    // no count, and the sections keep none.
     int blockSize;
     BqPeakDouble peak1;
     BqPeakDouble peak2;

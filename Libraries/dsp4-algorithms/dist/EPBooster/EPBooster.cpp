@@ -239,9 +239,11 @@ void EPBoosterBrightStage::process(float* block) {
     processSpan(block, count);
 }
 
+// The block's output gain is the output smoother's step here; the spans and the parts read it back
+// as the smoother's current value.
 void EPBoosterBrightStage::beginBlock() {
     const float db = shelfGainDb.process();
-    gain = outputGain.process();
+    outputGain.process();
     brightShelf.setGain(db);
 }
 
@@ -250,6 +252,7 @@ void EPBoosterBrightStage::processSpan(float* span, int samples) {
     // feedback paths overlap; bit for bit the three passes in turn.
     SVStep fixed(fixedShelf);
     BiQuadDouble::Step bright(brightShelf);
+    const float gain = outputGain.getCurrent();
     for (int i = 0; i < samples; ++i) {
         span[i] = bright(fixed(span[i])) * gain;
     }
@@ -257,7 +260,7 @@ void EPBoosterBrightStage::processSpan(float* span, int samples) {
     bright.store(brightShelf);
 }
 
-EPBoosterBrightStage::Parts::Parts(const EPBoosterBrightStage& stage) : fixed_(stage.fixedShelf), gain_(stage.gain) {
+EPBoosterBrightStage::Parts::Parts(const EPBoosterBrightStage& stage) : fixed_(stage.fixedShelf), gain_(stage.outputGain.getCurrent()) {
     double c[BiQuadDouble::kNumCoefficients];
     stage.brightShelf.getCoefficients(c);
     a1_ = c[0];
@@ -284,15 +287,18 @@ void EPBoosterBoostStage::setBoost(int on, bool immediate) {
     outputGain.setTarget(on == 0 ? offOutputGain : 0.883764446f, immediate);
 }
 
+// As the bright stage's: the block's output gain is the output smoother's step, read back as its
+// current value.
 void EPBoosterBoostStage::beginBlock() {
     const float db = shelfGainDb.process();
-    gain = outputGain.process();
+    outputGain.process();
     shelf.setGainDB(db);
 }
 
 void EPBoosterBoostStage::process(const float* in, float* out) {
     beginBlock();
     shelf.process(in, in + blockSize, out);
+    const float gain = outputGain.getCurrent();
     for (int i = 0; i < blockSize; ++i) {
         out[i] *= gain;
     }

@@ -122,9 +122,6 @@ private:
     float offOutputGain = 0.847227395f;
     SVHighShelf fixedShelf;
     BqHighShelfDouble brightShelf;
-    // After the stage's own members: this block's output gain (the smoother's step, read by every
-    // span of the block).
-    float gain = 0.0f;
 };
 
 // The switchable boost stage at the end: a high shelf and an output gain.
@@ -143,7 +140,7 @@ public:
     // must not run in between). Recursion and then output over a run of samples give process's bits.
     class Parts {
     public:
-        explicit Parts(const EPBoosterBoostStage& stage) : shelf_(stage.shelf), gain_(stage.gain) {}
+        explicit Parts(const EPBoosterBoostStage& stage) : shelf_(stage.shelf), gain_(stage.outputGain.getCurrent()) {}
         void recursion(float x, float& band, float& low) { shelf_.recursion(x, band, low); }
         float output(float x, float band, float low) const { return shelf_.output(x, band, low) * gain_; }
         void store(EPBoosterBoostStage& stage) const { shelf_.store(stage.shelf); }
@@ -164,8 +161,6 @@ private:
     float shelfQ = 0.44f;
     float offOutputGain = 0.633869708f;
     SVHighShelf shelf;
-    // After the stage's own members: this block's output gain (the smoother's step).
-    float gain = 0.0f;
 };
 
 // The gain-following output equaliser: a low shelf, two high shelves and two peaks, and a gain.
@@ -212,7 +207,8 @@ private:
     BqPeakDouble peak1;
     BqPeakDouble peak2;
     // After the stage's own members: the boost shelf's band and low outputs over a block, between
-    // processThen's loop and its pass.
+    // processThen's loop and its pass; held so the block step allocates nothing (the fused form keeps
+    // the unit within its instruction budget).
     std::vector<float> boostBand;
     std::vector<float> boostLow;
 };
@@ -312,9 +308,11 @@ private:
     EPBoosterShaperB shaperB;
     EPBoosterBoostStage boost;
     EPBoosterOutputEq outputEq;
-    // After the booster's own members: the build its loops run, and one chunk of the bright stage's
-    // parts between their passes (the fixed shelf's band and low outputs, its output as the bright
-    // shelf's input, and the bright shelf's intermediate values after the two from before the chunk).
+    // After the booster's own members: the build its loops run (best by default; setBuild lets the
+    // tests run every vector build on one machine against the others' bits), and one chunk of the
+    // bright stage's parts between their passes (the fixed shelf's band and low outputs, its output
+    // as the bright shelf's input, and the bright shelf's intermediate values after the two from
+    // before the chunk), held so the block step allocates nothing.
     Build build = Build::best;
     std::vector<float> fixedBand;
     std::vector<float> fixedLow;

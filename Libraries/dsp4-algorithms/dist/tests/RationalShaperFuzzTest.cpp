@@ -33,6 +33,24 @@ using namespace drive_test;
 
 constexpr int kBlock = 64;
 
+// The Blackbox low-passes' corner law: the one-pole coefficient 1 - exp(-2 pi f / fs) runs straight
+// from 20 kHz's towards toHz's over the position, and the mixed coefficient is turned back into Hz
+// (in double, rounded once).
+float blackboxCornerHz(double toHz, double position, double fs) {
+    const double twoPi = 2.0 * 3.14159265358979323846;
+    const auto alpha = [&](double hz) { return 1.0 - std::exp(-twoPi * hz / fs); };
+    const double coefficient = alpha(20000.0) + (alpha(toHz) - alpha(20000.0)) * position;
+    return static_cast<float>(-std::log(1.0 - coefficient) * fs / twoPi);
+}
+
+// The feedback weight a one-pole low-pass at the rate runs with once set to hz by its run-time
+// (fast) design.
+float fastPole(float hz, float rate) {
+    OnePoleLpf low(hz, rate);
+    low.setFreqFast(hz);
+    return low.getFeedbackWeight();
+}
+
 // Blackbox: every knob takes the init flag.
 static_assert(std::is_same_v<decltype(&Blackbox::setOutputLevel), void (Blackbox::*)(float, bool)>);
 static_assert(std::is_same_v<decltype(&Blackbox::setGain), void (Blackbox::*)(float, bool)>);
@@ -327,11 +345,12 @@ TEST(RationalShaperFuzzes, RunTheirStepsInTheirOrderOverTheBlock) {
         BigFuzzKVTone tone(n, rate);
         BqLowShelf shelf(-19.6f, 460.0f, 2.07f, rate);
         OnePoleLpf boxGainLow(rate / 2.1f, rate), boxToneLow(rate / 2.1f, rate);
-        boxGainLow.setFreqFast(box.getGainCornerHz());
+        const float boxG = std::min(1.0f, t10.calc(k.gain) + Blackbox::kLeastDrive);
+        boxGainLow.setFreqFast(blackboxCornerHz(6800.0, boxG, rate));
         if (toneTurned) {
             tone.setTone(0.5f, true);
             tone.setTone(k.tone, false);
-            boxToneLow.setFreqFast(box.getToneCornerHz());
+            boxToneLow.setFreqFast(blackboxCornerHz(700.0, StandardTaper("t10r").calc(k.tone), rate));
         }
 
         std::vector<float> mono(n), high(3 * n), expected(n), out(n), outR(n), block(n), right(n);
@@ -616,17 +635,27 @@ TEST(Blackbox, ToneClosesTheTopAndOutOfRangeGainActsAsTheEnd) {
 
 // The two low-passes' corners at 44,100 Hz: the gain's closes from 18,860 Hz (knob 0, g = 0.0316)
 // to 6,800 Hz (knob 1), the tone's from 20,000 Hz (tone 0) to 700 Hz (tone 1), each to half a unit
-// of the figure's last digit. As built, before either knob, both stand at the rate over 2.1, the
-// float nearest the quotient at every rate (divided in float by 2.1f it lands a float step high at
-// 48000 and 96000 Hz: 22857.1445 Hz, not 22857.1426).
+// of the figure's last digit; each filter runs with the weight its corner law gives. As built,
+// before either knob, both stand at the rate over 2.1, the float nearest the quotient at every rate
+// (divided in float by 2.1f it lands a float step high at 48000 and 96000 Hz: 22857.1445 Hz, not
+// 22857.1426), by the exact design.
 TEST(Blackbox, TheLowPassCornersMeetTheirFigures) {
     for (const float rate : {44100.0f, 32000.0f, 48000.0f, 96000.0f}) {
         const Blackbox fresh(kBlock, rate, 1.0f);
         const float built = static_cast<float>(static_cast<double>(rate) / 2.1);
-        EXPECT_EQ(fresh.getGainCornerHz(), built) << rate;
-        EXPECT_EQ(fresh.getToneCornerHz(), built) << rate;
+        const float builtPole = OnePoleLpf(built, rate).getFeedbackWeight();
+        EXPECT_EQ(fresh.getGainLowPassPole(), builtPole) << rate;
+        EXPECT_EQ(fresh.getToneLowPassPole(), builtPole) << rate;
     }
-    EXPECT_EQ(Blackbox(kBlock, 48000.0f, 1.0f).getGainCornerHz(), 22857.142578125f);
+    EXPECT_EQ(static_cast<float>(48000.0 / 2.1), 22857.142578125f);
+    // g = "t10"(knob) + 10^-1.5 (capped at 1) moves the gain corner towards 6.8 kHz, "t10r"(knob)
+    // the tone corner towards 700 Hz.
+    const float fs = 44100.0f;
+    const StandardTaper t10("t10"), t10r("t10r");
+    const auto gainCorner = [&](float knob) {
+        return blackboxCornerHz(6800.0, std::min(1.0f, t10.calc(knob) + Blackbox::kLeastDrive), fs);
+    };
+    const auto toneCorner = [&](float knob) { return blackboxCornerHz(700.0, t10r.calc(knob), fs); };
     struct Case {
         const char* what;
         float knob;
@@ -636,32 +665,35 @@ TEST(Blackbox, TheLowPassCornersMeetTheirFigures) {
     };
     for (const Case& c : {Case{"gain 0", 0.0f, true, 18860.0, 5.0}, Case{"gain 1", 1.0f, true, 6800.0, 0.5},
                           Case{"tone 0", 0.0f, false, 20000.0, 0.5}, Case{"tone 1", 1.0f, false, 700.0, 0.5}}) {
-        Blackbox box(kBlock, 44100.0f, 1.0f);
+        Blackbox box(kBlock, fs, 1.0f);
         if (c.gainKnob) {
             box.setGain(c.knob, true);
         } else {
             box.setTone(c.knob, true);
         }
-        EXPECT_NEAR(c.gainKnob ? box.getGainCornerHz() : box.getToneCornerHz(), c.hz, c.tolerance) << c.what;
+        const float hz = c.gainKnob ? gainCorner(c.knob) : toneCorner(c.knob);
+        EXPECT_NEAR(hz, c.hz, c.tolerance) << c.what;
+        EXPECT_EQ(c.gainKnob ? box.getGainLowPassPole() : box.getToneLowPassPole(), fastPole(hz, fs)) << c.what;
     }
-    // Between the ends each corner follows its law: the one-pole coefficient 1 - exp(-2 pi f / fs)
-    // runs straight from 20 kHz's towards 6.8 kHz's with g = "t10"(knob) + 10^-1.5 (capped at 1),
-    // and towards 700 Hz's with "t10r"(knob); the corner is the coefficient turned back into Hz.
-    const double fs = 44100.0;
-    const double twoPi = 2.0 * 3.14159265358979323846;
-    const auto alpha = [&](double hz) { return 1.0 - std::exp(-twoPi * hz / fs); };
+    // Between the ends each corner follows its law, the position taken in double from the tapers'
+    // closed forms to within 0.05 Hz.
     const auto corner = [&](double toHz, double position) {
+        const double twoPi = 2.0 * 3.14159265358979323846;
+        const auto alpha = [&](double hz) { return 1.0 - std::exp(-twoPi * hz / fs); };
         const double coefficient = alpha(20000.0) + (alpha(toHz) - alpha(20000.0)) * position;
         return -std::log(1.0 - coefficient) * fs / twoPi;
     };
     for (const double knob : {0.1, 0.25, 0.5, 0.75, 0.9}) {
         const double g = std::min(1.0, (std::pow(81.0, knob) - 1.0) / 80.0 + std::pow(10.0, -1.5));
         const double t = std::log(1012.99 * knob + 1.0) / std::log(1013.99);
-        Blackbox gainBox(kBlock, 44100.0f, 1.0f), toneBox(kBlock, 44100.0f, 1.0f);
+        Blackbox gainBox(kBlock, fs, 1.0f), toneBox(kBlock, fs, 1.0f);
         gainBox.setGain(static_cast<float>(knob), true);
         toneBox.setTone(static_cast<float>(knob), true);
-        EXPECT_NEAR(gainBox.getGainCornerHz(), corner(6800.0, g), 0.05) << "gain " << knob;
-        EXPECT_NEAR(toneBox.getToneCornerHz(), corner(700.0, t), 0.05) << "tone " << knob;
+        const float gainHz = gainCorner(static_cast<float>(knob)), toneHz = toneCorner(static_cast<float>(knob));
+        EXPECT_NEAR(gainHz, corner(6800.0, g), 0.05) << "gain " << knob;
+        EXPECT_NEAR(toneHz, corner(700.0, t), 0.05) << "tone " << knob;
+        EXPECT_EQ(gainBox.getGainLowPassPole(), fastPole(gainHz, fs)) << "gain " << knob;
+        EXPECT_EQ(toneBox.getToneLowPassPole(), fastPole(toneHz, fs)) << "tone " << knob;
     }
 }
 

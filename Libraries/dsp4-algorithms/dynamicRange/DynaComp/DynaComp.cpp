@@ -97,9 +97,8 @@ void DynaComp::setOutput(float knob, bool immediate) {
 
 float DynaComp::processSample(float x) {
     const float s = sensitivitySmoother.process();
-    if (!sensitivityTermsValid || !(s == sensitivityTerms.sensitivity)) {
+    if (!(s == sensitivityTerms.sensitivity)) {
         sensitivityTerms = {s, spanTaper.calc(s), biasCeilingTaper.calc(s), biasFloorTaper.calc(s)};
-        sensitivityTermsValid = true;
     }
     const float span = sensitivityTerms.span;
     const float ceiling = sensitivityTerms.ceiling;
@@ -213,21 +212,19 @@ struct DynaComp::BiasLoop {
     const DynaComp& comp;
     SmoothedValue sensitivity;
     SensitivityTerms terms;
-    bool termsValid;
     BoundedEnvelopeFollower follower;
     float biasNow;
 
     explicit BiasLoop(const DynaComp& comp)
         : comp(comp), sensitivity(comp.sensitivitySmoother), terms(comp.sensitivityTerms),
-          termsValid(comp.sensitivityTermsValid), follower(comp.rectifierFollower), biasNow(comp.biasCurrent) {}
+          follower(comp.rectifierFollower), biasNow(comp.biasCurrent) {}
 
     DSP4_ALWAYS_INLINE float current(float ota) const { return ota * -biasNow; }
 
     DSP4_ALWAYS_INLINE void follow(float o) {
         const float s = sensitivity.process();
-        if (!termsValid || !(s == terms.sensitivity)) {
+        if (!(s == terms.sensitivity)) {
             terms = {s, comp.spanTaper.calc(s), comp.biasCeilingTaper.calc(s), comp.biasFloorTaper.calc(s)};
-            termsValid = true;
         }
         const float c1 = comp.rectifierCurve.calc(-o * 0.99f);
         const float c2 = comp.rectifierCurve.calc(o * 0.83f);
@@ -242,7 +239,6 @@ struct DynaComp::BiasLoop {
     void store(DynaComp& owner) const {
         owner.sensitivitySmoother = sensitivity;
         owner.sensitivityTerms = terms;
-        owner.sensitivityTermsValid = termsValid;
         owner.rectifierFollower = follower;
         owner.biasCurrent = biasNow;
     }

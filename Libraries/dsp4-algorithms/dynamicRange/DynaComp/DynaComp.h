@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "dsp4-math/FirstOrderAllpass.h"
@@ -90,6 +91,7 @@ private:
         float ceiling;
         float floor;
     };
-    SensitivityTerms sensitivityTerms{};
-    bool sensitivityTermsValid = false;
+    // The sensitivity starts as no number, which no smoothed value equals, so the first sample looks
+    // the terms up (no flag beside them).
+    SensitivityTerms sensitivityTerms{std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f};
 };
