@@ -107,7 +107,7 @@ template <typename Kind> void CutFilter<Kind>::applyCutoff(float hz, float /*unu
     if (order >= 2 && order <= 4) {
         tuning = Kind::correct(cutoff, correctionDivisors[static_cast<std::size_t>(order - 2)]);
     }
-    chainHz = sectionHz(std::clamp(tuning, kMinChainHz, kMaxChainHz));
+    const float chainHz = sectionHz(std::clamp(tuning, kMinChainHz, kMaxChainHz));
     firstOrder.setFreq(chainHz);
     for (int i = 0; i < 4; ++i) {
         sections[static_cast<std::size_t>(i)].setFreq(chainHz);

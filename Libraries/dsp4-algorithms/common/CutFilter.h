@@ -88,8 +88,8 @@ public:
     // Where the two smoothers stand: the cutoff and the resonance the unit path's last block used.
     float getCutoffNow() const { return cutoffSmoother.getCurrent(); }
     float getQNow() const { return qSmoother.getCurrent(); }
-    // The frequency the mono chain is tuned to.
-    float getChainHz() const { return chainHz; }
+    // The frequency the mono chain is tuned to (its four sections share it).
+    float getChainHz() const { return sections[0].getFreqHz(); }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 
@@ -116,9 +116,8 @@ private:
     TaperPiecewiseLinear qTaper;
     std::vector<float> qTaperPoints;        // the taper's eleven points, 0.1 to 3.1
     std::array<float, 3> correctionDivisors; // the mono chain's cutoff correction at orders 2, 3 and 4
-    // Working values after the filter's own layout: the frequency the mono chain is tuned to, and
-    // the unheard second sections' output at order 0.
-    float chainHz = 1000.0f;
+    // Working space after the filter's own layout: the unheard second sections' output at order 0
+    // (the stereo pairs always run together; the block needs somewhere to put what is not heard).
     std::vector<float> scratch;
 };
 
