@@ -96,6 +96,8 @@ private:
     // leaves the bands on their last divisors, which the density and orientation no longer give,
     // and a band holds only the reciprocal.
     std::vector<float> divisors;
+    // The block's mono mix and the bands' summed output: the block's working space, sized once so
+    // that the block allocates nothing.
     std::vector<float> mono;
     std::vector<float> bandSum;
 };
