@@ -64,10 +64,8 @@ void DM2::applyDelayTime(float seconds, bool immediate) {
             extra = static_cast<float>(extension.getMaxDelay());
         }
     }
-    shelfGainDb = shelfTaper.calc(position);
-    outputCutoffHz = cutoffTaper.calc(position);
-    shelf.setGainDB(shelfGainDb);
-    outputLowPass.setFreq(outputCutoffHz);
+    shelf.setGainDB(shelfTaper.calc(position));
+    outputLowPass.setFreq(cutoffTaper.calc(position));
     clock.setTarget(clockHz, immediate);
     extraDelay.setTarget(extra, immediate);
 }

@@ -56,11 +56,12 @@ public:
     int getBlockSize() const { return blockSize; }
 
     // The targets of the last time mapping: the clock asked of the line (Hz), the extra delay of the
-    // fractional line (samples), the shelf gain (dB) and the output cutoff (Hz).
+    // fractional line (samples), the shelf gain (dB, read back from the shelf's kept amplitude) and
+    // the output cutoff (Hz, as the output low-pass was last tuned).
     float getClockTarget() const { return clock.getTarget(); }
     float getExtraDelayTarget() const { return extraDelay.getTarget(); }
-    float getShelfGainDb() const { return shelfGainDb; }
-    float getOutputCutoffHz() const { return outputCutoffHz; }
+    float getShelfGainDb() const { return shelf.getGainDb(); }
+    float getOutputCutoffHz() const { return outputLowPass.getFreqHz(); }
     float getClockRate() const { return line.getClockRate(); }
     // 0 running, 1 fading out, 2 clearing, 3 fading in.
     int getSeamlessState() const { return changeState; }
@@ -140,7 +141,4 @@ private:
     unsigned clearPosition = 0;
     unsigned lineSize;
     unsigned clearChunk = kClearChunk;
-    // The shelf gain and output cutoff of the last time mapping.
-    float shelfGainDb = -15.0f;
-    float outputCutoffHz = 20000.0f;
 };

@@ -93,7 +93,8 @@ private:
     float maxDelaySamples;
     float resonanceDamping = fixedDamping;
     float delaySeconds;
-    // The sweep and damping the band-pass last ran with.
+    // The sweep and damping the band-pass last ran with: a block whose own the band-pass cannot
+    // settle with (see settles) runs on these instead, so they are state, not copies.
     float runSweepMin = 100.0f;
     float runSweepMax = 2000.0f;
     float runDamping = fixedDamping;

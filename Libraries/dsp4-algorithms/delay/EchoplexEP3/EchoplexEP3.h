@@ -81,8 +81,6 @@ private:
     [[maybe_unused]] float sampleRate;
     int blockSize;
     float inputGain = 1.0f; // the output is divided by it
-    // The input gain's inverse, held beside it; the block divides by the gain itself.
-    [[maybe_unused]] float inverseInputGain = 1.0f;
     float minDelaySec = kMinDelaySec;
     float maxDelaySec = kMaxDelaySec;
     std::vector<float> work;

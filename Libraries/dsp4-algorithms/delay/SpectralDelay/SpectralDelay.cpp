@@ -43,18 +43,16 @@ SpectralDelay::SpectralDelay(int blockSize, float sampleRate)
       doubler(blockSize, sampleRate, 0.1f), mono(static_cast<std::size_t>(std::max(blockSize, 0))),
       bandSum(static_cast<std::size_t>(std::max(blockSize, 0))) {
     // Bands 4/5 ERB apart from E0 up to a centre of 5 kHz; each Q is 2.5 x F over its ERB width.
-    const float erbStep = erbStepNumerator / erbStepDenominator;
     bands.reserve(kBandCapacity);
     for (int i = 0; i < kBandCapacity; ++i) {
-        const float e = erbStart + erbStep * static_cast<float>(i);
-        const float f = (std::pow(10.0f, e / 21.3f) - 1.0f) * 228.7f;
+        const float f = bandFrequency(i);
         const float centre = f / frequencyDivisor;
         // Also stops short of half the rate, where the band's complex band-pass breaks (only at rates
         // under about 9.7 kHz, where the top centre, 4833 Hz, nears half the rate).
         if (centre > highestCentreHz || centre >= kHighestCentreOfRate * sampleRate) {
             break;
         }
-        const float q = 2.5f * f / (0.108f * f + 24.7f);
+        const float q = bandQ(f);
         // The centre, Q, base length and pitch ratio go through the band voice's setFreq, setQ,
         // setDelaySamples and setRatio: the voice class owns these operations and every user of
         // the voice calls them by these names, so one operation keeps one name.
@@ -63,8 +61,6 @@ SpectralDelay::SpectralDelay(int blockSize, float sampleRate)
         bands.back().setQ(q);
         bands.back().setDelaySamples(sampleRate);
         bands.back().setFeedback(0.5f);
-        centresHz.push_back(centre);
-        qs.push_back(q);
     }
     bandCount = static_cast<int>(bands.size());
     divisors.assign(bands.size(), 1.0f);
@@ -79,6 +75,12 @@ SpectralDelay::SpectralDelay(int blockSize, float sampleRate)
     setSpread(0.5f, false);
     compensation.setTarget(1.0f);
     setMix(1.0f, false);
+}
+
+float SpectralDelay::bandFrequency(int band) const {
+    const float erbStep = erbStepNumerator / erbStepDenominator;
+    const float e = erbStart + erbStep * static_cast<float>(band);
+    return (std::pow(10.0f, e / 21.3f) - 1.0f) * 228.7f;
 }
 
 void SpectralDelay::applyDensity() {

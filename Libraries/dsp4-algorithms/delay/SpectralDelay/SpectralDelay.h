@@ -45,8 +45,8 @@ public:
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
     int getBandCount() const { return bandCount; }
-    float getBandCentreHz(int band) const { return centresHz[static_cast<std::size_t>(band)]; }
-    float getBandQ(int band) const { return qs[static_cast<std::size_t>(band)]; }
+    float getBandCentreHz(int band) const { return bandFrequency(band) / frequencyDivisor; }
+    float getBandQ(int band) const { return bandQ(bandFrequency(band)); }
     float getBandDivisor(int band) const { return divisors[static_cast<std::size_t>(band)]; }
     int getLofiCount() const { return lofiCount; }
     float getMakeUpTarget() const { return makeUp.getTarget(); }
@@ -62,6 +62,10 @@ public:
 
 private:
     void applyDensity();
+    // Band j's ERB-spaced frequency F, 4/5 ERB per band from E0 (its centre is F over the frequency
+    // divisor), and the Q 2.5 x F over its ERB width.
+    float bandFrequency(int band) const;
+    static float bandQ(float frequency) { return 2.5f * frequency / (0.108f * frequency + 24.7f); }
 
     int blockSize;
     float sampleRate;
@@ -88,10 +92,12 @@ private:
     SmoothedValue makeUp;
     SmoothedValue compensation;
     Doubler doubler;
-    // Each band's centre, Q and divisor as last set, for the getters.
-    std::vector<float> centresHz;
-    std::vector<float> qs;
+    // Each band's divisor as last applied. State, not a copy: a density or pattern the tables lack
+    // leaves the bands on their last divisors, which the density and orientation no longer give,
+    // and a band holds only the reciprocal.
     std::vector<float> divisors;
+    // The block's mono mix and the bands' summed output: the block's working space, sized once so
+    // that the block allocates nothing.
     std::vector<float> mono;
     std::vector<float> bandSum;
 };

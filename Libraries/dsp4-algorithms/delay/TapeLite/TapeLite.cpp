@@ -66,7 +66,7 @@ TapeLite::TapeLite(int blockSize, float sampleRate, float maxDelaySec)
       wowSlow(0x80808u, 0x7FFFFFu, 1.0f, 4.0f, 10.0f, sampleRate),
       wowFast(0x10101u, 4410u, 3.0f, 6.0f, 8.0f, sampleRate), sampleRate(sampleRate),
       line(static_cast<std::size_t>(static_cast<int>(maxDelaySec * sampleRate) + 3)),
-      length(static_cast<int>(line.size())), writePosition(length - 1), maxTapSamples(maxDelaySec * sampleRate) {}
+      length(static_cast<int>(line.size())), writePosition(length - 1) {}
 
 void TapeLite::process(const float* inLeft, const float* inLeftEnd, const float* inRight, float* outLeft,
                        float* outRight) {
@@ -76,6 +76,9 @@ void TapeLite::process(const float* inLeft, const float* inLeftEnd, const float*
     const float fb = feedback.process();
     const float wow = wowDepth.process();
     const float sp = spread.process();
+    // The longest tap, maxDelaySec x sampleRate samples: the wow may carry a tap past it (and past
+    // the line's end), so each tap is held there.
+    const float maxTapSamples = maxDelaySec * sampleRate;
     const auto count = static_cast<int>(inLeftEnd - inLeft);
     for (int i = 0; i < count; ++i) {
         const float left = inLeft[i];

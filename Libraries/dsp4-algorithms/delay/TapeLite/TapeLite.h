@@ -95,9 +95,6 @@ private:
     ZeroedArray<float> line;
     int length;
     int writePosition;
-    // The longest tap, maxDelaySec x sampleRate samples: the wow may carry a tap past it (and past
-    // the line's end), so each tap is held there.
-    float maxTapSamples;
     float allpassLeft = 0.0f;
     float allpassRight = 0.0f;
     // Wow mixing gains: the slow and fast noise into the delay (s) and into the head cutoff (Hz).

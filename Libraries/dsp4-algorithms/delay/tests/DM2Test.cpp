@@ -14,6 +14,7 @@
 #include "delay/DM2/DM2.h"
 #include "dsp4-math/StandardTaper.h"
 #include "tables/DelayReverbTables.h"
+#include "tables/EndpointList.h"
 
 // The delay's forms: the time, feedback and mix take the init flag, the seamless change the time
 // alone; a sample in, a sample out.
@@ -29,6 +30,15 @@ constexpr float kRate = 44100.0f;
 constexpr int kBlock = 128;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The shelf gain (dB) the time law gives a time the line carries alone (to 310 ms): c = (ms - 30)
+// / 280 through -2, -10, -15 dB; past it, c = 1.
+float shelfDbAt(float seconds) {
+    TaperPiecewiseLinear taper;
+    taper.init(tables::endpoints(tables::kDM2ShelfGainTaper));
+    const float ms = 1000.0f * seconds;
+    return taper.calc(ms <= 310.0f ? (ms - 30.0f) / 280.0f : 1.0f);
+}
 
 // Index of the largest |output| in [from, to) after a unit impulse at sample 0.
 std::size_t echoPeak(DM2& dm2, std::size_t from, std::size_t to) {
@@ -260,7 +270,7 @@ TEST(DM2, EachSampleIsItsSteps) {
         if (n == total / 3) {
             dm2.setDelayTime(0.2f, false);
             // The time moves the shelf's gain and the output cutoff at once.
-            shelf.setGainDB(dm2.getShelfGainDb());
+            shelf.setGainDB(shelfDbAt(0.2f));
             outputLowPass.setFreq(dm2.getOutputCutoffHz());
             clock.setTarget(dm2.getClockTarget());
             extra.setTarget(dm2.getExtraDelayTarget());
@@ -308,7 +318,7 @@ TEST(DM2, EachSampleIsItsSteps) {
                         outputLowPass.reset();
                         compressorEnvelope.reset();
                         expanderEnvelope.reset();
-                        shelf.setGainDB(at.getShelfGainDb());
+                        shelf.setGainDB(shelfDbAt(0.7f));
                         outputLowPass.setFreq(at.getOutputCutoffHz());
                         clock.setImmediate(at.getClockTarget());
                         extra.setImmediate(at.getExtraDelayTarget());

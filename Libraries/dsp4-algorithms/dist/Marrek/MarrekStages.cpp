@@ -72,7 +72,6 @@ void MarrekInputStage::updateCoefficients() {
     // [s C2 R5 / (1 + s C2 R5)] x [((1 + R2/R3)(1 + s C1 R1) + s C1 R2) / (1 + s C1 R1)]
     bilinear2(0.0, c2 * r5 * flat, c2 * r5 * (c1 * r1 * flat + c1 * r2), k, kSquared, b0, b1, b2);
     bilinear2(1.0, c2 * r5 + c1 * r1, c2 * r5 * c1 * r1, k, kSquared, a0, a1, a2);
-    inverseA0 = 1.0 / a0;
 }
 
 // Direct form I in double: (b0 x + (b1 x1 - a1 y1) + (b2 x2 - a2 y2)) / a0, stored as float.
@@ -81,7 +80,7 @@ float MarrekInputStage::process(float input) {
     double y = b0 * x0;
     y += b1 * x1 - a1 * y1;
     y += b2 * x2 - a2 * y2;
-    y *= inverseA0;
+    y *= 1.0 / a0; // the reciprocal, then the product: the stage's own rounding
     x2 = x1;
     y2 = y1;
     x1 = x0;
@@ -112,7 +111,6 @@ void MarrekBassBoostStage::updateCoefficients() {
     const double rv = variableResistor;
     bilinear1(-(series + rv) / input, -series * c * rv / input, k, b0, b1);
     bilinear1(1.0, c * rv, k, a0, a1);
-    inverseA0 = 1.0 / a0;
 }
 
 // Direct form I in double: (b0 x + (b1 x1 - a1 y1)) / a0, stored as float.
@@ -120,7 +118,7 @@ float MarrekBassBoostStage::process(float input) {
     x0 = input;
     double y = b0 * x0;
     y += b1 * x1 - a1 * y1;
-    y *= inverseA0;
+    y *= 1.0 / a0; // the reciprocal, then the product: the stage's own rounding
     x1 = x0;
     y1 = y;
     return static_cast<float>(y);
@@ -190,7 +188,6 @@ void MarrekDistortionStage::updateFilter(double p) {
     const double rf = r2 + p * rp;
     bilinear2(0.0, -c1 * rf, 0.0, k, kSquared, b0, b1, b2);
     bilinear2(1.0, r1 * c1 + rf * c2, r1 * c1 * c2 * rf, k, kSquared, a0, a1, a2);
-    inverseA0 = 1.0 / a0;
 }
 
 void MarrekDistortionStage::process(float* block) {
@@ -226,6 +223,8 @@ void MarrekDistortionStage::process(float* block, int count) {
     ICubicSpline<float>& lower = *curves[static_cast<std::size_t>(i0)];
     ICubicSpline<float>& upper = *curves[static_cast<std::size_t>(i0 + 1)];
     updateFilter(p);
+    // The reciprocal once a block, then a product each sample: the stage's own rounding.
+    const double inverseA0 = 1.0 / a0;
 
     float* shaping = shapingBuffer.data();
     shapingOversampler.getUpsampler().upsample(block, shaping, count, factor);

@@ -39,7 +39,6 @@ private:
     double b0 = 0.0, b1 = 0.0, b2 = 0.0, a0 = 1.0, a1 = 0.0, a2 = 0.0;
     // The last input, and the two before it and the two last outputs.
     double x0 = 0.0, x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-    double inverseA0 = 1.0; // 1 / a0, which each step multiplies by
 };
 
 // The switchable bass boost: an inverting stage of -0.4545 above its shelf, about 0.95 below it near
@@ -65,7 +64,6 @@ private:
     double b0 = 0.0, b1 = 0.0, a0 = 1.0, a1 = 0.0;
     // The last input, and the one before it and the last output.
     double x0 = 0.0, x1 = 0.0, y1 = 0.0;
-    double inverseA0 = 1.0; // 1 / a0, which each step multiplies by
 };
 
 // One distortion channel, at four times the sample rate: a hard clipper, the pre-gain and the stage
@@ -179,7 +177,6 @@ private:
     OnePoleLpf toneLowPass;
     TaperPiecewiseLinear toneTaper;
     TaperPiecewiseLinear outputTaper;
-    double inverseA0 = 1.0; // 1 / a0 of the gain stage, which each step multiplies by
 };
 
 // Channel A: five curves (slopes about -2.55 to -34.3), a 100 kΩ gain pot.

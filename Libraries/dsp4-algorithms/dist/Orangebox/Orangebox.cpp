@@ -14,8 +14,6 @@ constexpr int kFactor = 3;
 constexpr int kFilterChoice = 6;
 constexpr float kInputScaleDivisor = 4.2426f;
 constexpr float kSmoothingHz = 49.73592f;
-constexpr float kClipPreGain = 3.1622777f; // 10^0.5
-constexpr float kClipPostGain = 1.0f;       // 10^0
 
 } // namespace
 
@@ -27,7 +25,6 @@ Orangebox::Orangebox(int blockSize, float sampleRate, float inputLevel)
       levelSmoother(0.0f, kSmoothingHz, drive_controls::blockRate(this->blockSize, sampleRate)),
       oversampler(this->blockSize, kFactor, kFilterChoice), inputHighPass(650.0f, sampleRate, 0.0f),
       outputLowPass(15000.0f, sampleRate), clipCurve(2, tables::kOrangeboxClipCurve),
-      clipCount(oversampledLength), clipPreGain(kClipPreGain), clipPostGain(kClipPostGain),
       upBuffer(static_cast<std::size_t>(oversampledLength), 0.0f),
       monoBuffer(static_cast<std::size_t>(this->blockSize), 0.0f),
       toneTable(tables::kOrangeboxToneRows), tone(toneTable, this->blockSize, sampleRate), sampleRate(sampleRate),
@@ -81,7 +78,7 @@ void Orangebox::process(float* inLeft, float* inRight, float* outLeft, float* ou
     inputHighPass.processHighPass(mono, mono + n, mono);
 
     float* up = upBuffer.data();
-    const int length = clipCount;
+    const int length = oversampledLength;
     oversampler.getUpsampler().upsample(mono, up, n, kFactor);
     const float drive = gain * driveScale * inputScale;
     // The up filter over the whole block, the stages, then the down filter give the same bits at
@@ -89,7 +86,7 @@ void Orangebox::process(float* inLeft, float* inRight, float* outLeft, float* ou
     // shared pass stays.
     oversampler.filterAround(up, length, [&](float* chunk, int samples) {
         for (int i = 0; i < samples; ++i) {
-            chunk[i] = clipCurve.process(std::clamp(chunk[i] * drive * clipPreGain, -1.0f, 1.0f)) * clipPostGain;
+            chunk[i] = clipCurve.process(std::clamp(chunk[i] * drive * kClipPreGain, -1.0f, 1.0f)) * kClipPostGain;
         }
     });
     oversampler.getDownsampler().downsample(up, mono, n, kFactor);

@@ -44,7 +44,7 @@ public:
     const OnePoleLpf& getOutputLowPass() const { return outputLowPass; }
     float getInputScale() const { return inputScale; }
     float getDriveScale() const { return driveScale; }
-    float getClipPreGain() const { return clipPreGain; }
+    float getClipPreGain() const { return kClipPreGain; }
     // The gain and level glides (stepped once a block) and the tone network.
     const SmoothedValue& getGainSmoother() const { return gainSmoother; }
     const SmoothedValue& getLevelSmoother() const { return levelSmoother; }
@@ -53,6 +53,11 @@ public:
     UpDownSampler& getOversampler() { return oversampler; }
 
 private:
+    // The clip curve's gain into its [-1, 1] limit and the gain after it; it runs over the
+    // oversampled block.
+    static constexpr float kClipPreGain = 3.1622777f; // 10^0.5
+    static constexpr float kClipPostGain = 1.0f;       // 10^0
+
     int blockSize;
     int oversampledLength;
     float inputScale;
@@ -63,11 +68,6 @@ private:
     OnePoleLag inputHighPass;
     OnePoleLpf outputLowPass;
     PolyShaper clipCurve;
-    // The clip curve's run: samples per block, the gain into its [-1, 1] limit (10^0.5) and the gain
-    // after it (10^0).
-    int clipCount;
-    float clipPreGain;
-    float clipPostGain;
     std::vector<float> upBuffer;
     std::vector<float> monoBuffer;
     // The five tone rows (low, mid and high gain, lower and upper corner), read by the tone network.

@@ -84,9 +84,7 @@ void TubeDriverDriveStage::process(float* buffer, int count) {
 TubeDriverToneStage::TubeDriverToneStage(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), twoFsPowers(powersOfTwoFs<4>(sampleRate)),
       low(drive_controls::blockRate(this->blockSize, this->sampleRate)),
-      high(drive_controls::blockRate(this->blockSize, this->sampleRate)),
-      terms(tube_driver::levelNetworkTerms({trebleCap, outputCap, upperBassCap, lowerBassCap, highPot, lowPot, bassFoot,
-                                            trebleReturn, load, bassFeed, bassWiper})) {
+      high(drive_controls::blockRate(this->blockSize, this->sampleRate)) {
     low.setImmediate(0.5f);
     high.setImmediate(0.5f);
     updateCoefficients(0.5, 0.5);
@@ -114,6 +112,10 @@ void TubeDriverToneStage::reset() {
 }
 
 void TubeDriverToneStage::updateCoefficients(double l, double h) {
+    // The closed form's polynomial terms in the two positions, from the parts (once a block).
+    const tube_driver::LevelNetworkTerms terms = tube_driver::levelNetworkTerms(
+        {trebleCap, outputCap, upperBassCap, lowerBassCap, highPot, lowPot, bassFoot, trebleReturn, load, bassFeed,
+         bassWiper});
     const double ls[3] = {1.0, l, l * l};
     const double hs[3] = {1.0, h, h * h};
     std::array<double, tube_driver::kPositionTerms> positions{};
@@ -122,7 +124,7 @@ void TubeDriverToneStage::updateCoefficients(double l, double h) {
             positions[static_cast<std::size_t>(3 * a + b)] = ls[a] * hs[b];
         }
     }
-    const auto row = [this, &positions](std::size_t index) {
+    const auto row = [&terms, &positions](std::size_t index) {
         double sum = 0.0;
         for (std::size_t term = 0; term < positions.size(); ++term) {
             sum += terms[index][term] * positions[term];

@@ -102,8 +102,6 @@ private:
     std::array<double, 4> s{};
     SmoothedValue low;
     SmoothedValue high;
-    // The closed form's polynomial terms in the two positions, from the parts above (built once).
-    tube_driver::LevelNetworkTerms terms;
 };
 
 // The block code knows the two networks by their places in the signal path: the input filter
