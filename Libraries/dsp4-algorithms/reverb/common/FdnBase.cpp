@@ -90,9 +90,7 @@ FdnBase::FdnBase(const FdnConfig& config, int blockSize, float sampleRate)
       loopGain(config.loopGainInit, TimeConstantSec{kSmoothingSec}, modulation::blockRate(blockSize, sampleRate)),
       sampleRate(sampleRate), blockSize(std::max(blockSize, 0)),
       monoIn(static_cast<std::size_t>(this->blockSize), 0.0f), wetOut(static_cast<std::size_t>(this->blockSize), 0.0f),
-      spare(static_cast<std::size_t>(this->blockSize), 0.0f),
-      earlyGain(dbToGain(config.earlyGainDb)), lateGain(dbToGain(config.lateGainDb)),
-      decayHz(config.lineLowpassHzInit), toneHz(config.toneHzInit) {
+      spare(static_cast<std::size_t>(this->blockSize), 0.0f) {
     vlx::VelmarLogger::log(kLogTag, "FDN Constructor Started...");
     lineLowpass.reserve(kLines);
     for (int j = 0; j < kLines; ++j) {
@@ -139,6 +137,9 @@ void FdnBase::processMono(const float* first, const float* last, float* out) {
     const auto count = static_cast<int>(last - first);
     const float inGain = inputGain.process();
     const float loop = loopGain.process();
+    // The early and late sums' fixed gains, from the record.
+    const float earlyGain = dbToGain(config.earlyGainDb);
+    const float lateGain = dbToGain(config.lateGainDb);
     std::array<float, kLines> s{};
     for (int n = 0; n < count; ++n) {
         const float x = in[n];
@@ -185,7 +186,7 @@ void FdnBase::setDryLevel(float db, bool immediate) {
 }
 
 void FdnBase::setDecay(float hz) {
-    decayHz = clampControl(hz, config.decayRangeHz);
+    const float decayHz = clampControl(hz, config.decayRangeHz);
     for (OnePoleLpf& lowpass : lineLowpass) {
         lowpass.setFreqFast(decayHz);
     }
@@ -201,7 +202,7 @@ void FdnBase::setDiffuse(float value) {
 }
 
 void FdnBase::setTone(float hz) {
-    toneHz = clampControl(hz, config.toneRangeHz);
+    const float toneHz = clampControl(hz, config.toneRangeHz);
     tone.setFreqFast(toneHz);
 }
 

@@ -102,8 +102,6 @@ public:
     float getWetGain() const { return wetGain.getCurrent(); }
     float getInputGain() const { return inputGain.getCurrent(); }
     float getLoopGain() const { return loopGain.getCurrent(); }
-    float getDecayHz() const { return decayHz; }
-    float getToneHz() const { return toneHz; }
     const OnePoleLpf& getTone() const { return tone; }
     const OnePoleLpf& getLineLowpass(int line) const { return lineLowpass[static_cast<std::size_t>(line)]; }
     int getLineLength(int line) const { return lineLength[static_cast<std::size_t>(line)]; }
@@ -141,13 +139,6 @@ private:
     std::vector<float> wetOut;
     // A third block-sized buffer, allocated with the other two and kept free for scratch use.
     std::vector<float> spare;
-    // After the listed members: the early and late sums' gains 10^(dB/20), which depend on the
-    // record alone and so are worked out once rather than every block (the same values), and the
-    // cutoffs last set, for the getters.
-    float earlyGain;
-    float lateGain;
-    float decayHz;
-    float toneHz;
 };
 
 } // namespace fdn

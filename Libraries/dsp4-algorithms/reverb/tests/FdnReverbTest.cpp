@@ -23,6 +23,25 @@ namespace {
 
 using namespace reverbtest;
 
+// The feedback weight of a one-pole low-pass set at hz by the fast form the Decay and Tone
+// setters use.
+float fastPole(float hz) {
+    OnePoleLpf filter(1000.0f, kRate);
+    filter.setFreqFast(hz);
+    return filter.getFeedbackWeight();
+}
+
+// The weight the sixteen line low-passes share; NaN when they differ.
+float linePole(const fdn::FdnBase& reverb) {
+    const float first = reverb.getLineLowpass(0).getFeedbackWeight();
+    for (int line = 1; line < fdn::kLines; ++line) {
+        if (reverb.getLineLowpass(line).getFeedbackWeight() != first) {
+            return NAN;
+        }
+    }
+    return first;
+}
+
 // The level jumps with its flag or glides; Decay, Dwell, Diffuse and Tone take the value alone, so
 // the units call them with the knob alone from init and set. A flag coming back fails to build here.
 using Knob = void (fdn::FdnBase::*)(float);
@@ -194,15 +213,18 @@ TEST(FdnBase, ControlsAreClampedToTheRecordsRanges) {
              1.0f},
             {"Level +30 dB as it comes", [&] { arena.setWetLvl(30.0f, false); }, [&] { return arena.getWetTarget(); },
              31.622776f},
-            {"Ambient Decay 100 Hz", [&] { ambient.setDecay(100.0f); }, [&] { return ambient.getDecayHz(); }, 600.0f},
-            {"Ambient Decay 20000 Hz", [&] { ambient.setDecay(20000.0f); }, [&] { return ambient.getDecayHz(); },
-             10000.0f},
-            {"Ambient Tone 100 Hz", [&] { ambient.setTone(100.0f); }, [&] { return ambient.getToneHz(); }, 600.0f},
-            {"Ambient Tone 20000 Hz", [&] { ambient.setTone(20000.0f); }, [&] { return ambient.getToneHz(); },
-             10000.0f},
-            {"Ambient Tone 4000 Hz", [&] { ambient.setTone(4000.0f); }, [&] { return ambient.getToneHz(); }, 4000.0f},
-            {"Ambient Decay 3000 Hz", [&] { ambient.setDecay(3000.0f); }, [&] { return ambient.getDecayHz(); },
-             3000.0f},
+            {"Ambient Decay 100 Hz", [&] { ambient.setDecay(100.0f); }, [&] { return linePole(ambient); },
+             fastPole(600.0f)},
+            {"Ambient Decay 20000 Hz", [&] { ambient.setDecay(20000.0f); }, [&] { return linePole(ambient); },
+             fastPole(10000.0f)},
+            {"Ambient Tone 100 Hz", [&] { ambient.setTone(100.0f); },
+             [&] { return ambient.getTone().getFeedbackWeight(); }, fastPole(600.0f)},
+            {"Ambient Tone 20000 Hz", [&] { ambient.setTone(20000.0f); },
+             [&] { return ambient.getTone().getFeedbackWeight(); }, fastPole(10000.0f)},
+            {"Ambient Tone 4000 Hz", [&] { ambient.setTone(4000.0f); },
+             [&] { return ambient.getTone().getFeedbackWeight(); }, fastPole(4000.0f)},
+            {"Ambient Decay 3000 Hz", [&] { ambient.setDecay(3000.0f); }, [&] { return linePole(ambient); },
+             fastPole(3000.0f)},
             {"Ambient Diffuse 0", [&] { ambient.setDiffuse(0.0f); }, [&] { return ambient.getLoopTarget(); },
              0.891251f},
             {"Ambient Diffuse 1", [&] { ambient.setDiffuse(1.0f); }, [&] { return ambient.getLoopTarget(); },
@@ -217,19 +239,22 @@ TEST(FdnBase, ControlsAreClampedToTheRecordsRanges) {
              0.9999f * 0.251189f},
             {"Ambient Dwell 0.6", [&] { ambient.setDwell(0.6f); }, [&] { return ambient.getInputTarget(); },
              0.6f * 0.316228f},
-            {"Arena Decay 2 (the 10000 Hz end)", [&] { arena.setDecay(2.0f); }, [&] { return arena.getDecayHz(); },
-             10000.0f},
-            {"Arena Decay -1 (the 6000 Hz end)", [&] { arena.setDecay(-1.0f); }, [&] { return arena.getDecayHz(); },
-             6000.0f},
-            {"Arena Tone 2 (the 8000 Hz end)", [&] { arena.setTone(2.0f); }, [&] { return arena.getToneHz(); },
-             8000.0f},
-            {"Arena Tone -1 (the 2000 Hz end)", [&] { arena.setTone(-1.0f); }, [&] { return arena.getToneHz(); },
-             2000.0f},
-            {"Arena Decay 0", [&] { arena.setDecay(0.0f); }, [&] { return arena.getDecayHz(); }, 6000.0f},
-            {"Arena Decay 1", [&] { arena.setDecay(1.0f); }, [&] { return arena.getDecayHz(); }, 10000.0f},
-            {"Arena Tone 0", [&] { arena.setTone(0.0f); }, [&] { return arena.getToneHz(); }, 2000.0f},
-            {"Arena Tone 1", [&] { arena.setTone(1.0f); }, [&] { return arena.getToneHz(); }, 8000.0f},
-            {"Arena Tone NaN", [&] { arena.setTone(NAN); }, [&] { return arena.getToneHz(); }, 2000.0f},
+            {"Arena Decay 2 (the 10000 Hz end)", [&] { arena.setDecay(2.0f); }, [&] { return linePole(arena); },
+             fastPole(10000.0f)},
+            {"Arena Decay -1 (the 6000 Hz end)", [&] { arena.setDecay(-1.0f); }, [&] { return linePole(arena); },
+             fastPole(6000.0f)},
+            {"Arena Tone 2 (the 8000 Hz end)", [&] { arena.setTone(2.0f); },
+             [&] { return arena.getTone().getFeedbackWeight(); }, fastPole(8000.0f)},
+            {"Arena Tone -1 (the 2000 Hz end)", [&] { arena.setTone(-1.0f); },
+             [&] { return arena.getTone().getFeedbackWeight(); }, fastPole(2000.0f)},
+            {"Arena Decay 0", [&] { arena.setDecay(0.0f); }, [&] { return linePole(arena); }, fastPole(6000.0f)},
+            {"Arena Decay 1", [&] { arena.setDecay(1.0f); }, [&] { return linePole(arena); }, fastPole(10000.0f)},
+            {"Arena Tone 0", [&] { arena.setTone(0.0f); }, [&] { return arena.getTone().getFeedbackWeight(); },
+             fastPole(2000.0f)},
+            {"Arena Tone 1", [&] { arena.setTone(1.0f); }, [&] { return arena.getTone().getFeedbackWeight(); },
+             fastPole(8000.0f)},
+            {"Arena Tone NaN", [&] { arena.setTone(NAN); }, [&] { return arena.getTone().getFeedbackWeight(); },
+             fastPole(2000.0f)},
         },
         2e-5f);
 
@@ -446,8 +471,8 @@ TEST(FdnBase, AnImpulseDecaysAndResetSilencesTheNetwork) {
     const Arena freshArena(kBlock, kRate);
     for (const fdn::FdnBase* built :
          {static_cast<const fdn::FdnBase*>(&fresh), static_cast<const fdn::FdnBase*>(&freshArena)}) {
-        EXPECT_EQ(built->getToneHz(), 1000.0f);
-        EXPECT_EQ(built->getDecayHz(), 8000.0f);
+        EXPECT_EQ(built->getTone().getFeedbackWeight(), OnePoleLpf(1000.0f, kRate).getFeedbackWeight());
+        EXPECT_EQ(linePole(*built), OnePoleLpf(8000.0f, kRate).getFeedbackWeight());
         EXPECT_EQ(built->getInputTarget(), 0.3162f);
         EXPECT_EQ(built->getWetTarget(), -1.1f);
         EXPECT_EQ(built->getWetGain(), -1.1f);
