@@ -202,8 +202,8 @@ void SpectralReverb::processSample(float x, float& bandSum, float& chainOut) {
 
 void SpectralReverb::setDecay(float value) {
     const float x = knob(value);
-    bandDelayScale = decayTapers[kBandScale].calc(x);
-    bandFeedback = decayTapers[kBandFeedback].calc(x);
+    const float bandDelayScale = decayTapers[kBandScale].calc(x);
+    const float bandFeedback = decayTapers[kBandFeedback].calc(x);
     for (int i = 0; i < bandCount; ++i) {
         voices[static_cast<std::size_t>(i)].setDelayScale(bandDelayScale);
         voices[static_cast<std::size_t>(i)].setFeedback(bandFeedback);
@@ -228,7 +228,7 @@ void SpectralReverb::setPitch(int semitones) {
     }
     // 2^((p + 0.01) / 12) worked in double and rounded to float once: worked in float, the sum and
     // the quotient round on the way and Pitch 4, 10 and -8 land a float step off the law's ratio.
-    pitchRatio = static_cast<float>(std::exp2((static_cast<double>(semitones) + 0.01) / 12.0));
+    const float pitchRatio = static_cast<float>(std::exp2((static_cast<double>(semitones) + 0.01) / 12.0));
     for (int i = 0; i < bandCount; ++i) {
         voices[static_cast<std::size_t>(i)].setRatio(pitchRatio);
     }

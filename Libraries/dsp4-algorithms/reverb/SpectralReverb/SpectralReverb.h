@@ -63,9 +63,10 @@ public:
     int getBandsCut() const { return bandsCut; }
     const SimpleDelayLine& getVoice(int band) const { return voices.at(static_cast<std::size_t>(band)); }
     float getShelfGainDb() const { return shelfGainDb; }
-    float getPitchRatio() const { return pitchRatio; }
-    float getBandDelayScale() const { return bandDelayScale; }
-    float getBandFeedback() const { return bandFeedback; }
+    // The band voices all hold the same pitch ratio, delay scale and feedback: read from the first.
+    float getPitchRatio() const { return voices.front().getRatio(); }
+    float getBandDelayScale() const { return voices.front().getDelayScale(); }
+    float getBandFeedback() const { return voices.front().getFeedback(); }
     float getDryTarget() const { return dryGain.getTarget(); }
     float getWetTarget() const { return wetGain.getTarget(); }
     float getSpectralDirectTarget() const { return spectralDirect.getTarget(); }
@@ -140,9 +141,6 @@ private:
     float wetTrim = 0.85f;
     // Each chain stage's stored delayed value, which the bank's series pass reads and writes.
     std::array<float, tables::kSpectralReverbChainStages> chainStates{};
-    // What the setters last handed on, for the getters.
+    // The shelves' gain as last set, for the getter: the shelves keep only their coefficients.
     float shelfGainDb = 12.8f;
-    float pitchRatio = 1.0f;
-    float bandDelayScale = 1.0f;
-    float bandFeedback = 0.0f;
 };
