@@ -172,13 +172,13 @@ void SlimmerShimmer::setDiffusion(const float& value) {
 // 20..1200 Hz for the high-passes; a NaN, which the clamp would pass on, takes the lower end: it
 // would leave no number in the filters' coefficients and so in their state for good.
 void SlimmerShimmer::setDampingFc(const float& hz) {
-    dampingHz = std::isnan(hz) ? 3000.0f : std::clamp(hz, 3000.0f, 15000.0f);
+    const float dampingHz = std::isnan(hz) ? 3000.0f : std::clamp(hz, 3000.0f, 15000.0f);
     dampA.setFreqFast(dampingHz);
     dampB.setFreqFast(dampingHz);
 }
 
 void SlimmerShimmer::setHpfFc(const float& hz) {
-    hpfHz = std::isnan(hz) ? 20.0f : std::clamp(hz, 20.0f, 1200.0f);
+    const float hpfHz = std::isnan(hz) ? 20.0f : std::clamp(hz, 20.0f, 1200.0f);
     highPassL.setFreq(hpfHz);
     highPassR.setFreq(hpfHz);
 }

@@ -60,8 +60,6 @@ public:
     float getMixTarget() const { return mix.getTarget(); }
     float getMixCurrent() const { return mix.getCurrent(); }
     float getDiffusionTarget() const { return tankDiffusion.getTarget(); }
-    float getDampingHz() const { return dampingHz; }
-    float getHpfHz() const { return hpfHz; }
     // The dry and wet gains of a mix value.
     void mixGains(float m, float& dry, float& wet) const;
     int getBlockSize() const { return blockSize; }
@@ -143,8 +141,4 @@ private:
     float shimmerFeedback = 0.12f;
     float feedbackKnob = 0.12f;
     float decayCoef = 0.1f;
-    // The damping and high-pass corners as last set, kept only for getDampingHz and getHpfHz: the
-    // filters keep their coefficients alone and give no corner back. Nothing in the block reads them.
-    float dampingHz = 5000.0f;
-    float hpfHz = 60.0f;
 };

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ReverbChecks.h"
+#include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/SVHpf.h"
 #include "dsp4-math/ShimmerPitchShifter.h"
 #include "dsp4-math/StandardTaper.h"
 #include "reverb/SlimmerShimmer/SlimmerShimmer.h"
@@ -26,6 +28,30 @@ static_assert(std::is_convertible_v<decltype(&SlimmerShimmer::setHpfFc), void (S
 namespace {
 
 using namespace reverbtest;
+
+// The damping low-passes' weight (fast form, the form the setter uses), and the high-passes'
+// first coefficient, as the two branches and sides share them; NaN when they differ.
+float fastPole(float hz) {
+    OnePoleLpf filter(5000.0f, kRate);
+    filter.setFreqFast(hz);
+    return filter.getFeedbackWeight();
+}
+
+float dampingPole(const SlimmerShimmer& s) {
+    const float a = s.getDamping(0).getFeedbackWeight();
+    return a == s.getDamping(1).getFeedbackWeight() ? a : NAN;
+}
+
+float highPassA1At(float hz) {
+    SVHpf filter(0.0f, 60.0f, 0.707f, kRate);
+    filter.setFreq(hz);
+    return filter.getLaneForm().a1;
+}
+
+float highPassA1(const SlimmerShimmer& s) {
+    const float a = s.getHighPass(0).getLaneForm().a1;
+    return a == s.getHighPass(1).getLaneForm().a1 ? a : NAN;
+}
 
 TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
     SlimmerShimmer s(kBlock, kRate);
@@ -70,17 +96,17 @@ TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
              (0.62f - 0.12f * 0.62f) * (6.3f * 0.195f + 0.01f) * 0.707f},
             {"Feedback -10 is held at -6.4", [&] { s.setFeedback(-10.0f); }, [&] { return s.getShimmerFeedback(); },
              (0.62f - 0.12f * 0.62f) * (-6.4f * 0.195f + 0.01f) * 0.707f},
-            {"DampingFc 2000", [&] { s.setDampingFc(2000.0f); }, [&] { return s.getDampingHz(); }, 3000.0f},
-            {"HpfFc 5000", [&] { s.setHpfFc(5000.0f); }, [&] { return s.getHpfHz(); }, 1200.0f},
+            {"DampingFc 2000", [&] { s.setDampingFc(2000.0f); }, [&] { return dampingPole(s); }, fastPole(3000.0f)},
+            {"HpfFc 5000", [&] { s.setHpfFc(5000.0f); }, [&] { return highPassA1(s); }, highPassA1At(1200.0f)},
             {"Diffusion 1", [&] { s.setDiffusion(1.0f); }, [&] { return s.getDiffusionTarget(); }, 0.5f},
             {"Diffusion 0", [&] { s.setDiffusion(0.0f); }, [&] { return s.getDiffusionTarget(); }, 0.45f},
             {"Diffusion 2 (clamped)", [&] { s.setDiffusion(2.0f); }, [&] { return s.getDiffusionTarget(); }, 0.5f},
             {"Diffusion -1 (clamped)", [&] { s.setDiffusion(-1.0f); }, [&] { return s.getDiffusionTarget(); }, 0.45f},
             {"Diffusion 0.5", [&] { s.setDiffusion(0.5f); }, [&] { return s.getDiffusionTarget(); }, 0.475f},
-            {"DampingFc 20000", [&] { s.setDampingFc(20000.0f); }, [&] { return s.getDampingHz(); }, 15000.0f},
-            {"DampingFc 8000", [&] { s.setDampingFc(8000.0f); }, [&] { return s.getDampingHz(); }, 8000.0f},
-            {"HpfFc 5", [&] { s.setHpfFc(5.0f); }, [&] { return s.getHpfHz(); }, 20.0f},
-            {"HpfFc 300", [&] { s.setHpfFc(300.0f); }, [&] { return s.getHpfHz(); }, 300.0f},
+            {"DampingFc 20000", [&] { s.setDampingFc(20000.0f); }, [&] { return dampingPole(s); }, fastPole(15000.0f)},
+            {"DampingFc 8000", [&] { s.setDampingFc(8000.0f); }, [&] { return dampingPole(s); }, fastPole(8000.0f)},
+            {"HpfFc 5", [&] { s.setHpfFc(5.0f); }, [&] { return highPassA1(s); }, highPassA1At(20.0f)},
+            {"HpfFc 300", [&] { s.setHpfFc(300.0f); }, [&] { return highPassA1(s); }, highPassA1At(300.0f)},
             {"Decay -1 (clamped)", [&] { s.setDecay(-1.0f); }, [&] { return s.getDecayCoef(); }, 0.34f},
             {"Decay 0.5", [&] { s.setDecay(0.5f); }, [&] { return s.getDecayCoef(); }, 0.48f},
             {"Mix 1.5 reaches the smoother", [&] { s.setMix(1.5f, true); }, [&] { return s.getMixTarget(); }, 1.5f},
@@ -111,13 +137,13 @@ TEST(SlimmerShimmer, ControlsFollowTheirLaws) {
                  s.setDampingFc(9000.0f);
                  s.setDampingFc(std::numeric_limits<float>::quiet_NaN());
              },
-             [&] { return s.getDampingHz(); }, 3000.0f},
+             [&] { return dampingPole(s); }, fastPole(3000.0f)},
             {"HpfFc NaN (the lower end)",
              [&] {
                  s.setHpfFc(300.0f);
                  s.setHpfFc(std::numeric_limits<float>::quiet_NaN());
              },
-             [&] { return s.getHpfHz(); }, 20.0f},
+             [&] { return highPassA1(s); }, highPassA1At(20.0f)},
         },
         1e-5f);
 }
