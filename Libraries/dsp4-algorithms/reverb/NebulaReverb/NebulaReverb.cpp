@@ -197,12 +197,12 @@ void NebulaReverb::setFeedback(float gain, bool immediate) {
 // where a law falls below 0 Hz the corner stays at 0 Hz, since a one-pole there has its pole past 1
 // in the loop.
 void NebulaReverb::setFeedbackLowCut(float value) {
-    lowCutHz = std::max(20.0f + 1980.0f * orZero(value), 0.0f);
+    const float lowCutHz = std::max(20.0f + 1980.0f * orZero(value), 0.0f);
     feedbackLowCut.setFreq(lowCutHz);
 }
 
 void NebulaReverb::setFeedbackHighCut(float value) {
-    highCutHz = std::max(20000.0f - 18000.0f * orZero(value), 0.0f);
+    const float highCutHz = std::max(20000.0f - 18000.0f * orZero(value), 0.0f);
     feedbackHighCut.setFreq(highCutHz);
 }
 

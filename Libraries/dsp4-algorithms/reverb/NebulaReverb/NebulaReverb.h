@@ -77,8 +77,6 @@ public:
     float getModDepth() const { return modDepth; }
     float getVoiceDepthMs(int voice) const { return voices[static_cast<std::size_t>(voice)].getDepthMs(); }
     float getVoiceRateHz(int voice) const { return voices[static_cast<std::size_t>(voice)].getRateHz(); }
-    float getLowCutHz() const { return lowCutHz; }
-    float getHighCutHz() const { return highCutHz; }
     float getFeedbackTarget() const { return feedbackGain.getTarget(); }
     float getDryTarget() const { return dryGain.getTarget(); }
     float getWetTarget() const { return wetGain.getTarget(); }
@@ -137,9 +135,9 @@ private:
     // The primes from 2 to 997 the voices' delays and rates follow, and their count.
     std::array<int, kPrimeCount> primes;
     int primeCount = kPrimeCount;
-    float lowCutHz = 20.0f;
-    float highCutHz = 20000.0f;
-    std::vector<float> sweptDelays; // per group of eight voices, blockSize x 8 read delays
+    // The block's read delays, blockSize x 8 per group of eight voices: the resting-sweep block
+    // works them out eight voices side by side before the chain runs, which keeps the block's cost.
+    std::vector<float> sweptDelays;
 };
 
 // The settings NebulaReverse and NebulaTamed give their core after building it: 50 voices, 35 of

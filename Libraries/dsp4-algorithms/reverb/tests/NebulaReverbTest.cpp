@@ -57,6 +57,19 @@ static_assert(std::is_same_v<decltype(&NebulaReverb::setVoiceCount), void (Nebul
 
 namespace {
 
+// The poles of the feedback low cut and high cut set at hz, the poles the core's setters give.
+float lowCutPole(float hz) {
+    OnePoleHpf filter(20.0f, reverbtest::kRate, reverbtest::kBlock);
+    filter.setFreq(hz);
+    return filter.pole();
+}
+
+float highCutPole(float hz) {
+    OnePoleLpfWithZero filter(20000.0f, reverbtest::kRate, reverbtest::kBlock);
+    filter.setFreq(hz);
+    return filter.pole();
+}
+
 using namespace reverbtest;
 
 // The all-pass gain every built voice runs with (the chained ones and those past the chain), or
@@ -89,8 +102,8 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
     EXPECT_FLOAT_EQ(NebulaReverb::primeShare(49, 50), 0.641f);
     EXPECT_FLOAT_EQ(core.getVoiceDelay(0), 4000.0f * 0.977f);
     EXPECT_FLOAT_EQ(core.getVoiceDelay(49), 4000.0f * 0.641f);
-    EXPECT_FLOAT_EQ(core.getLowCutHz(), 218.0f);
-    EXPECT_FLOAT_EQ(core.getHighCutHz(), 2000.0f);
+    EXPECT_FLOAT_EQ(core.getFeedbackLowCut().pole(), lowCutPole(218.0f));
+    EXPECT_FLOAT_EQ(core.getFeedbackHighCut().pole(), highCutPole(2000.0f));
     // Voice i sweeps over depth 0.1 of voiceDelays[i], the delay of voice 49 - i: voice 0 (the
     // shortest) takes the longest delay's share, voice 49 the shortest's.
     for (const int voice : {0, 20, 49}) {
@@ -159,21 +172,21 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              [&] { return float(tamed.getCore().getDelaySize()); }, 4000.0f},
             {"Reverse Size 0 again", [&] { reverse.setSize(0.0f, true); }, [&] { return float(core.getDelaySize()); },
              120.0f},
-            {"FeedbackLowCut 0", [&] { reverse.setFeedbackLowCut(0.0f, true); }, [&] { return core.getLowCutHz(); },
-             20.0f},
-            {"FeedbackLowCut 1", [&] { reverse.setFeedbackLowCut(1.0f, true); }, [&] { return core.getLowCutHz(); },
-             2000.0f},
-            {"FeedbackHighCut 0", [&] { reverse.setFeedbackHighCut(0.0f, true); }, [&] { return core.getHighCutHz(); },
-             20000.0f},
+            {"FeedbackLowCut 0", [&] { reverse.setFeedbackLowCut(0.0f, true); },
+             [&] { return core.getFeedbackLowCut().pole(); }, lowCutPole(20.0f)},
+            {"FeedbackLowCut 1", [&] { reverse.setFeedbackLowCut(1.0f, true); },
+             [&] { return core.getFeedbackLowCut().pole(); }, lowCutPole(2000.0f)},
+            {"FeedbackHighCut 0", [&] { reverse.setFeedbackHighCut(0.0f, true); },
+             [&] { return core.getFeedbackHighCut().pole(); }, highCutPole(20000.0f)},
             // Between the ends: 1980 x 0.5 + 20 and 20000 - 18000 x 0.5, then 20000 - 18000 at 1.
             {"FeedbackLowCut 0.5", [&] { tamed.setFeedbackLowCut(0.5f, false); },
-             [&] { return tamed.getCore().getLowCutHz(); }, 1010.0f},
+             [&] { return tamed.getCore().getFeedbackLowCut().pole(); }, lowCutPole(1010.0f)},
             {"FeedbackHighCut 0.5", [&] { tamed.setFeedbackHighCut(0.5f, false); },
-             [&] { return tamed.getCore().getHighCutHz(); }, 11000.0f},
-            {"FeedbackHighCut 1", [&] { reverse.setFeedbackHighCut(1.0f, false); }, [&] { return core.getHighCutHz(); },
-             2000.0f},
-            {"FeedbackLowCut 0.25", [&] { reverse.setFeedbackLowCut(0.25f, false); }, [&] { return core.getLowCutHz(); },
-             515.0f},
+             [&] { return tamed.getCore().getFeedbackHighCut().pole(); }, highCutPole(11000.0f)},
+            {"FeedbackHighCut 1", [&] { reverse.setFeedbackHighCut(1.0f, false); },
+             [&] { return core.getFeedbackHighCut().pole(); }, highCutPole(2000.0f)},
+            {"FeedbackLowCut 0.25", [&] { reverse.setFeedbackLowCut(0.25f, false); },
+             [&] { return core.getFeedbackLowCut().pole(); }, lowCutPole(515.0f)},
             {"voice count 80 (above the capacity)", [&] { core.setVoiceCount(80, true); },
              [&] { return float(core.getActiveVoices()); }, 50.0f},
             {"voice count 0", [&] { core.setVoiceCount(0, true); }, [&] { return float(core.getActiveVoices()); },
@@ -188,7 +201,8 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              [&] { return float(core.getActiveVoices()); }, 1.0f},
             {"Response 0.018 (50.9 truncated)", [&] { reverse.setResponse(0.018f, true); },
              [&] { return float(core.getActiveVoices()); }, 50.0f},
-            {"Response 0.03 (51.5) is above the capacity", [&] {
+            {"Response 0.03 (51.5) is above the capacity",
+             [&] {
                  core.setVoiceCount(0, true);
                  reverse.setResponse(0.03f, true);
              },
@@ -201,13 +215,14 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              [&] { return float(core.getActiveVoices()); }, 25.0f},
             {"Response -3 (one voice)", [&] { reverse.setResponse(-3.0f, true); },
              [&] { return float(core.getActiveVoices()); }, 1.0f},
-            {"Response -1e30 (one voice)", [&] {
+            {"Response -1e30 (one voice)",
+             [&] {
                  reverse.setResponse(0.0f, true);
                  reverse.setResponse(-1.0e30f, true);
              },
              [&] { return float(core.getActiveVoices()); }, 1.0f},
-            {"Response 0 again", [&] { reverse.setResponse(0.0f, true); }, [&] { return float(core.getActiveVoices()); },
-             50.0f},
+            {"Response 0 again", [&] { reverse.setResponse(0.0f, true); },
+             [&] { return float(core.getActiveVoices()); }, 50.0f},
             {"Mix 0.25, wet", [&] { reverse.setMix(0.25f, true); }, [&] { return core.getWetTarget(); },
              StandardTaper("t35").calc(0.5f)},
             {"Mix 0.25, dry", [] {}, [&] { return core.getDryTarget(); }, 1.0f},
@@ -222,7 +237,8 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
              StandardTaper("t35").calc(0.0f)},
             {"Mix 0, dry", [] {}, [&] { return core.getDryTarget(); }, 1.0f},
             // Ignored, not held to 1: the dry target stays at Mix 0.75's, where 1 would give 0.
-            {"Mix 1.1 after 0.75 keeps 0.75's dry", [&] {
+            {"Mix 1.1 after 0.75 keeps 0.75's dry",
+             [&] {
                  reverse.setMix(0.75f, true);
                  reverse.setMix(1.1f, true);
              },
@@ -230,8 +246,7 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
             {"Tamed ModulationDepth 1", [&] { tamed.setModulationDepth(1.0f, true); },
              [&] { return tamed.getCore().getModDepth(); }, 0.5f},
             {"core depth 2 is kept", [&] { core.setModDepth(2.0f, false); }, [&] { return core.getModDepth(); }, 2.0f},
-            {"Feedback 1", [&] { reverse.setFeedback(1.0f, true); }, [&] { return core.getFeedbackTarget(); },
-             1.0f},
+            {"Feedback 1", [&] { reverse.setFeedback(1.0f, true); }, [&] { return core.getFeedbackTarget(); }, 1.0f},
             {"core feedback -0.5 turns each pass over", [&] { core.setFeedback(-0.5f, true); },
              [&] { return core.getFeedbackTarget(); }, -0.5f},
             {"core feedback -3 (held at -1)", [&] { core.setFeedback(-3.0f, true); },
@@ -249,18 +264,18 @@ TEST(NebulaReverb, VoiceDelaysFollowThePrimeTableAndControlsTheirLaws) {
             {"core size NaN (as 0)", [&] { core.setSize(std::nanf(""), true); },
              [&] { return float(core.getDelaySize()); }, 0.0f},
             {"core low cut 2 goes on along its law", [&] { core.setFeedbackLowCut(2.0f); },
-             [&] { return core.getLowCutHz(); }, 3980.0f},
+             [&] { return core.getFeedbackLowCut().pole(); }, lowCutPole(3980.0f)},
             {"core high cut 1.05 goes on along its law", [&] { core.setFeedbackHighCut(1.05f); },
-             [&] { return core.getHighCutHz(); }, 1100.0f},
+             [&] { return core.getFeedbackHighCut().pole(); }, highCutPole(1100.0f)},
             {"core high cut 1.5 stops at 0 Hz", [&] { core.setFeedbackHighCut(1.5f); },
-             [&] { return core.getHighCutHz(); }, 0.0f},
+             [&] { return core.getFeedbackHighCut().pole(); }, highCutPole(0.0f)},
             // An infinite knob gives an infinite corner, whose one-pole has its pole at 0.
             {"core low cut infinity", [&] { core.setFeedbackLowCut(INFINITY); },
              [&] { return core.getFeedbackLowCut().pole(); }, 0.0f},
             {"core high cut -infinity", [&] { core.setFeedbackHighCut(-INFINITY); },
              [&] { return core.getFeedbackHighCut().pole(); }, 0.0f},
             {"core high cut infinity stops at 0 Hz", [&] { core.setFeedbackHighCut(INFINITY); },
-             [&] { return core.getHighCutHz(); }, 0.0f},
+             [&] { return core.getFeedbackHighCut().pole(); }, highCutPole(0.0f)},
             // PitchShift -12..24 semitones reaches the shifter as its pitch ratio.
             {"Reverse PitchShift 12", [&] { reverse.setPitchShift(12.0f, true); },
              [&] { return core.getShifter().getTargetRatio(); }, 2.0f},
