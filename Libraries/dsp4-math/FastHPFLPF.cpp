@@ -111,7 +111,6 @@ FastHPFLPF::FastHPFLPF(const Tap* taps, int numTaps, float sampleRate)
             delay = 1;
         }
         delaySamples_[j] = delay;
-        shortestDelay_ = j == 0 ? delay : std::min(shortestDelay_, delay);
         buffers_[j].assign(static_cast<size_t>(delay), 0.0f);
         setLPFFreq(j, tap.lowPassHz);
         setHPFFreq(j, tap.highPassHz);
@@ -152,9 +151,15 @@ DSP4_TARGET_CLONES void FastHPFLPF::processBlock(const float* in, int n, float* 
     StretchLanes writes;
     StretchLanes shares;
     float sums[kStretch];
+    // The shortest line is the longest stretch taken at once (a stretch reads only what was
+    // written before it).
+    int shortestDelay = 1;
+    for (int j = 0; j < numTaps_; ++j) {
+        shortestDelay = j == 0 ? delaySamples_[j] : std::min(shortestDelay, delaySamples_[j]);
+    }
     int length = 0;
     for (int start = 0; start < n; start += length) {
-        length = std::min({kStretch, shortestDelay_, n - start});
+        length = std::min({kStretch, shortestDelay, n - start});
         for (int t = 0; t < length; ++t) {
             sums[t] = 0.0f;
         }

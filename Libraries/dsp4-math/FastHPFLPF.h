@@ -59,7 +59,4 @@ private:
     // numTaps_ rounded up to a multiple of 4: the length of every per-tap list.
     int paddedCount_;
     float sampleRate_;
-    // The shortest line, the longest stretch processBlock may take at once; kept after the
-    // bank's own fields.
-    int shortestDelay_ = 1;
 };

@@ -57,6 +57,8 @@ private:
     float a1 = 0.0f;
     float x1 = 0.0f;
     float y1 = 0.0f;
-    // Whether the transition lies at 0 Hz, where the section is the flat gain b0.
+    // Whether the transition lies at 0 Hz, where the section is the flat gain b0. Held because the
+    // recursion with its pole at 1 would keep its rounding as an offset for ever, and a1 alone
+    // cannot tell a 0 Hz transition from a near one whose a1 rounds to -1.
     bool flat = false;
 };

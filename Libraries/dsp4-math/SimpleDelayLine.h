@@ -52,6 +52,7 @@ public:
     void setRate(float rate);
     // length = factor·delaySamples.
     void setDelayScale(float factor);
+    float getDelayScale() const { return scaleFactor_; }
 
     void setFreq(float hz) { filter_.setFreq(hz); }
     void setQ(float q) { filter_.setQ(q); }

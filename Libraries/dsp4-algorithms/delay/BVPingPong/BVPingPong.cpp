@@ -77,7 +77,7 @@ void BVPingPong::setStereoSpread(float value, bool immediate) {
 void BVPingPong::setFdbkFc(float value) {
     const float x = taggedLimit(value, 0.0f, 1.0f, "knob value received for feedback fc is below %f",
                                 "knob value received for feedback fc is above %f");
-    highCutHz = highCutTaper.calc(x) * 14800.0f + 200.0f;
+    const float highCutHz = highCutTaper.calc(x) * 14800.0f + 200.0f;
     highCutLeft.setFreqFast(highCutHz);
     highCutRight.setFreqFast(highCutHz);
 }

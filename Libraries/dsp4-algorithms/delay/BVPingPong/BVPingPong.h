@@ -45,7 +45,6 @@ public:
     // One block of blockSize samples; the outputs may be the inputs.
     void process(const float* inL, const float* inR, float* outL, float* outR);
 
-    float getHighCutHz() const { return highCutHz; }
     float getDelayTargetSec() const { return delay.getTarget(); }
     float getOffsetTarget() const { return offset.getTarget(); }
     float getDryTarget() const { return dry.getTarget(); }
@@ -96,6 +95,4 @@ private:
     // The echoes last read from the left and right lines (faded while a time change fades).
     float lastLeftEcho = 0.0f;
     float lastRightEcho = 0.0f;
-    // The cutoff last set, for getHighCutHz.
-    float highCutHz = 5000.0f;
 };

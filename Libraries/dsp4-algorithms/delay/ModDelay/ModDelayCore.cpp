@@ -54,8 +54,7 @@ ModDelayCore::BlockControls ModDelayCore::glideControls() {
     randomDrift = randomFilter.process(random.next() > 0.0f ? 0.01f : -0.01f);
     highCut.setFreqFast(highCutHz);
     lowCut.setFreq(lowCutHz);
-    dryGain = (2.0f * m + 1.0f) * (1.0f - m);
-    return {m, fb};
+    return {m, fb, (2.0f * m + 1.0f) * (1.0f - m)};
 }
 
 // The dynamic drift's glide follows the time so that a long echo drifts as slowly in pitch as a
@@ -127,7 +126,7 @@ void ModDelayCore::runBlock(const float* inLeft, const float* inLeftEnd, const f
                             float* outRight) {
     const BlockControls controls = glideControls();
     const float m = controls.mix;
-    const float gd = dryGain;
+    const float gd = controls.dryGain;
     const float maxRead = static_cast<float>(line.size()) - 2.0f;
 
     const auto count = static_cast<int>(inLeftEnd - inLeft);

@@ -46,7 +46,6 @@ public:
 
     int getBlockSize() const { return blockSize; }
     float getDelayTime() const { return currentDelay; }
-    float getDryGain() const { return dryGain; }
     // The feedback cuts' glide targets, Hz.
     float getFBLowCutTargetHz() const { return lowCutSmoother.getTarget(); }
     float getFBHighCutTargetHz() const { return highCutSmoother.getTarget(); }
@@ -113,6 +112,7 @@ private:
     struct BlockControls {
         float mix;
         float feedback;
+        float dryGain;
     };
 
     void resetState();
@@ -175,8 +175,8 @@ private:
     unsigned clearPosition = 0;
     unsigned clearChunk = 512;
     unsigned bufferSize;
-    // The longest time, and the block's dry gain.
+    // Which of the two delays this core is: the full and the compact delay hold times to different
+    // longest times and group their block's sums each its own way, so the core keeps both.
     float maxDelaySec;
-    float dryGain = 1.0f;
     BlockForm blockForm = BlockForm::full;
 };

@@ -146,7 +146,9 @@ private:
     // Three fixed, distinct words per stage.
     std::vector<std::uint32_t> diffuserSeeds_;
     DelayBank diffuser_;
-    // Per-stage outputs and the block the diffuser runs on.
+    // The stages' last line outputs (the all-pass states the diffuser reads every sample, held here
+    // because the bank takes them from its caller) and the block the diffuser runs on in the steady
+    // path, which passes the diffuser over a whole block at once to keep within the block's cost.
     std::vector<float> stageOutputs_;
     std::vector<float> diffuserBlock_;
     float diffuserRatio_ = 1.0f;

@@ -256,7 +256,6 @@ void GranularLayers::setDivision(int code, bool immediate) {
 }
 
 void GranularLayers::setLayerMode(bool on) {
-    layerMode_ = on;
     if (!on) {
         for (auto& v : voices_) {
             v.setNumLoops(repeatCount_);

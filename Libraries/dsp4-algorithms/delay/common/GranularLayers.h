@@ -81,14 +81,13 @@ public:
     void setSteps(int n);
     // Codes 1 to 13 give the divisor 1 + (code - 1)/4, any other 2; layers re-spread.
     void setDivision(int code, bool immediate);
-    // The arpeggiator's layer-mode switch, stored once here: no voice step reads it (the looper and
-    // arpeggiator forms of the voice run the same with it on or off), so a copy in every voice would
-    // hold a value nothing uses. Off re-applies the engine's repeat count to every voice.
+    // The arpeggiator's layer-mode switch. No voice step reads it (the looper and arpeggiator forms
+    // of the voice run the same with it on or off) and the engine's fields hold no copy of it, so
+    // only its action is kept: off re-applies the engine's repeat count to every voice.
     void setLayerMode(bool on);
 
     int getNumLayers() const { return activeLayers_; }
     int getMaxLayers() const { return maxLayers_; }
-    bool isLayerMode() const { return layerMode_; }
     int getLoopTimeSamples() const { return loopTime_; }
     float getDivisor() const { return divisor_; }
     float getStereoWidthTarget() const { return width_.getTarget(); }
@@ -115,7 +114,4 @@ private:
     int loopTime_;
     bool freeze_ = false;
     float divisor_ = 2.0f;
-    // The arpeggiator's layer-mode switch, which the looper never sets; it follows the engine's
-    // own fields rather than sitting among them.
-    bool layerMode_ = false;
 };

@@ -227,17 +227,18 @@ private:
     bool recordingDone_ = false;
     bool reverseRequested_ = false;
     bool reverse_ = false;
-    // currentLength_ when the length was last set, kept as the float the smoother gave: its only
-    // reader takes the whole samples of it as the frozen length, the same int a stored int would give.
-    float lengthAtSet_ = 0.0f;
+    // The whole samples of currentLength_ when the length was last set.
+    std::int32_t lengthAtSet_ = 0;
     FractionalDelay inputDelayLine_;
     std::int32_t windowType_ = 1;
+    // Latched when an overdub starts (its length differs from the frozen length): the frozen length
+    // can move while the pass runs, and the pass and its undo must take the same branch, so the
+    // undo takes away exactly what the pass added.
     bool overdubMismatch_ = false;
     float windowedSample_ = 0.0f;
     float rawSample_ = 0.0f;
     std::int32_t readCounter_ = 0;
     float readPos_ = 0.0f;
-    [[maybe_unused]] double readPosWhole_ = 0.0; // the whole part of readPos_ at the last read
     bool overdubPending_ = false;
     bool undoPending_ = false;
     std::int32_t overdubLength_ = 1;

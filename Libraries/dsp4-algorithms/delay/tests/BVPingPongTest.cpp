@@ -63,7 +63,10 @@ TEST(BVPingPong, HighCutSpansTwoHundredHertzToFifteenKilohertz) {
     for (const Case& c : cases) {
         BVPingPong delay(kBlock, kRate);
         delay.setFdbkFc(c.knob);
-        EXPECT_NEAR(delay.getHighCutHz(), c.hz, 0.01f) << c.knob;
+        OnePoleLpf want(5000.0f, kRate);
+        want.setFreqFast(c.hz);
+        EXPECT_NEAR(delay.getHighCutLeft().getFeedbackWeight(), want.getFeedbackWeight(), 1e-6f) << c.knob;
+        EXPECT_NEAR(delay.getHighCutRight().getFeedbackWeight(), want.getFeedbackWeight(), 1e-6f) << c.knob;
     }
     BVPingPong delay(kBlock, kRate);
     delay.setDelayTime(0.0005f, true);
@@ -166,9 +169,8 @@ TEST(BVPingPong, TheLinesReadBetweenSamplesThroughTheirAllpass) {
     const float dLeft = 0.5f * d;
     const auto line = [] { return FractionalDelay(static_cast<std::size_t>(2.0f * kRate), FractionalDelay::kAllpass); };
     FractionalDelay left = line(), right = line(), repeats = line();
-    OnePoleLpf cutLeft(5000.0f, kRate), cutRight(5000.0f, kRate);
-    cutLeft.setFreqFast(delay.getHighCutHz());
-    cutRight.setFreqFast(delay.getHighCutHz());
+    // The delay's own high cuts as set, still at rest.
+    OnePoleLpf cutLeft = delay.getHighCutLeft(), cutRight = delay.getHighCutRight();
 
     const std::vector<float> inL = delaytest::noise(40 * kBlock, 11u), inR = delaytest::noise(40 * kBlock, 12u);
     std::vector<float> outL(kBlock), outR(kBlock);
@@ -211,9 +213,8 @@ TEST(BVPingPong, ASeamlessChangeIsItsStepsSampleForSample) {
     const auto line = [] { return FractionalDelay(static_cast<std::size_t>(2.0f * kRate), FractionalDelay::kAllpass); };
     FractionalDelay left = line(), right = line(), repeats = line();
     const unsigned size = static_cast<unsigned>(left.getBufferSize());
-    OnePoleLpf cutLeft(5000.0f, kRate), cutRight(5000.0f, kRate);
-    cutLeft.setFreqFast(delay.getHighCutHz());
-    cutRight.setFreqFast(delay.getHighCutHz());
+    // The delay's own high cuts as set, still at rest.
+    OnePoleLpf cutLeft = delay.getHighCutLeft(), cutRight = delay.getHighCutRight();
     int state = 0;
     float position = 0.0f;
     unsigned clear = 0;

@@ -151,8 +151,12 @@ TEST(ModDelay, TheDryGainFollowsTheMixLaw) {
           Case{1.5f, 0.0f}, Case{-0.5f, 1.0f}}) { // the mix held to 0..1
         ModDelayJUX delay(kBlock, kRate);
         delay.setMix(c.mix, true);
-        runLeft(delay, std::vector<float>(kBlock, 0.0f));
-        EXPECT_FLOAT_EQ(delay.getDryGain(), c.dry) << c.mix;
+        delay.setDelayTime(1.0f, true);
+        // A 1 s line is still empty in the first block, so a unit input comes out at the dry gain.
+        const std::vector<float> out = runLeft(delay, std::vector<float>(kBlock, 1.0f));
+        for (const float y : out) {
+            ASSERT_FLOAT_EQ(y, c.dry) << c.mix;
+        }
     }
 }
 
