@@ -67,7 +67,9 @@ void HoldDelay::setDelayTime(float seconds, bool immediate) {
 // a low-pass that passes DC whole, so past 1 either way the echoes grow until they are no number:
 // process then clears the channel (holddelay::recoverIfOverflowed).
 void HoldDelay::setFeedback(float value, bool immediate) {
-    feedback.setTarget(holddelay::feedbackOf(value), immediate);
+    if (holddelay::isTakenFeedback(value)) {
+        feedback.setTarget(holddelay::feedbackOf(value), immediate);
+    }
 }
 
 void HoldDelay::setMix(float mix, bool immediate) {
@@ -123,7 +125,9 @@ void HoldDelayStereo::setDelayTimeRight(float seconds, bool immediate) {
 
 // As the mono form's.
 void HoldDelayStereo::setFeedback(float value, bool immediate) {
-    feedback.setTarget(holddelay::feedbackOf(value), immediate);
+    if (holddelay::isTakenFeedback(value)) {
+        feedback.setTarget(holddelay::feedbackOf(value), immediate);
+    }
 }
 
 void HoldDelayStereo::setMix(float mix, bool immediate) {
