@@ -2,6 +2,7 @@
 #include "delay/HoldDelay/HoldDelayStereo.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "delay/common/DelayTime.h"
 
@@ -59,8 +60,13 @@ void HoldDelay::processMono(const float* in, float* out) {
     holddelay::recoverIfOverflowed(lastOutput, lowPass, line);
 }
 
+// A time whose sample count is no finite number (an infinity, or a finite time that overflows) is
+// the line's end, where every time past 2 s reads: taken as it comes it would stay in the line's
+// glide for good (a one-pole step from an infinite state never comes back), the echoes at the end
+// whatever time came after.
 void HoldDelay::setDelayTime(float seconds, bool immediate) {
-    line.setDelay(samplesOf(seconds, sampleRate), immediate);
+    const float samples = samplesOf(seconds, sampleRate);
+    line.setDelay(std::isfinite(samples) ? samples : line.getMaxDelay(), immediate);
 }
 
 // Taken as it comes (a NaN as 0). The line's output goes back into it times the feedback through
