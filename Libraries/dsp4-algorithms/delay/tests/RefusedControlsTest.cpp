@@ -1,7 +1,8 @@
 // Control values a delay's setter refuses (a level whose gain is no finite number, an infinite
-// attenuation, line input gain, feedback or pan, a NaN mix, an interval without a finite pitch
-// ratio): the delay keeps its setting and plays sample for sample as its twin that never saw the
-// value. A wet level of -infinity dB is a gain of 0 and is taken: only the dry input is heard.
+// attenuation, line input gain, feedback or pan, a NaN mix, a shelf corner that is no finite
+// number, an interval without a finite pitch ratio): the delay keeps its setting and plays sample
+// for sample as its twin that never saw the value. A wet level of -infinity dB is a gain of 0 and
+// is taken: only the dry input is heard.
 
 #include <cmath>
 #include <cstddef>
@@ -14,6 +15,7 @@
 
 #include "DelayTestSupport.h"
 
+#include "delay/AutoSwellDelay/AutoSwellDelay.h"
 #include "delay/DM2/DM2.h"
 #include "delay/DelayFilter/BoilerPlateDelayFilter.h"
 #include "delay/DelayFilter/BoilerPlateStereoFilter.h"
@@ -210,6 +212,26 @@ std::vector<Case> cases() {
                 return d;
             },
             refusedFeedback<HoldDelayStereo>(), stereo),
+        // A shelf corner that is no finite number: the shelves' states would be no number for good.
+        makeCase<AutoSwellDelay>(
+            "AutoSwellDelay shelf corners",
+            [] {
+                auto d = std::make_unique<AutoSwellDelay>(kBlock, kRate);
+                d->setDelayTime(0.1f, true);
+                d->setFeedback(0.5f, true);
+                d->setMix(0.5f, true);
+                d->setTone(0.2f);
+                d->setLowShelfFreq(300.0f);
+                d->setHighShelfFreq(3000.0f);
+                return d;
+            },
+            [](AutoSwellDelay& d) {
+                for (float hz : {kInf, -kInf, kNan}) {
+                    d.setLowShelfFreq(hz);
+                    d.setHighShelfFreq(hz);
+                }
+            },
+            stereo),
         makeCase<DynamicDelay>(
             "DynamicDelay attenuation",
             [] {
