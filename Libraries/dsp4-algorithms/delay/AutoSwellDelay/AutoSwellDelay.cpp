@@ -220,12 +220,21 @@ void AutoSwellDelay::setWowFlutter(float x, bool immediate) {
                          immediate);
 }
 
+// A corner that is no finite number (a NaN or an infinity) is refused and the shelves keep theirs:
+// it gives the shelves no coefficients, and their states, once no number, stay so for good, the
+// echoes no number whatever corner came after. Every finite corner is taken as it comes.
 void AutoSwellDelay::setLowShelfFreq(float hz) {
+    if (!std::isfinite(hz)) {
+        return;
+    }
     lowShelfLeft.setFreq(hz);
     lowShelfRight.setFreq(hz);
 }
 
 void AutoSwellDelay::setHighShelfFreq(float hz) {
+    if (!std::isfinite(hz)) {
+        return;
+    }
     highShelfLeft.setFreq(hz);
     highShelfRight.setFreq(hz);
 }

@@ -47,6 +47,7 @@ public:
     void setTone(float x);
     void setWowFlutter(float x, bool immediate);
     void setDrySwell(bool on) { drySwell = on; }
+    // The shelves' corners, taken as they come; one that is no finite number is refused.
     void setLowShelfFreq(float hz);
     void setHighShelfFreq(float hz);
     // Empties the echo path's memories (flutter filters, both oscillators, the four shelves); the

@@ -2,6 +2,7 @@
 #include "delay/HoldDelay/HoldDelayStereo.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "delay/common/DelayTime.h"
 
@@ -59,15 +60,22 @@ void HoldDelay::processMono(const float* in, float* out) {
     holddelay::recoverIfOverflowed(lastOutput, lowPass, line);
 }
 
+// A time whose sample count is no finite number (an infinity, or a finite time that overflows) is
+// the line's end, where every time past 2 s reads: taken as it comes it would stay in the line's
+// glide for good (a one-pole step from an infinite state never comes back), the echoes at the end
+// whatever time came after.
 void HoldDelay::setDelayTime(float seconds, bool immediate) {
-    line.setDelay(samplesOf(seconds, sampleRate), immediate);
+    const float samples = samplesOf(seconds, sampleRate);
+    line.setDelay(std::isfinite(samples) ? samples : line.getMaxDelay(), immediate);
 }
 
 // Taken as it comes (a NaN as 0). The line's output goes back into it times the feedback through
 // a low-pass that passes DC whole, so past 1 either way the echoes grow until they are no number:
 // process then clears the channel (holddelay::recoverIfOverflowed).
 void HoldDelay::setFeedback(float value, bool immediate) {
-    feedback.setTarget(holddelay::feedbackOf(value), immediate);
+    if (holddelay::isTakenFeedback(value)) {
+        feedback.setTarget(holddelay::feedbackOf(value), immediate);
+    }
 }
 
 void HoldDelay::setMix(float mix, bool immediate) {
@@ -123,7 +131,9 @@ void HoldDelayStereo::setDelayTimeRight(float seconds, bool immediate) {
 
 // As the mono form's.
 void HoldDelayStereo::setFeedback(float value, bool immediate) {
-    feedback.setTarget(holddelay::feedbackOf(value), immediate);
+    if (holddelay::isTakenFeedback(value)) {
+        feedback.setTarget(holddelay::feedbackOf(value), immediate);
+    }
 }
 
 void HoldDelayStereo::setMix(float mix, bool immediate) {

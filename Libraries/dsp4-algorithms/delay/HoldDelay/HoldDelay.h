@@ -11,10 +11,10 @@
 // enters it, so repeats get darker and grainier each pass. Both outputs carry the same signal.
 // Mix follows the "t35" taper with a flat middle (dry and wet both full at 0.5). Feedback and
 // mix glide once per block; the mix is held to [0, 1] and the feedback taken as it comes (a NaN
-// gives 0, which would stay in a smoother for good; past 1 either way the echoes grow until they
-// are no number, and the block then clears the line); a NaN, zero or negative delay gives one
-// sample, a longer one than 2 s the line's end. One owner thread; process allocates, locks and
-// logs nothing.
+// gives 0, which would stay in a smoother for good, and an infinity is refused, the last kept; past
+// 1 either way the echoes grow until they are no number, and the block then clears the line); a
+// NaN, zero or negative delay gives one sample, a longer one than 2 s the line's end (an infinite
+// one is the line's end itself). One owner thread; process allocates, locks and logs nothing.
 class HoldDelay {
 public:
     HoldDelay(int blockSize, float sampleRate);

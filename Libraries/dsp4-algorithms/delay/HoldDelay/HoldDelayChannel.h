@@ -25,6 +25,14 @@ inline float feedbackOf(float value) {
     return std::isnan(value) ? 0.0f : value;
 }
 
+// Whether a feedback is taken at all: an infinite one is refused and the last kept. In the
+// feedback smoother it would stay for good (a one-pole step from an infinite state never comes
+// back), so the line would run away and be cleared every block, its echoes gone whatever feedback
+// came after. A finite feedback past 1 recovers once set back, and is taken.
+inline bool isTakenFeedback(float value) {
+    return !std::isinf(value);
+}
+
 // Once a block, after the block's samples: a feedback past 1 either way makes the echoes grow
 // until they are no number. Where the last line output is no finite number, the channel's line,
 // low-pass and last output are cleared, so that the channel sounds again from silence (the

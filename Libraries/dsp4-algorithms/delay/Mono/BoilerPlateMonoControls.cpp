@@ -33,7 +33,7 @@ void setBright(Mono& core, float hz) {
     }
 }
 
-// Taken as it comes; a NaN is ignored (delaylevel::isLineInputGain). A gain that overflows the line
+// Taken as it comes; a NaN or an infinity is ignored (delaylevel::isLineInputGain). A gain that overflows the line
 // is caught by the core, which clears the line at the end of that block.
 void setAttenuate(Mono& core, float inputGain, bool immediate) {
     if (delaylevel::isLineInputGain(inputGain)) {

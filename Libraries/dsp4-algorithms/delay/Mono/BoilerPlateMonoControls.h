@@ -7,7 +7,7 @@
 // holds: a Mono core with its echo at 1 s to start with, read gain 1, 3000 Hz wet low-passes and
 // 1/(20π) s smoothing, the dry signal at full level from the start. Mix follows the "t35" taper
 // with a flat middle (dry and wet both full at 0.5) and always glides. Feedback is held to -1..1;
-// attenuation, mix and the low-pass corner are taken as they come (a NaN attenuation or mix and a
+// attenuation, mix and the low-pass corner are taken as they come (a NaN or infinite attenuation, a NaN mix and a
 // negative corner are ignored).
 namespace boilerplatemono {
 

@@ -38,7 +38,7 @@ void AcdBoilerPlateReverse::setFeedback(float feedback, bool) {
     core.setFeedback(delaylevel::loopFeedback(feedback));
 }
 
-// Taken as it comes; a NaN is ignored (delaylevel::isLineInputGain). A gain that overflows the line
+// Taken as it comes; a NaN or an infinity is ignored (delaylevel::isLineInputGain). A gain that overflows the line
 // is caught by the core, which clears the line at the end of that block.
 void AcdBoilerPlateReverse::setAttenuate(float inputGain, bool immediate) {
     if (delaylevel::isLineInputGain(inputGain)) {

@@ -6,7 +6,7 @@
 // 0.15 s segments, feedback 0.3, input gain 0 and chase 0, so until "Attenuate" is set the line
 // is fed only at the start. "Level" x sets the wet gain to x and the dry gain to 1 − x, each held
 // at 0.001 or more (NaN gives 0.001 wet). Feedback is held to -1..1 (NaN
-// gives 0); attenuation is taken as it comes (a NaN is ignored), and chase too. One owner thread; process allocates, locks and logs nothing.
+// gives 0); attenuation is taken as it comes (a NaN or an infinity is ignored), and chase too. One owner thread; process allocates, locks and logs nothing.
 class AcdBoilerPlateReverse : public BoilerPlateReverse {
 public:
     static constexpr float kMaxDelaySec = 0.8f;

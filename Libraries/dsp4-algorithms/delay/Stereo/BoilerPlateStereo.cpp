@@ -50,7 +50,7 @@ void BoilerPlateStereo::setBright(float hz) {
     }
 }
 
-// Taken as it comes; a NaN is ignored (delaylevel::isLineInputGain). A gain that overflows the line
+// Taken as it comes; a NaN or an infinity is ignored (delaylevel::isLineInputGain). A gain that overflows the line
 // is caught by the core, which clears the line at the end of that block.
 void BoilerPlateStereo::setAttenuate(float inputGain, bool immediate) {
     if (delaylevel::isLineInputGain(inputGain)) {

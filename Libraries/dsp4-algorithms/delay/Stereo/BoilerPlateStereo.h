@@ -7,7 +7,7 @@
 // 1 s to start with and 3000 Hz feedback low-passes, the dry signal at full level from the start.
 // Mix follows the "t35" taper with a flat middle (dry and wet both full at 0.5) and always glides.
 // Delay times are held to [0.001 s, maximum] (NaN gives 0.001 s) and feedback to -1..1;
-// attenuation, mix and the low-pass corner are taken as they come (a NaN attenuation or mix and a
+// attenuation, mix and the low-pass corner are taken as they come (a NaN or infinite attenuation, a NaN mix and a
 // negative corner are ignored). The seamless tempo hook fades the echoes out, clears the lines and fades back in.
 // One owner thread; process allocates, locks and logs nothing.
 class BoilerPlateStereo {

@@ -24,10 +24,12 @@ inline float loopFeedback(float x) {
     return std::isnan(x) ? 0.0f : std::clamp(x, -1.0f, 1.0f);
 }
 
-// A delay line's input gain, passed on as it comes. Only a NaN is refused (false): a NaN target
-// would stay in the gain's smoother for good and silence the line.
+// A delay line's input gain, passed on as it comes while it is finite. A NaN or an infinity is
+// refused (false): either would stay in the gain's smoother for good (a one-pole step from an
+// infinite state never comes back), the line overflowing and cleared every block from then on, so
+// its echoes would be gone whatever gain came after.
 inline bool isLineInputGain(float x) {
-    return !std::isnan(x);
+    return std::isfinite(x);
 }
 
 // Whether what a delay line holds has overflowed: `magnitudes` is a sum of magnitudes taken from

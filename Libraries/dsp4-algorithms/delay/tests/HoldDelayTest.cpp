@@ -147,6 +147,36 @@ TEST(HoldDelay, TheStereoTimesAreHeldAndTheMonoTimeIsNot) {
     }
 }
 
+// An infinite time on the gliding mono line is the line's end, 2 s: with and without the flag it
+// plays as a twin given 2 s, and once a short time is set again both glide back alike (held in
+// the glide as it came, it would keep the echoes at the end for good).
+TEST(HoldDelay, AnInfiniteMonoTimeIsTheLinesEndAndGlidesBackFromIt) {
+    const std::vector<float> in = delaytest::noise(static_cast<std::size_t>(kBlock) * 900, 5u);
+    for (bool immediate : {true, false}) {
+        const auto play = [&](float longTime) {
+            HoldDelay delay(kBlock, kRate);
+            openLowPass(delay);
+            delay.setGlide(true);
+            delay.setMix(0.5f, true);
+            delay.setFeedback(0.3f, true);
+            delay.setDelayTime(0.05f, true);
+            delay.setDelayTime(longTime, immediate);
+            std::vector<float> out =
+                delaytest::runStereoLeft(delay, std::vector<float>(in.begin(), in.begin() + 200 * kBlock));
+            delay.setDelayTime(0.05f, immediate);
+            const std::vector<float> back = delaytest::runStereoLeft(delay, in);
+            out.insert(out.end(), back.begin(), back.end());
+            return out;
+        };
+        const std::vector<float> twin = play(2.0f);
+        const std::vector<float> infinite = play(std::numeric_limits<float>::infinity());
+        ASSERT_EQ(infinite.size(), twin.size());
+        for (std::size_t i = 0; i < twin.size(); ++i) {
+            ASSERT_EQ(infinite[i], twin[i]) << "sample " << i << (immediate ? " with" : " without") << " the flag";
+        }
+    }
+}
+
 // Quality mode feeds the line a quantised signal: a settled echo of a steady input is the whole
 // number of 1/4095.96875 steps at or below it (the floor: 0.3002 is 1229.6 steps and sounds as 1229,
 // -0.3001 is -1229.2 and sounds as -1230). Mix 0.5 passes dry and wet at unity.

@@ -1,7 +1,8 @@
 // Control values a delay's setter refuses (a level whose gain is no finite number, an infinite
-// attenuation or pan, a NaN mix, an interval without a finite pitch ratio): the delay keeps its
-// setting and plays sample for sample as its twin that never saw the value. A wet level of
-// -infinity dB is a gain of 0 and is taken: only the dry input is heard.
+// attenuation, line input gain, feedback or pan, a NaN mix, a shelf corner that is no finite
+// number, an interval without a finite pitch ratio): the delay keeps its setting and plays sample
+// for sample as its twin that never saw the value. A wet level of -infinity dB is a gain of 0 and
+// is taken: only the dry input is heard.
 
 #include <cmath>
 #include <cstddef>
@@ -14,17 +15,23 @@
 
 #include "DelayTestSupport.h"
 
+#include "delay/AutoSwellDelay/AutoSwellDelay.h"
 #include "delay/DM2/DM2.h"
 #include "delay/DelayFilter/BoilerPlateDelayFilter.h"
 #include "delay/DelayFilter/BoilerPlateStereoFilter.h"
 #include "delay/Ducking/BoilerPlateDucking.h"
 #include "delay/DynamicDelay/DynamicDelay.h"
 #include "delay/EchoMachine/EchoMachine.h"
+#include "delay/HoldDelay/HoldDelay.h"
+#include "delay/HoldDelay/HoldDelayStereo.h"
+#include "delay/Mono/BoilerPlateMono.h"
 #include "delay/MultiTap/BoilerPlateMultiTap.h"
 #include "delay/PingPong/BoilerPlatePingPong.h"
 #include "delay/Polyhedron/Polyhedron.h"
+#include "delay/Reverse/AcdBoilerPlateReverse.h"
 #include "delay/SpaceEcho/SpaceEchoStereo.h"
 #include "delay/SpectralDelay/SpectralDelay.h"
+#include "delay/Stereo/BoilerPlateStereo.h"
 #include "delay/TapeLite/BoilerPlateTapeLite.h"
 
 namespace {
@@ -98,6 +105,24 @@ template <typename Delay> auto atMinus6Db(void (Delay::*setLevel)(float, bool), 
     };
 }
 
+template <typename Delay> auto refusedAttenuation() {
+    return [](Delay& delay) {
+        for (float gain : {kInf, -kInf}) {
+            delay.setAttenuate(gain, true);
+            delay.setAttenuate(gain, false);
+        }
+    };
+}
+
+template <typename Delay> auto refusedFeedback() {
+    return [](Delay& delay) {
+        for (float feedback : {kInf, -kInf}) {
+            delay.setFeedback(feedback, true);
+            delay.setFeedback(feedback, false);
+        }
+    };
+}
+
 std::vector<Case> cases() {
     const auto stereo = [](auto& d) { return playStereo(d); };
     const auto mono = [](auto& d) { return playMono(d); };
@@ -133,6 +158,80 @@ std::vector<Case> cases() {
                 }
                 return out;
             }),
+        // An infinite line input gain, with both flags: in the gain's smoother it would overflow
+        // the line every block for good.
+        makeCase<BoilerPlateMono>(
+            "BoilerPlateMono attenuation",
+            [] {
+                auto d = std::make_unique<BoilerPlateMono>(kBlock, kRate);
+                d->setDelayTime(0.1f, true);
+                d->setAttenuate(0.5f, true);
+                d->setMix(0.5f, true);
+                return d;
+            },
+            refusedAttenuation<BoilerPlateMono>(), stereo),
+        makeCase<BoilerPlateStereo>(
+            "BoilerPlateStereo attenuation",
+            [] {
+                auto d = std::make_unique<BoilerPlateStereo>(kBlock, kRate);
+                d->setDelayTimeLeft(0.1f, true);
+                d->setDelayTimeRight(0.15f, true);
+                d->setAttenuate(0.5f, true);
+                d->setMix(0.5f, true);
+                return d;
+            },
+            refusedAttenuation<BoilerPlateStereo>(), stereo),
+        makeCase<AcdBoilerPlateReverse>(
+            "AcdBoilerPlateReverse attenuation",
+            [] {
+                auto d = std::make_unique<AcdBoilerPlateReverse>(kBlock, kRate);
+                d->setAttenuate(0.5f, true);
+                return d;
+            },
+            refusedAttenuation<AcdBoilerPlateReverse>(), stereo),
+        // An infinite feedback, with both flags: in the feedback smoother it would run the line away
+        // and have it cleared every block for good.
+        makeCase<HoldDelay>(
+            "HoldDelay feedback",
+            [] {
+                auto d = std::make_unique<HoldDelay>(kBlock, kRate);
+                d->setDelayTime(0.1f, true);
+                d->setFeedback(0.5f, true);
+                d->setMix(0.5f, true);
+                return d;
+            },
+            refusedFeedback<HoldDelay>(), stereo),
+        makeCase<HoldDelayStereo>(
+            "HoldDelayStereo feedback",
+            [] {
+                auto d = std::make_unique<HoldDelayStereo>(kBlock, kRate);
+                d->setDelayTimeLeft(0.1f, true);
+                d->setDelayTimeRight(0.15f, true);
+                d->setFeedback(0.5f, true);
+                d->setMix(0.5f, true);
+                return d;
+            },
+            refusedFeedback<HoldDelayStereo>(), stereo),
+        // A shelf corner that is no finite number: the shelves' states would be no number for good.
+        makeCase<AutoSwellDelay>(
+            "AutoSwellDelay shelf corners",
+            [] {
+                auto d = std::make_unique<AutoSwellDelay>(kBlock, kRate);
+                d->setDelayTime(0.1f, true);
+                d->setFeedback(0.5f, true);
+                d->setMix(0.5f, true);
+                d->setTone(0.2f);
+                d->setLowShelfFreq(300.0f);
+                d->setHighShelfFreq(3000.0f);
+                return d;
+            },
+            [](AutoSwellDelay& d) {
+                for (float hz : {kInf, -kInf, kNan}) {
+                    d.setLowShelfFreq(hz);
+                    d.setHighShelfFreq(hz);
+                }
+            },
+            stereo),
         makeCase<DynamicDelay>(
             "DynamicDelay attenuation",
             [] {

@@ -128,10 +128,20 @@ void DimensionChorus::updateMode() {
     lfo.setFreq(tables::kDimensionChorusRateHz[chosen]);
 }
 
+// A level whose gain 10^(dB/20) is no finite number (a NaN, +infinity, or a level above about
+// 770 dB) is refused and the gain kept, as a NaN mix is: in the gain's smoother it would stay for
+// good (a one-pole step from an infinite state never comes back), the side no number whatever level
+// came after. -infinity dB is a gain of 0, a number like any other: it is taken.
 void DimensionChorus::setDryGainDb(float db) {
-    dryGain.setTarget(dbToGain(db));
+    const float gain = dbToGain(db);
+    if (std::isfinite(gain)) {
+        dryGain.setTarget(gain);
+    }
 }
 
 void DimensionChorus::setWetGainDb(float db) {
-    wetGain.setTarget(dbToGain(db));
+    const float gain = dbToGain(db);
+    if (std::isfinite(gain)) {
+        wetGain.setTarget(gain);
+    }
 }

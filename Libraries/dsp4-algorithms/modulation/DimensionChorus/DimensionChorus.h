@@ -16,7 +16,7 @@
 //
 // Controls: mix 0..1 (taken past it up to +-5.4954, just short of where the cross-feed runs away; a NaN
 // is ignored; the mix, wet and dry gains glide per sample with 3.2 ms), mode 0..9 (any other
-// value is mode 0). After construction the mix and the
+// value is mode 0), the dry and wet gains in dB (a level whose gain is no finite number is ignored). After construction the mix and the
 // gains are 0: silence until the mix is set. One stereo sample per process call; built for one
 // sample rate; one owner thread; process allocates, locks and logs nothing.
 namespace dimensionchorus {

@@ -150,6 +150,16 @@ TEST(DimensionChorus, TheMixSetsTheGainsByItsCurves) {
     chorus.setWetGainDb(3.0f);
     EXPECT_NEAR(chorus.getWetGainTarget(), 1.412538f, 5e-7f);
     EXPECT_NEAR(chorus.getDryGainTarget(), 0.501187f, 5e-7f);
+    // A level whose gain is no finite number keeps the last gain (in the smoother it would stay for
+    // good); -infinity dB is a gain of 0 and is taken.
+    for (const float db : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 800.0f}) {
+        chorus.setDryGainDb(db);
+        chorus.setWetGainDb(db);
+        EXPECT_NEAR(chorus.getDryGainTarget(), 0.501187f, 5e-7f) << db;
+        EXPECT_NEAR(chorus.getWetGainTarget(), 1.412538f, 5e-7f) << db;
+    }
+    chorus.setDryGainDb(-std::numeric_limits<float>::infinity());
+    EXPECT_EQ(chorus.getDryGainTarget(), 0.0f);
 }
 
 // The delayed signal enters each side's sum lifted by 2.3068 ahead of the wet gain, so mix 1 drives

@@ -60,16 +60,20 @@ void MicroPitch::setPitchR(float cents, bool /*immediate*/) {
     applyPitch(rightCore, lastPitchR, cents);
 }
 
-// The delays and the spread refuse a non-finite value, which would stay in its smoother for good.
+// The delays and the spread refuse a non-finite value, which would stay in its smoother for good;
+// so is a delay whose sample count is no finite number (a time so long, about 7.7e33 s at 44.1 kHz,
+// that seconds x fs overflows), for the same reason.
 void MicroPitch::setDlyLeft(float seconds, bool immediate) {
-    if (std::isfinite(seconds)) {
-        delayL.setTarget(seconds * sampleRate, immediate);
+    const float samples = seconds * sampleRate;
+    if (std::isfinite(samples)) {
+        delayL.setTarget(samples, immediate);
     }
 }
 
 void MicroPitch::setDlyRight(float seconds, bool immediate) {
-    if (std::isfinite(seconds)) {
-        delayR.setTarget(seconds * sampleRate, immediate);
+    const float samples = seconds * sampleRate;
+    if (std::isfinite(samples)) {
+        delayR.setTarget(samples, immediate);
     }
 }
 

@@ -13,7 +13,8 @@
 // delay, feedback and trim stay idle.
 //
 // Non-finite setter values are ignored: a NaN or an infinity would stay in its smoother (or the
-// core's ratio) for good and leave the output not a number. The two delay lines (linear reads) hold 120 s each and a
+// core's ratio) for good and leave the output not a number; so is a delay whose sample count
+// overflows. The two delay lines (linear reads) hold 120 s each and a
 // delay is not clamped to the controls' 0.5 s: one below 0 or past the line's end is read at that
 // end, and the line logs it. The lines and the cores are allocated by the constructor (a control
 // thread); the setters and process run on one owner thread and allocate and lock nothing.

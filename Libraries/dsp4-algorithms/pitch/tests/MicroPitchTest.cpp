@@ -441,6 +441,27 @@ TEST(MicroPitch, ADelayPastTheControlsHalfSecondIsTakenAsItComes) {
     EXPECT_NEAR(onset[1] - onset[0], 22050, 64);
 }
 
+// A delay that is no finite number, or whose sample count overflows (the largest float, either
+// sign), is refused with and without the flag: each delay keeps its last (in its smoother the
+// infinity would stay for good).
+TEST(MicroPitch, ADelayWithoutAFiniteSampleCountIsRefused) {
+    MicroPitch micro(kBlock, kRate);
+    micro.setDlyLeft(0.25f, true);
+    micro.setDlyRight(0.125f, true);
+    const float largest = std::numeric_limits<float>::max();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float seconds : {largest, -largest, inf, -inf}) {
+        for (const bool immediate : {true, false}) {
+            micro.setDlyLeft(seconds, immediate);
+            micro.setDlyRight(seconds, immediate);
+        }
+    }
+    std::vector<float> in(kBlock, 0.0f), outL(kBlock), outR(kBlock);
+    micro.process(in.data(), in.data(), outL.data(), outR.data());
+    EXPECT_EQ(micro.getDelayLeft(), 0.25f * kRate);
+    EXPECT_EQ(micro.getDelayRight(), 0.125f * kRate);
+}
+
 // A mix past 0..1 is not held: at 1.5 the wet gain stays 1 and the dry gain goes on along the law
 // below 0, so the output is the mix-1 output plus that (inverted) dry share of the input.
 TEST(MicroPitch, AMixPastItsEndsGoesOnAlongTheLaw) {

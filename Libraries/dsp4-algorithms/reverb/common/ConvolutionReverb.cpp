@@ -61,15 +61,22 @@ std::vector<float> ConvolutionReverb::mixTaperPointsCopy() {
 // report a negative delay at every sample from then on. The four controls follow the one rule, so
 // that one NaN knob acts alike on each (without it the low cut's and the shelf's own checks below
 // would keep their setting, and the taper reads a NaN as 0).
+// A pre-delay or a low cut that is no finite number (an infinity, or a finite knob far enough out
+// that its samples or hertz overflow) is refused and the setting kept: in its smoother it would stay
+// for good (a one-pole step from an infinite state never comes back), the line or the low cut at its
+// end whatever came after.
 void ConvolutionReverb::setPreDelay(float seconds, bool immediate) {
-    preDelaySamples_.setTarget(orZero(seconds) * sampleRate_, immediate);
+    const float samples = orZero(seconds) * sampleRate_;
+    if (std::isfinite(samples)) {
+        preDelaySamples_.setTarget(samples, immediate);
+    }
 }
 
 // A cutoff below 0 Hz would make the low cut unstable and a gain whose plateau is not a finite
 // number the shelf's coefficients not a number: such values are refused and the setting kept.
 void ConvolutionReverb::setLowEqFc(float knob, bool immediate) {
     const float cutoffHz = orZero(knob) * kLowCutSpanHz;
-    if (onepole::isStableCutoff(cutoffHz)) {
+    if (onepole::isStableCutoff(cutoffHz) && std::isfinite(cutoffHz)) {
         lowEqFcHz_.setTarget(cutoffHz, immediate);
     }
 }

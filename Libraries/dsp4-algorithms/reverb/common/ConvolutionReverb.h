@@ -26,7 +26,8 @@ class BVReverbConvolver;
 // The engine may be absent (the convolver pool is empty in this program): the convolution step is
 // then skipped and the rest runs. Every smoother starts at 0, so until the first setter call the
 // wet gain, the pre-delay, the low cut and the shelf gain are 0. A NaN control counts as 0; a Low
-// Cut below 0 Hz and a shelf gain without a finite plateau are refused (the setting kept).
+// Cut below 0 Hz, a pre-delay or Low Cut that is no finite number and a shelf gain without a finite
+// plateau are refused (the setting kept).
 //
 // Each member of the family holds the Mix taper's eleven points in a static copy of its own, filled
 // at program start-up, and hands it to this body's constructor.

@@ -598,20 +598,27 @@ TEST(ConvolutionReverb, ABlockIsItsStepsInTurn) {
     EXPECT_NE(preDelay.getCurrent(), preDelay.getTarget());
 }
 
-// A low cut below 0 Hz (an unstable pole) and a shelf gain without a finite plateau are refused:
-// every member keeps its filters and plays as its twin that never saw the values.
+// A low cut below 0 Hz (an unstable pole) or no finite number (an infinite knob, or the largest
+// float, whose 500-fold is), an infinite pre-delay or one whose samples overflow, and a shelf gain
+// without a finite plateau are refused: every member keeps its pre-delay and filters and plays as
+// its twin that never saw the values.
 TEST(ConvolutionReverb, EveryMemberRefusesAnUnstableLowCutAndAShelfGainWithoutAFinitePlateau) {
     const float inf = std::numeric_limits<float>::infinity();
+    const float largest = std::numeric_limits<float>::max();
     const std::vector<float> in = sine(24 * kBlock, 5000.0f, 0.5f);
     for (const Member& member : kFamily) {
         const auto play = [&](bool refused) {
             std::unique_ptr<ConvolutionReverb> reverb = member.build();
             setFlat(*reverb, 1.0f);
+            reverb->setPreDelay(0.01f, true);
             reverb->setLowEqFc(0.3f, true);
             reverb->setHighEqGain(0.8f, true);
             if (refused) {
                 for (bool immediate : {true, false}) {
-                    for (float knob : {-1e9f, -inf, -0.01f}) {
+                    for (float seconds : {inf, -inf, largest, -largest}) {
+                        reverb->setPreDelay(seconds, immediate);
+                    }
+                    for (float knob : {-1e9f, -inf, -0.01f, inf, largest}) {
                         reverb->setLowEqFc(knob, immediate);
                     }
                     for (float knob : {1e9f, -1e9f, inf, -inf}) {
