@@ -129,8 +129,15 @@ void BVPlateReverb::setHighEq(const float& value) {
     engine.setHighShelfGaindB(18.0f * value - 9.0f);
 }
 
+// The low shelf's gain 18 x value - 9 dB as it comes (a non-finite value counts as 0). A finite
+// value whose gain overflows (past about 1.9e37) is refused and the last gain kept: an infinite
+// target would stay in the gain's smoother for good, and the engine, which refuses an infinite
+// shelf gain, would hold the low shelf flat whatever came after.
 void BVPlateReverb::setLowEq(const float& value) {
-    lowShelfGain.setTarget(18.0f * finiteOrZero(value) - 9.0f);
+    const float db = 18.0f * finiteOrZero(value) - 9.0f;
+    if (std::isfinite(db)) {
+        lowShelfGain.setTarget(db);
+    }
 }
 
 // The cap holds any long delay, an infinite one too. A NaN counts as 0, and so does minus infinity:

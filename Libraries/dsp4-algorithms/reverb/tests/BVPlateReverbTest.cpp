@@ -614,7 +614,10 @@ TEST(BVPlateReverbs, TheLowShelfLawAndTheGlidesOfEachPlate) {
             EXPECT_NE(g.smoother.getInputWeight(), weight(g.seconds - half, g.rate)) << name << " " << g.what;
             EXPECT_NE(g.smoother.getInputWeight(), weight(g.seconds + half, g.rate)) << name << " " << g.what;
         }
-        for (const auto& [value, db] : {std::pair{0.0f, -9.0f}, std::pair{0.25f, -4.5f}, std::pair{1.0f, 9.0f}}) {
+        // A value whose gain overflows keeps the last gain (it would stay in the smoother for good).
+        for (const auto& [value, db] : {std::pair{0.0f, -9.0f}, std::pair{0.25f, -4.5f}, std::pair{1.0f, 9.0f},
+                                        std::pair{1e30f, 1.8e31f}, std::pair{2e37f, 1.8e31f},
+                                        std::pair{-3e38f, 1.8e31f}, std::pair{1.0f, 9.0f}}) {
             plate->setLowEq(value);
             EXPECT_FLOAT_EQ(plate->getLowShelfGainSmoother().getTarget(), db) << name << " LowEq " << value;
         }
