@@ -45,9 +45,7 @@ void DeepFreeze::setWet(float level, bool immediate) {
 // exp(-1 / (time x fs)), which passes 1 for a time under 0 (-0 too), so the held sound would run
 // away; a time of 0 or just above is a jump, a pole of 0.
 void DeepFreeze::applyGlide() {
-    const float g = glideFloor + (1.1f - glideFloor) * glideTaper.calc(glide);
-    glideSec = g > 0.0f ? g : 0.0f;
-    bank.setOutputBank(glideSec);
+    bank.setOutputBank(glideSecOf(glideFloor, glide));
 }
 
 // The controls are positions 0..1, taken as they come; a value whose times have no finite value is
@@ -61,12 +59,11 @@ void DeepFreeze::applyGlide() {
 // 0.04 x min(attack, 0.1) / 0.1 it is the same law whose float rounding differs for about a
 // third of the attack values below 0.1. The algorithm's form is the one kept.
 void DeepFreeze::setAttackTime(float value) {
-    const float t = 0.005f + 4.995f * attackTaper.calc(value);
+    const float t = attackSecOf(value);
     if (!std::isfinite(t)) {
         return;
     }
     attack = value;
-    attackSec = t;
     envelopeA.setRiseTime(t);
     envelopeC.setRiseTime(t);
     envelopeC.setFallTime(std::min(t, 0.015f));
@@ -81,8 +78,6 @@ void DeepFreeze::setDecayTime(float value) {
         return;
     }
     decay = value;
-    decaySec = fall;
-    releaseSec = fade;
     envelopeA.setFallTime(fall);
     fadeD.setFallTime(fade);
     bank.setDecayFactor(std::clamp(decay, -1.0f, 1.0f));

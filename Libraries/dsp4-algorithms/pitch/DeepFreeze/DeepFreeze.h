@@ -51,12 +51,12 @@ public:
     // The onset detectors of the automatic mode: on the input 0.25 s late, and on the live input.
     const OnsetDetector& getDelayedOnsets() const { return delayedOnsets; }
     const OnsetDetector& getLiveOnsets() const { return liveOnsets; }
-    // The times (s) the controls last set, for the tests: the envelopes' attack and decay, the
-    // automatic path's release and the held sound's glide.
-    float getAttackSec() const { return attackSec; }
-    float getDecaySec() const { return decaySec; }
-    float getReleaseSec() const { return releaseSec; }
-    float getGlideSec() const { return glideSec; }
+    // The times (s) the controls last set, formed from the settings by their laws: the envelopes'
+    // attack and decay, the automatic path's release and the held sound's glide.
+    float getAttackSec() const { return attackSecOf(attack); }
+    float getDecaySec() const { return 0.005f + 4.995f * decay; }
+    float getReleaseSec() const { return 0.1f + 9.9f * decay; }
+    float getGlideSec() const { return glideSecOf(glideFloor, glide); }
     bool isFrozen() const { return frozen; }
     // The retrigger fade's level, and whether a retrigger is fading the old sound out.
     float getRetriggerFade() const { return fadeB.getValue(); }
@@ -76,6 +76,12 @@ public:
     int getSettleLimit() const { return settleLimit; }
 
 private:
+    // The attack law, 0.005 + 4.995 x "t30"(value) s, and the glide law, held at 0 (see applyGlide).
+    float attackSecOf(float value) const { return 0.005f + 4.995f * attackTaper.calc(value); }
+    float glideSecOf(float floor, float value) const {
+        const float g = floor + (1.1f - floor) * glideTaper.calc(value);
+        return g > 0.0f ? g : 0.0f;
+    }
     // Every band holds its present partial, frequencies within 3 % locked to a stronger band's: the
     // plain capture of the direct and enveloped paths.
     void capture();
@@ -132,12 +138,6 @@ private:
     bool armed = false;
     bool changed = false;
     bool firstCall = true;
-    // The times the last settings gave (envelope A's rise and fall, fade D's fall, the held
-    // sections' glide), kept for reading back; the freeze's own state reads none of them.
-    float attackSec = 0.0f;
-    float decaySec = 0.0f;
-    float releaseSec = 0.0f;
-    float glideSec = 0.0f;
     // envelopeTaper.calc of the last position an envelope of the automatic path gave, kept while
     // the envelope rests: the same bits as working the taper every sample. They follow the freeze's
     // own state, which reads none of them. Working the taper every sample there costs about 6 %
