@@ -61,7 +61,7 @@ public:
 
     // The cutoff the last block set on both low-passes, and whether an Auto-mode onset releases
     // the bands.
-    float getCutoffHz() const { return appliedCutoffHz_; }
+    float getCutoffHz() const { return filterA_.getFreqHz(); }
     bool getRetrigger() const { return retrigger_; }
     const WaveMorphVoice& getBand(int i) const { return bands_[static_cast<std::size_t>(i)]; }
     const SynthOutputSteps<WaveMorphSynthEngine>& getOutput() const { return *this; }
@@ -137,9 +137,6 @@ private:
     // The bands' analysis over a stretch, in WaveMorphVoice::analyse's layout.
     std::vector<WaveMorphVoice::AnalysedLanes> analysis_ =
         std::vector<WaveMorphVoice::AnalysedLanes>(((kBands + 7) / 8) * kStretch);
-    float appliedCutoffHz_ = 20000.0f;
-    // The doubler's wet level as last set.
-    float doublerWet_ = 1.0f;
 };
 
 // The wave-morphing synthesiser's algorithm object: the engine, and the preset index the unit

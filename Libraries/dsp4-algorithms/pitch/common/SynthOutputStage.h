@@ -26,7 +26,7 @@
 // The owner derives from SynthOutputSteps<Owner>, names it a friend and holds: mixTaper_
 // (MNTaper), dry_, wet_, attack_, spread_, master_ (SmoothedValue), volumeTaper_ (StandardTaper),
 // onsetDetector_ (OnsetDetector), onsetDelay_ (DelayRing, or a class over it), doubler_ (Doubler), pitchWheelTaper_
-// (TaperPiecewiseLinear), pitchWheel_ (SmoothedValue) and doublerWet_ (float). Its constructor calls setUpOutput once its
+// (TaperPiecewiseLinear), pitchWheel_ (SmoothedValue). Its constructor calls setUpOutput once its
 // fields are built.
 template <typename Owner> class SynthOutputSteps {
 public:
@@ -40,7 +40,8 @@ public:
         float pitchWheel;
     };
 
-    float getDoublerWet() const { return self().doublerWet_; }
+    // The wet level the doubler was last given, as the doubler holds it (0..1).
+    float getDoublerWet() const { return self().doubler_.getWetBlockSmoother().getTarget(); }
     float getSpreadTarget() const { return self().spread_.getTarget(); }
     // The spread make-up as it glides.
     float getSpreadGain() const { return self().spread_.getCurrent(); }
@@ -134,9 +135,8 @@ protected:
             return;
         }
         s.doubler_.setSpread(x, immediate);
-        s.doublerWet_ = wet;
         s.spread_.setTarget(makeUp);
-        s.doubler_.setWet(s.doublerWet_, false);
+        s.doubler_.setWet(wet, false);
     }
 
     void applyMasterVolume(float value, bool immediate) {
