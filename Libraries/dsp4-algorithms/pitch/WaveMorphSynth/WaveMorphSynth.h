@@ -130,6 +130,9 @@ private:
     float lfoDepth_ = 0.0f;
     ModLfoSet pitchLfo_;
     std::vector<float> synthBuffer_;
+    // Scratch of the block process, after the engine's own members: the bands run over stretches
+    // of up to kStretch samples, their analysis vectorised across the bands, so each stretch's
+    // mono input, morph positions and onset-release points are formed first.
     static constexpr int kStretch = 32;
     std::vector<float> stretchInput_ = std::vector<float>(kStretch);
     std::vector<float> stretchBases_ = std::vector<float>(kStretch);
