@@ -40,20 +40,6 @@ void TriStereoChorusLite::setSparkle(float knob) {
     }
 }
 
-float TriStereoChorusLite::delayOf(Sweep mode, float preset, float manualSweep) const {
-    switch (mode) {
-    case Sweep::preset:
-        return (preset + 1.18f) * (presetMax - presetMin) / 2.36f + presetMin;
-    case Sweep::manual:
-        return (manualSweep + 1.0f) * (manualMax - manualMin) * 0.5f + manualMin;
-    case Sweep::both:
-        return (manualSweep + preset + 2.18f) * (bothMax - bothMin) / 4.36f + bothMin;
-    case Sweep::none:
-        break;
-    }
-    return 0.0f;
-}
-
 void TriStereoChorusLite::process(float x, float* out) {
     float feedbackState[3] = {feedbackState1, feedbackState2, feedbackState3};
     float preset[3];

@@ -53,8 +53,21 @@ public:
     }
 
 private:
-    // A voice's delay in samples for the sweep in use and its smoothed preset and manual sweeps.
-    float delayOf(Sweep mode, float preset, float manualSweep) const;
+    // A voice's delay in samples for the sweep in use and its smoothed preset and manual sweeps;
+    // inlined into the sample step, which runs it for every voice of every sample.
+    inline __attribute__((always_inline)) float delayOf(Sweep mode, float preset, float manualSweep) const {
+        switch (mode) {
+        case Sweep::preset:
+            return (preset + 1.18f) * (presetMax - presetMin) / 2.36f + presetMin;
+        case Sweep::manual:
+            return (manualSweep + 1.0f) * (manualMax - manualMin) * 0.5f + manualMin;
+        case Sweep::both:
+            return (manualSweep + preset + 2.18f) * (bothMax - bothMin) / 4.36f + bothMin;
+        case Sweep::none:
+            break;
+        }
+        return 0.0f;
+    }
 
     float feedbackState1 = 0.0f; // each voice's last output
     float feedbackState2 = 0.0f;
