@@ -80,6 +80,8 @@ private:
     TaperPiecewiseLinear rateTaper;
     std::vector<float> rateEndpoints;
     TaperLogarithmic sparkleTaper;
+    // The voices' interpolated delay lines, which each voice's sample step runs, after the
+    // chorus's listed members.
     FractionalDelay lines[3];
     // The sweeps' delay ranges and the clock filters' cutoff scale, formed once from the sample
     // rate: each sample reads them for every voice.
