@@ -29,6 +29,8 @@ public:
     void setFreq(float cutoffHz) { p_ = std::exp(-w_ * cutoffHz); }
     // The pole p, exp(-2π·cutoff/fs).
     float pole() const { return p_; }
+    // The last output, y[n-1].
+    float lastOutput() const { return yPrev_; }
 
     void reset() {
         xPrev_ = 0.0f;

@@ -75,8 +75,11 @@ private:
     SmoothedValue q_;
     SmoothedValue pan_;
     SmoothedValue level_;
+    // The glide time last set, for reading back: the step filter's read-back of its smoothness
+    // law is this value, and the glides keep only their weights.
     float smoothingSec_;
-    // The frequency and Q the six filters were last designed for (none before the first sample).
+    // The frequency and Q the six filters were last designed for (none before the first sample):
+    // while the glides rest on them the design stands, and no sample designs again.
     float designedHz_ = -1.0f;
     float designedQ_ = -1.0f;
 };

@@ -263,6 +263,9 @@ private:
     float randomSpeedFactor_ = 1.0f;
     // The step generator's scale slices (the arpeggiator's table, copied at construction).
     std::array<std::int32_t, 565> scaleTable_;
+    // The voice's own random sequence, after the listed fields, in place of the platform's shared
+    // rand state: the platform's range differs, and one state shared by the units' threads would
+    // be a data race.
     std::uint32_t random_;
     bool loopArmed_ = false;      // processTriggered: an onset has armed the recording
     bool loopCutPending_ = false; // processTriggered: end the repeats at the next grain end

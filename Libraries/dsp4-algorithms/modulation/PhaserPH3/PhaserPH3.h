@@ -101,6 +101,9 @@ private:
     float crossfadeTarget = 1.0f;
     float crossfadeStep;
     float (PhaserPH3::*sampleStep)(float) = &PhaserPH3::processSingle;
+    // The last Depth and Resonance knobs: a mode or configuration change recomputes the depth target
+    // and the feedback from them instead of re-curving the stored values, so repeated switches do not
+    // compound the sweep curve and the rate factor.
     float depthKnob = 0.0f;
     float resonanceKnob = 0.0f;
 };

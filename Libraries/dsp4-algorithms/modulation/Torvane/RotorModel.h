@@ -112,7 +112,8 @@ private:
     int blockSize_;
     // A cache, not part of the rotor's model, so it follows the rotor's members: the speed
     // processRotary last gave all six oscillators (NaN when another path retuned them since). A
-    // speed that repeats it leaves their tuning as it is, the same bits as setting it again.
+    // speed that repeats it leaves their tuning as it is, the same bits as setting it again, and
+    // keeps the six retunings out of every sample of a steady rotation.
     float rotarySpeed_ = std::numeric_limits<float>::quiet_NaN();
 };
 

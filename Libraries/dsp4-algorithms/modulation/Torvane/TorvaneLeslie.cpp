@@ -34,8 +34,8 @@ using torvane::clamp01;
 } // namespace
 
 template <class Drive, class DrumCabinet>
-TorvaneLeslie<Drive, DrumCabinet>::TorvaneLeslie(int blockSize, float sampleRate, float inputGain, float driveScale,
-                                             const char* tag, std::array<DrumCabinet, 2> drumCabinets)
+TorvaneLeslie<Drive, DrumCabinet>::TorvaneLeslie(int blockSize, float sampleRate, float inputGain,
+                                                 std::array<DrumCabinet, 2> drumCabinets)
     : blockSize_(std::max(blockSize, 0)), sampleRate_(sampleRate), inputGain_(inputGain),
       drumA_(static_cast<std::size_t>(blockSize_)), drumB_(drumA_), hornA_(drumA_), hornB_(drumA_), mono_(drumA_),
       hornLowA_(drumA_), hornLowB_(drumA_), drumLowA_(drumA_), drumLowB_(drumA_), envelope_(drumA_),
@@ -64,8 +64,7 @@ TorvaneLeslie<Drive, DrumCabinet>::TorvaneLeslie(int blockSize, float sampleRate
                  OnePoleLpf(4000.0f, sampleRate)},
       tone_{OnePoleLpf(3000.0f, sampleRate), OnePoleLpf(3000.0f, sampleRate)},
       bassLift_{SVLowShelf(3.0f, 60.0f, 0.5f, sampleRate), SVLowShelf(3.0f, 60.0f, 0.5f, sampleRate)},
-      outputRotation_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), levelTaper_("t30r"), tag_(tag),
-      driveScale_(driveScale) {
+      outputRotation_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), levelTaper_("t30r") {
     rampCurve_.init(tables::endpoints(tables::kTorvaneRampScaleTaper));
     for (SmoothedPair& pair : cabinetGains_) {
         pair.snap();
@@ -172,7 +171,7 @@ void TorvaneLeslie<Drive, DrumCabinet>::setPedalSlowEnds(float hornHz, float dru
 
 template <class Drive, class DrumCabinet>
 void TorvaneLeslie<Drive, DrumCabinet>::setDrive(float x, bool immediate) {
-    vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
+    vlx::VelmarLogger::log(TorvaneLeslieVoicing<Drive>::kTag, "Drive set, %f", static_cast<double>(x));
     // Taken as it comes, in both types: the drive belongs to the cabinet algorithm, which sets no
     // limit on it (the unit only forwards the knob). A NaN or an infinity would stay in the drive
     // smoother for good (an infinite drive would then silence every block, see applyDrive, however
@@ -258,7 +257,7 @@ void TorvaneLeslie<Drive, DrumCabinet>::applyDrive(const float* first, const flo
     const auto n = static_cast<int>(last - first);
     int overflowed = 0;
     for (int i = 0; i < n; ++i) {
-        out[i] = first[i] * (driveGain_.process() * driveScale_);
+        out[i] = first[i] * (driveGain_.process() * TorvaneLeslieVoicing<Drive>::kDriveScale);
         overflowed |= static_cast<int>(!(std::fabs(out[i]) <= std::numeric_limits<float>::max()));
     }
     // A drive far out of range (beyond about 1e37) carries the input past the largest float; the
@@ -362,12 +361,12 @@ template class TorvaneLeslie<TorvaneDrive, LeslieDrumCabinet>;
 template class TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15>;
 
 TorvaneLeslie122::TorvaneLeslie122(int blockSize, float sampleRate, float inputGain)
-    : TorvaneLeslie(blockSize, sampleRate, inputGain, kDriveScale, "RUVO_TorvaneLeslie122",
+    : TorvaneLeslie(blockSize, sampleRate, inputGain,
                     {LeslieDrumCabinet(std::max(blockSize, 0), sampleRate),
                      LeslieDrumCabinet(std::max(blockSize, 0), sampleRate)}) {}
 
 TorvaneLeslie147::TorvaneLeslie147(int blockSize, float sampleRate, float inputGain)
-    : TorvaneLeslie(blockSize, sampleRate, inputGain, kDriveScale, "RUVO_TorvaneLeslie147",
+    : TorvaneLeslie(blockSize, sampleRate, inputGain,
                     {CabSimDrovin1x15(0.0f, sampleRate), CabSimDrovin1x15(0.0f, sampleRate)}) {
     vlx::VelmarLogger::log("RUVO_TorvaneLeslie147", "Constructor completed.");
 }

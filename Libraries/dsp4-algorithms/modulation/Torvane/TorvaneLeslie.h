@@ -19,6 +19,20 @@
 #include "common/VoicedCabSims.h"
 #include "modulation/Torvane/TorvaneStages.h"
 
+// What the overdrive type sets apart: the gain in front of the overdrive at full drive (10^3.05
+// or 10^3.15, each as the nearest float: the same bits as the double-precision power rounded to
+// a float) and the tag of the debug records. Constants of the type, so the cabinet holds no
+// member for them.
+template <class Drive> struct TorvaneLeslieVoicing;
+template <> struct TorvaneLeslieVoicing<TorvaneDrive> {
+    static constexpr float kDriveScale = 1122.0184f;
+    static constexpr const char* kTag = "RUVO_TorvaneLeslie122";
+};
+template <> struct TorvaneLeslieVoicing<TorvaneDrive147> {
+    static constexpr float kDriveScale = 1412.5376f;
+    static constexpr const char* kTag = "RUVO_TorvaneLeslie147";
+};
+
 // The two-rotor rotary cabinets (TorvaneLeslie122, TorvaneLeslie147): an overdrive, a 1050 Hz
 // low-pass / 600 Hz high-pass crossover, a treble horn rotor and a bass drum rotor
 // (RotorModel), the horn and drum cabinets, a tone low-pass on each side's sum and a drum-rate
@@ -114,9 +128,7 @@ public:
     }
 
 protected:
-    // driveScale: the gain in front of the overdrive at full drive (10^3.05 or 10^3.15).
-    TorvaneLeslie(int blockSize, float sampleRate, float inputGain, float driveScale, const char* tag,
-                  std::array<DrumCabinet, 2> drumCabinets);
+    TorvaneLeslie(int blockSize, float sampleRate, float inputGain, std::array<DrumCabinet, 2> drumCabinets);
     ~TorvaneLeslie() = default;
 
     // The pedal mode's slow ends from the pedal position.
@@ -189,15 +201,12 @@ private:
     LfoSine outputRotation_;
     TaperPiecewiseLinear rampCurve_;
     StandardTaper levelTaper_;
-    const char* tag_;
-    float driveScale_;
 };
 
 class TorvaneLeslie122 final : public TorvaneLeslie<TorvaneDrive, LeslieDrumCabinet> {
 public:
-    // 10^3.05 as the nearest float: the gain in front of the overdrive at full drive. A constant,
-    // the same bits as the double-precision power taken on every block and rounded to a float.
-    static constexpr float kDriveScale = 1122.0184f;
+    // 10^3.05 as the nearest float: the gain in front of the overdrive at full drive.
+    static constexpr float kDriveScale = TorvaneLeslieVoicing<TorvaneDrive>::kDriveScale;
 
     TorvaneLeslie122(int blockSize, float sampleRate, float inputGain);
 
@@ -209,8 +218,8 @@ public:
 // Drovin 1x15 cabinets for the drum. Its tone jumps with the unit's init flag.
 class TorvaneLeslie147 final : public TorvaneLeslie<TorvaneDrive147, CabSimDrovin1x15> {
 public:
-    // 10^3.15 as the nearest float, a constant for the same reason as the 122's.
-    static constexpr float kDriveScale = 1412.5376f;
+    // 10^3.15 as the nearest float.
+    static constexpr float kDriveScale = TorvaneLeslieVoicing<TorvaneDrive147>::kDriveScale;
 
     TorvaneLeslie147(int blockSize, float sampleRate, float inputGain);
 };

@@ -91,8 +91,7 @@ TorvaneBaffle<TrebleFilter, Rotor>::TorvaneBaffle(const Voicing& voicing, int bl
              sampleRate / static_cast<float>(std::max(blockSize_, 1))),
       paths_{SmoothedPair(0.0f, 1.0f, kPathFadeSec, sampleRate), SmoothedPair(0.0f, 1.0f, kPathFadeSec, sampleRate)},
       noCabinet_{OnePoleLpf(6000.0f, sampleRate), OnePoleLpf(6000.0f, sampleRate)}, treble_(std::move(treble)),
-      outputRotation_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), preGain_(voicing.preGain), tag_(voicing.tag),
-      postGain_(voicing.postGain) {
+      outputRotation_(0.25f, 0.0f, sampleRate, 0.14f, 0.85397f), preGain_(voicing.preGain) {
     rampCurve_.init(tables::endpoints(tables::kTorvaneRampScaleTaper));
     for (SmoothedPair& path : paths_) {
         path.snap();
@@ -107,7 +106,7 @@ TorvaneBaffle<TrebleFilter, Rotor>::TorvaneBaffle(const Voicing& voicing, int bl
 
 template <class TrebleFilter, class Rotor>
 void TorvaneBaffle<TrebleFilter, Rotor>::setDriveGain(float x, bool immediate) {
-    vlx::VelmarLogger::log(tag_, "Drive set, %f", static_cast<double>(x));
+    vlx::VelmarLogger::log(TorvaneBaffleVoicing<Rotor>::kTag, "Drive set, %f", static_cast<double>(x));
     // Passed on as it comes: the drive belongs to the cabinet algorithm, which sets no limit on
     // it (the unit only forwards the knob). A NaN would stay in the preamp's gain smoother for
     // good; the last drive stays.
@@ -146,7 +145,7 @@ void TorvaneBaffle<TrebleFilter, Rotor>::setCabinetPath(bool cabinet) {
 
 template <class TrebleFilter, class Rotor>
 void TorvaneBaffle<TrebleFilter, Rotor>::setDynamics(bool enabled) {
-    vlx::VelmarLogger::log(tag_, "Dynamics(internal) set, %d", enabled ? 1 : 0);
+    vlx::VelmarLogger::log(TorvaneBaffleVoicing<Rotor>::kTag, "Dynamics(internal) set, %d", enabled ? 1 : 0);
     dynamics_ = enabled;
 }
 
@@ -231,9 +230,10 @@ void TorvaneBaffle<TrebleFilter, Rotor>::process(const float* inL, const float* 
     preamp_.process(mono);
     // The gain after the preamp: the BV cabinet's fixed 4.5704226; the Ossiter's chain has none
     // (1), where a product by 1 would give each sample back bit for bit, so the loop is skipped.
-    if (postGain_ != 1.0f) {
+    constexpr float postGain = TorvaneBaffleVoicing<Rotor>::kPostGain;
+    if (postGain != 1.0f) {
         for (int i = 0; i < n; ++i) {
-            mono[i] *= postGain_;
+            mono[i] *= postGain;
         }
     }
     turn(rotor_, mono, left_.data(), right_.data(), speeds_.data());
@@ -260,7 +260,7 @@ template class TorvaneBaffle<OnePoleLpf, RotorModel>;
 template class TorvaneBaffle<SVLpf, BVTorvaneRotor>;
 
 TorvaneOssiter::TorvaneOssiter(int blockSize, float sampleRate)
-    : TorvaneBaffle({"RUVO_TorvaneOssiter", 0.67f, 5.67f, 0.70794578f, 0.0f, 4.0f, 1.0f, 0.67f}, blockSize, sampleRate,
+    : TorvaneBaffle({0.67f, 5.67f, 0.70794578f, 0.0f, 4.0f, 0.67f}, blockSize, sampleRate,
                     {OnePoleLpf(3000.0f, sampleRate), OnePoleLpf(3000.0f, sampleRate)}) {}
 
 void TorvaneOssiter::setSlowTarget(float x) {
@@ -290,8 +290,7 @@ void TorvaneOssiter::setExpressionPedal(float x, bool /*immediate*/) {
 }
 
 BVTorvaneOssiter::BVTorvaneOssiter(int blockSize, float sampleRate)
-    : TorvaneBaffle({"RUVO_BVTorvaneOssiter", 1.34f, 5.67f, 0.5f, 1000.0f, 4.0f, 4.5704226f, 0.67f}, blockSize,
-                    sampleRate,
+    : TorvaneBaffle({1.34f, 5.67f, 0.5f, 1000.0f, 4.0f, 0.67f}, blockSize, sampleRate,
                     {SVLpf(0.0f, 3000.0f, 0.707f, sampleRate), SVLpf(0.0f, 3000.0f, 0.707f, sampleRate)}),
       highCutTaper_("t30") {}
 

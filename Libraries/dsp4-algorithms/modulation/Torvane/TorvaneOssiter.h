@@ -17,6 +17,18 @@
 #include "modulation/Torvane/BVTorvaneRotor.h"
 #include "modulation/Torvane/RotorModel.h"
 
+// What the rotor type sets apart: the tag of the debug records and the gain after the preamp (1 for
+// the Ossiter; the BV's 4.5704226). Constants of the type, so the cabinet holds no member for them.
+template <class Rotor> struct TorvaneBaffleVoicing;
+template <> struct TorvaneBaffleVoicing<RotorModel> {
+    static constexpr const char* kTag = "RUVO_TorvaneOssiter";
+    static constexpr float kPostGain = 1.0f;
+};
+template <> struct TorvaneBaffleVoicing<BVTorvaneRotor> {
+    static constexpr const char* kTag = "RUVO_BVTorvaneOssiter";
+    static constexpr float kPostGain = 4.5704226f;
+};
+
 // The rotating-baffle cabinets (TorvaneOssiter, BVTorvaneOssiter): the mono sum x the pre-gain
 // through a tube preamp (then x the post-gain), one rotor (Rotor: the Ossiter's the shared rotor
 // with both of its inputs the preamp's output, the BV's its own drum rotor), Drovin 1x10
@@ -64,7 +76,7 @@ public:
     // The envelope follower, the stereo rotation oscillator and the gain after the preamp, as built.
     const AttackReleaseGain& getEnvelopeFollower() const { return envelopeFollower_; }
     const LfoSine& getOutputRotation() const { return outputRotation_; }
-    float getPostGain() const { return postGain_; }
+    float getPostGain() const { return TorvaneBaffleVoicing<Rotor>::kPostGain; }
     // The gain in front of the preamp and the preamp, as built or last set.
     float getPreGain() const { return preGain_; }
     const StudioTubePreamp& getPreamp() const { return preamp_; }
@@ -79,13 +91,11 @@ public:
 
 protected:
     struct Voicing {
-        const char* tag;
         float slowHz;
         float fastHz;
         float levelStart;  // linear
         float trebleStart; // Hz
         float preGain;
-        float postGain;
         float pedalSlowHz; // the pedal mode's slow speed as built
     };
     TorvaneBaffle(const Voicing& voicing, int blockSize, float sampleRate, std::array<TrebleFilter, 2> treble);
@@ -159,11 +169,8 @@ private:
     std::array<TrebleFilter, 2> treble_;
     LfoSine outputRotation_;
     TaperPiecewiseLinear rampCurve_;
-    // What the two types set apart, after the listed members: the gain in front of the preamp (4;
-    // the BV's is settable), the log tag and the gain after the preamp (1; the BV's 4.5704226).
+    // After the listed members: the gain in front of the preamp (4; the BV's is settable).
     float preGain_;
-    const char* tag_;
-    float postGain_;
 
 protected:
     Rotor& rotor() { return rotor_; }

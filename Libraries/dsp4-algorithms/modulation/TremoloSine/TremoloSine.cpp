@@ -42,7 +42,7 @@ float checkedKnob(float knob, int line) {
 void TremoloSine::startBlock() {
     lfo.setBalance(duty.process());
     lfo.setPhaseSpread(shapeSmooth.process());
-    clipFactor = 1.0f + clip.process();
+    const float clipFactor = 1.0f + clip.process();
 
     // The rate and the wet level step once a sample; one that has settled gives the same value
     // at every step, so it is taken once for the block.

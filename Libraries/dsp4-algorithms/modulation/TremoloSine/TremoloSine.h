@@ -65,7 +65,6 @@ private:
     // The block's run of values, worked out before its samples: the rate, the oscillator and the
     // wet level step in the order the samples would step them and depend on no output, so the
     // runs give each sample the bits a step per sample gives.
-    float clipFactor = 1.0f;
     std::vector<float> rateRun; // blockSize values each
     std::vector<float> gainRun;
     std::vector<float> wetRun;

@@ -48,26 +48,12 @@ void TriStereoChorusLite::process(float x, float* out) {
     const Sweep mode = sweep();
     float y[3];
     for (int v = 0; v < 3; ++v) {
-        float delay = 0.0f;
-        switch (mode) {
-        case Sweep::preset:
-            delay = (preset[v] + 1.18f) * (presetMax - presetMin) / 2.36f + presetMin;
-            break;
-        case Sweep::manual:
-            delay = (manualSweep[v] + 1.0f) * (manualMax - manualMin) * 0.5f + manualMin;
-            break;
-        case Sweep::both:
-            delay = (manualSweep[v] + preset[v] + 2.18f) * (bothMax - bothMin) / 4.36f + bothMin;
-            break;
-        case Sweep::none:
-            break;
-        }
+        const float delay = delayOf(mode, preset[v], manualSweep[v]);
         // A sweep's delay is above 0 (its range starts at the shortest bucket-brigade delay); the
         // check keeps a corner of cutoffScale / 0 out of the clock filter all the same.
         if (mode != Sweep::none && delay > 0.0f) {
             clockFilters[v].setFreqFast(cutoffScale / delay);
         }
-        lastDelay[v] = delay;
         float s = lines[v].process(x + f * feedbackState[v], delay);
         lowShelves[v].processInPlace(&s, 1);
         lowPasses[v].processInPlace(&s, 1);

@@ -29,7 +29,11 @@ public:
     void setRate(float knob) { setManualRate(rateOf(rateTaper, knob)); }
     void setSparkle(float knob);
 
-    float getDelay(int voice) const { return lastDelay[voice < 0 ? 0 : (voice > 2 ? 2 : voice)]; }
+    // Voice v's delay in samples at the last step, formed from its smoothed sweeps.
+    float getDelay(int voice) const {
+        const int v = voice < 0 ? 0 : (voice > 2 ? 2 : voice);
+        return delayOf(sweep(), lastPresetSweep(v), lastManualSweep(v));
+    }
     const std::vector<float>& getRateEndpoints() const { return rateEndpoints; }
     // The output's sparkle shelf, left (0) or right (1).
     const SVHighShelf& getSparkleShelf(int side) const { return side == 0 ? sparkleLeft : sparkleRight; }
@@ -49,6 +53,22 @@ public:
     }
 
 private:
+    // A voice's delay in samples for the sweep in use and its smoothed preset and manual sweeps;
+    // inlined into the sample step, which runs it for every voice of every sample.
+    inline __attribute__((always_inline)) float delayOf(Sweep mode, float preset, float manualSweep) const {
+        switch (mode) {
+        case Sweep::preset:
+            return (preset + 1.18f) * (presetMax - presetMin) / 2.36f + presetMin;
+        case Sweep::manual:
+            return (manualSweep + 1.0f) * (manualMax - manualMin) * 0.5f + manualMin;
+        case Sweep::both:
+            return (manualSweep + preset + 2.18f) * (bothMax - bothMin) / 4.36f + bothMin;
+        case Sweep::none:
+            break;
+        }
+        return 0.0f;
+    }
+
     float feedbackState1 = 0.0f; // each voice's last output
     float feedbackState2 = 0.0f;
     float feedbackState3 = 0.0f;
@@ -60,7 +80,11 @@ private:
     TaperPiecewiseLinear rateTaper;
     std::vector<float> rateEndpoints;
     TaperLogarithmic sparkleTaper;
+    // The voices' interpolated delay lines, which each voice's sample step runs, after the
+    // chorus's listed members.
     FractionalDelay lines[3];
+    // The sweeps' delay ranges and the clock filters' cutoff scale, formed once from the sample
+    // rate: each sample reads them for every voice.
     float presetMin;
     float presetMax;
     float manualMin;
@@ -68,7 +92,4 @@ private:
     float bothMin;
     float bothMax;
     float cutoffScale;
-    // Past the chorus's own members: each voice's last delay, kept only for getDelay (the lines hold no
-    // delay of their own between samples); the sample step never reads it back.
-    float lastDelay[3] = {};
 };

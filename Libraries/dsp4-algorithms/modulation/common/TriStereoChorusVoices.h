@@ -54,6 +54,9 @@ protected:
 
     // Steps the feedback and the nine sines; fills the smoothed preset and manual sweeps.
     float step(float (&preset)[3], float (&manualSweep)[3]);
+    // Voice v's smoothed preset and manual sweeps as the last step gave them.
+    float lastPresetSweep(int v) const { return presetSmoothers[v].lastOutput(); }
+    float lastManualSweep(int v) const { return manualSmoothers[v].lastOutput(); }
     Sweep sweep() const;
     // The voices' outputs through the chorus's sparkle shelves and the stereo switch into out:
     // left, then right.

@@ -56,7 +56,7 @@ DiatonicPitchShifter::DiatonicPitchShifter(int blockSize, float sampleRate, floa
       // a float step high at 48000 and 96000 Hz (22857.1445 Hz, not 22857.1426).
       highTrimCeiling(static_cast<float>(static_cast<double>(sampleRate) / 2.1)), trim1(highTrimCeiling, sampleRate),
       trim2(highTrimCeiling, sampleRate), highTrimTaper("t10"), wetDry(50.0f, sampleRate), feedbackGate(50.0f, sampleRate),
-      detectionBuffer(detectionBuffer), highTrimCutoff(highTrimCeiling) {}
+      detectionBuffer(detectionBuffer) {}
 
 float DiatonicPitchShifter::getMaxGrainLength() const {
     return maxGrainLengthAt(sampleRate);
@@ -188,7 +188,6 @@ void DiatonicPitchShifter::setHighTrim(float position, bool) {
     // Taken as it comes: past 1 the corner rises beyond the ceiling (the trims then pass all),
     // below 0 the taper keeps it above about 240 Hz.
     const float cutoff = 500.0f + (highTrimCeiling - 500.0f) * highTrimTaper.calc(position);
-    highTrimCutoff = cutoff;
     trim1.setFreqFast(cutoff);
     trim2.setFreqFast(cutoff);
 }

@@ -103,9 +103,7 @@ public:
     int getBlockSize() const { return blockSize; }
     // The pitch ratio the shifter glides to.
     float getTargetRatio() const { return shifter.getTargetRatio(); }
-    // The corner of the two tone low-passes, and the per-sample weights of the pitch glide and of
-    // the mix smoother, and the mix it heads for.
-    float getHighTrimCutoffHz() const { return highTrimCutoff; }
+    // The per-sample weights of the pitch glide and of the mix smoother, and the mix it heads for.
     float getPitchSmoothingWeight() const { return shifter.getPitchSmoothingWeight(); }
     float getMixSmoothingWeight() const { return wetDry.getInputWeight(); }
     float getWetDryTarget() const { return wetDry.getTarget(); }
@@ -156,7 +154,4 @@ private:
     // in a grain), kept by each core after the fields above.
     float previousPeriod = 0.0f;
     int grainMultiple = 1;
-    // A record for getHighTrimCutoffHz, not part of the core's model, so it follows the core's
-    // fields: the corner the trim setter last gave the two sections (the ceiling as built).
-    float highTrimCutoff;
 };

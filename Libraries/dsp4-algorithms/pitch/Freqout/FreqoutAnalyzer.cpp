@@ -14,15 +14,19 @@ constexpr float kSilentFrequencyHz = 82.0f;
 } // namespace
 
 FreqoutAnalyzer::FreqoutAnalyzer(int hopSize, int fftSize, float sampleRate)
-    : FreqoutPitchTracker(hopSize, fftSize, sampleRate),
-      lowerBin(static_cast<int>(std::ceil(70.0f * static_cast<float>(fftSize) / sampleRate))),
-      upperBin(static_cast<int>(std::floor(1500.0f * static_cast<float>(fftSize) / sampleRate))) {
-    // The bins searched index the vote arrays, so the upper bound is kept inside them (a bound the
-    // peak finder's own limit, binLimit - 2, already lies under for the 2,048-point frame). The
-    // bounds are otherwise handed on as they are: the peak finder raises a lower one below 2 (above
-    // about 143 kHz) and lowers an upper one past its limit (below about 3 kHz) itself, with its
-    // error record, on every frame.
-    upperBin = std::min(upperBin, kVoteBins - 1);
+    : FreqoutPitchTracker(hopSize, fftSize, sampleRate) {}
+
+int FreqoutAnalyzer::lowerBin() const {
+    return static_cast<int>(std::ceil(70.0f * static_cast<float>(fftSize) / sampleRate));
+}
+
+// The bins searched index the vote arrays, so the upper bound is kept inside them (a bound the
+// peak finder's own limit, binLimit - 2, already lies under for the 2,048-point frame). The
+// bounds are otherwise handed on as they are: the peak finder raises a lower one below 2 (above
+// about 143 kHz) and lowers an upper one past its limit (below about 3 kHz) itself, with its
+// error record, on every frame.
+int FreqoutAnalyzer::upperBin() const {
+    return std::min(static_cast<int>(std::floor(1500.0f * static_cast<float>(fftSize) / sampleRate)), kVoteBins - 1);
 }
 
 void FreqoutAnalyzer::clearVotes() {
@@ -162,7 +166,7 @@ float FreqoutAnalyzer::analyze(const float* samples, float& level) {
     magnitudeView = frame.magnitudes.data();
     peakBinView = frame.peakBins.data();
     peakMagnitudeView = frame.peakMagnitudes.data();
-    const int count = frame.peakFinder.findpeaks(magnitudeView, lowerBin, upperBin, peakBinView, peakMagnitudeView);
+    const int count = frame.peakFinder.findpeaks(magnitudeView, lowerBin(), upperBin(), peakBinView, peakMagnitudeView);
     if (count == 0) {
         tracking = false;
         framesSinceReset = 0;

@@ -45,7 +45,8 @@ private:
     int firstAudiblePeak(int count, int fallbackBin) const;
     float refine(int bin) const;
 
-    // The bins searched (70 Hz up to 1500 Hz), worked out once.
-    int lowerBin;
-    int upperBin;
+    // The bins searched, 70 Hz up to 1500 Hz, formed from the frame size and the rate on each
+    // analysis.
+    int lowerBin() const;
+    int upperBin() const;
 };

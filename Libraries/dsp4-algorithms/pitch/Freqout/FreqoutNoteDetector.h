@@ -42,5 +42,8 @@ private:
     float heldFrequency = 0.0f;
     std::array<float, 20> votes{};
     std::array<float, 20> voteWeights;
+    // After the detector's own fields: the branch the last frame took (0 to 5), which the
+    // generator's diagnostic readout shows as the tracker state. The branch taken is no function of
+    // the fields above, so it is recorded here.
     float stateCode = 0.0f;
 };

@@ -227,7 +227,6 @@ void GuitarSynthEngine::processLite(const float* inL, const float* inR, float* o
     }
     c = std::max(std::min(c, highestDesignHz(sampleRate_)), kLowestDesignHz);
     volumeModulation_ = volume;
-    liteCutoffHz_ = c;
     lowPassA_.setFreq(c);
     lowPassB_.setFreq(c);
     lowPassA_.processInPlace(sum, n);

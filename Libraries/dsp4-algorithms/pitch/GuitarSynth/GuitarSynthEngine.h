@@ -83,7 +83,8 @@ public:
     const OnsetDetector& getOnsetDetector() const { return onsetDetector_; }
     const Doubler& getDoubler() const { return doubler_; }
     const SynthVoice& getVoice(int i) const { return voices_[static_cast<std::size_t>(i)]; }
-    float getLiteCutoffHz() const { return liteCutoffHz_; }
+    // The cutoff the lite form's last block gave both low-passes.
+    float getLiteCutoffHz() const { return lowPassA_.getFreqHz(); }
     // The lite form's LFO factors of its last block: the volume factor it scaled that block by, and
     // the pitch factor the next block's voices take.
     float getLiteVolumeFactor() const { return volumeModulation_; }
@@ -168,7 +169,7 @@ private:
     Doubler doubler_;
     TaperPiecewiseLinear pitchWheelTaper_;
     SmoothedValue pitchWheel_;
-    // The mono input of the block, and the cutoff the lite form last gave its low-passes.
+    // The mono input of the block: the voices run over the block in pieces between onsets, not
+    // one sample at a time, so the block's mono samples are formed first.
     std::vector<float> mono_;
-    float liteCutoffHz_ = 20000.0f;
 };

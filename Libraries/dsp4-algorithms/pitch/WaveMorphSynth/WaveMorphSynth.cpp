@@ -185,7 +185,6 @@ void WaveMorphSynthEngine::process(const float* inL, const float* inR, float* ou
     const float f = cutoffFor(h);
     filterA_.setFreq(f);
     filterB_.setFreq(f);
-    appliedCutoffHz_ = f;
     float* synth = synthBuffer_.data();
     filterA_.processInPlace(synth, n);
     filterB_.processInPlace(synth, n);

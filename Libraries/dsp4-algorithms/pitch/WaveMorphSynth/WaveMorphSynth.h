@@ -61,7 +61,7 @@ public:
 
     // The cutoff the last block set on both low-passes, and whether an Auto-mode onset releases
     // the bands.
-    float getCutoffHz() const { return appliedCutoffHz_; }
+    float getCutoffHz() const { return filterA_.getFreqHz(); }
     bool getRetrigger() const { return retrigger_; }
     const WaveMorphVoice& getBand(int i) const { return bands_[static_cast<std::size_t>(i)]; }
     const SynthOutputSteps<WaveMorphSynthEngine>& getOutput() const { return *this; }
@@ -130,6 +130,9 @@ private:
     float lfoDepth_ = 0.0f;
     ModLfoSet pitchLfo_;
     std::vector<float> synthBuffer_;
+    // Scratch of the block process, after the engine's own members: the bands run over stretches
+    // of up to kStretch samples, their analysis vectorised across the bands, so each stretch's
+    // mono input, morph positions and onset-release points are formed first.
     static constexpr int kStretch = 32;
     std::vector<float> stretchInput_ = std::vector<float>(kStretch);
     std::vector<float> stretchBases_ = std::vector<float>(kStretch);
@@ -137,7 +140,6 @@ private:
     // The bands' analysis over a stretch, in WaveMorphVoice::analyse's layout.
     std::vector<WaveMorphVoice::AnalysedLanes> analysis_ =
         std::vector<WaveMorphVoice::AnalysedLanes>(((kBands + 7) / 8) * kStretch);
-    float appliedCutoffHz_ = 20000.0f;
 };
 
 // The wave-morphing synthesiser's algorithm object: the engine, and the preset index the unit

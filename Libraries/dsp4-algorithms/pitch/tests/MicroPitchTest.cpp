@@ -16,6 +16,7 @@
 #include "InitFlagChecks.h"
 
 #include "dsp4-math/MNTaper.h"
+#include "dsp4-math/OnePoleLpf.h"
 #include "dsp4-math/StandardTaper.h"
 #include "pitch/MicroPitch/MicroPitch.h"
 
@@ -115,7 +116,10 @@ TEST(MicroPitch, BothCoresAreChromaticWithTheirTrimAtItsCeiling) {
     ASSERT_NE(chromatic.getPitchSmoothingWeight(), diatonic.getPitchSmoothingWeight());
     for (const DiatonicPitchShifter* core : {&micro.getLeftCore(), &micro.getRightCore()}) {
         EXPECT_EQ(core->getPitchSmoothingWeight(), chromatic.getPitchSmoothingWeight());
-        EXPECT_NEAR(core->getHighTrimCutoffHz(), 21000.0f, 0.5f);
+        for (const int section : {0, 1}) {
+            EXPECT_EQ(core->getTrim(section).getInputWeight(), OnePoleLpf(21000.0f, kRate).getInputWeight())
+                << "both trims at the 21 kHz ceiling";
+        }
         EXPECT_EQ(core->getDelayLine().getMaxDelaySeconds(), 0.5f);
         EXPECT_EQ(core->getDelayLine().getDelaySeconds(), 0.0f);
         EXPECT_EQ(core->getTargetRatio(), 1.0f) << "no pitch offset until a pitch is set";

@@ -798,15 +798,24 @@ TEST(PitchShifters, TheToneLawAndTheGlideCutoffs) {
     const float ceiling = kRate / 2.1f;
     ChromaticPitchShifter chromatic(kBlock, kRate, 0.5f);
     DiatonicPitchShifter diatonic(kBlock, kRate, 0.5f);
+    // Both trim sections take the corner 500 + (ceiling - 500) x "t10"(position): 500 Hz at 0, the
+    // 21 kHz ceiling at 1.
+    const auto expectTrimsAt = [&chromatic](float cutoffHz, float position) {
+        OnePoleLpf expected(1000.0f, kRate);
+        expected.setFreqFast(cutoffHz);
+        for (const int section : {0, 1}) {
+            EXPECT_EQ(chromatic.getTrim(section).getInputWeight(), expected.getInputWeight())
+                << position << " section " << section;
+        }
+    };
     for (const float position : {0.0f, 0.25f, 0.5f, 1.0f}) {
         chromatic.setHighTrim(position);
-        EXPECT_NEAR(chromatic.getHighTrimCutoffHz(), 500.0f + (ceiling - 500.0f) * t10.calc(position), 0.05f)
-            << position;
+        expectTrimsAt(500.0f + (ceiling - 500.0f) * t10.calc(position), position);
     }
     chromatic.setHighTrim(0.0f);
-    EXPECT_NEAR(chromatic.getHighTrimCutoffHz(), 500.0f, 0.5f);
+    expectTrimsAt(500.0f, 0.0f);
     chromatic.setHighTrim(1.0f);
-    EXPECT_NEAR(chromatic.getHighTrimCutoffHz(), 21000.0f, 0.5f);
+    expectTrimsAt(21000.0f, 1.0f);
     const auto cutoffOf = [](float weight) {
         return -std::log(1.0 - static_cast<double>(weight)) * kRate / (2.0 * M_PI);
     };
@@ -1367,14 +1376,18 @@ TEST(PitchShifters, TheCornersOverTwoPointOneAreTheNearestFloatsToTheirQuotients
         SCOPED_TRACE(rate);
         const float ceiling = static_cast<float>(static_cast<double>(rate) / 2.1);
         DiatonicPitchShifter diatonic(kBlock, rate, 0.5f);
-        EXPECT_EQ(diatonic.getHighTrimCutoffHz(), ceiling);
         const OnePoleLpf built(ceiling, rate);
         for (const int section : {0, 1}) {
             EXPECT_EQ(diatonic.getTrim(section).getInputWeight(), built.getInputWeight()) << section;
         }
         for (const float position : {1.0f, 0.5f}) {
             diatonic.setHighTrim(position);
-            EXPECT_EQ(diatonic.getHighTrimCutoffHz(), 500.0f + (ceiling - 500.0f) * t10.calc(position)) << position;
+            OnePoleLpf expected(1000.0f, rate);
+            expected.setFreqFast(500.0f + (ceiling - 500.0f) * t10.calc(position));
+            for (const int section : {0, 1}) {
+                EXPECT_EQ(diatonic.getTrim(section).getInputWeight(), expected.getInputWeight())
+                    << position << " section " << section;
+            }
         }
         for (const int power : {0, 1, 2}) {
             const AutoCorrelator detector(rate, 1512, power, 4, -66.32f);
