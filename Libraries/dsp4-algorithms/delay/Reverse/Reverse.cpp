@@ -31,8 +31,7 @@ Reverse::Reverse(float initialDelaySec, float maxDelaySec, int blockSize, float 
            0.0f),
       writePosition(lastIndex(line)), reversePosition(lastIndex(line)), forwardPosition(lastIndex(line)),
       segmentStart(lastIndex(line)), previousSegmentStart(lastIndex(line)), fadeStart(lastIndex(line)),
-      maxDelaySamples(maxDelaySec * sampleRate), fadeLength(static_cast<int>(kFadeSec * sampleRate)),
-      length(static_cast<int>(line.size())) {
+      maxDelaySamples(maxDelaySec * sampleRate), fadeLength(static_cast<int>(kFadeSec * sampleRate)) {
     bool exceeded = false;
     const float initial = delaytime::toSamples(initialDelaySec, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
@@ -48,6 +47,7 @@ Reverse::Reverse(float initialDelaySec, float maxDelaySec, int blockSize, float 
 }
 
 int Reverse::wrap(int position) const {
+    const int length = lineLength();
     if (position < 0) {
         return position + length;
     }
@@ -61,6 +61,7 @@ void Reverse::process(const float* inLeft, const float* inLeftEnd, const float* 
     const float fb = feedback.process();
     const float in = inputGain.process();
     const auto count = static_cast<int>(inLeftEnd - inLeft);
+    const int length = lineLength();
     for (int i = 0; i < count; ++i) {
         const float a = kInputScale * inLeft[i];
         const float b = kInputScale * inRight[i];
@@ -105,6 +106,7 @@ void Reverse::process(const float* inLeft, const float* inLeftEnd, const float* 
 // and reversed (a charged stretch of the line is read on, sample after sample). The unit's output
 // guard has already made the block's samples that are no number 0.
 void Reverse::clearIfOverflowed() {
+    const int length = lineLength();
     const int newest = writePosition == 0 ? length - 1 : writePosition - 1;
     if (!delaylevel::lineOverflowed(std::fabs(line[static_cast<std::size_t>(newest)]) +
                                     std::fabs(line[static_cast<std::size_t>(forwardPosition)]) +

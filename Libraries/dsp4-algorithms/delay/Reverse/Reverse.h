@@ -42,10 +42,12 @@ public:
     float getWetLevel() const;
     float getFeedback() const { return feedback.getCurrent(); }
     float getInputGain() const { return inputGain.getCurrent(); }
-    int getLineLength() const { return length; }
+    int getLineLength() const { return lineLength(); }
 
 private:
     int wrap(int position) const;
+    // The line's size, read from the line itself (it is never resized).
+    int lineLength() const { return static_cast<int>(line.size()); }
     void clearIfOverflowed();
 
     SmoothedValue delay;
@@ -67,5 +69,4 @@ private:
     int fadeStart;
     float maxDelaySamples;
     int fadeLength;
-    int length; // the line's size, kept after the core's own fields for the position arithmetic
 };
