@@ -156,7 +156,7 @@ void GranularVoice::setBlend(float x, bool immediate) {
 
 void GranularVoice::setLength(std::int32_t samples, bool immediate) {
     grainLength_.setTarget(static_cast<float>(samples), immediate);
-    lengthAtSet_ = static_cast<std::int32_t>(currentLength_);
+    lengthAtSet_ = currentLength_;
 }
 
 void GranularVoice::setInputDelay(float samples, bool immediate) {
@@ -307,6 +307,7 @@ void GranularVoice::readForward() {
         return;
     }
     const float whole = std::floor(readPos_);
+    readPosWhole_ = static_cast<double>(whole);
     const float f = readPos_ - whole;
     const int i0 = clampIndex(static_cast<int>(whole));
     const int i1 = static_cast<int>(whole + 1.0f);
@@ -327,6 +328,7 @@ void GranularVoice::readBackward() {
         return;
     }
     const float whole = std::floor(readPos_);
+    readPosWhole_ = static_cast<double>(whole);
     const float f = readPos_ - whole;
     const int i0 = clampIndex(static_cast<int>(whole));
     const int i1 = static_cast<int>(whole - 1.0f);
@@ -595,7 +597,7 @@ DSP4_ALWAYS_INLINE inline void GranularVoice::listenForArpOnsets(float x) {
     if (retriggerOnset_ && frozen_) {
         frozen_ = false;
         releaseLoops();
-        frozenLength_ = lengthAtSet_;
+        frozenLength_ = static_cast<int>(lengthAtSet_);
     }
 }
 

@@ -227,8 +227,9 @@ private:
     bool recordingDone_ = false;
     bool reverseRequested_ = false;
     bool reverse_ = false;
-    // The whole samples of currentLength_ when the length was last set.
-    std::int32_t lengthAtSet_ = 0;
+    // currentLength_ when the length was last set, kept as the float the smoother gave: its only
+    // reader takes the whole samples of it as the frozen length, the same int a stored int would give.
+    float lengthAtSet_ = 0.0f;
     FractionalDelay inputDelayLine_;
     std::int32_t windowType_ = 1;
     // Latched when an overdub starts (its length differs from the frozen length): the frozen length
@@ -239,6 +240,7 @@ private:
     float rawSample_ = 0.0f;
     std::int32_t readCounter_ = 0;
     float readPos_ = 0.0f;
+    [[maybe_unused]] double readPosWhole_ = 0.0; // the whole part of readPos_ at the last read
     bool overdubPending_ = false;
     bool undoPending_ = false;
     std::int32_t overdubLength_ = 1;
