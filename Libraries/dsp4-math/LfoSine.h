@@ -12,6 +12,9 @@ public:
     void setFreq(float hz) override;
     void setPhase(float degrees) override;
     void reset() override { runningPhase_ = phaseOffsetWrapped_; }
+    // The value at the running phase without advancing it: what the last process() returned, as
+    // long as no setPhase() or reset() has moved the phase since.
+    float valueAtRunningPhase() const { return scaled(parabolicSine(runningPhase_)); }
     // The running phases of the next count process() calls (each advanced as process() advances it).
     void advanceRun(float* phases, int count) {
         for (int i = 0; i < count; ++i) {

@@ -99,9 +99,10 @@ void setWidth(SmoothedValue& width, float knob, bool immediate) {
     setFiniteTarget(width, finiteOrZero(knob) * 180.0f, immediate);
 }
 
-void runChannel(const float* in, float* out, int blockSize, float dryGain, float wetGain, float depth, float depthScale,
+float runChannel(const float* in, float* out, int blockSize, float dryGain, float wetGain, float depth, float depthScale,
                 const TaperPiecewiseLinear& delayCurve, LfoSine& oscillator, FractionalDelay& delay,
-                OnePoleLag& highPass, OnePoleLpf& lowPass, float& lastDelay) {
+                OnePoleLag& highPass, OnePoleLpf& lowPass) {
+    float lastDelay = 0.0f;
     for (int n = 0; n < blockSize; ++n) {
         const float x = in[n];
         // The oscillator is an LfoSine itself: called without the virtual dispatch, so that its
@@ -117,6 +118,7 @@ void runChannel(const float* in, float* out, int blockSize, float dryGain, float
         const float highPassed = y - highPass.process(y);
         out[n] = static_cast<float>(static_cast<double>(highPassed) * kWetLift) * wetGain + x * dryGain;
     }
+    return lastDelay;
 }
 
 } // namespace chorusce5

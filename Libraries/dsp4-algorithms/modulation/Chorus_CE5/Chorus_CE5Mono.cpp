@@ -27,6 +27,6 @@ void Chorus_CE5Mono::process(const float* in, float* out) {
     const float d = depth.process();
     const float depthScale = depthScaleCurve.calc(r);
     chorusce5::runChannel(in, out, blockSize, dryGain, wetGain, d, depthScale, delayCurve, oscillator, delay, highPass,
-                          lowPass, lastDelay);
+                          lowPass);
 }
 

@@ -26,8 +26,13 @@ public:
     float* getInputBuffer() { return input.data(); }
     int getMaxDelay() const { return maxDelay; }
     int getMinDelay() const { return minDelay; }
-    // The delay of the last sample, in samples.
-    float getDelaySamples() const { return lastDelay; }
+    // The delay of the last sample, in samples, worked out as the block forms it from the rate and
+    // depth the block took (still the smoothers' current values) and the oscillator's last value;
+    // a setter called with the immediate flag since the block moves what it reports.
+    float getDelaySamples() const {
+        return depthScaleCurve.calc(rate.getCurrent()) *
+               (delayCurve.calc(oscillator.valueAtRunningPhase()) * depth.getCurrent());
+    }
     // The smoothed rate position and depth the next block starts from.
     float getRatePosition() const { return rate.getCurrent(); }
     float getDepth() const { return depth.getCurrent(); }
@@ -64,8 +69,4 @@ private:
     OnePoleLag highPass;
     OnePoleLpf lowPass;
     std::vector<float> input;
-    // The delay of the block's last sample, kept after the chorus's own fields for getDelaySamples:
-    // the sweep is read from it (its depth, curve and rate), since the output alone does not show the
-    // delay to the sample. The block writes it and never reads it.
-    float lastDelay = 0.0f;
 };

@@ -69,8 +69,10 @@ private:
     std::vector<FractionalDelay> delays;
     std::vector<OnePoleLag> highPasses;
     std::vector<OnePoleLpf> lowPasses;
-    // Each channel's delay at its block's last sample, kept after the chorus's own fields for
-    // getDelaySamples: the sweep and the channels' phase apart are read from them, since the outputs
-    // alone do not show the delay to the sample. The block writes them and never reads them.
+    // Each channel's delay at its pass's last sample, kept after the chorus's own fields for
+    // getDelaySamples. The left value cannot be worked out from the state above once the block is
+    // done: the right pass steps the rate and depth smoothers on past the values the left pass took,
+    // and a smoother's step cannot be undone exactly in float, so while they glide the left delay is
+    // lost. The block writes them and never reads them.
     float lastDelays[2] = {0.0f, 0.0f};
 };

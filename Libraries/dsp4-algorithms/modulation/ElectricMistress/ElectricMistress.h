@@ -90,5 +90,10 @@ private:
     TaperPiecewiseLinear slowKneeCurve;
     TaperPiecewiseLinear slowDriveCurve;
     TaperPiecewiseLinear matrixDelayCurve;
+    // The delay the last sample took, kept after the flanger's own fields for getDelaySamples. It
+    // cannot be worked out from the state above once the sample is done: the triangle gave its value
+    // from the counter before its step, and the step (plus one, wrapped by the period) cannot be
+    // undone exactly in float; a mode switch or a setter reshaping the clipper since would also move
+    // a value formed afresh. The sample writes it before the delay line reads it.
     float lastDelay = 0.0f;
 };
