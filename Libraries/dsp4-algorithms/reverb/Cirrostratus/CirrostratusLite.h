@@ -59,7 +59,8 @@ public:
     const OnePoleHpf& getLowCutFilter(bool left) const { return left ? lowCutLeft : lowCutRight; }
     float getDampingHz() const { return dampingHz; }
     float getDampingGainDb() const { return dampingGainDb; }
-    float getLfoRateHz() const { return lfoRateHz; }
+    // The core's LFO rate, as all eight LFOs hold it.
+    float getLfoRateHz() const { return core.lfos[0].getFreq(); }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 
@@ -99,5 +100,4 @@ private:
     float lowCutHz = 550.0f;
     float dampingHz = 13000.0f;
     float dampingGainDb = -3.0f;
-    float lfoRateHz = 1.0f;
 };

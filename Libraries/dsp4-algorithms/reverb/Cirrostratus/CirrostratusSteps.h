@@ -103,9 +103,9 @@ struct Steps {
 
     template <class R> static void setModulation(R& r, float value) {
         r.core.depthTarget = r.depthCurve.calc(value);
-        r.lfoRateHz = r.rateCurve.calc(value);
+        const float rateHz = r.rateCurve.calc(value);
         for (LfoSine& lfo : r.core.lfos) {
-            lfo.setFreq(r.lfoRateHz);
+            lfo.setFreq(rateHz);
         }
     }
 
