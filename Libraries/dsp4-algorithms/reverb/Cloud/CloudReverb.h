@@ -116,9 +116,10 @@ private:
     float tankFeedLeft;
     float tankFeedRight;
     float wetLevel;
-    // The two gains of the mix law, written by computeMixGains and handed by setMix to the mix pairs.
-    // computeMixGains writes them and leaves the pairs where they are, so after it they are held
-    // nowhere else: the pairs keep their own targets until setMix or resetSmoothing moves them.
+    // The two gains of the mix law: computeMixGains writes them, and setMix hands them on to the mix
+    // pairs. computeMixGains does nothing else (it leaves the pairs where they are), so these two
+    // are its whole result and are held nowhere else after it; the pairs' targets move only with
+    // setMix and resetSmoothing.
     float dryGain = 0.9999f;
     float wetGain = 0.9999f;
     StandardTaper mixTaper{"t20"};
