@@ -56,6 +56,8 @@ public:
 
     int size() const { return static_cast<int>(elements.size()); }
     int getLength(int n) const { return valid(n) ? elements[static_cast<std::size_t>(n)].getLength() : 0; }
+    // Element n's input gain (0 for a number outside the chain).
+    float getInputGain(int n) const { return valid(n) ? elements[static_cast<std::size_t>(n)].getInputGain() : 0.0f; }
 
 private:
     bool valid(int n) const { return n >= 0 && n < size(); }

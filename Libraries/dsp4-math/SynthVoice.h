@@ -51,6 +51,7 @@ public:
     void setPitchRatio1(float ratio) { pitchRatio_[0] = ratio; }
     void setPitchRatio2(float ratio) { pitchRatio_[1] = ratio; }
     void setPitchRatio3(float ratio) { pitchRatio_[2] = ratio; }
+    float getPitchRatio1() const { return pitchRatio_[0]; }
     void setFineTune1(float factor) { fineTune_[0] = factor; }
     void setFineTune2(float factor) { fineTune_[1] = factor; }
     void setFineTune3(float factor) { fineTune_[2] = factor; }

@@ -124,7 +124,6 @@ void Cirrostratus::setSynthFiltFc(float hz) {
     if (!(g >= 0.0f && std::isfinite(g))) {
         return;
     }
-    synthFilterHz = corner;
     synthFilter1.setFreq(corner);
     synthFilter2.setFreq(corner);
 }
@@ -138,7 +137,7 @@ void Cirrostratus::setSynthAttack(float seconds) {
 }
 
 void Cirrostratus::setSynthPitch(float semitones) {
-    pitchRatio = std::pow(2.0f, semitones / 12.0f);
+    const float pitchRatio = std::pow(2.0f, semitones / 12.0f);
     for (int v = 0; v < activeVoiceEnd; ++v) {
         voices[static_cast<std::size_t>(v)].setPitchRatio1(pitchRatio);
     }

@@ -80,16 +80,14 @@ public:
     float getWetTarget() const { return wetGain.getTarget(); }
     float getReverbInputTarget() const { return reverbInputGain.getTarget(); }
     float getSynthLevelTarget() const { return synthLevel.getTarget(); }
-    float getHighCutHz() const { return highCutHz; }
-    float getLowCutHz() const { return lowCutHz; }
     // The left or right high-cut and low-cut filters of the return.
     const OnePoleLpfWithZero& getHighCutFilter(bool left) const { return left ? highCutLeft : highCutRight; }
     const OnePoleHpf& getLowCutFilter(bool left) const { return left ? lowCutLeft : lowCutRight; }
-    float getDampingHz() const { return dampingHz; }
-    float getDampingGainDb() const { return dampingGainDb; }
-    float getLfoRateHz() const { return lfoRateHz; }
-    float getPitchRatio() const { return pitchRatio; }
-    float getSynthFilterHz() const { return synthFilterHz; }
+    // The core's LFO rate, as all eight LFOs hold it.
+    float getLfoRateHz() const { return core.lfos[0].getFreq(); }
+    // The voices' pitch ratio and the synth low-passes' corner, as the setters left them.
+    float getPitchRatio() const { return voices[0].getPitchRatio1(); }
+    float getSynthFilterHz() const { return synthFilter1.getFreqHz(); }
     const SVLpf& getSynthFilter(int which) const { return which == 0 ? synthFilter1 : synthFilter2; }
     const SynthVoice& getVoice(int v) const { return voices[static_cast<std::size_t>(v)]; }
     // The block-rate gains in order: dry, wet, reverb input, synth level.
@@ -142,13 +140,4 @@ private:
     diffusefdn::Frame inputVector{};
     std::array<diffusefdn::Frame, 4> stageOutputs{};
     diffusefdn::Frame mixedOutput{};
-    // What the setters last handed on, for reading back only: the filters, shelves and
-    // oscillators keep their coefficients, not the frequencies they were set from.
-    float highCutHz = 22000.0f;
-    float lowCutHz = 550.0f;
-    float dampingHz = 13000.0f;
-    float dampingGainDb = -3.0f;
-    float lfoRateHz = 1.0f;
-    float pitchRatio = 1.0f;
-    float synthFilterHz = 13000.0f;
 };

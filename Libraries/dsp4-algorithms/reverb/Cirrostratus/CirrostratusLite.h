@@ -52,14 +52,11 @@ public:
     const diffusefdn::ReverbGate& getGate() const { return gateLeft; }
     float getDryTarget() const { return dryGain.getTarget(); }
     float getWetTarget() const { return wetGain.getTarget(); }
-    float getHighCutHz() const { return highCutHz; }
-    float getLowCutHz() const { return lowCutHz; }
     // The left or right high-cut and low-cut filters of the return.
     const OnePoleLpfWithZero& getHighCutFilter(bool left) const { return left ? highCutLeft : highCutRight; }
     const OnePoleHpf& getLowCutFilter(bool left) const { return left ? lowCutLeft : lowCutRight; }
-    float getDampingHz() const { return dampingHz; }
-    float getDampingGainDb() const { return dampingGainDb; }
-    float getLfoRateHz() const { return lfoRateHz; }
+    // The core's LFO rate, as all eight LFOs hold it.
+    float getLfoRateHz() const { return core.lfos[0].getFreq(); }
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 
@@ -93,11 +90,4 @@ private:
     diffusefdn::Frame inputVector{};
     std::array<diffusefdn::Frame, 4> stageOutputs{};
     diffusefdn::Frame mixedOutput{};
-    // What the setters last handed on, for reading back only: the filters and shelves keep their
-    // coefficients, not the frequencies they were set from.
-    float highCutHz = 22000.0f;
-    float lowCutHz = 550.0f;
-    float dampingHz = 13000.0f;
-    float dampingGainDb = -3.0f;
-    float lfoRateHz = 1.0f;
 };

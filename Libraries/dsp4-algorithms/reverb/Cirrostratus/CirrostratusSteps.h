@@ -96,16 +96,16 @@ struct Steps {
     // its table within the knob's travel, so a value past either end reads the end's point (a NaN
     // the first).
     template <class R> static void setDamping(R& r, float value) {
-        r.dampingHz = r.dampingFreqCurve.calc(value);
-        r.dampingGainDb = r.dampingGainCurve.calc(value);
-        setShelves(r, r.dampingHz, r.dampingGainDb);
+        const float centreHz = r.dampingFreqCurve.calc(value);
+        const float gainDb = r.dampingGainCurve.calc(value);
+        setShelves(r, centreHz, gainDb);
     }
 
     template <class R> static void setModulation(R& r, float value) {
         r.core.depthTarget = r.depthCurve.calc(value);
-        r.lfoRateHz = r.rateCurve.calc(value);
+        const float rateHz = r.rateCurve.calc(value);
         for (LfoSine& lfo : r.core.lfos) {
-            lfo.setFreq(r.lfoRateHz);
+            lfo.setFreq(rateHz);
         }
     }
 
@@ -128,9 +128,9 @@ struct Steps {
         if (std::isnan(hz)) {
             return;
         }
-        r.highCutHz = std::max(hz, 0.0f);
-        r.highCutLeft.setFreq(r.highCutHz);
-        r.highCutRight.setFreq(r.highCutHz);
+        const float corner = std::max(hz, 0.0f);
+        r.highCutLeft.setFreq(corner);
+        r.highCutRight.setFreq(corner);
     }
 
     template <class R> static void setLowCut(R& r, float value) {
@@ -138,9 +138,9 @@ struct Steps {
         if (std::isnan(hz)) {
             return;
         }
-        r.lowCutHz = std::max(hz, 0.0f);
-        r.lowCutLeft.setFreq(r.lowCutHz);
-        r.lowCutRight.setFreq(r.lowCutHz);
+        const float corner = std::max(hz, 0.0f);
+        r.lowCutLeft.setFreq(corner);
+        r.lowCutRight.setFreq(corner);
     }
 
     // For each sample: the input vector (left, right, left, right, ...) through the four diffusion

@@ -157,28 +157,28 @@ void CloudReverb::setDecay(const float& value) {
 
 void CloudReverb::setDiffuse(const float& value) {
     const float v = modulation::guardedControl(value, 0.0f, 1.0f);
-    diffuseGain = -(0.925f + (0.995f - 0.925f) * v);
+    const float gain = -(0.925f + (0.995f - 0.925f) * v);
     for (int e = 0; e < diffuserLeft.size(); ++e) {
-        diffuserLeft.setInputGain(e, diffuseGain);
+        diffuserLeft.setInputGain(e, gain);
     }
     for (int e = 0; e < diffuserRight.size(); ++e) {
-        diffuserRight.setInputGain(e, diffuseGain);
+        diffuserRight.setInputGain(e, gain);
     }
 }
 
 void CloudReverb::setHiDampFreq(const float& value) {
-    hiDampHz = modulation::guardedControl(value, 1500.0f, 15000.0f);
+    const float hz = modulation::guardedControl(value, 1500.0f, 15000.0f);
     for (int i = 0; i < tables::kCloudReverbCombLines; ++i) {
-        bankLeft.setLPFFreq(i, hiDampHz);
-        bankRight.setLPFFreq(i, hiDampHz);
+        bankLeft.setLPFFreq(i, hz);
+        bankRight.setLPFFreq(i, hz);
     }
 }
 
 void CloudReverb::setLoDampFreq(const float& value) {
-    loDampHz = modulation::guardedControl(value, 20.0f, 800.0f);
+    const float hz = modulation::guardedControl(value, 20.0f, 800.0f);
     for (int i = 0; i < tables::kCloudReverbCombLines; ++i) {
-        bankLeft.setHPFFreq(i, loDampHz);
-        bankRight.setHPFFreq(i, loDampHz);
+        bankLeft.setHPFFreq(i, hz);
+        bankRight.setHPFFreq(i, hz);
     }
 }
 

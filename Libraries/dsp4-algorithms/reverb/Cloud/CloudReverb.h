@@ -59,9 +59,8 @@ public:
     // The left or right tone low-pass, at toneHz.
     const OnePoleLpf& getToneFilter(bool left) const { return left ? toneLeft : toneRight; }
     float getDecayGain() const { return decayGain; }
-    float getDiffuseGain() const { return diffuseGain; }
-    float getHiDampFreq() const { return hiDampHz; }
-    float getLoDampFreq() const { return loDampHz; }
+    // The diffusers' input gain, as every element holds it.
+    float getDiffuseGain() const { return diffuserLeft.getInputGain(0); }
     // What of the mono sum each tank is fed: 0.3 x that tank's input gain.
     float getTankFeedLeft() const { return tankFeedLeft; }
     float getTankFeedRight() const { return tankFeedRight; }
@@ -117,14 +116,12 @@ private:
     float tankFeedLeft;
     float tankFeedRight;
     float wetLevel;
-    // The gains computeMixGains writes, and the last diffusion gain and damping corners set, kept
-    // beside the fields above for reading back: the banks hold only their filters' coefficients, from
-    // which a corner is not recovered exactly, and the diffusers give no gain back.
+    // The two gains of the mix law: computeMixGains writes them, and setMix hands them on to the mix
+    // pairs. computeMixGains does nothing else (it leaves the pairs where they are), so these two
+    // are its whole result and are held nowhere else after it; the pairs' targets move only with
+    // setMix and resetSmoothing.
     float dryGain = 0.9999f;
     float wetGain = 0.9999f;
-    float diffuseGain = -0.99999f;
-    float hiDampHz = 12000.0f;
-    float loDampHz = 70.0f;
     StandardTaper mixTaper{"t20"};
     StandardTaper decayTaper{"t20r"};
     StandardTaper toneTaper{"t35"};

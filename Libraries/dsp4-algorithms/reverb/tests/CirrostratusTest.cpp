@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <type_traits>
 
 #include <algorithm>
@@ -59,6 +60,28 @@ static_assert(takes<decltype(&CirrostratusLite::setLowCut), float>);
 
 using namespace reverbtest;
 using diffusefdn::Frame;
+
+// The corner a return filter's pole stands for, -ln(p) fs / (2 pi): the cut filters keep only their
+// poles, so a corner reads back to within rounding (0 Hz from the pole 1, an infinite corner from 0).
+template <typename Filter> float cornerOf(const Filter& filter) {
+    return static_cast<float>(-std::log(static_cast<double>(filter.pole())) * kRate / (2.0 * 3.141592653589793));
+}
+
+// Every line shelf of the core gives the bits of one built at 13,000 Hz and -3 dB and then moved to
+// the centre hz and the Nyquist gain db (the shelves keep only their coefficients).
+template <typename Reverb> void expectCoreShelves(const Reverb& reverb, float hz, float db, const std::string& what) {
+    FirstOrderShelf reference(1, kRate, 0.0f, -3.0f, 13000.0f);
+    reference.setCenterFreqHz(hz);
+    reference.setGainPiDB(db);
+    for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
+        FirstOrderShelf built = reverb.getCore().shelves[i];
+        FirstOrderShelf expected = reference;
+        for (int n = 0; n < 200; ++n) {
+            const float x = std::sin(0.9f * static_cast<float>(n)) + (n % 5 == 0 ? 0.5f : 0.0f);
+            ASSERT_EQ(built.process(x), expected.process(x)) << what << ", line " << i << " sample " << n;
+        }
+    }
+}
 
 TEST(DiffuseFdnReverb, TheHadamardMixIsOrthonormalAndTheLinesFollowTheBaseDelay) {
     const Frame impulse{1.0f, 0, 0, 0, 0, 0, 0, 0};
@@ -514,10 +537,10 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
     Cirrostratus c(kBlock, kRate);
     CirrostratusLite lite(kBlock, kRate);
     const float t35at0 = StandardTaper("t35").calc(0.0f);
-    EXPECT_NEAR(c.getLowCutHz(), 10.0f + 9990.0f * StandardTaper("t20").calc(0.22f), 0.01f);
+    EXPECT_NEAR(cornerOf(c.getLowCutFilter(true)), 10.0f + 9990.0f * StandardTaper("t20").calc(0.22f), 0.01f);
     // The construction settings, each to its last decimal place: low cut 569.69 Hz; Decay 0.67, "t20r" 0.8835,
     // feedback 0.8925 and size factor 0.9534.
-    EXPECT_NEAR(c.getLowCutHz(), 569.69f, 0.005f);
+    EXPECT_NEAR(cornerOf(c.getLowCutFilter(true)), 569.69f, 0.005f);
     EXPECT_NEAR(StandardTaper("t20r").calc(0.67f), 0.8835f, 5e-5f);
     EXPECT_NEAR(c.getCore().feedback, 0.8925f, 5e-5f);
     EXPECT_NEAR(c.getCore().sizeFactor, 0.9534f, 5e-5f);
@@ -525,15 +548,14 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
     EXPECT_FLOAT_EQ(c.getLfoRateHz(), 0.55f);
     // As built, before any setter: damping at 0 (22,000 Hz, 0 dB on the shelves), the high cut at
     // 22,000 Hz, the gate always open (open level 0), and the lite reverb likewise.
-    EXPECT_EQ(c.getDampingHz(), 22000.0f);
-    EXPECT_EQ(c.getDampingGainDb(), 0.0f);
-    EXPECT_EQ(c.getHighCutHz(), 22000.0f);
+    const float poleAt22000 = OnePoleLpfWithZero(22000.0f, kRate, kBlock).pole();
+    expectCoreShelves(c, 22000.0f, 0.0f, "as built");
+    EXPECT_EQ(c.getHighCutFilter(true).pole(), poleAt22000);
     EXPECT_EQ(c.getGate().getOpenLevel(), 0.0f);
-    EXPECT_EQ(lite.getDampingHz(), 22000.0f);
-    EXPECT_EQ(lite.getDampingGainDb(), 0.0f);
-    EXPECT_EQ(lite.getHighCutHz(), 22000.0f);
+    expectCoreShelves(lite, 22000.0f, 0.0f, "lite as built");
+    EXPECT_EQ(lite.getHighCutFilter(true).pole(), poleAt22000);
     EXPECT_EQ(lite.getGate().getOpenLevel(), 0.0f);
-    EXPECT_NEAR(lite.getLowCutHz(), 569.69f, 0.005f);
+    EXPECT_NEAR(cornerOf(lite.getLowCutFilter(true)), 569.69f, 0.005f);
     // Both cores are built on a 100 ms base: line 0 at 4410 samples, line 7 at 2^(7/8) of it.
     for (const diffusefdn::DiffuseFdnReverb* core : {&c.getCore(), &lite.getCore()}) {
         EXPECT_EQ(core->baseDelayMs, 100.0f);
@@ -565,21 +587,11 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
             {"Gate 0.5, close", [] {}, [&] { return c.getGate().getCloseLevel(); }, std::pow(10.0f, -3.5f)},
             {"Gate 1, open", [&] { c.setGate(1.0f); }, [&] { return c.getGate().getOpenLevel(); }, 10.0f},
             {"Gate 0.005, open", [&] { c.setGate(0.005f); }, [&] { return c.getGate().getOpenLevel(); }, 0.0f},
-            {"HighCut 1", [&] { c.setHighCut(1.0f); }, [&] { return c.getHighCutHz(); }, 50.0f},
-            {"HighCut 0.5", [&] { c.setHighCut(0.5f); }, [&] { return c.getHighCutHz(); }, 1147.5f},
-            {"LowCut 1", [&] { c.setLowCut(1.0f); }, [&] { return c.getLowCutHz(); }, 10000.0f},
-            {"LowCut 0", [&] { c.setLowCut(0.0f); }, [&] { return c.getLowCutHz(); }, 10.0f},
-            {"HighCut 0", [&] { c.setHighCut(0.0f); }, [&] { return c.getHighCutHz(); }, 22000.0f},
-            {"Damping 0.25, Hz", [&] { c.setDamping(0.25f); }, [&] { return c.getDampingHz(); }, 15000.0f},
-            {"Damping 0.25, dB", [] {}, [&] { return c.getDampingGainDb(); }, -2.0f},
-            {"Damping 1, Hz", [&] { c.setDamping(1.0f); }, [&] { return c.getDampingHz(); }, 3000.0f},
-            {"Damping 1, dB", [] {}, [&] { return c.getDampingGainDb(); }, -7.0f},
-            {"Damping 0.5, Hz", [&] { c.setDamping(0.5f); }, [&] { return c.getDampingHz(); }, 8000.0f},
-            {"Damping 0.5, dB", [] {}, [&] { return c.getDampingGainDb(); }, -4.0f},
-            {"Damping 0, Hz", [&] { c.setDamping(0.0f); }, [&] { return c.getDampingHz(); }, 22000.0f},
-            {"Damping 0, dB", [] {}, [&] { return c.getDampingGainDb(); }, 0.0f},
-            {"Damping 0.75, Hz", [&] { c.setDamping(0.75f); }, [&] { return c.getDampingHz(); }, 5500.0f},
-            {"Damping 0.75, dB", [] {}, [&] { return c.getDampingGainDb(); }, -5.5f},
+            {"HighCut 1", [&] { c.setHighCut(1.0f); }, [&] { return cornerOf(c.getHighCutFilter(true)); }, 50.0f},
+            {"HighCut 0.5", [&] { c.setHighCut(0.5f); }, [&] { return cornerOf(c.getHighCutFilter(true)); }, 1147.5f},
+            {"LowCut 1", [&] { c.setLowCut(1.0f); }, [&] { return cornerOf(c.getLowCutFilter(true)); }, 10000.0f},
+            {"LowCut 0", [&] { c.setLowCut(0.0f); }, [&] { return cornerOf(c.getLowCutFilter(true)); }, 10.0f},
+            {"HighCut 0", [&] { c.setHighCut(0.0f); }, [&] { return cornerOf(c.getHighCutFilter(true)); }, 22000.0f},
             {"Modulation 0, depth", [&] { c.setModulation(0.0f); }, [&] { return c.getCore().depthTarget; }, 2.0f},
             {"Modulation 0, rate", [] {}, [&] { return c.getLfoRateHz(); }, 0.1f},
             {"Modulation 0.5, depth", [&] { c.setModulation(0.5f); }, [&] { return c.getCore().depthTarget; }, 50.0f},
@@ -655,17 +667,27 @@ TEST(Cirrostratus, ControlsFollowTheirCurves) {
                  c.setHighCut(0.5f);
                  c.setHighCut(std::numeric_limits<float>::infinity());
              },
-             [&] { return c.getHighCutHz(); }, 0.0f},
+             [&] { return cornerOf(c.getHighCutFilter(true)); }, 0.0f},
             {"LowCut +inf, an infinite corner", [&] { c.setLowCut(std::numeric_limits<float>::infinity()); },
-             [&] { return std::isinf(c.getLowCutHz()) ? 1.0f : 0.0f; }, 1.0f},
+             [&] { return std::isinf(cornerOf(c.getLowCutFilter(true))) ? 1.0f : 0.0f; }, 1.0f},
             {"Gate 1.5, open", [&] { c.setGate(1.5f); }, [&] { return c.getGate().getOpenLevel(); },
              std::pow(10.0f, 3.5f)},
-            {"LowCut 1.1", [&] { c.setLowCut(1.1f); }, [&] { return c.getLowCutHz(); },
+            {"LowCut 1.1", [&] { c.setLowCut(1.1f); }, [&] { return cornerOf(c.getLowCutFilter(true)); },
              10.0f + 9990.0f * StandardTaper("t20").calc(1.1f)},
-            {"LowCut -1 stops at 0 Hz", [&] { c.setLowCut(-1.0f); }, [&] { return c.getLowCutHz(); }, 0.0f},
-            {"Damping 3 reads the curve's end", [&] { c.setDamping(3.0f); }, [&] { return c.getDampingHz(); }, 3000.0f},
+            {"LowCut -1 stops at 0 Hz", [&] { c.setLowCut(-1.0f); }, [&] { return cornerOf(c.getLowCutFilter(true)); }, 0.0f},
         },
         5e-4f, 2e-5f);
+    // The damping curves at their points, between them and past the end (which reads the end's point).
+    const struct {
+        float knob;
+        float hz;
+        float db;
+    } damping[] = {{0.25f, 15000.0f, -2.0f}, {1.0f, 3000.0f, -7.0f},  {0.5f, 8000.0f, -4.0f},
+                   {0.0f, 22000.0f, 0.0f},   {0.75f, 5500.0f, -5.5f}, {3.0f, 3000.0f, -7.0f}};
+    for (const auto& d : damping) {
+        c.setDamping(d.knob);
+        expectCoreShelves(c, d.hz, d.db, "Damping " + std::to_string(d.knob));
+    }
     // The decay holds keep the loop gain inside 1 either way, for any knob, infinities too.
     for (const float knob :
          {9.0f, std::numeric_limits<float>::infinity(), -9.0f, -std::numeric_limits<float>::infinity()}) {
@@ -716,8 +738,9 @@ TEST(CirrostratusLite, TheReturnIsAQuarterOfEachSidesChannelsLiftedBy1Point2) {
         OnePoleHpf lowCutL(550.0f, kRate, kBlock), lowCutR(550.0f, kRate, kBlock);
         highCutL.setFreq(22000.0f);
         highCutR.setFreq(22000.0f);
-        lowCutL.setFreq(lite.getLowCutHz());
-        lowCutR.setFreq(lite.getLowCutHz());
+        const float builtLowHz = 10.0f + 9990.0f * StandardTaper("t20").calc(0.22f);
+        lowCutL.setFreq(builtLowHz);
+        lowCutR.setFreq(builtLowHz);
         const float rightScale = gated ? 0.001f : 0.5f;
         std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
         double energy = 0.0;
@@ -890,16 +913,8 @@ TEST(Cirrostratus, TheBuiltGainsVoiceAttacksAndGateGlide) {
 // 2.165 Hz), on both reverbs.
 template <typename Reverb>
 void expectCoreShelvesAndSines(Reverb& reverb, float hz, float db, float rate, const char* what) {
-    FirstOrderShelf reference(1, kRate, 0.0f, -3.0f, 13000.0f);
-    reference.setCenterFreqHz(hz);
-    reference.setGainPiDB(db);
+    expectCoreShelves(reverb, hz, db, what);
     for (std::size_t i = 0; i < diffusefdn::kChannels; ++i) {
-        FirstOrderShelf built = reverb.getCore().shelves[i];
-        FirstOrderShelf expected = reference;
-        for (int n = 0; n < 200; ++n) {
-            const float x = std::sin(0.9f * static_cast<float>(n)) + (n % 5 == 0 ? 0.5f : 0.0f);
-            ASSERT_EQ(built.process(x), expected.process(x)) << what << ", line " << i << " sample " << n;
-        }
         EXPECT_FLOAT_EQ(reverb.getCore().lfos[i].getFreq(), rate) << what << ", line " << i;
     }
 }
@@ -939,7 +954,7 @@ template <typename Reverb> void expectReturnFilters(const Reverb& reverb, float 
 TEST(Cirrostratus, HighCutAndLowCutReachBothSidesFilters) {
     Cirrostratus full(kBlock, kRate);
     CirrostratusLite lite(kBlock, kRate);
-    const float builtLow = full.getLowCutHz();
+    const float builtLow = 10.0f + 9990.0f * StandardTaper("t20").calc(0.22f);
     EXPECT_NEAR(builtLow, 569.69f, 0.005f);
     expectReturnFilters(full, 22000.0f, builtLow, "Cirrostratus as built");
     expectReturnFilters(lite, 22000.0f, builtLow, "CirrostratusLite as built");
@@ -947,8 +962,10 @@ TEST(Cirrostratus, HighCutAndLowCutReachBothSidesFilters) {
     full.setLowCut(1.0f);
     lite.setHighCut(0.5f);
     lite.setLowCut(1.0f);
-    expectReturnFilters(full, full.getHighCutHz(), 10000.0f, "Cirrostratus at HighCut 0.5, LowCut 1");
-    expectReturnFilters(lite, lite.getHighCutHz(), 10000.0f, "CirrostratusLite at HighCut 0.5, LowCut 1");
+    const float highAtHalf = 22000.0f - 21950.0f * StandardTaper("t5r").calc(0.5f);
+    EXPECT_NEAR(highAtHalf, 1147.5f, 0.05f);
+    expectReturnFilters(full, highAtHalf, 10000.0f, "Cirrostratus at HighCut 0.5, LowCut 1");
+    expectReturnFilters(lite, highAtHalf, 10000.0f, "CirrostratusLite at HighCut 0.5, LowCut 1");
 }
 
 // Both reverbs' dry gain starts at 0 and takes one step a block with the 3.2 ms time constant at the

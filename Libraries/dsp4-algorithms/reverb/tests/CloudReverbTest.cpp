@@ -68,12 +68,6 @@ TEST(CloudReverb, ControlsFollowTheirCurvesAndClamps) {
             {"Tone 0.5", [&] { c.setTone(0.5f); }, [&] { return c.getToneHz(); }, 4525.0f},
             {"Tone -1 (clamped)", [&] { c.setTone(-1.0f); }, [&] { return c.getToneHz(); }, 500.0f},
             {"Tone 2 (clamped)", [&] { c.setTone(2.0f); }, [&] { return c.getToneHz(); }, 12000.0f},
-            {"HiDampFreq 20000", [&] { c.setHiDampFreq(20000.0f); }, [&] { return c.getHiDampFreq(); }, 15000.0f},
-            {"HiDampFreq 1000", [&] { c.setHiDampFreq(1000.0f); }, [&] { return c.getHiDampFreq(); }, 1500.0f},
-            {"HiDampFreq 20000 again", [&] { c.setHiDampFreq(20000.0f); }, [&] { return c.getHiDampFreq(); }, 15000.0f},
-            {"HiDampFreq NaN", [&] { c.setHiDampFreq(nan); }, [&] { return c.getHiDampFreq(); }, 1500.0f},
-            {"LoDampFreq 5", [&] { c.setLoDampFreq(5.0f); }, [&] { return c.getLoDampFreq(); }, 20.0f},
-            {"LoDampFreq 900", [&] { c.setLoDampFreq(900.0f); }, [&] { return c.getLoDampFreq(); }, 800.0f},
             {"Diffuse 0", [&] { c.setDiffuse(0.0f); }, [&] { return c.getDiffuseGain(); }, -0.925f},
             {"Diffuse 1", [&] { c.setDiffuse(1.0f); }, [&] { return c.getDiffuseGain(); }, -0.995f},
             // Each clamp crossed at its other end.
@@ -84,7 +78,6 @@ TEST(CloudReverb, ControlsFollowTheirCurvesAndClamps) {
             {"Tone 2 (clamped)", [&] { c.setTone(2.0f); }, [&] { return c.getToneHz(); }, 12000.0f},
             {"Diffuse -1 (clamped)", [&] { c.setDiffuse(-1.0f); }, [&] { return c.getDiffuseGain(); }, -0.925f},
             {"Diffuse 2 (clamped)", [&] { c.setDiffuse(2.0f); }, [&] { return c.getDiffuseGain(); }, -0.995f},
-            {"HiDampFreq 1000", [&] { c.setHiDampFreq(1000.0f); }, [&] { return c.getHiDampFreq(); }, 1500.0f},
             {"Diffuse 0.5", [&] { c.setDiffuse(0.5f); }, [&] { return c.getDiffuseGain(); }, -0.96f},
         },
         5e-4f, 2e-5f);
@@ -315,16 +308,16 @@ TEST(CloudReverb, TheBuiltCombCornersAndChorus) {
 }
 
 // Decay, HiDampFreq and LoDampFreq reach all eight lines of both banks, at once and held to their
-// ranges: the feedback from 0.945 as built, the corners from 12,000 and 70 Hz.
+// ranges (a NaN as the low end): the feedback from 0.945 as built, the corners from 12,000 and
+// 70 Hz, each corner bit for bit the bank's own design of it.
 TEST(CloudReverb, TheDampingAndDecaySettingsReachEveryLineOfBothBanks) {
     CloudReverb reverb(kBlock, kRate);
     const auto expectLines = [&](float gain, float lowPassHz, float lowCutHz, const char* what) {
         for (const FastHPFLPF* bank : {&reverb.getBankLeft(), &reverb.getBankRight()}) {
             for (int j = 0; j < 8; ++j) {
                 EXPECT_NEAR(bank->getGain(j), gain, 5e-7f) << what << ", line " << j;
-                EXPECT_NEAR(bank->getLPFFreq(j), lowPassHz, 0.5f) << what << ", line " << j;
-                EXPECT_NEAR(bank->getHPFFreq(j), lowCutHz, 5e-3f) << what << ", line " << j;
             }
+            expectBankCorners(*bank, 8, lowPassHz, lowCutHz, kRate, what);
         }
     };
     expectLines(0.945f, 12000.0f, 70.0f, "as built");
@@ -340,6 +333,12 @@ TEST(CloudReverb, TheDampingAndDecaySettingsReachEveryLineOfBothBanks) {
     reverb.setHiDampFreq(1000.0f);
     reverb.setLoDampFreq(900.0f);
     expectLines(0.33f, 1500.0f, 800.0f, "the other ends");
+    reverb.setHiDampFreq(20000.0f);
+    expectLines(0.33f, 15000.0f, 800.0f, "HiDampFreq 20000 again");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    reverb.setHiDampFreq(nan);
+    reverb.setLoDampFreq(nan);
+    expectLines(0.33f, 1500.0f, 20.0f, "NaN corners");
 }
 
 // Diffuse reaches all four elements of both diffusers at once as their input gain, held to its

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
+#include "dsp4-math/FastHPFLPF.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // Helpers shared by the reverb tests: block runners over any stereo algorithm with
@@ -231,6 +232,19 @@ struct SetterCase {
 
 // The cases in order (each may rely on the ones before); the tolerance is the larger of
 // absolute and relative x |expected|.
+// Every line of the comb bank damps at the corners asked for: its low-pass and low-cut
+// coefficients are bit for bit those the bank's own design forms from lowPassHz and lowCutHz
+// (the bank keeps only coefficients, from which a corner does not come back exactly).
+inline void expectBankCorners(const FastHPFLPF& bank, int lines, float lowPassHz, float lowCutHz, float sampleRate,
+                              const std::string& what) {
+    const FastHPFLPF::Tap tap{10.0f, lowPassHz, lowCutHz, 0.5f};
+    const FastHPFLPF design(&tap, 1, sampleRate);
+    for (int i = 0; i < lines; ++i) {
+        EXPECT_EQ(bank.getLPFCoef(i), design.getLPFCoef(0)) << what << ", line " << i;
+        EXPECT_EQ(bank.getHPFCoef(i), design.getHPFCoef(0)) << what << ", line " << i;
+    }
+}
+
 inline void expectSetterCases(const std::vector<SetterCase>& cases, float absolute, float relative = 0.0f) {
     for (const SetterCase& c : cases) {
         c.set();

@@ -158,8 +158,8 @@ TEST(SpectralReverb, TheChainStagesGains) {
 TEST(SpectralReverb, TheCloudAndTheShelvesAsBuilt) {
     const SpectralReverb s(kBlock, kRate);
     const CloudReverb& cloud = s.getCloud();
-    EXPECT_EQ(cloud.getHiDampFreq(), 15000.0f);
-    EXPECT_EQ(cloud.getLoDampFreq(), 70.0f);
+    expectBankCorners(cloud.getBankLeft(), 8, 15000.0f, 70.0f, kRate, "left bank");
+    expectBankCorners(cloud.getBankRight(), 8, 15000.0f, 70.0f, kRate, "right bank");
     EXPECT_NEAR(cloud.getToneHz(), 4525.0f, 0.5f);
     EXPECT_NEAR(cloud.getDecayGain(), 0.8636f, 5e-5f);
     EXPECT_FLOAT_EQ(cloud.getChorus().getRate(), 1.6f);
