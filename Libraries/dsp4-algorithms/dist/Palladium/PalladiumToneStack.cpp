@@ -50,7 +50,8 @@ double termAt(const BassTrebleTerm& c, double a, double b) {
 }
 
 // First the bass position, then the treble position.
-void bassTrebleDesign(double bass, double treble, PalladiumPotPair<4>::Polynomial& n, PalladiumPotPair<4>::Polynomial& d) {
+void bassTrebleDesign(double bass, double treble, PalladiumBassTreble::Polynomial& n,
+                      PalladiumBassTreble::Polynomial& d) {
     const double a = 1.0 - bass;
     const double b = 1.0 - treble;
     for (std::size_t k = 0; k < 5; ++k) {
@@ -64,7 +65,7 @@ void bassTrebleDesign(double bass, double treble, PalladiumPotPair<4>::Polynomia
 }
 
 // First the mid-gain position G, then the mid-frequency position F.
-void midDesign(double g, double f, PalladiumPotPair<2>::Polynomial& n, PalladiumPotPair<2>::Polynomial& d) {
+void midDesign(double g, double f, PalladiumMid::Polynomial& n, PalladiumMid::Polynomial& d) {
     const double dd = 1.0 - f;
     // Each square is formed before its coefficient takes it, as in the bass and treble terms.
     const double dd2 = dd * dd;
@@ -78,7 +79,8 @@ void midDesign(double g, double f, PalladiumPotPair<2>::Polynomial& n, Palladium
 }
 
 // First the presence position P, then the level position L.
-void presenceLevelDesign(double p, double l, PalladiumPotPair<3>::Polynomial& n, PalladiumPotPair<3>::Polynomial& d) {
+void presenceLevelDesign(double p, double l, PalladiumPresenceLevel::Polynomial& n,
+                         PalladiumPresenceLevel::Polynomial& d) {
     const double p2 = p * p;
     d = {1.1e8, 2673550.0 - 6750.0 * p - 1500.0 * p2, 279.60702 - 163.31535 * p - 36.3315 * p2,
          0.002347884 + 8.3853e-4 * p - 7.623e-4 * p2};
@@ -87,37 +89,40 @@ void presenceLevelDesign(double p, double l, PalladiumPotPair<3>::Polynomial& n,
 
 } // namespace
 
-template <int Order>
-PalladiumPotPair<Order>::PalladiumPotPair(int length, float rate, const std::array<float, 9>& firstPoints,
-                                          const std::array<float, 9>& secondPoints, Design design)
-    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), first(rate), second(rate), design(design) {
+template <int Order, class Network>
+PalladiumPotPair<Order, Network>::PalladiumPotPair(int length, float rate, const std::array<float, 9>& firstPoints,
+                                                   const std::array<float, 9>& secondPoints)
+    : length(length), rate(rate), k(2.0 * static_cast<double>(rate)), first(rate), second(rate) {
     firstLaw.init(tables::endpoints(firstPoints));
     secondLaw.init(tables::endpoints(secondPoints));
 }
 
-template <int Order> void PalladiumPotPair<Order>::clearHistory() {
+template <int Order, class Network> void PalladiumPotPair<Order, Network>::clearHistory() {
     x.fill(0.0);
     y.fill(0.0);
 }
 
-template <int Order> void PalladiumPotPair<Order>::setFirst(float knob, bool immediate, bool clearOnJump) {
+template <int Order, class Network>
+void PalladiumPotPair<Order, Network>::setFirst(float knob, bool immediate, bool clearOnJump) {
     first.setTarget(firstLaw.calc(drive_controls::cleanKnob(knob)), immediate);
     if (immediate && clearOnJump) {
         clearHistory();
     }
 }
 
-template <int Order> void PalladiumPotPair<Order>::setSecond(float knob, bool immediate, bool clearOnJump) {
+template <int Order, class Network>
+void PalladiumPotPair<Order, Network>::setSecond(float knob, bool immediate, bool clearOnJump) {
     second.setTarget(secondLaw.calc(drive_controls::cleanKnob(knob)), immediate);
     if (immediate && clearOnJump) {
         clearHistory();
     }
 }
 
-template <int Order> void PalladiumPotPair<Order>::redesign(double firstPosition, double secondPosition) {
+template <int Order, class Network>
+void PalladiumPotPair<Order, Network>::redesign(double firstPosition, double secondPosition) {
     Polynomial numerator{};
     Polynomial denominator{};
-    design(firstPosition, secondPosition, numerator, denominator);
+    Network::design(firstPosition, secondPosition, numerator, denominator);
     const Polynomial zb = CircuitSection<Order>::bilinear(numerator, k);
     const Polynomial za = CircuitSection<Order>::bilinear(denominator, k);
     const double a0 = za[0];
@@ -129,7 +134,7 @@ template <int Order> void PalladiumPotPair<Order>::redesign(double firstPosition
     }
 }
 
-template <int Order> void PalladiumPotPair<Order>::process(float* buffer, int count) {
+template <int Order, class Network> void PalladiumPotPair<Order, Network>::process(float* buffer, int count) {
     for (int i = 0; i < count; ++i) {
         const float p = first.process();
         const float q = second.process();
@@ -157,19 +162,30 @@ template <int Order> void PalladiumPotPair<Order>::process(float* buffer, int co
     }
 }
 
-template class PalladiumPotPair<2>;
-template class PalladiumPotPair<3>;
-template class PalladiumPotPair<4>;
+template class PalladiumPotPair<4, PalladiumBassTreble>;
+template class PalladiumPotPair<2, PalladiumMid>;
+template class PalladiumPotPair<3, PalladiumPresenceLevel>;
 
 PalladiumBassTreble::PalladiumBassTreble(int blockSize, float sampleRate)
-    : PalladiumPotPair<4>(blockSize, sampleRate, tables::kPalladiumBassLaw, tables::kPalladiumTrebleLaw, bassTrebleDesign) {}
+    : PalladiumPotPair(blockSize, sampleRate, tables::kPalladiumBassLaw, tables::kPalladiumTrebleLaw) {}
+
+void PalladiumBassTreble::design(double first, double second, Polynomial& numerator, Polynomial& denominator) {
+    bassTrebleDesign(first, second, numerator, denominator);
+}
 
 PalladiumMid::PalladiumMid(int blockSize, float sampleRate)
-    : PalladiumPotPair<2>(blockSize, sampleRate, tables::kPalladiumMidGainLaw, tables::kPalladiumMidFreqLaw, midDesign) {}
+    : PalladiumPotPair(blockSize, sampleRate, tables::kPalladiumMidGainLaw, tables::kPalladiumMidFreqLaw) {}
+
+void PalladiumMid::design(double first, double second, Polynomial& numerator, Polynomial& denominator) {
+    midDesign(first, second, numerator, denominator);
+}
 
 PalladiumPresenceLevel::PalladiumPresenceLevel(int blockSize, float sampleRate)
-    : PalladiumPotPair<3>(blockSize, sampleRate, tables::kPalladiumPresenceLaw, tables::kPalladiumLevelLaw,
-                          presenceLevelDesign) {}
+    : PalladiumPotPair(blockSize, sampleRate, tables::kPalladiumPresenceLaw, tables::kPalladiumLevelLaw) {}
+
+void PalladiumPresenceLevel::design(double first, double second, Polynomial& numerator, Polynomial& denominator) {
+    presenceLevelDesign(first, second, numerator, denominator);
+}
 
 PalladiumToneStack::PalladiumToneStack(int blockSize, float sampleRate)
     : blockSize(blockSize), sampleRate(sampleRate), bassTreble(blockSize, sampleRate), mid(blockSize, sampleRate),

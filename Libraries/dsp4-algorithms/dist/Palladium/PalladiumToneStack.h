@@ -19,10 +19,13 @@
 // s = k (1 - z^-1) / (1 + z^-1) (no prewarping), every coefficient divided by the denominator's z^0
 // coefficient, and run as one direct-form-I step in double:
 //   y = (b0 x + b1 x1 + ... + bn xn) - (a1 y1 + ... + an yn), stored as float.
-template <int Order> class PalladiumPotPair {
+//
+// Network is the network's own class, which gives its coefficient rule, H(s) from its two pot
+// positions, as a static design(first, second, numerator, denominator): the one thing in which the
+// mid, bass and treble, and presence and level networks differ.
+template <int Order, class Network> class PalladiumPotPair {
 public:
     using Polynomial = std::array<double, Order + 1>; // ascending powers of s
-    using Design = void (*)(double first, double second, Polynomial& numerator, Polynomial& denominator);
 
     void process(float* buffer, int count);
     // The two pot glides (first and second pot), each stepped every sample.
@@ -30,8 +33,8 @@ public:
     const SmoothedValue& getSecondPot() const { return second; }
 
 protected:
-    PalladiumPotPair(int length, float rate, const std::array<float, 9>& firstLaw, const std::array<float, 9>& secondLaw,
-                     Design design);
+    PalladiumPotPair(int length, float rate, const std::array<float, 9>& firstLaw,
+                     const std::array<float, 9>& secondLaw);
 
     // The knob through the pot's law; clearOnJump: a setting applied at once also clears the history.
     void setFirst(float knob, bool immediate, bool clearOnJump);
@@ -53,10 +56,6 @@ private:
     std::array<double, Order> a{};
     std::array<double, Order> x{};
     std::array<double, Order> y{};
-    // The network's own coefficient rule, H(s) from its two pot positions: the one thing in which
-    // the mid, bass and treble, and presence and level networks differ, so the shared step reads it
-    // here (each network's constructor hands it over).
-    Design design;
     // The positions the coefficients were last worked out for. The coefficients are a function of the
     // two positions alone, so a sample whose positions equal the last ones reuses them: the output is
     // bit for bit that of a redesign every sample, and settled pots cost no redesign (a redesign every
@@ -67,9 +66,11 @@ private:
 // The bass and treble network (order 4): the bass pot first, the treble pot second. Its bass bell and
 // dip lie at 96 Hz; its treble bell at 2737.7 Hz and dip at 2737.3 Hz, where these polynomials put
 // them, not a round 2728 Hz: the polynomials define the circuit and its sound, so they hold.
-class PalladiumBassTreble : public PalladiumPotPair<4> {
+class PalladiumBassTreble : public PalladiumPotPair<4, PalladiumBassTreble> {
 public:
     PalladiumBassTreble(int blockSize, float sampleRate);
+    // H(s) from the two pot positions, in ascending powers of s.
+    static void design(double first, double second, Polynomial& numerator, Polynomial& denominator);
 
     void setBass(float knob, bool immediate) { setFirst(knob, immediate, false); }
     void setTreble(float knob, bool immediate) { setSecond(knob, immediate, true); }
@@ -83,9 +84,11 @@ public:
 // and its sound, so they hold. Its height at that law's top, N1 / D1 at the centre, moves a little
 // with the mid-frequency pot too: +13.19 dB at pot 0.15 (291.6 Hz) and +13.12 dB at 0.9999
 // (1111.6 Hz), against +13.2 dB at 0.86 (759.9 Hz).
-class PalladiumMid : public PalladiumPotPair<2> {
+class PalladiumMid : public PalladiumPotPair<2, PalladiumMid> {
 public:
     PalladiumMid(int blockSize, float sampleRate);
+    // H(s) from the two pot positions, in ascending powers of s.
+    static void design(double first, double second, Polynomial& numerator, Polynomial& denominator);
 
     void setMidGain(float knob, bool immediate) { setFirst(knob, immediate, false); }
     void setMidFreq(float knob, bool immediate) { setSecond(knob, immediate, true); }
@@ -97,9 +100,11 @@ public:
 // +9.83 dB bell at 5.3 kHz. That bell is what these polynomials give at 0.98; a bell of +9.6 dB would
 // need a pot near 0.973, which no knob reaches, so the polynomials and the law hold and the bell is
 // +9.83 dB.
-class PalladiumPresenceLevel : public PalladiumPotPair<3> {
+class PalladiumPresenceLevel : public PalladiumPotPair<3, PalladiumPresenceLevel> {
 public:
     PalladiumPresenceLevel(int blockSize, float sampleRate);
+    // H(s) from the two pot positions, in ascending powers of s.
+    static void design(double first, double second, Polynomial& numerator, Polynomial& denominator);
 
     void setPresence(float knob, bool immediate) { setFirst(knob, immediate, true); }
     void setLevel(float knob, bool immediate) { setSecond(knob, immediate, true); }
