@@ -14,18 +14,9 @@ public:
     // Decay and Diffusion by the plate's own laws, and the early predelay (ms) under its cap, the left
     // side taking the shorter delay (nothing calls it). The laws are read from the voicing the plate
     // is built with, not held.
-    void setDecay(const float& value) {
-        const BVPlateVoicing v = bvvoicing::largePlate();
-        setDecayBy(v.decayOffset, v.decayScale, value);
-    }
-    void setDiffusion(const float& value) {
-        const BVPlateVoicing v = bvvoicing::largePlate();
-        setDiffusionBy(v.diffusionOffset, v.diffusionScale, value);
-    }
-    void setEarlyDelay(float ms) {
-        const BVPlateVoicing v = bvvoicing::largePlate();
-        setEarlyDelayBy(ms, v.earlyDelayCapSeconds, v.earlyLeftFactor);
-    }
+    void setDecay(const float& value) { setDecayBy(bvvoicing::largePlate(), value); }
+    void setDiffusion(const float& value) { setDiffusionBy(bvvoicing::largePlate(), value); }
+    void setEarlyDelay(float ms) { setEarlyDelayBy(bvvoicing::largePlate(), ms); }
 
     // The stage high-cut Nyquist gain and low-cut DC gain in dB (-20..0), a quarter per stage.
     void setHighDampGaindB(const float& db) { engine.setHighCutGaindB(db); }

@@ -14,18 +14,9 @@ public:
     // Decay and Diffusion by the plate's own laws, and the early predelay (ms) under its cap, the left
     // side taking the shorter delay (nothing calls it). The laws are read from the voicing the plate
     // is built with, not held.
-    void setDecay(const float& value) {
-        const BVPlateVoicing v = bvvoicing::smallPlate();
-        setDecayBy(v.decayOffset, v.decayScale, value);
-    }
-    void setDiffusion(const float& value) {
-        const BVPlateVoicing v = bvvoicing::smallPlate();
-        setDiffusionBy(v.diffusionOffset, v.diffusionScale, value);
-    }
-    void setEarlyDelay(float ms) {
-        const BVPlateVoicing v = bvvoicing::smallPlate();
-        setEarlyDelayBy(ms, v.earlyDelayCapSeconds, v.earlyLeftFactor);
-    }
+    void setDecay(const float& value) { setDecayBy(bvvoicing::smallPlate(), value); }
+    void setDiffusion(const float& value) { setDiffusionBy(bvvoicing::smallPlate(), value); }
+    void setEarlyDelay(float ms) { setEarlyDelayBy(bvvoicing::smallPlate(), ms); }
 
     // 0..1: the stage high-cut Nyquist gain and low-cut DC gain -20..0 dB, a quarter per stage.
     void setHighDamping(const float& value) { engine.setHighCutGaindB(20.0f * value - 20.0f); }

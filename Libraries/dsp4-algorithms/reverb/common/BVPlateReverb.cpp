@@ -108,12 +108,12 @@ void BVPlateReverb::setWetDryMix(const float& mix) {
     wetGain.setTarget(mixGain(m) * wetLevel);
 }
 
-void BVPlateReverb::setDecayBy(float offset, float scale, const float& value) {
-    engine.setDecay(offset + scale * value);
+void BVPlateReverb::setDecayBy(const BVPlateVoicing& voicing, const float& value) {
+    engine.setDecay(voicing.decayOffset + voicing.decayScale * value);
 }
 
-void BVPlateReverb::setDiffusionBy(float offset, float scale, const float& value) {
-    engine.setDiffusion(offset + scale * value);
+void BVPlateReverb::setDiffusionBy(const BVPlateVoicing& voicing, const float& value) {
+    engine.setDiffusion(voicing.diffusionOffset + voicing.diffusionScale * value);
 }
 
 // The balance runs on past 0..1 as it comes, infinities too: the mix law holds a past its knee at 1
@@ -143,9 +143,9 @@ void BVPlateReverb::setLowEq(const float& value) {
 // The cap holds any long delay, an infinite one too. A NaN counts as 0, and so does minus infinity:
 // the early delay smoothers would glide toward it and never come back (-inf plus the way back to a
 // new target is NaN).
-void BVPlateReverb::setEarlyDelayBy(float ms, float capSeconds, float leftFactor) {
-    float t = std::min(orZero(ms) * 0.001f, capSeconds);
+void BVPlateReverb::setEarlyDelayBy(const BVPlateVoicing& voicing, float ms) {
+    float t = std::min(orZero(ms) * 0.001f, voicing.earlyDelayCapSeconds);
     t = std::isfinite(t) ? t : 0.0f;
-    earlyDelayL.setTarget(std::floor(t * leftFactor * sampleRate));
+    earlyDelayL.setTarget(std::floor(t * voicing.earlyLeftFactor * sampleRate));
     earlyDelayR.setTarget(std::floor(t * sampleRate));
 }

@@ -129,12 +129,12 @@ public:
 protected:
     BVPlateReverb(int blockSize, float sampleRate, const BVPlateVoicing& voicing);
 
-    // The plates' own laws, from their voicings: the engine's decay and diffusion at offset + scale x
-    // value, and the early predelay (ms) capped at capSeconds, the left side taking leftFactor of the
-    // right one's delay.
-    void setDecayBy(float offset, float scale, const float& value);
-    void setDiffusionBy(float offset, float scale, const float& value);
-    void setEarlyDelayBy(float ms, float capSeconds, float leftFactor);
+    // The plates' own laws, from the voicing a plate is built with: the engine's decay and diffusion
+    // at offset + scale x value, and the early predelay (ms) under the voicing's cap, the left side
+    // taking its factor of the right one's delay.
+    void setDecayBy(const BVPlateVoicing& voicing, const float& value);
+    void setDiffusionBy(const BVPlateVoicing& voicing, const float& value);
+    void setEarlyDelayBy(const BVPlateVoicing& voicing, float ms);
 
     int blockSize;
     float sampleRate;
