@@ -163,8 +163,13 @@ void MultiTap::setFeedback(float x, bool immediate) {
     feedback.setTarget(perTap, immediate);
 }
 
+// Taken as it comes; a NaN or an infinity is ignored (delaylevel::isLineInputGain): in the gain's
+// smoother it would stay for good, and the line's +-10 limit passes a NaN, so every later block
+// would play no number whatever gain came after.
 void MultiTap::setInputGain(float x, bool immediate) {
-    inputGain.setTarget(x, immediate);
+    if (delaylevel::isLineInputGain(x)) {
+        inputGain.setTarget(x, immediate);
+    }
 }
 
 // With no taps there is nothing to set; a channel below 0 is taken as the left one, which has no

@@ -172,8 +172,13 @@ void PingPong::setFeedback(float x, bool immediate) {
     feedback.setTarget(perTap, immediate);
 }
 
+// Taken as it comes; a NaN or an infinity is ignored (delaylevel::isLineInputGain): in the gain's
+// smoother it would stay for good, and the line and its feedback low-pass would hold no number
+// whatever gain came after.
 void PingPong::setInputGain(float x, bool immediate) {
-    inputGain.setTarget(x, immediate);
+    if (delaylevel::isLineInputGain(x)) {
+        inputGain.setTarget(x, immediate);
+    }
 }
 
 // The depth knob, held to 0..1 as the delays' knob setters hold theirs (a NaN as 0, which would

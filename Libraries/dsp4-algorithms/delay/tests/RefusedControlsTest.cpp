@@ -123,6 +123,15 @@ template <typename Delay> auto refusedFeedback() {
     };
 }
 
+template <typename Delay> auto refusedInputGains() {
+    return [](Delay& delay) {
+        for (float gain : {kNan, kInf, -kInf}) {
+            delay.setInputGain(gain, true);
+            delay.setInputGain(gain, false);
+        }
+    };
+}
+
 std::vector<Case> cases() {
     const auto stereo = [](auto& d) { return playStereo(d); };
     const auto mono = [](auto& d) { return playMono(d); };
@@ -150,6 +159,33 @@ std::vector<Case> cases() {
         makeCase<BoilerPlatePingPong>(
             "BoilerPlatePingPong wet level", atMinus6Db(&BoilerPlatePingPong::setWetLvl, 1.5f),
             refusedLevels(&BoilerPlatePingPong::setWetLvl),
+            [](BoilerPlatePingPong& delay) {
+                const std::vector<float>& in = input();
+                std::vector<float> out(2 * in.size());
+                for (std::size_t at = 0; at < in.size(); at += kBlock) {
+                    delay.process(&in[at], &in[at] + kBlock, &in[at], &out[at], &out[in.size() + at]);
+                }
+                return out;
+            }),
+        // A line input gain that is no finite number, with both flags: it would stay in the gain's
+        // smoother for good and the line would hold no number.
+        makeCase<BoilerPlateMultiTap>(
+            "BoilerPlateMultiTap input gain",
+            [] {
+                auto delay = std::make_unique<BoilerPlateMultiTap>(kBlock, kRate);
+                delay->setLevel(-6.0f, true);
+                delay->setInputGain(0.5f, true);
+                return delay;
+            },
+            refusedInputGains<BoilerPlateMultiTap>(), [](BoilerPlateMultiTap& d) { return playStereo(d); }),
+        makeCase<BoilerPlatePingPong>(
+            "BoilerPlatePingPong input gain",
+            [] {
+                auto delay = atMinus6Db(&BoilerPlatePingPong::setWetLvl, 1.5f)();
+                delay->setInputGain(0.5f, true);
+                return delay;
+            },
+            refusedInputGains<BoilerPlatePingPong>(),
             [](BoilerPlatePingPong& delay) {
                 const std::vector<float>& in = input();
                 std::vector<float> out(2 * in.size());
