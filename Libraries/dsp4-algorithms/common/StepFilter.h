@@ -79,8 +79,6 @@ public:
     float getStepLength() const { return stepLength_.getCurrent(); }
     float getPanMin() const { return panMin_; }
     float getPanMax() const { return panMax_; }
-    // The glide time in seconds the step smoothness last handed the voice (the voice keeps it).
-    float getSmoothingSec() const { return voice_.getSmoothing(); }
     const StepFilterVoice& getVoice() const { return voice_; }
     // The dry and wet gains of the output mix, as they glide.
     const SmoothedValue& getDryGain() const { return dryGain_; }

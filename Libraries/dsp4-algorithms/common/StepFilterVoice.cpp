@@ -49,7 +49,7 @@ StepFilterVoice::StepFilterVoice(float sampleRate)
       typeFade_(1.0f, TimeConstantSec{kTypeFadeSec}, sampleRate),
       cutoff_(stepFilterOpenCutoffHz(sampleRate), kInitialCutoffSmootherHz, sampleRate),
       q_(1.0f, TimeConstantSec{kGlideSec}, sampleRate), pan_(0.5f, TimeConstantSec{kGlideSec}, sampleRate),
-      level_(1.0f, TimeConstantSec{kGlideSec}, sampleRate), smoothingSec_(kGlideSec) {}
+      level_(1.0f, TimeConstantSec{kGlideSec}, sampleRate) {}
 
 void StepFilterVoice::setFilterType(int type) {
     if (type != type_) {
@@ -59,7 +59,6 @@ void StepFilterVoice::setFilterType(int type) {
 }
 
 void StepFilterVoice::setSmoothing(float seconds) {
-    smoothingSec_ = seconds;
     const float hz = onepole::cutoffForTimeConstant(seconds);
     cutoff_.setCutoffFast(hz);
     q_.setCutoffHz(hz);

@@ -46,7 +46,8 @@ public:
     void setFilterType(int type);
     // The glide time in seconds of every target.
     void setSmoothing(float seconds);
-    float getSmoothing() const { return smoothingSec_; }
+    // The one-pole weight a sample of the level, pan and Q glides (what the smoothing time sets).
+    float getGlideWeight() const { return level_.getInputWeight(); }
     // The cutoff (Hz) and Q the filters were last designed for (-1 before the first sample).
     float getDesignedFreq() const { return designedHz_; }
     float getDesignedQ() const { return designedQ_; }
@@ -75,9 +76,6 @@ private:
     SmoothedValue q_;
     SmoothedValue pan_;
     SmoothedValue level_;
-    // The glide time last set, for reading back: the step filter's read-back of its smoothness
-    // law is this value, and the glides keep only their weights.
-    float smoothingSec_;
     // The frequency and Q the six filters were last designed for (none before the first sample):
     // while the glides rest on them the design stands, and no sample designs again.
     float designedHz_ = -1.0f;

@@ -130,7 +130,9 @@ TEST(StepFilterDelay, TheBuiltDelayAndStepFilter) {
     EXPECT_FLOAT_EQ(filter.getPanMax(), 0.75f);
     EXPECT_EQ(filter.getStepLengthTarget(), 11025.0f);
     EXPECT_EQ(filter.getActiveSteps(), 4);
-    EXPECT_NEAR(filter.getVoice().getSmoothing(), StandardTaper("t10").calc(0.1f) * 0.149f + 0.001f, 1e-7f);
+    StepFilterVoice initialGlide(kRate);
+    initialGlide.setSmoothing(StandardTaper("t10").calc(0.1f) * 0.149f + 0.001f);
+    EXPECT_EQ(filter.getVoice().getGlideWeight(), initialGlide.getGlideWeight());
     const float pattern0[8] = {500, 500, 5000, 500, 500, 5000, 500, 5000};
     for (int s = 0; s < 8; ++s) {
         EXPECT_NEAR(filter.getStepCutoff(s), pattern0[s], 1e-2f) << "step " << s;
@@ -151,7 +153,9 @@ TEST(StepFilterDelay, TheFilterControlsReachTheStepFilterAndTheFeedbackTheDelay)
     for (int s = 0; s < 8; ++s) {
         EXPECT_EQ(filter.getStepQ(s), s < 6 ? 5.0f : 0.7f) << "step " << s;
     }
-    EXPECT_NEAR(filter.getVoice().getSmoothing(), 0.150f, 5e-7f);
+    StepFilterVoice longestGlide(kRate);
+    longestGlide.setSmoothing(0.150f);
+    EXPECT_EQ(filter.getVoice().getGlideWeight(), longestGlide.getGlideWeight());
     EXPECT_FLOAT_EQ(filter.getPanMin(), 0.0f);
     EXPECT_FLOAT_EQ(filter.getPanMax(), 1.0f);
     delay.setDepth(0.0f);

@@ -719,9 +719,13 @@ TEST(StepFilter, SmoothnessSetsTheVoiceGlideAndTheBandPassDepthGlidesATenthOfASe
     for (const float x : {0.0f, 0.25f, 1.0f}) {
         StepFilter filter(kBlock, kRate);
         filter.setStepSmoothness(x);
-        EXPECT_EQ(filter.getVoice().getSmoothing(), t10.calc(x) * 0.149f + 0.001f) << x;
+        StepFilterVoice glide(kRate);
+        glide.setSmoothing(t10.calc(x) * 0.149f + 0.001f);
+        EXPECT_EQ(filter.getVoice().getGlideWeight(), glide.getGlideWeight()) << x;
     }
-    EXPECT_EQ(StepFilter(kBlock, kRate).getVoice().getSmoothing(), t10.calc(0.1f) * 0.149f + 0.001f);
+    StepFilterVoice initialGlide(kRate);
+    initialGlide.setSmoothing(t10.calc(0.1f) * 0.149f + 0.001f);
+    EXPECT_EQ(StepFilter(kBlock, kRate).getVoice().getGlideWeight(), initialGlide.getGlideWeight());
 
     StepFilter filter(kBlock, kRate);
     filter.setFilterType(1);
@@ -817,7 +821,9 @@ TEST(StepFilter, StepSmoothnessFollowsItsLawAndTheStepCountIsHeldToOneToEight) {
                   {3.0f, 0.150f}};
     for (const auto& c : smooth) {
         filter.setStepSmoothness(c.knob);
-        EXPECT_EQ(filter.getSmoothingSec(), c.seconds) << c.knob;
+        StepFilterVoice glide(kRate);
+        glide.setSmoothing(c.seconds);
+        EXPECT_EQ(filter.getVoice().getGlideWeight(), glide.getGlideWeight()) << c.knob;
     }
     const struct {
         int count;
@@ -885,7 +891,7 @@ TEST(StepFilter, EachSampleIsItsVoiceAndTheMixOfItsOwnInputs) {
             filter.setFilterType(type);
             voice.setFilterType(type);
         }
-        voice.setSmoothing(filter.getSmoothingSec());
+        voice.setSmoothing(StandardTaper("t10").calc(0.1f) * 0.149f + 0.001f); // the engine's initial smoothness
         SmoothedValue dry(kRate), wet(kRate);
         dry.setTarget(StandardTaper("t35").calc(0.6f));
         wet.setTarget(1.0f);
