@@ -117,12 +117,22 @@ float StereoFilter::setWetLevel(float dB, bool immediate) {
     return delaylevel::setDb(wetGain, dB, immediate);
 }
 
+// Taken as it comes, past 1 too; a NaN or an infinity is ignored: in the feedback's smoother it
+// would stay for good, and the line, cleared of it every block, would play no echo (or no number)
+// whatever feedback came after.
 void StereoFilter::setFeedback(float factor, bool immediate) {
-    feedback.setTarget(factor, immediate);
+    if (std::isfinite(factor)) {
+        feedback.setTarget(factor, immediate);
+    }
 }
 
+// Taken as it comes; a NaN or an infinity is ignored (delaylevel::isLineInputGain): in the gain's
+// smoother it would stay for good, and every later block would play no number whatever gain came
+// after.
 void StereoFilter::setInputGain(float factor, bool immediate) {
-    inputGain.setTarget(factor, immediate);
+    if (delaylevel::isLineInputGain(factor)) {
+        inputGain.setTarget(factor, immediate);
+    }
 }
 
 void StereoFilter::reset() {

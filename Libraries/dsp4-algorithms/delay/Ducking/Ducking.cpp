@@ -162,15 +162,26 @@ float Ducking::setDryLevel(float dB, bool immediate) {
     return delaylevel::setDb(dryGain, dB, immediate);
 }
 
+// Taken as it comes, past 1 too; a NaN or an infinity is ignored: in the feedback's smoother it
+// would stay for good, and the line, cleared of it every block, would play no echo (or no number)
+// whatever feedback came after.
 void Ducking::setFeedback(float x, bool immediate) {
+    if (!std::isfinite(x)) {
+        return;
+    }
     // With no taps x / 0 would be an infinity, and infinity times the silent tap sum a NaN written
     // into the line; no taps feed nothing back.
     const float perTap = numTaps > 0 ? x / (2.0f * static_cast<float>(numTaps)) : 0.0f;
     feedback.setTarget(perTap, immediate);
 }
 
+// Taken as it comes; a NaN or an infinity is ignored (delaylevel::isLineInputGain): in the gain's
+// smoother it would stay for good, and every later block would play no number whatever gain came
+// after.
 void Ducking::setInputGain(float x, bool immediate) {
-    inputGain.setTarget(x, immediate);
+    if (delaylevel::isLineInputGain(x)) {
+        inputGain.setTarget(x, immediate);
+    }
 }
 
 void Ducking::setRelease(float seconds) {

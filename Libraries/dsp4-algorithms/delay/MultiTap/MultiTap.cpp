@@ -158,7 +158,13 @@ float MultiTap::setDryLevel(float dB, bool immediate) {
 }
 
 // With no taps there is no per-tap share to divide into: the feedback is 0.
+// Taken as it comes, past 1 too; a NaN or an infinity is ignored: in the feedback's smoother it
+// would stay for good, and the line, cleared of it every block, would play no echo (or no number)
+// whatever feedback came after.
 void MultiTap::setFeedback(float x, bool immediate) {
+    if (!std::isfinite(x)) {
+        return;
+    }
     const float perTap = numTaps > 0 ? x / (2.0f * static_cast<float>(numTaps)) : 0.0f;
     feedback.setTarget(perTap, immediate);
 }

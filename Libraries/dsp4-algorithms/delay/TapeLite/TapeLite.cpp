@@ -144,8 +144,13 @@ float TapeLite::setWetLevel(float dB, bool immediate) {
     return delaylevel::setDb(wetGain, dB, immediate);
 }
 
+// Taken as it comes; a NaN or an infinity is ignored (delaylevel::isLineInputGain): in the gain's
+// smoother it would stay for good, and every later block would play no number whatever gain came
+// after.
 void TapeLite::setInputGain(float factor, bool immediate) {
-    inputGain.setTarget(factor, immediate);
+    if (delaylevel::isLineInputGain(factor)) {
+        inputGain.setTarget(factor, immediate);
+    }
 }
 
 // The feedback knob, held to 0..1 (a NaN as 0, which would stay in the smoother for good), halved.

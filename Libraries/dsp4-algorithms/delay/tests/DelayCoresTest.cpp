@@ -2202,3 +2202,97 @@ TEST(BoilerPlateFamily, EachFlaggedSetterJumpsWithTheFlagAndGlidesWithout) {
 }
 
 } // namespace
+
+// A feedback or a line input gain that is no finite number is refused by each core, the last kept:
+// in its smoother it would stay for good, and the line would play no echo or no number whatever
+// came after. Each core then plays sample for sample as its twin that never saw the values.
+TEST(DelayCores, ANonFiniteFeedbackOrInputGainIsRefusedAndTheLastKept) {
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    const auto run = [&](auto make, auto refuse, auto play) {
+        auto twin = make();
+        auto refused = make();
+        refuse(*refused);
+        for (int block = 0; block < 40; ++block) {
+            std::vector<float> a(static_cast<std::size_t>(kBlock)), b(a);
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                a[i] = std::sin(0.05f * static_cast<float>(block * kBlock + static_cast<int>(i)));
+                b[i] = 0.5f * a[i];
+            }
+            const std::vector<float> twinOut = play(*twin, a, b);
+            const std::vector<float> refusedOut = play(*refused, a, b);
+            for (std::size_t i = 0; i < twinOut.size(); ++i) {
+                ASSERT_TRUE(std::isfinite(refusedOut[i])) << block << " " << i;
+                ASSERT_EQ(refusedOut[i], twinOut[i]) << block << " " << i;
+            }
+        }
+    };
+    const auto ranged = [](auto& core, std::vector<float> a, std::vector<float> b) {
+        std::vector<float> l(a.size()), r(a.size());
+        core.process(a.data(), a.data() + a.size(), b.data(), l.data(), r.data());
+        l.insert(l.end(), r.begin(), r.end());
+        return l;
+    };
+    const auto withFlags = [&](auto& core) {
+        for (const float v : bad) {
+            for (const bool immediate : {true, false}) {
+                core.setFeedback(v, immediate);
+                core.setInputGain(v, immediate);
+            }
+        }
+    };
+    const auto levels = [](auto& core) {
+        core.setWetLevel(0.0f, true);
+        core.setDryLevel(-6.0f, true);
+        core.setFeedback(0.5f, true);
+        core.setInputGain(0.8f, true);
+    };
+    run([&] { auto c = std::make_unique<Mono>(0.01f, 1.0f, 0.1f, 3000.0f, kSmoothing, kBlock, kRate); levels(*c); return c; },
+        [&](Mono& c) { withFlags(c); }, ranged);
+    run([&] { auto c = std::make_unique<Stereo>(0.01f, 0.012f, 0.1f, 3000.0f, kBlock, kRate); levels(*c); return c; },
+        [&](Stereo& c) { withFlags(c); }, ranged);
+    run([&] { auto c = std::make_unique<StereoFilter>(0.01f, 0.012f, 0.1f, kBlock, kRate, 90.0f); levels(*c); return c; },
+        [&](StereoFilter& c) { withFlags(c); }, ranged);
+    run([&] { auto c = std::make_unique<MultiTap>(std::vector<float>{0.01f}, std::vector<float>{1.0f, 1.0f}, 0.1f, kBlock, 0.02f, kRate); levels(*c); return c; },
+        [&](MultiTap& c) { withFlags(c); }, ranged);
+    run([&] {
+            auto c = std::make_unique<TapeLite>(kBlock, kRate, 0.1f);
+            c->setWetLevel(0.0f, true);
+            c->setInputGain(0.8f, true);
+            return c;
+        },
+        [&](TapeLite& c) {
+            for (const float v : bad) {
+                c.setInputGain(v, true);
+                c.setInputGain(v, false);
+            }
+        },
+        ranged);
+    run([&] {
+            auto c = std::make_unique<Reverse>(0.01f, 0.1f, kBlock, kRate);
+            c->setWetLevel(0.0f, true);
+            c->setFeedback(0.5f);
+            c->setInputGain(0.8f, true);
+            return c;
+        },
+        [&](Reverse& c) {
+            for (const float v : bad) {
+                c.setFeedback(v);
+                c.setInputGain(v, true);
+                c.setInputGain(v, false);
+            }
+        },
+        ranged);
+    run([&] {
+            auto c = std::make_unique<Ducking>(std::vector<float>{0.01f}, std::vector<float>{1.0f, 1.0f}, 0.1f, 0.0f, kRate, kBlock);
+            levels(*c);
+            return c;
+        },
+        [&](Ducking& c) { withFlags(c); },
+        [](Ducking& core, std::vector<float> a, std::vector<float> b) {
+            std::vector<float> l(a.size()), r(a.size()), side(a.size(), 0.0f);
+            core.process(a.data(), a.data() + a.size(), b.data(), side.data(), l.data(), r.data());
+            l.insert(l.end(), r.begin(), r.end());
+            return l;
+        });
+}
