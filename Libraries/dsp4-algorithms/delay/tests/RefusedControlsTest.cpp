@@ -61,6 +61,16 @@ template <typename Delay> std::vector<float> playStereo(Delay& delay) {
     return out;
 }
 
+// Both outputs of a ping-pong delay, whose process takes the input as a range.
+std::vector<float> playPingPong(BoilerPlatePingPong& delay) {
+    const std::vector<float>& in = input();
+    std::vector<float> out(2 * in.size());
+    for (std::size_t at = 0; at < in.size(); at += kBlock) {
+        delay.process(&in[at], &in[at] + kBlock, &in[at], &out[at], &out[in.size() + at]);
+    }
+    return out;
+}
+
 template <typename Delay> std::vector<float> playMono(Delay& delay) {
     std::vector<float> out;
     for (float x : input()) {
@@ -159,14 +169,7 @@ std::vector<Case> cases() {
         makeCase<BoilerPlatePingPong>(
             "BoilerPlatePingPong wet level", atMinus6Db(&BoilerPlatePingPong::setWetLvl, 1.5f),
             refusedLevels(&BoilerPlatePingPong::setWetLvl),
-            [](BoilerPlatePingPong& delay) {
-                const std::vector<float>& in = input();
-                std::vector<float> out(2 * in.size());
-                for (std::size_t at = 0; at < in.size(); at += kBlock) {
-                    delay.process(&in[at], &in[at] + kBlock, &in[at], &out[at], &out[in.size() + at]);
-                }
-                return out;
-            }),
+            playPingPong),
         // A line input gain that is no finite number, with both flags: it would stay in the gain's
         // smoother for good and the line would hold no number.
         makeCase<BoilerPlateMultiTap>(
@@ -186,14 +189,7 @@ std::vector<Case> cases() {
                 return delay;
             },
             refusedInputGains<BoilerPlatePingPong>(),
-            [](BoilerPlatePingPong& delay) {
-                const std::vector<float>& in = input();
-                std::vector<float> out(2 * in.size());
-                for (std::size_t at = 0; at < in.size(); at += kBlock) {
-                    delay.process(&in[at], &in[at] + kBlock, &in[at], &out[at], &out[in.size() + at]);
-                }
-                return out;
-            }),
+            playPingPong),
         // An infinite line input gain, with both flags: in the gain's smoother it would overflow
         // the line every block for good.
         makeCase<BoilerPlateMono>(
