@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "dsp4-math/SVCore.h"
 #include "dsp4-math/SmoothedValue.h"
 
 // How the filter family's setters take a control value: a NaN knob acts as 0 (before any taper,
@@ -38,6 +39,21 @@ inline float finiteOrZero(float value) {
 // like any other: it is taken.
 inline bool isFiniteLevelDb(float db) {
     return std::isfinite(std::pow(10.0f, db / 20.0f));
+}
+
+// Whether the state-variable shelves and bell can design a gain at some Q and frequency: their
+// amplitude A = 10^(dB/40) is above 0 and their plateau or centre gain A^2 a finite number (from
+// about -1806 dB up to about +770.6 dB; -infinity and +infinity fall outside).
+inline bool isDesignableSvGainDb(float db) {
+    const float a = std::pow(10.0f, db / 40.0f);
+    return a > 0.0f && std::isfinite(a * a);
+}
+
+// Whether a state-variable section's design is a number throughout.
+inline bool isFiniteSvDesign(const SVCore& section) {
+    const SVCore::LaneForm f = section.getLaneForm();
+    return std::isfinite(f.a1) && std::isfinite(f.a2) && std::isfinite(f.a3) && std::isfinite(f.m0) &&
+           std::isfinite(f.m1) && std::isfinite(f.m2);
 }
 
 // A control counted in whole hundredths (truncated), a NaN as 0. A value whose hundredths are not

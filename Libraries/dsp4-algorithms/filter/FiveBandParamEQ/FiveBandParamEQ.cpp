@@ -13,13 +13,6 @@ using filtercontrols::finiteOrZero;
 
 constexpr float kSmoothingSec = 0.01f;
 constexpr float kCutQ = 0.7f;
-// Whether the shelves and the bell can design a band gain at some Q and frequency: their amplitude
-// A = 10^(dB/40) is above 0 and their plateau or centre gain A^2 a finite number.
-bool isDesignableGain(float db) {
-    const float a = std::pow(10.0f, db / 40.0f);
-    return a > 0.0f && std::isfinite(a * a);
-}
-
 std::uint32_t bitsOf(float v) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
@@ -106,7 +99,7 @@ void FiveBandParamEQ::setGainDb(int band, float db, bool immediate) {
         bands[static_cast<std::size_t>(band)].gainDb.setTarget(0.0f, immediate);
         return;
     }
-    if (!isDesignableGain(taken)) {
+    if (!filtercontrols::isDesignableSvGainDb(taken)) {
         return;
     }
     bands[static_cast<std::size_t>(band)].gainDb.setTarget(taken, immediate);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "common/ControlValues.h"
 #include "dsp4-math/VectorOps.h"
 #include "dsp4-math/kernels/SVLanes.h"
 
@@ -19,19 +20,12 @@ float sectionFrequency(float freqHz, float sampleRate) {
     return std::clamp(freqHz, 0.0f, std::nextafter(0.5f * sampleRate, 0.0f));
 }
 
-// Whether a shelf's or the bell's design is a number throughout.
-bool isFiniteDesign(const SVCore& section) {
-    const SVCore::LaneForm f = section.getLaneForm();
-    return std::isfinite(f.a1) && std::isfinite(f.a2) && std::isfinite(f.a3) && std::isfinite(f.m0) &&
-           std::isfinite(f.m1) && std::isfinite(f.m2);
-}
-
 // Designs a section anew, or keeps its last design where the new one is no number (its states are
 // left as they are either way).
 template <typename Section> void designOrKeep(Section& section, float gainDb, float freqHz, float q) {
     const Section last = section;
     section.setAllParameters(gainDb, freqHz, q);
-    if (!isFiniteDesign(section)) {
+    if (!filtercontrols::isFiniteSvDesign(section)) {
         section = last;
     }
 }

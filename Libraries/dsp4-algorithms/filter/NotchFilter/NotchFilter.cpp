@@ -19,20 +19,6 @@ float designedCentre(float hz, float sampleRate) {
     return std::clamp(hz, 0.0f, std::nextafter(0.5f * sampleRate, 0.0f));
 }
 
-// Whether the bell can design a cut at some Q: its amplitude A = 10^(dB/40) is above 0 and its
-// centre gain A^2 a finite number.
-bool isDesignableCut(float db) {
-    const float a = std::pow(10.0f, db / 40.0f);
-    return a > 0.0f && std::isfinite(a * a);
-}
-
-// Whether a bell's design is a number throughout.
-bool isFiniteDesign(const SVBell& bell) {
-    const SVCore::LaneForm f = bell.getLaneForm();
-    return std::isfinite(f.a1) && std::isfinite(f.a2) && std::isfinite(f.a3) && std::isfinite(f.m0) &&
-           std::isfinite(f.m1) && std::isfinite(f.m2);
-}
-
 } // namespace
 
 NotchFilter::NotchFilter(std::int32_t blockSize, float sampleRate)
@@ -58,7 +44,7 @@ NotchFilter::NotchFilter(std::int32_t blockSize, float sampleRate)
 // come back from it (its next step is inf - inf).
 void NotchFilter::setCutDB(float db, bool immediate) {
     const float taken = finiteOrZero(db);
-    if (!isDesignableCut(taken)) {
+    if (!filtercontrols::isDesignableSvGainDb(taken)) {
         return;
     }
     cutSmoother.setTarget(taken, immediate);
@@ -114,7 +100,7 @@ void NotchFilter::process(const float* inLeft, const float* inRight, float* outL
         const SVBell lastRight = rightBell;
         leftBell.setAllParameters(cutDb, fc, designQ);
         rightBell.setAllParameters(cutDb, fc, designQ);
-        if (!isFiniteDesign(leftBell)) {
+        if (!filtercontrols::isFiniteSvDesign(leftBell)) {
             leftBell = lastLeft;
             rightBell = lastRight;
         }
