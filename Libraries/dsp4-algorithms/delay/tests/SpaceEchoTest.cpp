@@ -962,14 +962,14 @@ TEST(SpaceEcho, ARecordLevelOfZeroKeepsTheEchoCirculatingAndRecordsNothingNew) {
 
 // A seamless change against its steps written out: over 441 samples the tape records the record
 // level times (the input times 1 - f) and the echoes sound times 1 - f, f stepping by 1/441 until
-// it reaches 1; at the end of the fade-out the tape's record filters (its heads' low-passes and
+// it is within half a step of 1; at the end of the fade-out the tape's record filters (its heads' low-passes and
 // the hiss filters run on), the flutter sine, its wander, the drop-out envelope (at its target), the
 // tone stack and the drop-out bell start afresh and the new time applies at once; the tape is then emptied 1024 samples a sample with the echoes
 // silent and nothing recorded; then the fade-in takes g = f^4 on both, the tape recording the
 // record level times (the input times g). Bit for bit.
-// At 22.05 kHz, where 0.01 fs is 220.5, the fades step by 1/floor(220.5) = 1/220 and take 221
-// samples each (the float sum of 220 steps falls just short of 1) and the 65536-sample tape clears
-// in 64; at 96 kHz 961 samples each and 256 to clear.
+// At 22.05 kHz, where 0.01 fs is 220.5, the fades step by 1/floor(220.5) = 1/220 and take 220
+// samples each (the float sum of 220 steps falls just short of 1, within half a step of it) and
+// the 65536-sample tape clears in 64; at 96 kHz 960 samples each and 256 to clear.
 TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
     struct Case {
         float rate;
@@ -977,8 +977,8 @@ TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
         unsigned length;
         int fadeSamples, clearSamples;
     };
-    for (const Case& c : {Case{kRate, 1.0f / 441.0f, 131072u, 441, 128}, Case{22050.0f, 1.0f / 220.0f, 65536u, 221, 64},
-                          Case{96000.0f, 1.0f / 960.0f, 262144u, 961, 256}}) {
+    for (const Case& c : {Case{kRate, 1.0f / 441.0f, 131072u, 441, 128}, Case{22050.0f, 1.0f / 220.0f, 65536u, 220, 64},
+                          Case{96000.0f, 1.0f / 960.0f, 262144u, 960, 256}}) {
         SCOPED_TRACE(c.rate);
         float t = SpaceEchoSteps::kTime;
         SpaceEchoSteps steps(c.rate);
@@ -1030,7 +1030,7 @@ TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
                     } else if (state == 3) {
                         g = (fade * fade) * (fade * fade);
                         fade += step;
-                        if (fade >= 1.0f) {
+                        if (fade >= 1.0f - 0.5f * step) {
                             fade = 0.0f;
                             state = 0;
                         }
@@ -1038,7 +1038,7 @@ TEST(SpaceEcho, TheSeamlessChangeFadesTheTapeAndTheEchoesAlongItsSteps) {
                     sum = tape.tickHeads(0.9f * (in[static_cast<std::size_t>(i)] * g), heads);
                     if (state == 1) {
                         fade += step;
-                        if (fade >= 1.0f) {
+                        if (fade >= 1.0f - 0.5f * step) {
                             fade = 0.0f;
                             state = 2;
                             tape.resetFilters();
@@ -1268,15 +1268,15 @@ TEST(SpaceEcho, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
                                     [&](SeamlessTimeChange::Phase) { echo.process(&x, &y); }, 131072, 1024);
     // At 32075 Hz the fades step by 1/floor(320.75) = 1/320 and take 320 samples (a step of 1/320.75
     // would take 321, one of 1/321 takes 322); the ring is 65,536 samples. At 22.05 kHz and 96 kHz,
-    // where the float sum of floor(0.01 fs) = 220 or 960 steps stops a rounding short of 1, the mono
-    // form's fades run until the sum reaches 1 (221 and 961 samples) and the stereo form's end
-    // within half a step of it (220 and 960).
+    // where the float sum of floor(0.01 fs) = 220 or 960 steps stops a rounding short of 1, both
+    // forms' fades end within half a step of it, after 220 and 960 samples (a test of the sum
+    // reaching 1 would take 221 and 961).
     struct Case {
         float rate;
         int ring, fade, stereoFade;
     };
-    for (const Case& c : {Case{32075.0f, 65536, 320, 320}, Case{22050.0f, 65536, 221, 220},
-                          Case{96000.0f, 262144, 961, 960}}) {
+    for (const Case& c : {Case{32075.0f, 65536, 320, 320}, Case{22050.0f, 65536, 220, 220},
+                          Case{96000.0f, 262144, 960, 960}}) {
         SCOPED_TRACE(c.rate);
         SpaceEcho slow(1, c.rate);
         slow.setDelayTimeSeamless(0.2f);
