@@ -99,10 +99,9 @@ void setWidth(SmoothedValue& width, float knob, bool immediate) {
     setFiniteTarget(width, finiteOrZero(knob) * 180.0f, immediate);
 }
 
-float runChannel(const float* in, float* out, int blockSize, float dryGain, float wetGain, float depth, float depthScale,
+void runChannel(const float* in, float* out, int blockSize, float dryGain, float wetGain, float depth, float depthScale,
                 const TaperPiecewiseLinear& delayCurve, LfoSine& oscillator, FractionalDelay& delay,
                 OnePoleLag& highPass, OnePoleLpf& lowPass) {
-    float lastDelay = 0.0f;
     for (int n = 0; n < blockSize; ++n) {
         const float x = in[n];
         // The oscillator is an LfoSine itself: called without the virtual dispatch, so that its
@@ -112,13 +111,12 @@ float runChannel(const float* in, float* out, int blockSize, float dryGain, floa
         // depth scale, as the chorus class forms its sample step. Taking scale, depth and curve in a
         // row gives the same product but for rounding in the last bit, and the chorus's sound (and
         // its fingerprint) is built on this order.
-        lastDelay = depthScale * (delayCurve.calc(v) * depth);
-        float y = delay.process(x, lastDelay);
+        const float samples = depthScale * (delayCurve.calc(v) * depth);
+        float y = delay.process(x, samples);
         y = lowPass.process(y);
         const float highPassed = y - highPass.process(y);
         out[n] = static_cast<float>(static_cast<double>(highPassed) * kWetLift) * wetGain + x * dryGain;
     }
-    return lastDelay;
 }
 
 } // namespace chorusce5

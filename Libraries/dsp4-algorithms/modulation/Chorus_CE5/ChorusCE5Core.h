@@ -68,8 +68,8 @@ void setWidth(SmoothedValue& width, float knob, bool immediate);
 
 // The per-sample loop of one channel pass over blockSize samples from in into out (may be the same):
 // the delay at depthScale x (delay curve at the oscillator x depth), low-pass, high-pass, lift and
-// mix. Returns the delay of the last sample (0 for an empty block).
-float runChannel(const float* in, float* out, int blockSize, float dryGain, float wetGain, float depth, float depthScale,
+// mix.
+void runChannel(const float* in, float* out, int blockSize, float dryGain, float wetGain, float depth, float depthScale,
                 const TaperPiecewiseLinear& delayCurve, LfoSine& oscillator, FractionalDelay& delay,
                 OnePoleLag& highPass, OnePoleLpf& lowPass);
 

@@ -31,8 +31,8 @@ void Chorus_CE5Stereo::processChannel(const float* in, float* out, int k) {
     oscillators[1].setPhase(width.process());
     const float d = depth.process();
     const float depthScale = depthScaleCurve.calc(r);
-    lastDelays[c] = chorusce5::runChannel(in, out, blockSize, dryGain, wetGain, d, depthScale, delayCurve,
-                                          oscillators[c], delays[c], highPasses[c], lowPasses[c]);
+    chorusce5::runChannel(in, out, blockSize, dryGain, wetGain, d, depthScale, delayCurve, oscillators[c], delays[c],
+                          highPasses[c], lowPasses[c]);
 }
 
 void Chorus_CE5Stereo::process(const float* inL, const float* inR, float* outL, float* outR) {

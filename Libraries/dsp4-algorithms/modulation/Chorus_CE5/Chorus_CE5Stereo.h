@@ -32,8 +32,14 @@ public:
 
     int getMaxDelay() const { return maxDelay; }
     int getMinDelay() const { return minDelay; }
-    // The delay of channel k's last sample, in samples.
-    float getDelaySamples(int k) const { return lastDelays[k == 0 ? 0 : 1]; }
+    // The delay of channel k's last sample, in samples, worked out as the block forms it from the
+    // rate and depth smoothers' current values and the oscillator's last value: exact for the right
+    // channel; for the left one, while the rate or depth glides, the smoothers stand a step on from
+    // the values its pass took (the same once they hold still).
+    float getDelaySamples(int k) const {
+        return depthScaleCurve.calc(rate.getCurrent()) *
+               (delayCurve.calc(oscillators[k == 0 ? 0 : 1].valueAtRunningPhase()) * depth.getCurrent());
+    }
     // The smoothed rate position, depth and width (degrees) the next channel pass starts from.
     float getRatePosition() const { return rate.getCurrent(); }
     float getDepth() const { return depth.getCurrent(); }
@@ -69,10 +75,4 @@ private:
     std::vector<FractionalDelay> delays;
     std::vector<OnePoleLag> highPasses;
     std::vector<OnePoleLpf> lowPasses;
-    // Each channel's delay at its pass's last sample, kept after the chorus's own fields for
-    // getDelaySamples. The left value cannot be worked out from the state above once the block is
-    // done: the right pass steps the rate and depth smoothers on past the values the left pass took,
-    // and a smoother's step cannot be undone exactly in float, so while they glide the left delay is
-    // lost. The block writes them and never reads them.
-    float lastDelays[2] = {0.0f, 0.0f};
 };
