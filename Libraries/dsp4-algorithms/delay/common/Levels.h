@@ -80,9 +80,16 @@ inline bool isFiniteLevelDb(float dB) {
     return std::isfinite(std::pow(10.0f, dB / 20.0f));
 }
 
-// A level in dB into a smoother of linear gain; returns the gain.
+// A level in dB into a smoother of linear gain; returns the gain. A level whose gain is no finite
+// number (a NaN, +infinity, or above about 770 dB: see isFiniteLevelDb) is refused and the smoother
+// keeps its target, which is returned as the gain in force: taken, it would leave the smoother no
+// number for good, and every later block no number whatever level came after. -infinity dB is a
+// gain of 0 and is taken.
 inline float setDb(SmoothedValue& smoother, float dB, bool immediate) {
     const float gain = std::pow(10.0f, dB / 20.0f);
+    if (!std::isfinite(gain)) {
+        return smoother.getTarget();
+    }
     smoother.setTarget(gain, immediate);
     return gain;
 }

@@ -270,6 +270,28 @@ TEST(Ducking, TheLineTakesTheInputsMeanAndEachSideKeepsItsOwnDry) {
     EXPECT_EQ(outR, inR);
 }
 
+// A level whose gain is no finite number (a NaN, +infinity, 1e9 dB) is refused by either dB setter,
+// with either flag: the setter returns the gain still in force, and the core plays sample for sample
+// as its twin that never saw the value (taken, it would leave the gain no number for good).
+TEST(Ducking, TheDbSettersRefuseALevelWithNoFiniteGainAndReturnTheGainInForce) {
+    const std::vector<float> in = delaytest::noise(kBlock * 100, 61u);
+    const std::vector<float> key(in.size(), 0.0f);
+    Ducking twin = echoesOnly(0.02f, 0.5f);
+    twin.setDryLevel(-6.0f, true);
+    Ducking refused = echoesOnly(0.02f, 0.5f);
+    const float dryGain = refused.setDryLevel(-6.0f, true);
+    for (float dB : {kNan, std::numeric_limits<float>::infinity(), 1e9f}) {
+        for (bool immediate : {true, false}) {
+            EXPECT_EQ(refused.setWetLevel(dB, immediate), 1.0f) << dB;
+            EXPECT_EQ(refused.setDryLevel(dB, immediate), dryGain) << dB;
+        }
+    }
+    const std::vector<float> expected = run(twin, in, key);
+    const std::vector<float> out = run(refused, in, key);
+    EXPECT_EQ(out, expected);
+    EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 0.1f);
+}
+
 // Only what reaches the outputs is ducked; the repeats go round the line at full level: an echo
 // ducked to 0.005995 while a steady key sounds comes round again at the feedback times its full size
 // once the key has stopped and the envelope has released (a 1 ms release from then on).

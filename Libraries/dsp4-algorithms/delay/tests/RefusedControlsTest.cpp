@@ -115,6 +115,24 @@ template <typename Delay> auto atMinus6Db(void (Delay::*setLevel)(float, bool), 
     };
 }
 
+// The same for the dB setters that return the gain they set (the wrappers' dry and wet levels).
+template <typename Delay> auto refusedLevels(float (Delay::*setLevel)(float, bool)) {
+    return [setLevel](Delay& delay) {
+        for (float dB : {1e9f, kInf, kNan}) {
+            (delay.*setLevel)(dB, true);
+            (delay.*setLevel)(dB, false);
+        }
+    };
+}
+
+template <typename Delay> auto atMinus6Db(float (Delay::*setLevel)(float, bool), float maxDelaySec) {
+    return [setLevel, maxDelaySec] {
+        auto delay = std::make_unique<Delay>(kBlock, kRate, maxDelaySec);
+        (delay.get()->*setLevel)(-6.0f, true);
+        return delay;
+    };
+}
+
 template <typename Delay> auto refusedAttenuation() {
     return [](Delay& delay) {
         for (float gain : {kInf, -kInf}) {
@@ -170,6 +188,22 @@ std::vector<Case> cases() {
             "BoilerPlatePingPong wet level", atMinus6Db(&BoilerPlatePingPong::setWetLvl, 1.5f),
             refusedLevels(&BoilerPlatePingPong::setWetLvl),
             playPingPong),
+        // The wrappers' own dry and wet dB setters, which no unit control reaches: the core's gain
+        // smoother refuses a level whose gain is no finite number as the controls' setters do.
+        makeCase<BoilerPlateMono>("BoilerPlateMono wet level", atMinus6Db(&BoilerPlateMono::setWetLevel, 2.0f),
+                                  refusedLevels(&BoilerPlateMono::setWetLevel), stereo),
+        makeCase<BoilerPlateMono>("BoilerPlateMono dry level", atMinus6Db(&BoilerPlateMono::setDryLevel, 2.0f),
+                                  refusedLevels(&BoilerPlateMono::setDryLevel), stereo),
+        makeCase<BoilerPlateStereo>("BoilerPlateStereo wet level", atMinus6Db(&BoilerPlateStereo::setWetLevel, 2.0f),
+                                    refusedLevels(&BoilerPlateStereo::setWetLevel), stereo),
+        makeCase<BoilerPlateStereo>("BoilerPlateStereo dry level", atMinus6Db(&BoilerPlateStereo::setDryLevel, 2.0f),
+                                    refusedLevels(&BoilerPlateStereo::setDryLevel), stereo),
+        makeCase<BoilerPlatePingPong>("BoilerPlatePingPong dry level",
+                                      atMinus6Db(&BoilerPlatePingPong::setDryLevel, 1.5f),
+                                      refusedLevels(&BoilerPlatePingPong::setDryLevel), playPingPong),
+        makeCase<BoilerPlateTapeLite>("BoilerPlateTapeLite dry level",
+                                      atMinus6Db(&BoilerPlateTapeLite::setDryLevel, 1.5f),
+                                      refusedLevels(&BoilerPlateTapeLite::setDryLevel), stereo),
         // A line input gain that is no finite number, with both flags: it would stay in the gain's
         // smoother for good and the line would hold no number.
         makeCase<BoilerPlateMultiTap>(
