@@ -223,6 +223,11 @@ void PhaserPH3::applyConfig() {
         activeRateMap = &steppedRateMap;
         break;
     }
+    // A switch lands inside a block: the rest of it reads the block's depth on the new sections,
+    // so that depth is held again where those would reach 0 Hz or a Q of 0.
+    if (!(currentDepth >= 0.0f && currentDepth <= 1.0f)) {
+        currentDepth = heldDepth(sweepMode(mode) ? barberPole : single, config, currentDepth);
+    }
     // Recomputed from the last settings, so repeated switches do not compound the curves.
     refreshFeedback(false);
     depth.setTarget(sweepMode(mode) ? sweepCurve.calc(depthKnob) : depthKnob);

@@ -708,6 +708,24 @@ TEST(PhaserPH3, ADepthPastItsRangeFollowsTheLawUntilASectionWouldReachZero) {
     };
     const Case cases[] = {{0, 1.2f, true},  {2, 1.2f, true},  {1, -0.05f, true},
                           {1, 1.5f, false}, {1, -1.0f, false}, {3, 40.0f, false}};
+    // A depth the sine sweep's first setting takes (1.2) met by a switch to the rising sweep, whose
+    // sections reach 0 Hz from a depth of 200/180 on: the switch lands inside a block, and the rest
+    // of that block runs the new sections on the block's depth.
+    {
+        PhaserPH3 phaser(kBlock, kRate);
+        phaser.setRate(PhaserPH3::kMinRateHz, true);
+        phaser.setDepth(1.2f, true);
+        std::vector<float> block(kBlock, 0.0f);
+        phaser.setMode(2);
+        for (int b = 0; b < 400; ++b) {
+            phaser.process(block.data());
+            for (int voice = 0; voice < 2; ++voice) {
+                for (int s = 0; s < phaser.getStageCount(); ++s) {
+                    ASSERT_GT(phaser.getSectionFreq(voice, s), 0.0f) << "block " << b << " section " << s;
+                }
+            }
+        }
+    }
     const auto sectionsAt = [](int setting, float knob, bool& finite) {
         PhaserPH3 phaser(kBlock, kRate);
         phaser.setNumStages(setting);
