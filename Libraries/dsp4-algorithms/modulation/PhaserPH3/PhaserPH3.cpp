@@ -52,8 +52,8 @@ float heldDepth(int row, int config, float d) {
         const float rest = tables::kPhaserPH3SectionRestHz[row][config][i];
         const float restQ = tables::kPhaserPH3SectionSweepStartQ[row][config][i];
         const float peakQ = tables::kPhaserPH3SectionSweepEndQ[row][config][i];
-        for (const float end :
-             {tables::kPhaserPH3SectionSweepStartHz[row][config][i], tables::kPhaserPH3SectionSweepEndHz[row][config][i]}) {
+        for (const float end : {tables::kPhaserPH3SectionSweepStartHz[row][config][i],
+                                tables::kPhaserPH3SectionSweepEndHz[row][config][i]}) {
             if (end < rest) {
                 top = std::min(top, rest / (rest - end));
             } else if (end > rest) {

@@ -706,7 +706,7 @@ TEST(PhaserPH3, ADepthPastItsRangeFollowsTheLawUntilASectionWouldReachZero) {
         float knob;
         bool onTheLaw; // else held: every section stays above 0 Hz and the output finite
     };
-    const Case cases[] = {{0, 1.2f, true},  {2, 1.2f, true},  {1, -0.05f, true},
+    const Case cases[] = {{0, 1.2f, true},  {2, 1.2f, true},   {1, -0.05f, true},
                           {1, 1.5f, false}, {1, -1.0f, false}, {3, 40.0f, false}};
     // A depth the sine sweep's first setting takes (1.2) met by a switch to the rising sweep, whose
     // sections reach 0 Hz from a depth of 200/180 on: the switch lands inside a block, and the rest
