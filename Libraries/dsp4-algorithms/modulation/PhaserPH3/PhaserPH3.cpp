@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-#include "common/ControlSmoothing.h"
 #include "tables/EndpointList.h"
 #include "tables/ModulationTables.h"
 
@@ -19,6 +19,59 @@ constexpr float kFeedbackScale = 0.85f;
 // at the largest float under 1 in magnitude, a mend of that runaway that passes every value below
 // it (the resonance's own range, 0..1, gives at most 0.85 and never reaches it).
 constexpr float kMaxFeedback = 0.99999994f; // the largest float under 1
+
+// Whether every section the row's setting drives keeps a frequency and a Q above 0 over the whole
+// sweep at depth d, in the forms updateStages gives them (each is monotone in the sweep position,
+// so its two ends decide).
+bool sectionsStayPositive(int row, int config, float d) {
+    const int count = tables::kPhaserPH3SectionCounts[row][config];
+    for (int i = 0; i < count; ++i) {
+        const float rest = tables::kPhaserPH3SectionRestHz[row][config][i];
+        const float lo = rest + (tables::kPhaserPH3SectionSweepStartHz[row][config][i] - rest) * d;
+        const float hi = rest + (tables::kPhaserPH3SectionSweepEndHz[row][config][i] - rest) * d;
+        const float restQ = tables::kPhaserPH3SectionSweepStartQ[row][config][i];
+        const float peakQ = tables::kPhaserPH3SectionSweepEndQ[row][config][i];
+        if (!(lo > 0.0f && lo + (hi - lo) * 1.0f > 0.0f && restQ + (peakQ - restQ) * 1.0f * d > 0.0f)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The depth outside 0..1 held where a section of the row's setting would reach 0 Hz or a Q of 0:
+// there an all-pass has its poles on or past the unit circle and the chain grows without bound.
+// Each section's end of the sweep (and its peak Q) drawn away from its rest value by the depth
+// reaches 0 at rest / (rest - end), the first of those on the depth's side is the fault point, and
+// the depth is held at the nearest float inside it where every section still stays above 0. Within
+// 0..1 every section lies between its rest value and its ends, so those depths pass as they come.
+float heldDepth(int row, int config, float d) {
+    float top = std::numeric_limits<float>::infinity();
+    float bottom = -top;
+    const int count = tables::kPhaserPH3SectionCounts[row][config];
+    for (int i = 0; i < count; ++i) {
+        const float rest = tables::kPhaserPH3SectionRestHz[row][config][i];
+        const float restQ = tables::kPhaserPH3SectionSweepStartQ[row][config][i];
+        const float peakQ = tables::kPhaserPH3SectionSweepEndQ[row][config][i];
+        for (const float end : {tables::kPhaserPH3SectionSweepStartHz[row][config][i],
+                                tables::kPhaserPH3SectionSweepEndHz[row][config][i]}) {
+            if (end < rest) {
+                top = std::min(top, rest / (rest - end));
+            } else if (end > rest) {
+                bottom = std::max(bottom, -rest / (end - rest));
+            }
+        }
+        if (peakQ < restQ) {
+            top = std::min(top, restQ / (restQ - peakQ));
+        } else if (peakQ > restQ) {
+            bottom = std::max(bottom, -restQ / (peakQ - restQ));
+        }
+    }
+    float held = std::clamp(d, bottom, top);
+    while (!sectionsStayPositive(row, config, held)) {
+        held = std::nextafter(held, 0.0f);
+    }
+    return held;
+}
 
 } // namespace
 
@@ -54,6 +107,9 @@ void PhaserPH3::process(float* samples) {
     currentDepth = depth.process();
     if (!sweepMode(mode)) {
         currentDepth *= rateFactorMap.calc(currentRatePosition);
+    }
+    if (!(currentDepth >= 0.0f && currentDepth <= 1.0f)) {
+        currentDepth = heldDepth(sweepMode(mode) ? barberPole : single, config, currentDepth);
     }
     for (int i = 0; i < blockSize; ++i) {
         samples[i] = (this->*sampleStep)(samples[i]) * kOutputLift;
@@ -167,6 +223,11 @@ void PhaserPH3::applyConfig() {
         activeRateMap = &steppedRateMap;
         break;
     }
+    // A switch lands inside a block: the rest of it reads the block's depth on the new sections,
+    // so that depth is held again where those would reach 0 Hz or a Q of 0.
+    if (!(currentDepth >= 0.0f && currentDepth <= 1.0f)) {
+        currentDepth = heldDepth(sweepMode(mode) ? barberPole : single, config, currentDepth);
+    }
     // Recomputed from the last settings, so repeated switches do not compound the curves.
     refreshFeedback(false);
     depth.setTarget(sweepMode(mode) ? sweepCurve.calc(depthKnob) : depthKnob);
@@ -205,16 +266,14 @@ void PhaserPH3::setRate(float hz, bool immediate) {
     rate.setTarget(r, immediate);
 }
 
-// The depth is held to 0..1 (a NaN, which would stay in the smoother, as 0). Outside about -0.075 to
-// 1.077 a stage of the single-voice settings leaves the positive frequencies or Q (the second
-// setting's fourth stage, 3500 Hz at rest with its sweep reaching down to 250 Hz, comes to 0 Hz at a
-// depth of 3500/3250, and its 0.07 rest Q comes to 0 at -0.07/0.93); an all-pass at a frequency or
-// Q of 0 or below has its poles on or outside the unit circle and the chain grows without bound.
-// The control's own ends lie inside that range with a margin, where a bound at its edges would
-// itself leave a stage at 0 Hz or Q 0. (The sweep modes read the depth through the sweep curve,
-// which stops at its ends.)
+// The depth passes on as it comes, past 0..1 too (a NaN, which would stay in the smoother, as 0; a
+// value past half the float range at that end of it, since the glide between two such values of
+// opposite sign would overflow and leave the smoother no number for good). The block holds the
+// depth it reads where a section would reach 0 Hz or a Q of 0 (heldDepth). The sweep modes read
+// the knob through the sweep curve, which stops at its ends.
 void PhaserPH3::setDepth(float knob, bool immediate) {
-    depthKnob = modulation::guardedControl(knob, 0.0f, 1.0f);
+    constexpr float kHalfRange = std::numeric_limits<float>::max() * 0.5f;
+    depthKnob = std::isnan(knob) ? 0.0f : std::clamp(knob, -kHalfRange, kHalfRange);
     const float value = sweepMode(mode) ? sweepCurve.calc(depthKnob) : depthKnob;
     depth.setTarget(value, immediate);
 }

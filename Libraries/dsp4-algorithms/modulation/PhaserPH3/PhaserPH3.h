@@ -17,11 +17,12 @@
 // 0.275 s, switches while the output is dry and fades back in (equal power). Mono, in place; the
 // output is lifted by 1.2.
 //
-// Controls: rate 0.1..22 Hz (also the stepped sweep's step count, made odd), depth 0..1 (limited,
-// NaN taken as 0) and resonance (passed on, NaN taken as 0; the feedback it gives is held at the
-// largest float under 1 in magnitude), both scaled by the rate at the fast end and curved in the
-// sweep modes; stage setting and mode 0..3 (other values hold the current one). After a switch the
-// feedback and the depth are recomputed from the last depth and resonance settings.
+// Controls: rate 0.1..22 Hz (also the stepped sweep's step count, made odd), depth 0..1 (passed
+// on, NaN taken as 0; the block holds it where a section would reach 0 Hz or a Q of 0) and
+// resonance (passed on, NaN taken as 0; the feedback it gives is held at the largest float under 1
+// in magnitude), both scaled by the rate at the fast end and curved in the sweep modes; stage
+// setting and mode 0..3 (other values hold the current one). After a switch the feedback and the
+// depth are recomputed from the last depth and resonance settings.
 // Built for one block size and sample rate; one owner thread; process allocates, locks and logs
 // nothing.
 class PhaserPH3 {

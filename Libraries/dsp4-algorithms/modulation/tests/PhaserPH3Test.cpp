@@ -694,3 +694,80 @@ TEST(PhaserPH3, ItsKnobsJumpWithTheFlagAndGlideWithout) {
             400, row.arrived);
     }
 }
+
+// A depth past 0..1 goes on along the sections' law (each frequency moves from its rest value in
+// proportion to the depth) until a section of the setting would reach 0 Hz or a Q of 0, where the
+// block holds it: the second setting's fourth section (3500 Hz at rest, its sweep down to 250 Hz)
+// reaches 0 Hz at a depth of 3500/3250 and its third section's Q of 0.07 reaches 0 at -0.07/0.93.
+// The slowest sine rate keeps the sweep position still, so two depths compare at one position.
+TEST(PhaserPH3, ADepthPastItsRangeFollowsTheLawUntilASectionWouldReachZero) {
+    struct Case {
+        int setting;
+        float knob;
+        bool onTheLaw; // else held: every section stays above 0 Hz and the output finite
+    };
+    const Case cases[] = {{0, 1.2f, true},  {2, 1.2f, true},   {1, -0.05f, true},
+                          {1, 1.5f, false}, {1, -1.0f, false}, {3, 40.0f, false}};
+    // A depth the sine sweep's first setting takes (1.2) met by a switch to the rising sweep, whose
+    // sections reach 0 Hz from a depth of 200/180 on: the switch lands inside a block, and the rest
+    // of that block runs the new sections on the block's depth.
+    {
+        PhaserPH3 phaser(kBlock, kRate);
+        phaser.setRate(PhaserPH3::kMinRateHz, true);
+        phaser.setDepth(1.2f, true);
+        std::vector<float> block(kBlock, 0.0f);
+        phaser.setMode(2);
+        for (int b = 0; b < 400; ++b) {
+            phaser.process(block.data());
+            for (int voice = 0; voice < 2; ++voice) {
+                for (int s = 0; s < phaser.getStageCount(); ++s) {
+                    ASSERT_GT(phaser.getSectionFreq(voice, s), 0.0f) << "block " << b << " section " << s;
+                }
+            }
+        }
+    }
+    const auto sectionsAt = [](int setting, float knob, bool& finite) {
+        PhaserPH3 phaser(kBlock, kRate);
+        phaser.setNumStages(setting);
+        std::vector<float> block(kBlock, 0.0f);
+        for (int b = 0; b < 20; ++b) { // through the switch's fade
+            phaser.process(block.data());
+        }
+        phaser.setRate(PhaserPH3::kMinRateHz, true);
+        phaser.setResonance(1.0f, true);
+        phaser.setDepth(knob, true);
+        finite = true;
+        for (int b = 0; b < 300; ++b) {
+            for (int i = 0; i < kBlock; ++i) {
+                block[static_cast<std::size_t>(i)] = std::sin(0.05f * static_cast<float>(b * kBlock + i));
+            }
+            phaser.process(block.data());
+            for (float y : block) {
+                finite = finite && std::isfinite(y);
+            }
+        }
+        std::vector<float> freqs;
+        for (int s = 0; s < phaser.getStageCount(); ++s) {
+            freqs.push_back(phaser.getSectionFreq(0, s));
+        }
+        return freqs;
+    };
+    for (const Case& c : cases) {
+        bool finite = false;
+        const std::vector<float> at = sectionsAt(c.setting, c.knob, finite);
+        EXPECT_TRUE(finite) << c.setting << " " << c.knob;
+        if (c.onTheLaw) {
+            bool unused = false;
+            const std::vector<float> half = sectionsAt(c.setting, 0.5f * c.knob, unused);
+            const std::vector<float> rest = sectionsAt(c.setting, 0.0f, unused);
+            for (std::size_t s = 0; s < at.size(); ++s) {
+                EXPECT_NEAR(at[s] - rest[s], 2.0f * (half[s] - rest[s]), 1e-3f * std::fabs(half[s] - rest[s]) + 1e-3f)
+                    << c.setting << " " << c.knob << " section " << s;
+            }
+        } else {
+            for (std::size_t s = 0; s < at.size(); ++s) {
+                EXPECT_GT(at[s], 0.0f) << c.setting << " " << c.knob << " section " << s;
+            }
+        }
+    }
+}
