@@ -106,15 +106,15 @@ constexpr float kGlideAtBottomSec = 0.015f;
 GuitarSynthEngine::GuitarSynthEngine(int blockSize, float sampleRate)
     : blockSize_(blockSize), sampleRate_(sampleRate),
       voices_(copiesOf(SynthVoice(sampleRate), std::make_index_sequence<kVoices>{})), mixTaper_("t35", 0.5f),
-      dry_(blockRate(blockSize, sampleRate)), wet_(blockRate(blockSize, sampleRate)),
-      attack_(blockRate(blockSize, sampleRate)), spread_(blockRate(blockSize, sampleRate)),
-      master_(blockRate(blockSize, sampleRate)), glissTaper_("t20"), pitchLfoTaper_("t10"), volumeTaper_("t30"),
+      dryGain_(blockRate(blockSize, sampleRate)), wetGain_(blockRate(blockSize, sampleRate)),
+      attackGain_(blockRate(blockSize, sampleRate)), spreadGain_(blockRate(blockSize, sampleRate)),
+      masterGain_(blockRate(blockSize, sampleRate)), glissTaper_("t20"), pitchLfoTaper_("t10"), volumeTaper_("t30"),
       lowPassA_(0.0f, 440.0f, 0.707f, sampleRate), lowPassB_(0.0f, 440.0f, 0.707f, sampleRate),
       sum_(frames(blockSize), 0.0f), liteLfo_(1.0f, 0.0f, blockRate(blockSize, sampleRate), 0.5f, 0.5f),
       volumeSmoother_(10.0f, blockRate(blockSize, sampleRate), blockSize),
       filterSmoother_(20.0f, blockRate(blockSize, sampleRate), blockSize),
       pitchLfo_(1.0f, 0.0f, blockRate(blockSize, sampleRate), 1.0f, 0.0f),
-      onsetDetector_(synth_output::makeOnsetDetector(blockSize, sampleRate)),
+      onset_(synth_output::makeOnsetDetector(blockSize, sampleRate)),
       onsetDelay_(synth_output::onsetDelayLength(sampleRate), 1), doubler_(blockSize, sampleRate, 0.1f),
       pitchWheel_(TimeConstantSec{0.032f}, blockRate(blockSize, sampleRate)), mono_(frames(blockSize), 0.0f) {
     tuneBands();

@@ -80,7 +80,7 @@ public:
     void tuneBandsCoarse();
 
     const SynthOutputSteps<GuitarSynthEngine>& getOutput() const { return *this; }
-    const OnsetDetector& getOnsetDetector() const { return onsetDetector_; }
+    const OnsetDetector& getOnsetDetector() const { return onset_; }
     const Doubler& getDoubler() const { return doubler_; }
     const SynthVoice& getVoice(int i) const { return voices_[static_cast<std::size_t>(i)]; }
     // The cutoff the lite form's last block gave both low-passes.
@@ -131,11 +131,11 @@ private:
     alignas(32) std::array<SynthVoice, kVoices> voices_;
     int activeVoices_ = 37;
     MNTaper mixTaper_;
-    SmoothedValue dry_;
-    SmoothedValue wet_;
-    SmoothedValue attack_;
-    SmoothedValue spread_;
-    SmoothedValue master_;
+    SmoothedValue dryGain_;
+    SmoothedValue wetGain_;
+    SmoothedValue attackGain_;
+    SmoothedValue spreadGain_;
+    SmoothedValue masterGain_;
     // The voices' pitch factor of the current block: the pitch wheel times the pitch LFO's factor.
     float pitchFactor_ = 1.0f;
     StandardTaper glissTaper_;
@@ -161,7 +161,7 @@ private:
     float storedLfoDepth_ = 0.0f;
     ModLfoSet pitchLfo_;
     float pitchLfoFactor_ = 1.0f;
-    OnsetDetector onsetDetector_;
+    OnsetDetector onset_;
     DelayRing onsetDelay_;
     bool retrigger_ = false;
     int freezeMode_ = 0;

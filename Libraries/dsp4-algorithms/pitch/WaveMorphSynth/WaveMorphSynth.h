@@ -75,7 +75,7 @@ public:
     const SVLpf& getFilterA() const { return filterA_; }
     const SVLpf& getFilterB() const { return filterB_; }
     const Doubler& getDoubler() const { return doubler_; }
-    const OnsetDetector& getOnsetDetector() const { return onsetDetector_; }
+    const OnsetDetector& getOnsetDetector() const { return onset_; }
     const SampleRing& getOnsetDelay() const { return onsetDelay_; }
 
 private:
@@ -95,17 +95,17 @@ private:
     float sampleRate_;
     std::vector<WaveMorphVoice> bands_;
     MNTaper mixTaper_;
-    SmoothedValue dry_;
-    SmoothedValue wet_;
-    SmoothedValue attack_;
-    SmoothedValue spread_;
-    SmoothedValue master_;
+    SmoothedValue dryGain_;
+    SmoothedValue wetGain_;
+    SmoothedValue attackGain_;
+    SmoothedValue spreadGain_;
+    SmoothedValue masterGain_;
     SmoothedValue morph_;
     float pitchMultiplier_ = 1.0f;
     StandardTaper glissTaper_;
     StandardTaper pitchLfoTaper_;
     StandardTaper volumeTaper_;
-    OnsetDetector onsetDetector_;
+    OnsetDetector onset_;
     // The onset detector's input delay: a ring of int(0.25 fs) + 1 samples, built with the length
     // int(0.25 fs); the shared fixed-length ring under the synthesiser's name for it.
     SampleRing onsetDelay_;

@@ -24,9 +24,10 @@
 // wheel's taper holds its position to 0..1 itself).
 //
 // The owner derives from SynthOutputSteps<Owner>, names it a friend and holds: mixTaper_
-// (MNTaper), dry_, wet_, attack_, spread_, master_ (SmoothedValue), volumeTaper_ (StandardTaper),
-// onsetDetector_ (OnsetDetector), onsetDelay_ (DelayRing, or a class over it), doubler_ (Doubler), pitchWheelTaper_
-// (TaperPiecewiseLinear) and pitchWheel_ (SmoothedValue). Its constructor calls setUpOutput once its fields are built.
+// (MNTaper), dryGain_, wetGain_, attackGain_, spreadGain_, masterGain_ (SmoothedValue),
+// volumeTaper_ (StandardTaper), onset_ (OnsetDetector), onsetDelay_ (DelayRing, or a class over
+// it), doubler_ (Doubler), pitchWheelTaper_ (TaperPiecewiseLinear) and pitchWheel_ (SmoothedValue).
+// Its constructor calls setUpOutput once its fields are built.
 template <typename Owner> class SynthOutputSteps {
 public:
     // The gains of one block, each smoother advanced once.
@@ -42,21 +43,21 @@ public:
     // The doubler's wet level as the doubler holds it (its own hold to 0..1 taken): the owner keeps
     // no copy of what the spread handed on.
     float getDoublerWet() const { return self().doubler_.getWetBlockSmoother().getTarget(); }
-    float getSpreadTarget() const { return self().spread_.getTarget(); }
+    float getSpreadTarget() const { return self().spreadGain_.getTarget(); }
     // The spread make-up as it glides.
-    float getSpreadGain() const { return self().spread_.getCurrent(); }
-    float getAttackTarget() const { return self().attack_.getTarget(); }
-    float getDryTarget() const { return self().dry_.getTarget(); }
-    float getWetTarget() const { return self().wet_.getTarget(); }
-    float getMasterTarget() const { return self().master_.getTarget(); }
+    float getSpreadGain() const { return self().spreadGain_.getCurrent(); }
+    float getAttackTarget() const { return self().attackGain_.getTarget(); }
+    float getDryTarget() const { return self().dryGain_.getTarget(); }
+    float getWetTarget() const { return self().wetGain_.getTarget(); }
+    float getMasterTarget() const { return self().masterGain_.getTarget(); }
     float getPitchWheelTarget() const { return self().pitchWheel_.getTarget(); }
     // The pitch wheel's glide: its one-pole's weight of the target, a block.
     float getPitchWheelWeight() const { return self().pitchWheel_.getInputWeight(); }
     // The block-rate gains' glides (dry, wet, attack make-up, spread make-up, master): each one-pole's
     // weight of its target, a block.
     std::array<float, 5> getGainWeights() const {
-        return {self().dry_.getInputWeight(), self().wet_.getInputWeight(), self().attack_.getInputWeight(),
-                self().spread_.getInputWeight(), self().master_.getInputWeight()};
+        return {self().dryGain_.getInputWeight(), self().wetGain_.getInputWeight(), self().attackGain_.getInputWeight(),
+                self().spreadGain_.getInputWeight(), self().masterGain_.getInputWeight()};
     }
 
 protected:
@@ -73,11 +74,11 @@ protected:
     Gains advanceOutput() {
         Owner& s = self();
         Gains g{};
-        g.dry = s.dry_.process();
-        g.wet = s.wet_.process();
-        g.attack = s.attack_.process();
-        g.spread = s.spread_.process();
-        g.master = s.master_.process();
+        g.dry = s.dryGain_.process();
+        g.wet = s.wetGain_.process();
+        g.attack = s.attackGain_.process();
+        g.spread = s.spreadGain_.process();
+        g.master = s.masterGain_.process();
         g.pitchWheel = s.pitchWheel_.process();
         return g;
     }
@@ -104,7 +105,7 @@ protected:
     // True when this sample of the mono input, seen 0.25 s late, is an onset.
     bool onsetStep(float x) {
         Owner& s = self();
-        return s.onsetDetector_.process(std::fabs(s.onsetDelay_.step(x)));
+        return s.onset_.process(std::fabs(s.onsetDelay_.step(x)));
     }
 
     void applyMix(float value, bool immediate) {
@@ -112,8 +113,8 @@ protected:
         float dry = 1.0f;
         float wet = 1.0f;
         s.mixTaper_.calc(value, dry, wet);
-        setFiniteTarget(s.dry_, dry, immediate);
-        setFiniteTarget(s.wet_, wet, immediate);
+        setFiniteTarget(s.dryGain_, dry, immediate);
+        setFiniteTarget(s.wetGain_, wet, immediate);
     }
 
     // The doubler's spread; up to 0.15 its wet level rises from 0 while the make-up falls from
@@ -135,14 +136,14 @@ protected:
             return;
         }
         s.doubler_.setSpread(x, immediate);
-        s.spread_.setTarget(makeUp);
+        s.spreadGain_.setTarget(makeUp);
         s.doubler_.setWet(wet, false);
     }
 
     void applyMasterVolume(float value, bool immediate) {
         // "t30" overflows to infinity from a knob of about 52 on.
         Owner& s = self();
-        setFiniteTarget(s.master_, s.volumeTaper_.calc(value), immediate);
+        setFiniteTarget(s.masterGain_, s.volumeTaper_.calc(value), immediate);
     }
 
     void applyPitchWheel(float value, bool immediate) {
@@ -152,7 +153,9 @@ protected:
     }
 
     // The make-up for an attack of `attackSec` (0.001 to 5 s): 1 to 1.67.
-    void applyAttackMakeUp(float attackSec) { self().attack_.setTarget(1.0f + (attackSec - 0.001f) * 0.66999996f / 4.999f); }
+    void applyAttackMakeUp(float attackSec) {
+        self().attackGain_.setTarget(1.0f + (attackSec - 0.001f) * 0.66999996f / 4.999f);
+    }
 
 private:
     // Only a target that is not finite is refused (the smoother keeps its last one): a NaN or
