@@ -30,7 +30,7 @@ StereoFilter::StereoFilter(float initialDelayLeftSec, float initialDelayRightSec
     for (auto* channel : {&delayLeft, &delayRight}) {
         const float seconds = channel == &delayLeft ? initialDelayLeftSec : initialDelayRightSec;
         bool exceeded = false;
-        channel->setTarget(delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded));
+        channel->setTarget(delaytime::toSamplesAboveZero(seconds, sampleRate, maxDelaySamples, &exceeded));
         if (exceeded) {
             VLX_LOG_ERROR("dlyTime<=maxDlyTime");
         }
@@ -93,7 +93,7 @@ bool StereoFilter::settles(float sweepLowHz, float sweepHighHz, float damping, f
 
 void StereoFilter::setDelay(SmoothedValue& smoother, float seconds, bool immediate) {
     bool exceeded = false;
-    const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    const float samples = delaytime::toSamplesAboveZero(seconds, sampleRate, maxDelaySamples, &exceeded);
     if (exceeded) {
         VLX_LOG_ERROR("newDelayTime<=maxDlyTime");
     }

@@ -23,9 +23,11 @@
 //
 // Levels, feedback and input gain glide once per block, the delays per sample (0.02 s each); the
 // delays start at 0 and glide up after construction. The lines hold the longest delay given at
-// construction and are never resized; a longer time is logged and clamped, a NaN or one shorter
-// than a sample (zero and negative ones among them) gives one sample, since a read under one sample
-// would take its second tap from the oldest slot of the line. One owner thread; process allocates, locks and logs nothing.
+// construction and are never resized; a longer time is logged and clamped. The time law has no
+// lower bound: a positive time under one sample is taken as it comes (its read leans on the line's
+// oldest slot, as the glide up from 0 after construction does, and stays finite), while a NaN or a
+// time of 0 or less, which has no past sample to read, gives one sample. One owner thread; process
+// allocates, locks and logs nothing.
 class StereoFilter {
 public:
     StereoFilter(float initialDelayLeftSec, float initialDelayRightSec, float maxDelaySec, int blockSize,

@@ -606,11 +606,26 @@ TEST(DelayCores, TimesAreHeldToTheMaximumAndATimeOfNoLengthReadsOneSample) {
         longer.process(silence.data(), silence.data(), out.data(), out.data());
     }
     EXPECT_NEAR(longer.getDelayTimeLeft(), 0.5f, 1e-4f);
-    // The filtered core alike: built too long on one side, set too long or to the maximum on the other.
+    // The filtered core alike: built too long on one side, set too long or to the maximum on the other;
+    // a time of no length reads one sample, a positive one under a sample is taken as it comes and
+    // plays finite echoes at full feedback.
     StereoFilter filtered(3.0f, 0.1f, 0.5f, kBlock, kRate, 90.0f);
-    for (const Case& c : {Case{0.6f, 0.5f}, Case{inf, 0.5f}, Case{0.5f, 0.5f}, Case{0.2f, 0.2f}}) {
+    for (const Case& c : {Case{0.6f, 0.5f}, Case{inf, 0.5f}, Case{0.5f, 0.5f}, Case{kNan, oneSample},
+                          Case{0.0f, oneSample}, Case{-1.0f, oneSample}, Case{0.5f * oneSample, 0.5f * oneSample},
+                          Case{1e-9f, 1e-9f}, Case{0.2f, 0.2f}}) {
         filtered.setDelayTimeRight(c.seconds, true);
         EXPECT_FLOAT_EQ(filtered.getDelayTimeRight(), c.expected) << "StereoFilter " << c.seconds;
+        StereoFilter loop(c.seconds, c.seconds, 0.5f, kBlock, kRate, 90.0f);
+        loop.setDelayTimeLeft(c.seconds, true);
+        loop.setDelayTimeRight(c.seconds, true);
+        loop.setWetLevel(0.0f, true);
+        loop.setFeedback(1.0f, true);
+        const std::vector<float> music = noise(static_cast<std::size_t>(8 * kBlock), 7);
+        std::vector<float> outL(music.size()), outR(music.size());
+        loop.process(music.data(), music.data() + music.size(), music.data(), outL.data(), outR.data());
+        for (std::size_t i = 0; i < outL.size(); ++i) {
+            ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << "StereoFilter " << c.seconds;
+        }
     }
     for (int b = 0; b < 2000; ++b) {
         filtered.process(silence.data(), silence.data() + kBlock, silence.data(), out.data(), out.data());
