@@ -76,11 +76,11 @@ void DistortionPlus::setOutputLevel(float knob, bool immediate) {
     }
 }
 
-void DistortionPlus::process(const float* first, const float* last, float* out) {
-    const int count = std::min(static_cast<int>(last - first), blockSize);
+void DistortionPlus::process(const float* in, float* out) {
+    const int count = blockSize;
     const int size = count * factor;
     for (int i = 0; i < count; ++i) {
-        out[i] = first[i] * inputScale;
+        out[i] = in[i] * inputScale;
     }
     const float d = distortion.process();
     const float gain = gainTaper.calc(d);

@@ -59,9 +59,7 @@ public:
 
     float* getInputBuffer() { return input.data(); }
     // One block of the construction block size from in into out.
-    void process(const float* in, float* out) { process(in, in + blockSize, out); }
-    // [first, last) into out, at most one block; out may be first.
-    void process(const float* first, const float* last, float* out);
+    void process(const float* in, float* out);
 
 private:
     float sampleRate;
