@@ -17,8 +17,8 @@
 class DiodeClipCurve {
 public:
     explicit DiodeClipCurve(int count);
-    void process(float* buffer) const { process(buffer, oversampledLength); }
-    void process(float* buffer, int samples) const;
+    // oversampledLength samples in place.
+    void process(float* buffer) const;
 
 private:
     std::int32_t oversampledLength;
