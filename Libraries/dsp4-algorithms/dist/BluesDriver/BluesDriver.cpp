@@ -139,10 +139,6 @@ template <int N> void BluesDriverSpline<N>::process(const float* in, float* out)
     }
 }
 
-template <int N> void BluesDriverSpline<N>::processSpan(float* span, int samples) {
-    processSpanWideAhead(spline, span, samples);
-}
-
 template class BluesDriverSpline<256>;
 template class BluesDriverSpline<50>;
 template class BluesDriverSpline<100>;

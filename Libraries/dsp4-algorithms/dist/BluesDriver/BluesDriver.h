@@ -69,8 +69,6 @@ public:
     BluesDriverSpline(const tables::FittedSpline<N>& curve, int count);
     // count samples; out may be in.
     void process(const float* in, float* out);
-    // samples samples in place (a span of the block).
-    void processSpan(float* span, int samples);
     double calc(double x) { return spline.calc(x); }
     // The curve's rows and constants, for a kernel that runs it beside other stages.
     curvenetworkchain::Curve curve() const { return constantsOf(spline); }
@@ -97,8 +95,8 @@ public:
     BluesDriverCouplingFilter(int count, float rate);
     void process(float* block);
     void processSpan(float* span, int samples);
-    // before.processSpan, processSpan, after.processSpan, voicing.processSpan and last.processSpan
-    // over a span in place, the same bits
+    // before's curve, processSpan, after's curve, voicing.processSpan and last's curve over a span
+    // in place, the same bits as the five in turn
     // (voicing's beginBlock comes before, once a block), as one chain (curvenetworkchain::run): where
     // the machine has four-lane double vectors and the span holds whole fours, in one pass, the
     // curves' and the voicing's work beside the network's feedback chain.
