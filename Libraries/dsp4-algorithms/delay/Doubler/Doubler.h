@@ -49,7 +49,9 @@ public:
     float process(const float* inL, const float* inR, float* outL, float* outR);
     void processSample(float inL, float inR, float& outL, float& outR);
     // processSample over n samples, bit for bit: each per-sample smoother other than the
-    // crossfades that rests at the block's start gives its value once for the block.
+    // crossfades that rests at the block's start gives its value once for the block. Public for the
+    // spectral reverb's block step, which runs the per-sample form through it: a processSample call
+    // per sample there costs that unit 3.1 % more instructions a block.
     void processSampleBlock(const float* inL, const float* inR, int n, float* outL, float* outR);
 
     // Tap delays in seconds, without the drift: right line taps 1 and 2, left line taps 1 and 2.

@@ -123,18 +123,6 @@ void BluesDriverPreEq::processAfter(SVHpf& highPass, float inputTrim, const floa
     processAfterInto(highPass, inputTrim, in, [out](int i, float v) { out[i] = v; });
 }
 
-template <int Factor>
-void BluesDriverPreEq::processAfterHeld(SVHpf& highPass, float inputTrim, const float* in, float* held) {
-    processAfterInto(highPass, inputTrim, in, [held](int i, float v) {
-        float* at = held + static_cast<std::ptrdiff_t>(Factor) * i;
-        for (int k = 0; k < Factor; ++k) {
-            at[k] = v;
-        }
-    });
-}
-
-template void BluesDriverPreEq::processAfterHeld<kOversampling>(SVHpf&, float, const float*, float*);
-
 template <int N>
 BluesDriverSpline<N>::BluesDriverSpline(const tables::FittedSpline<N>& curve, int count)
     : rows(), spline(rows.data(), static_cast<double>(curve.scale), curve.lo, curve.hi), count(std::max(count, 0)) {
@@ -149,10 +137,6 @@ template <int N> void BluesDriverSpline<N>::process(const float* in, float* out)
     for (int i = 0; i < count; ++i) {
         out[i] = static_cast<float>(spline.calc(in[i]));
     }
-}
-
-template <int N> void BluesDriverSpline<N>::processSpan(float* span, int samples) {
-    processSpanWideAhead(spline, span, samples);
 }
 
 template class BluesDriverSpline<256>;
@@ -185,13 +169,6 @@ void BluesDriverCouplingFilter::process(float* block) {
 void BluesDriverCouplingFilter::processSpan(float* span, int samples) {
     curvenetworkchain::networkSpan(network, span, samples);
     currentInput = network.xh[0];
-}
-
-void BluesDriverCouplingFilter::processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after,
-                                                   float* span, int samples) {
-    before.processSpan(span, samples);
-    processSpan(span, samples);
-    after.processSpan(span, samples);
 }
 
 void BluesDriverCouplingFilter::processSpanThrough(BluesDriverSpline256& before, BluesDriverSpline50& after,
@@ -327,7 +304,7 @@ struct AroundStages {
 };
 
 DSP4_ALWAYS_INLINE inline void runAround(const AroundStages& stages, float outputTrim, const float* in, float* out,
-                                         int stride, int n) {
+                                         int n) {
     third_order_section::Steps network = stages.network.steps();
     BiQuadDouble::Step first(stages.first);
     BiQuadDouble::Step second(stages.second);
@@ -352,7 +329,7 @@ DSP4_ALWAYS_INLINE inline void runAround(const AroundStages& stages, float outpu
             firstOut = first(toned);
         }
         if (kAll || hasSample(t, 0, n)) {
-            toned = static_cast<float>(network(in[static_cast<std::ptrdiff_t>(stride) * t]));
+            toned = static_cast<float>(network(in[t]));
         }
     });
     stages.network.store(network);
@@ -364,15 +341,15 @@ DSP4_ALWAYS_INLINE inline void runAround(const AroundStages& stages, float outpu
 
 #if DSP4_AVX2_VARIANTS
 DSP4_AVX512 __attribute__((flatten)) void runAroundAvx512(const AroundStages& stages, float outputTrim, const float* in,
-                                                          float* out, int stride, int n) {
-    runAround(stages, outputTrim, in, out, stride, n);
+                                                          float* out, int n) {
+    runAround(stages, outputTrim, in, out, n);
 }
 #endif
 
 } // namespace
 
 void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim,
-                                      const float* in, float* out, int stride) {
+                                      const float* in, float* out) {
     toneLevel.beginBlock();
     const int n = blockSize;
     if (n <= 0) {
@@ -381,11 +358,11 @@ void BluesDriverPostEq::processAround(BluesDriverToneLevel& toneLevel, SVHpf& hi
     const AroundStages stages{toneLevel, peak1, peak2, lowShelf, highPass};
 #if DSP4_AVX2_VARIANTS
     if (dsp4HasAvx512()) {
-        runAroundAvx512(stages, outputTrim, in, out, stride, n);
+        runAroundAvx512(stages, outputTrim, in, out, n);
         return;
     }
 #endif
-    runAround(stages, outputTrim, in, out, stride, n);
+    runAround(stages, outputTrim, in, out, n);
 }
 
 BluesDriver::BluesDriver(int blockSize, float sampleRate)

@@ -38,10 +38,6 @@ public:
     // the high-pass and the two shelves each a sample behind the stage before, so their feedback
     // chains overlap. out may be in.
     void processAfter(SVHpf& highPass, float inputTrim, const float* in, float* out);
-    // processAfter with each output held for Factor samples of held (the upsampler's repetition:
-    // held[Factor i + k] = out[i] for k in [0, Factor)), the same bits; held must not overlap in.
-    // Built for a Factor of 8.
-    template <int Factor> void processAfterHeld(SVHpf& highPass, float inputTrim, const float* in, float* held);
     // The two shelves in the order the signal takes them.
     struct Shelves {
         BiQuadDouble* of[2];
@@ -73,8 +69,6 @@ public:
     BluesDriverSpline(const tables::FittedSpline<N>& curve, int count);
     // count samples; out may be in.
     void process(const float* in, float* out);
-    // samples samples in place (a span of the block).
-    void processSpan(float* span, int samples);
     double calc(double x) { return spline.calc(x); }
     // The curve's rows and constants, for a kernel that runs it beside other stages.
     curvenetworkchain::Curve curve() const { return constantsOf(spline); }
@@ -101,10 +95,8 @@ public:
     BluesDriverCouplingFilter(int count, float rate);
     void process(float* block);
     void processSpan(float* span, int samples);
-    // before.processSpan, processSpan and after.processSpan over a span in place (processSpanThrough's
-    // form where its one pass does not serve).
-    void processSpanBetween(BluesDriverSpline256& before, BluesDriverSpline50& after, float* span, int samples);
-    // processSpanBetween, voicing.processSpan and last.processSpan over a span in place, the same bits
+    // before's curve, processSpan, after's curve, voicing.processSpan and last's curve over a span
+    // in place, the same bits as the five in turn
     // (voicing's beginBlock comes before, once a block), as one chain (curvenetworkchain::run): where
     // the machine has four-lane double vectors and the span holds whole fours, in one pass, the
     // curves' and the voicing's work beside the network's feedback chain.
@@ -237,10 +229,7 @@ public:
     // toneLevel.process, process, highPass and the output trim over the block from in into out, the
     // same bits, in one pass: each stage a sample behind the stage before, so the network's, the
     // three sections' and the high-pass's feedback chains overlap. in and out must not overlap.
-    // in[stride i] is sample i (a stride of the oversampling factor reads an oversampled block as
-    // the downsampler would keep it).
-    void processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim, const float* in, float* out,
-                       int stride = 1);
+    void processAround(BluesDriverToneLevel& toneLevel, SVHpf& highPass, float outputTrim, const float* in, float* out);
 
 private:
     // Held beside the three sections as the length process(block) runs over: the block form takes

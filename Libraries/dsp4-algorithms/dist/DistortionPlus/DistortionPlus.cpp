@@ -38,8 +38,8 @@ DiodeClipCurve::DiodeClipCurve(int count)
     copyCurve(tables::kDistortionPlusDiodeBreakpoints, tables::kDistortionPlusDiodeRows, breakpoints, rows);
 }
 
-void DiodeClipCurve::process(float* buffer, int samples) const {
-    curve.calcBlockWithEnds(buffer, buffer, samples);
+void DiodeClipCurve::process(float* buffer) const {
+    curve.calcBlockWithEnds(buffer, buffer, oversampledLength);
 }
 
 // A negative block size is taken as 0 and a factor below 1 as 1 (as the oversampler takes it), so that
@@ -76,11 +76,11 @@ void DistortionPlus::setOutputLevel(float knob, bool immediate) {
     }
 }
 
-void DistortionPlus::process(const float* first, const float* last, float* out) {
-    const int count = std::min(static_cast<int>(last - first), blockSize);
+void DistortionPlus::process(const float* in, float* out) {
+    const int count = blockSize;
     const int size = count * factor;
     for (int i = 0; i < count; ++i) {
-        out[i] = first[i] * inputScale;
+        out[i] = in[i] * inputScale;
     }
     const float d = distortion.process();
     const float gain = gainTaper.calc(d);
@@ -105,7 +105,7 @@ void DistortionPlus::process(const float* first, const float* last, float* out) 
     }
     slewStep.store(slew);
     blockDc.store(dcBlock);
-    diode.process(work, size);
+    diode.process(work);
     upDown.getDownFilter()->process(work, work + size, work);
     upDown.getDownsampler().downsample(work, out, count, factor);
 

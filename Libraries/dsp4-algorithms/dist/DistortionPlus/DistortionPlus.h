@@ -17,8 +17,8 @@
 class DiodeClipCurve {
 public:
     explicit DiodeClipCurve(int count);
-    void process(float* buffer) const { process(buffer, oversampledLength); }
-    void process(float* buffer, int samples) const;
+    // oversampledLength samples in place.
+    void process(float* buffer) const;
 
 private:
     std::int32_t oversampledLength;
@@ -59,9 +59,7 @@ public:
 
     float* getInputBuffer() { return input.data(); }
     // One block of the construction block size from in into out.
-    void process(const float* in, float* out) { process(in, in + blockSize, out); }
-    // [first, last) into out, at most one block; out may be first.
-    void process(const float* first, const float* last, float* out);
+    void process(const float* in, float* out);
 
 private:
     float sampleRate;

@@ -25,11 +25,13 @@ public:
     EPBoosterPreEq(int blockSize, float sampleRate);
     void setGain(float knob, bool immediate);
     void process(float* block);
-    // process, each result also written eight times in a row into held (the 8x upsampler's hold
-    // of the block) inside the chain's loop.
-    void processHeld(float* block, float* held);
 
 private:
+    // process, each result also written eight times in a row into held (the 8x upsampler's hold
+    // of the block) inside the chain's loop: the booster's block step runs it (private to the two)
+    // so that the upsampler is not called.
+    friend class EPBooster;
+    void processHeld(float* block, float* held);
     // The controls' step for a block: the shelf and bell set.
     void beginBlock();
 
@@ -131,8 +133,6 @@ public:
     void setBoost(int on, bool immediate);
     // One block from in into out.
     void process(const float* in, float* out);
-    // The controls' step for a block, for a caller that runs the stage through Parts.
-    void beginBlock();
 
     // The stage taken apart (after beginBlock) for a caller that runs the shelf's recursion inside
     // another stage's loop, keeping its band and low outputs, and then the output (the shelf's mix
@@ -151,6 +151,11 @@ public:
     };
 
 private:
+    // The controls' step for a block, for the output equaliser's fused pass, which runs the stage
+    // through Parts (private to the two).
+    friend class EPBoosterOutputEq;
+    void beginBlock();
+
     std::int32_t blockSize;
     float sampleRate;
     SmoothedValue outputGain;
@@ -169,12 +174,14 @@ public:
     EPBoosterOutputEq(int blockSize, float sampleRate);
     void setGain(float knob, bool immediate);
     void process(float* block);
-    // process, then the boost stage over the block in place, the boost shelf's recursion inside the
-    // equaliser's loop so that its feedback chain overlaps the sections', its output after it as a
-    // pass (bit for bit the two in turn), the loop in the build given.
-    void processThen(float* block, EPBoosterBoostStage& boost, EPBoosterBuild build = EPBoosterBuild::best);
 
 private:
+    // process, then the boost stage over the block in place, the boost shelf's recursion inside the
+    // equaliser's loop so that its feedback chain overlaps the sections', its output after it as a
+    // pass (bit for bit the two in turn), the loop in the build given: the booster's block step
+    // runs it (private to the two; the fused form keeps the unit within its instruction budget).
+    friend class EPBooster;
+    void processThen(float* block, EPBoosterBoostStage& boost, EPBoosterBuild build = EPBoosterBuild::best);
     // The controls' step for a block: the low shelf set, the output gain returned.
     float beginBlock();
 

@@ -37,8 +37,6 @@ public:
     float* getInputBuffer() { return mono.data(); }
     // One block from in into out (in is read before out is written; they may be one buffer).
     void process(const float* in, float* out);
-    // [first, last) into out, one block.
-    void process(const float* first, const float* /*last*/, float* out) { process(first, out); }
     // Every state cleared; the smoothers and the treble's gains at their targets (the voicing's
     // gains keep gliding).
     void reset();

@@ -89,10 +89,6 @@ float GeFuzzFace::getBiasFall() const {
     return std::exp(-1.0f / (kOversampling * sampleRate * biasShift.fallTime));
 }
 
-void GeFuzzFace::process(const float* in, float* out) {
-    process(in, in + blockSize, out);
-}
-
 void GeFuzzFace::process(const float* first, const float* last, float* out) {
     const int n = std::min(static_cast<int>(last - first), blockSize);
     const int size = n * kOversampling;

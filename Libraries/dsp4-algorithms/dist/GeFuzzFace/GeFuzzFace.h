@@ -84,9 +84,7 @@ public:
     // the unit.
     float* getInputBuffer() { return work.data(); }
     float* getOutputBuffer() { return work.data(); }
-    // One block from in into out; in and out may be the work block (getInputBuffer()).
-    void process(const float* in, float* out);
-    // [first, last) into out, at most one block; either may be the work block.
+    // [first, last) into out, at most one block; either may be the work block (getInputBuffer()).
     void process(const float* first, const float* last, float* out);
 
 private:

@@ -81,14 +81,14 @@ void GreenRussianBmp::setMidsKnob(float knob) {
     tone.setHpfFreq((1.0f - mids) * 1700.0f + mids * 207.0f + 1700.0f);
 }
 
-void GreenRussianBmp::process(const float* first, const float* last, float* out) {
-    const int count = std::min(static_cast<int>(last - first), blockSize);
+void GreenRussianBmp::process(const float* in, float* out) {
+    const int count = blockSize;
     const float g = gain.process();
     const float b = blend.process();
-    // first is the dry block itself when the unit's mix comes in through getInputBuffer(): each
+    // in is the dry block itself when the unit's mix comes in through getInputBuffer(): each
     // sample is read before its dry copy is written over it.
     for (int i = 0; i < count; ++i) {
-        const float x = first[i];
+        const float x = in[i];
         dry[static_cast<std::size_t>(i)] = x * kDryGain;
         out[i] = g * inputScale * x;
     }

@@ -42,11 +42,7 @@ public:
     float* getInputBuffer() { return dry.data(); }
     // One block from in into out; out may be in, unless in is the input buffer (the dry block, which
     // the block step still reads after out is written).
-    void process(const float* in, float* out) { process(in, in + blockSize, out); }
-    // [first, last) into out, at most one block; out may be first, unless first is the input buffer.
-    // The range form of the library's drive algorithms: a short last block is processed as it stands,
-    // and the unit's mix in the input buffer is the input the block step reads.
-    void process(const float* first, const float* last, float* out);
+    void process(const float* in, float* out);
     // Every filter cleared, every smoother at its target.
     void reset();
 

@@ -100,13 +100,13 @@ void Greenbox::setOutputLevel(float db, bool immediate) {
     }
 }
 
-void Greenbox::process(const float* first, const float* last, float* out) {
-    const int n = std::min(static_cast<int>(last - first), blockSize);
+void Greenbox::process(const float* in, float* out) {
+    const int n = blockSize;
     const int size = n * factor;
     // The scaled drive input in the output block until the decimated block replaces it (below).
     float* x = output.data();
     for (int i = 0; i < n; ++i) {
-        x[i] = first[i] * inputGain;
+        x[i] = in[i] * inputGain;
     }
     float* os = oversampled.data();
     float* clean = cleanOversampled.data();
@@ -139,7 +139,7 @@ void Greenbox::process(const float* first, const float* last, float* out) {
     for (int i = 0; i < n; ++i) {
         mix.advance();
         levelCurrent += (levelTarget - levelCurrent) * levelCoefficient;
-        out[i] = levelCurrent * inverseInputGain * (mix.getA() * first[i] + mix.getB() * wet[i]);
+        out[i] = levelCurrent * inverseInputGain * (mix.getA() * in[i] + mix.getB() * wet[i]);
     }
 }
 

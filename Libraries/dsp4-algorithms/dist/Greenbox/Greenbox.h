@@ -38,10 +38,7 @@ public:
 
     float* getInputBuffer() { return input.data(); }
     // One block from in into out; out may be in.
-    void process(const float* in, float* out) { process(in, in + blockSize, out); }
-    // [first, last) into out, at most one block; out may be first. The unit's mono block hook passes
-    // its block as such a span.
-    void process(const float* first, const float* last, float* out);
+    void process(const float* in, float* out);
     // Filters cleared, smoothers at their targets.
     void reset();
 

@@ -27,13 +27,18 @@ public:
     void setBassMode(int mode);
     // Steps both controls once, redesigns, then filters count samples; out may equal in.
     void process(const float* in, float* out, int count);
-    // The two halves of process: step both controls and redesign (updateCoefficients) once a block,
-    // then filter the block's samples in order, in as many runs as suit.
-    void step();
+    // The second half of process: filter the block's samples in order at the design process made,
+    // in as many runs as suit (the tests hold the section at one design with it).
     void filter(const float* in, float* out, int count);
-    // filter over count samples in parts of kPart, then after(start, n) over each part's samples
-    // once filtered: the network's steps stay on local copies, so the independent work after a
-    // part overlaps the next part's recursion. The same bits as filter then after over the whole.
+
+private:
+    // The halves of process the drive section's block step runs itself (private to the two): step
+    // both controls and redesign (updateCoefficients) once a block; then filterThen, which filters
+    // count samples in parts of kPart and runs after(start, n) over each part's samples once
+    // filtered: the network's steps stay on local copies, so the independent work after a part
+    // overlaps the next part's recursion. The same bits as filter then after over the whole.
+    friend class Greenbox10ClipStage;
+    void step();
     template <int kPart, typename After> void filterThen(const float* in, float* out, int count, After after) {
         third_order_section::Steps steps(numerator(), denominator(), history());
         for (int start = 0; start < count; start += kPart) {
@@ -46,7 +51,6 @@ public:
         storeHistory(steps.history());
     }
 
-private:
     // The bilinear design of the network at the smoothed α and Cb, after both have stepped.
     void updateCoefficients();
     // The section's numerator, denominator and history as the arithmetic of
@@ -118,16 +122,19 @@ public:
     void setBassMode(int mode);
     // One block of blockSize samples, in place.
     void process(float* buffer);
-    // The two halves of process, for an owner that runs the shelf in a pass of its own with the
-    // stages after it: the 5x drive section, then the shelf stepped and redesigned once and its
-    // step handed out; storeShelf takes the step back after the pass.
-    void processOversampled(float* buffer);
-    SVStep shelfStep();
-    void storeShelf(const SVStep& step) { step.store(lowShelf); }
     // The drive's low shelf as last tuned (as built before the first block).
     const SVLowShelf& getLowShelf() const { return lowShelf; }
 
 private:
+    // The two halves of process, private to it and to the overdrive's block step, which runs the
+    // shelf in a pass of its own with the stages after it (fewer instructions a block, the same
+    // bits): the 5x drive section, then the shelf stepped and redesigned once and its step handed
+    // out; storeShelf takes the step back after the pass.
+    friend class Greenbox10;
+    void processOversampled(float* buffer);
+    SVStep shelfStep();
+    void storeShelf(const SVStep& step) { step.store(lowShelf); }
+
     std::int32_t blockSize;
     float sampleRate;
     std::int32_t oversampledLength;
@@ -155,12 +162,15 @@ public:
     void setLevel(float position, bool immediate);
     // Steps both controls once, redesigns, then filters count samples in place.
     void process(float* buffer, int count);
-    // process's step and redesign alone, the filter's step handed out for an owner's own pass;
-    // store takes it back after the pass.
+
+private:
+    // process's step and redesign alone, the filter's step handed out for the overdrive's block
+    // step, which runs it in its own pass with the shelves (private to the two); store takes it
+    // back after the pass.
+    friend class Greenbox10;
     third_order_section::Steps steps();
     void store(const third_order_section::Steps& step) { storeHistory(step.history()); }
 
-private:
     // The bilinear design of the network at the smoothed T and L, after both have stepped.
     void updateCoefficients();
     // The section's numerator, denominator and history as the arithmetic of

@@ -58,14 +58,14 @@ void KingOfTone::setMode(int mode) {
 
 // The block code lives here with the drive it runs, not in the unit's generated source: the drive
 // library builds, tests and benchmarks each drive on its own, without the unit library.
-void KingOfTone::process(const float* first, const float* last, float* out) {
-    const int n = std::min(static_cast<int>(last - first), blockSize);
+void KingOfTone::process(const float* src, float* dst) {
+    const int n = blockSize;
     float* w = work.data();
-    dcBlocker.processHighPass(first, first + n, w);
+    dcBlocker.processHighPass(src, src + n, w);
     gainStage.processFilter(w, n);
     gainStage.processClip(w, n);
     clipStage.processFilter(w, n);
     clipStage.processClip(w, n);
     toneStack.process(w, n);
-    std::copy(w, w + n, out);
+    std::copy(w, w + n, dst);
 }

@@ -32,10 +32,7 @@ public:
     // same either way.
     float* getInputBuffer() { return input.data(); }
     // One block of the construction block size from src into dst; dst may be src.
-    void process(const float* src, float* dst) { process(src, src + blockSize, dst); }
-    // [first, last) into out, at most one block (the work buffer holds one: samples past it are left
-    // unwritten); out may be first.
-    void process(const float* first, const float* last, float* out);
+    void process(const float* src, float* dst);
 
     float getSampleRate() const { return sampleRate; }
 

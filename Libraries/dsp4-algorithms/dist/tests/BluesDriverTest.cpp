@@ -706,22 +706,6 @@ TEST(BluesDriver, TheBlockIsItsPassesInTurnBitForBit) {
     }
 }
 
-// The pass between the first two saturators against the three passes it replaces: spans of fours
-// and of other lengths one after another on the same state.
-TEST(BluesDriver, TheCouplingPassGivesTheCurvesAndTheNetworkInTurnBitForBit) {
-    OversampledStagesInTurn stages;
-    const SpanSignal signal{0.021f, 0.37f, 0.4f, 53, 2.5f};
-    int at = 0;
-    for (const int n : {0, 1, 3, 4, 5, 8, 256, 7, 2, 64, 255, 12}) {
-        std::vector<float> span = signal.at(at, n);
-        at += n;
-        std::vector<float> expected = span;
-        stages.between(expected);
-        stages.coupling.processSpanBetween(stages.firstCurve, stages.secondCurve, span.data(), n);
-        expectSameBits(span, expected);
-    }
-}
-
 // The pass through the whole oversampled chain against its stages run one after another (the
 // voicing's own pass and the last curve after the three above): spans on carried state shorter
 // than, as long as and past the voicing's stagger, of whole fours and not, with the knobs gliding
@@ -757,9 +741,7 @@ TEST(BluesDriver, TheOversampledPassGivesItsStagesInTurnBitForBit) {
 
 // The base-rate passes against the stages run one after another: the input high-pass, trim and
 // shelves, and the tone network, output voicing, output high-pass and trim, over blocks shorter
-// and longer than the passes' stagger, with the knobs gliding so each block is tuned anew. A second
-// set of the stages runs the held and strided forms (the input pass writing each sample held for
-// the oversampling, the output pass reading every eighth sample of that), which must give the same.
+// and longer than the passes' stagger, with the knobs gliding so each block is tuned anew.
 TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
     constexpr float kRate = 44100.0f;
     constexpr float kInputTrim = 0.911f;
@@ -775,16 +757,11 @@ TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
         BluesDriverPostEq postEqApart(n, kRate);
         SVHpf outputHighPass(0.0f, 8.0f, 0.7f, kRate);
         SVHpf outputHighPassApart(0.0f, 8.0f, 0.7f, kRate);
-        BluesDriverPreEq preEqHeld(n, kRate);
-        SVHpf inputHighPassHeld(0.0f, 3.8f, 0.58f, kRate);
-        BluesDriverToneLevel toneLevelHeld(n, kRate);
-        BluesDriverPostEq postEqHeld(n, kRate);
-        SVHpf outputHighPassHeld(0.0f, 8.0f, 0.7f, kRate);
-        for (BluesDriverPreEq* p : {&preEq, &preEqApart, &preEqHeld}) {
+        for (BluesDriverPreEq* p : {&preEq, &preEqApart}) {
             p->setGain(0.2f, true);
             p->setGain(0.9f, false);
         }
-        for (BluesDriverToneLevel* p : {&toneLevel, &toneLevelApart, &toneLevelHeld}) {
+        for (BluesDriverToneLevel* p : {&toneLevel, &toneLevelApart}) {
             p->setTone(0.1f, true);
             p->setLevel(0.3f, true);
             p->setTone(0.8f, false);
@@ -793,8 +770,6 @@ TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
         std::vector<float> in(static_cast<std::size_t>(n));
         std::vector<float> shelved(in.size());
         std::vector<float> out(in.size());
-        std::vector<float> held(in.size() * 8);
-        std::vector<float> outHeld(in.size());
         for (int block = 0; block < 300 / n + 4; ++block) {
             for (int i = 0; i < n; ++i) {
                 const float t = static_cast<float>(block * n + i);
@@ -811,12 +786,7 @@ TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
                 ASSERT_EQ(bitsOf(shelved[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
                     << "input stages, block of " << n << ", block " << block << ", sample " << i;
             }
-            preEqHeld.processAfterHeld<8>(inputHighPassHeld, kInputTrim, in.data(), held.data());
-            for (std::size_t i = 0; i < held.size(); ++i) {
-                ASSERT_EQ(bitsOf(held[i]), bitsOf(shelved[i / 8])) << "held, block of " << n << ", sample " << i;
-            }
             postEq.processAround(toneLevel, outputHighPass, kOutputTrim, shelved.data(), out.data());
-            postEqHeld.processAround(toneLevelHeld, outputHighPassHeld, kOutputTrim, held.data(), outHeld.data(), 8);
             toneLevelApart.process(expected.data());
             postEqApart.process(expected.data());
             outputHighPassApart.process(expected.data(), expected.data() + n, expected.data());
@@ -826,8 +796,6 @@ TEST(BluesDriver, TheBaseRatePassesGiveTheirStagesInTurnBitForBit) {
             for (int i = 0; i < n; ++i) {
                 ASSERT_EQ(bitsOf(out[static_cast<std::size_t>(i)]), bitsOf(expected[static_cast<std::size_t>(i)]))
                     << "output stages, block of " << n << ", block " << block << ", sample " << i;
-                ASSERT_EQ(bitsOf(outHeld[static_cast<std::size_t>(i)]), bitsOf(out[static_cast<std::size_t>(i)]))
-                    << "strided output stages, block of " << n << ", block " << block << ", sample " << i;
             }
         }
     }

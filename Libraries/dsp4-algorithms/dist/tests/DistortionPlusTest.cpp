@@ -29,7 +29,7 @@ using namespace drive_test;
 constexpr int kBlock = 64;
 
 BlockRun runOf(std::shared_ptr<DistortionPlus> drive, int blockSize) {
-    return monoRun(drive, blockSize);
+    return monoIntoRun(drive, blockSize);
 }
 
 Factory factoryOf(float distortion, float output) {

@@ -38,7 +38,7 @@ void apply(FablorDrive& drive, const Knobs& k, bool immediate) {
 }
 
 BlockRun runOf(std::shared_ptr<FablorDrive> drive, int blockSize) {
-    return monoRun(drive, blockSize);
+    return monoIntoRun(drive, blockSize);
 }
 
 Factory factoryOf(const Knobs& k) {
@@ -418,7 +418,7 @@ TEST(FablorDrive, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
             d->setTreble(0.4f, true);
             return d;
         },
-        monoRun<FablorDrive>, kBlock,
+        monoIntoRun<FablorDrive>, kBlock,
         {{"gain", [](FablorDrive& d, bool f) { d.setGain(0.9f, f); }},
          {"output", [](FablorDrive& d, bool f) { d.setOutput(0.9f, f); }},
          {"treble", [](FablorDrive& d, bool f) { d.setTreble(0.9f, f); }}});

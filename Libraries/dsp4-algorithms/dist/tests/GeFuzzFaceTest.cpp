@@ -36,7 +36,7 @@ constexpr int kBlock = 64;
 BlockRun runOf(std::shared_ptr<GeFuzzFace> fuzz, int blockSize) {
     return [fuzz, blockSize](const float* in, float* out) {
         std::copy(in, in + blockSize, fuzz->getInputBuffer());
-        fuzz->process(fuzz->getInputBuffer(), fuzz->getOutputBuffer());
+        fuzz->process(fuzz->getInputBuffer(), fuzz->getInputBuffer() + blockSize, fuzz->getOutputBuffer());
         std::copy(fuzz->getOutputBuffer(), fuzz->getOutputBuffer() + blockSize, out);
     };
 }

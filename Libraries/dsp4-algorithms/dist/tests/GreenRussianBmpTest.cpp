@@ -45,7 +45,7 @@ void apply(GreenRussianBmp& fuzz, const Knobs& k, bool immediate) {
 }
 
 BlockRun runOf(std::shared_ptr<GreenRussianBmp> fuzz, int blockSize) {
-    return monoRun(fuzz, blockSize);
+    return monoIntoRun(fuzz, blockSize);
 }
 
 Factory factoryOf(const Knobs& k) {
@@ -113,7 +113,7 @@ static void expectWetPathBitForBit(float scale) {
             tone.setLpfFreq((1.0f - m) * 740.0f + m * 1050.0f + 740.0f);
             tone.setHpfFreq((1.0f - m) * 1700.0f + m * 207.0f + 1700.0f);
         }
-        fuzz.process(block, block + kBlock, out.data());
+        fuzz.process(block, out.data());
         const float g = gainGlide.process();
         const float mix = blendGlide.process();
         for (int i = 0; i < kBlock; ++i) {
@@ -304,34 +304,6 @@ TEST(GreenRussianBmp, StartsAndGlideTimes) {
     }
 }
 
-// A short last range runs its own samples only: they come out as the same samples of a whole block
-// would, and nothing past the range's end is written (the tone's paths hold one block, and a tone run
-// over the whole block would write past a short output).
-TEST(GreenRussianBmp, AShortRangeWritesItsOwnSamplesOnly) {
-    const std::vector<float> in = noise(kBlock, 6, 0.3f);
-    GreenRussianBmp whole(kBlock, kRate, 1.0f);
-    GreenRussianBmp part(kBlock, kRate, 1.0f);
-    for (GreenRussianBmp* fuzz : {&whole, &part}) {
-        apply(*fuzz, {0.7f, 0.8f, 0.6f, 0.3f, 0.4f}, true);
-    }
-    std::vector<float> full(kBlock);
-    whole.process(in.data(), full.data());
-    for (const int count : {1, 17, kBlock - 1}) {
-        GreenRussianBmp shortRun(kBlock, kRate, 1.0f);
-        apply(shortRun, {0.7f, 0.8f, 0.6f, 0.3f, 0.4f}, true);
-        std::vector<float> out(kBlock, 123.0f);
-        shortRun.process(in.data(), in.data() + count, out.data());
-        for (int i = 0; i < kBlock; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            if (i < count) {
-                ASSERT_EQ(out[k], full[k]) << count << " samples, sample " << i;
-            } else {
-                ASSERT_EQ(out[k], 123.0f) << count << " samples: sample " << i << " written";
-            }
-        }
-    }
-}
-
 // reset clears every filter, the oversampler's filters and the tone's, and jumps the pre-gain, level,
 // blend and tone knob to their targets: a fuzz that ran loud and is gliding toward new knobs plays on,
 // once reset, as a new fuzz set there at once (the mids corners stay where they were set).
@@ -383,7 +355,7 @@ TEST(GreenRussianBmp, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
             d->setTone(0.4f, true);
             return d;
         },
-        monoRun<GreenRussianBmp>, kBlock,
+        monoIntoRun<GreenRussianBmp>, kBlock,
         {{"Gain", [](GreenRussianBmp& d, bool f) { d.setGain(0.9f, f); }},
          {"OutputLevel", [](GreenRussianBmp& d, bool f) { d.setOutputLevel(0.9f, f); }},
          {"Blend", [](GreenRussianBmp& d, bool f) { d.setBlend(0.9f, f); }},

@@ -49,7 +49,7 @@ void apply(Greenbox& drive, const Knobs& k, bool immediate) {
 }
 
 BlockRun runOf(std::shared_ptr<Greenbox> drive, int blockSize) {
-    return monoRun(drive, blockSize);
+    return monoIntoRun(drive, blockSize);
 }
 
 // The drive and post gains glide toward their 6 dB and 12 dB scaled targets whatever the flag: each
@@ -109,7 +109,7 @@ TEST(Greenbox, TheBlockIsItsStagesAtTheirFiguresBitForBit) {
             drive.setOutputLevel(-60.0f, false);
             levelTarget = std::pow(10.0f, -60.0f / 20.0f) * 1.9953f;
         }
-        drive.process(block, block + kBlock, out.data());
+        drive.process(block, out.data());
         for (int i = 0; i < kBlock; ++i) {
             x[i] = block[i] * inputGain;
         }
@@ -147,22 +147,6 @@ TEST(Greenbox, FamilyProperties) {
         expectBoundedSettlingAndAllocationFree(factoryOf(k), 10.0f, 400, "Greenbox", 10.0f);
         expectOddBlocksMatchSingleSamples(factoryOf(k), 1e-4f, "Greenbox");
     }
-}
-
-// The block form runs one block, as the span form over that block does.
-TEST(Greenbox, TheBlockFormRunsOneBlockAsTheSpanFormDoes) {
-    const std::vector<float> in = noise(kBlock * 8, 7, 0.5f);
-    Greenbox byBlock(kBlock, kRate, 1.0f);
-    Greenbox bySpan(kBlock, kRate, 1.0f);
-    apply(byBlock, Knobs{0.7f, 0.3f, 0.8f, -6.0f}, true);
-    apply(bySpan, Knobs{0.7f, 0.3f, 0.8f, -6.0f}, true);
-    std::vector<float> a(in.size());
-    std::vector<float> b(in.size());
-    for (std::size_t at = 0; at < in.size(); at += kBlock) {
-        byBlock.process(in.data() + at, a.data() + at);
-        bySpan.process(in.data() + at, in.data() + at + kBlock, b.data() + at);
-    }
-    EXPECT_EQ(a, b);
 }
 
 // Mix 0 still passes 1 % wet: the output is 0.99 x the input x 1.9953 (0 dB) x 4.2426 (the inverse
@@ -425,7 +409,7 @@ TEST(Greenbox, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
             d->setOutputLevel(0.4f, true);
             return d;
         },
-        monoRun<Greenbox>, kBlock,
+        monoIntoRun<Greenbox>, kBlock,
         {{"Gain", [](Greenbox& d, bool f) { d.setGain(0.9f, f); }},
          {"Mix", [](Greenbox& d, bool f) { d.setMix(0.9f, f); }},
          {"Tone", [](Greenbox& d, bool f) { d.setTone(0.9f, f); }},

@@ -63,7 +63,7 @@ void apply(KingOfTone& drive, const Knobs& k, bool immediate) {
 }
 
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return knobbedFactory(k, apply, monoRun<KingOfTone>, immediate);
+    return knobbedFactory(k, apply, monoIntoRun<KingOfTone>, immediate);
 }
 
 float amplitudeAt(const Knobs& k, float hz, float inputAmplitude) {
@@ -614,7 +614,7 @@ TEST(KingOfTone, GlidingSettingsSettleWhereImmediateOnesStart) {
 TEST(KingOfTone, SetterFuzzStaysFinite) {
     auto drive = std::make_shared<KingOfTone>(kBlock, kRate);
     expectSetterFuzzStaysFinite(
-        monoRun(drive, kBlock),
+        monoIntoRun(drive, kBlock),
         [&](float a, float b, int step) {
             apply(*drive, {a, b, b, a, step % 4}, step % 2 == 0);
         },
@@ -818,7 +818,7 @@ TEST(KingOfTone, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
             d->setVolume(0.4f, true);
             return d;
         },
-        monoRun<KingOfTone>, kBlock,
+        monoIntoRun<KingOfTone>, kBlock,
         {{"gain", [](KingOfTone& d, bool f) { d.setGain(0.9f, f); }},
          {"tone", [](KingOfTone& d, bool f) { d.setTone(0.9f, f); }},
          {"presence", [](KingOfTone& d, bool f) { d.setPres(0.9f, f); }},

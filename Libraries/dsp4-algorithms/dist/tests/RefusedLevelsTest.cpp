@@ -98,7 +98,7 @@ std::vector<Case> cases() {
                              return p;
                          },
                          [](Greenbox& p, float v, bool immediate) { p.setOutputLevel(v, immediate); },
-                         [](Greenbox& p, float* in, float* out) { p.process(in, in + kBlock, out); })},
+                         [](Greenbox& p, float* in, float* out) { p.process(in, out); })},
         {"ModernBassOverdrive", player<ModernBassOverdrive>(
                                     [] {
                                         auto p = std::make_unique<ModernBassOverdrive>(kBlock, kRate, 1.0f);

@@ -83,12 +83,6 @@ void NoiseGateCore::process(const float* key, const float* input, float* output,
     });
 }
 
-void NoiseGateCore::processPlain(const float* key, const float* input, float* output, int count) {
-    runWithGains([&](threebandgate::Gains& gains) {
-        threebandgate::runPlain(filters(), settings(), gains, key, input, output, count);
-    });
-}
-
 threebandgate::Filters NoiseGateCore::filters() {
     return {keySplitLow, keySplitHigh, signalSplitLow, signalSplitHigh, lowFast, lowSlow, midFast, midSlow,
             highFast, highSlow};

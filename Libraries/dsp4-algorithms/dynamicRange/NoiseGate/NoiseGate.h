@@ -40,10 +40,6 @@ public:
     int getBlockSize() const { return blockSize; }
     float getSampleRate() const { return sampleRate; }
 
-    // The same steps one sample at a time, each band's filters in turn; process runs them four
-    // filters a vector where the machine has four-lane float vectors, bit for bit the same.
-    void processPlain(const float* key, const float* input, float* output, int count);
-
 private:
     threebandgate::Filters filters();
     threebandgate::Settings settings() const;

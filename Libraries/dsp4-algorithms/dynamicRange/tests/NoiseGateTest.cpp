@@ -13,6 +13,7 @@
 #include "AllocationCounter.h"
 
 #include "dsp4-math/OnePoleLpf.h"
+#include "dsp4-math/kernels/ThreeBandGate.h"
 #include "dynamicRange/NoiseGate/NoiseGate.h"
 #include "dynamicRange/NoiseGate/NoiseGatePalomar.h"
 
@@ -211,7 +212,10 @@ TEST(NoiseGateCore, BandsSplitAt300And1080HzAndFollowAtTheirOwnCorners) {
     }
 }
 
-TEST(NoiseGateCore, TheLaneFormGivesThePlainLoopsBits) {
+// The gate runs the three-band loop on its own filters with the settings its setters formed: its
+// block form gives the bits of the plain loop over filters at the gate's corners and the setters'
+// law, in chunks of any length, in place or not, and past an infinite or NaN key.
+TEST(NoiseGateCore, TheBlockFormGivesThePlainLoopsBitsAtTheStatedCornersAndLaw) {
     struct Setting {
         float thresholdDb;
         float depth;
@@ -222,11 +226,18 @@ TEST(NoiseGateCore, TheLaneFormGivesThePlainLoopsBits) {
     for (const Setting& setting : settings) {
         for (bool inPlace : {false, true}) {
             NoiseGateCore lanes(kRate);
-            NoiseGateCore plain(kRate);
-            for (NoiseGateCore* gate : {&lanes, &plain}) {
-                gate->setThresholdDB(setting.thresholdDb);
-                gate->setDepth(setting.depth);
-            }
+            lanes.setThresholdDB(setting.thresholdDb);
+            lanes.setDepth(setting.depth);
+            OnePoleLpf keyLow(300.0f, kRate), keyHigh(1080.0f, kRate), signalLow(300.0f, kRate),
+                signalHigh(1080.0f, kRate);
+            OnePoleLpf lowFast(20.0f, kRate), lowSlow(3.0f, kRate), midFast(50.0f, kRate), midSlow(10.0f, kRate),
+                highFast(100.0f, kRate), highSlow(30.0f, kRate);
+            const threebandgate::Filters filters{keyLow,  keyHigh, signalLow, signalHigh, lowFast,
+                                                 lowSlow, midFast, midSlow,   highFast,   highSlow};
+            const float threshold = std::pow(10.0f, setting.thresholdDb / 20.0f);
+            const threebandgate::Settings law{threshold, 1.0f / threshold, 0.5f - 0.5f * setting.depth, 0.2f,
+                                              threshold <= 1e-6f};
+            threebandgate::Gains gains{0.0f, 0.0f, 0.0f};
             std::vector<float> key = noise(3000, 11);
             const std::vector<float> input = noise(3000, 12);
             for (std::size_t i = 0; i < key.size(); ++i) {
@@ -243,10 +254,10 @@ TEST(NoiseGateCore, TheLaneFormGivesThePlainLoopsBits) {
                     std::copy_n(input.begin() + at, length, fromPlain.begin() + at);
                     // The key is the input too: the gate units key from the signal they gate.
                     lanes.process(&fromLanes[start], &fromLanes[start], &fromLanes[start], length);
-                    plain.processPlain(&fromPlain[start], &fromPlain[start], &fromPlain[start], length);
+                    threebandgate::runPlain(filters, law, gains, &fromPlain[start], &fromPlain[start], &fromPlain[start], length);
                 } else {
                     lanes.process(&key[start], &input[start], &fromLanes[start], length);
-                    plain.processPlain(&key[start], &input[start], &fromPlain[start], length);
+                    threebandgate::runPlain(filters, law, gains, &key[start], &input[start], &fromPlain[start], length);
                 }
                 start += static_cast<std::size_t>(length);
             }

@@ -145,6 +145,13 @@ template <typename Unit> void expectProcessMonoHook(const char* name) {
     EXPECT_EQ(b.outR, b.outL);
 }
 
+// Whether an algorithm's block call is the range form process(first, last, out).
+template <typename Algorithm, typename = void> struct HasRangeProcess : std::false_type {};
+template <typename Algorithm>
+struct HasRangeProcess<Algorithm, std::void_t<decltype(std::declval<Algorithm&>().process(
+                                      std::declval<float*>(), std::declval<float*>(),
+                                      std::declval<float*>()))>> : std::true_type {};
+
 // The amps (and the mono fuzz pedals) whose hook forms the mono input itself: the inputs' average
 // (the sum in float, halved in double and rounded to float) into the algorithm's input buffer, the
 // algorithm from there into the left output, copied to the right. Only the sum of the inputs counts: swapped inputs, or the
@@ -177,7 +184,12 @@ void expectAverageIntoLeftHook(const char* name, const std::vector<const char*>&
         for (int i = 0; i < frames; ++i) {
             input[i] = static_cast<float>(static_cast<double>(inL[i] + inR[i]) * 0.5);
         }
-        reference.process(input, input + frames, expected.data());
+        // The range form where the algorithm's block call is one (the amps), else its one-block form.
+        if constexpr (HasRangeProcess<Algorithm>::value) {
+            reference.process(input, input + frames, expected.data());
+        } else {
+            reference.process(input, expected.data());
+        }
         EXPECT_EQ(outL, expected) << "block " << b;
         EXPECT_NE(outL, zero) << "block " << b;
         swapped.block(inR, inL, otherL, otherR);
