@@ -25,8 +25,10 @@ SD1::SD1(int blockSize, float sampleRate)
       upBuffer(drive_controls::lengthOf(std::max(blockSize, 0) * kFactor), 0.0f), upLength(kFactor * this->blockSize),
       upRate(kFactor * sampleRate), driveStage(upLength, upRate), toneStage(upLength, upRate),
       levelStage(upLength, upRate), clipGainSmoother(upRate),
-      clipLower(stageOf(tables::kSD1ClipLowerCurve, 0)), clipMiddle(stageOf(tables::kSD1ClipMiddleCurve, 0)),
-      clipUpper(stageOf(tables::kSD1ClipUpperCurve, 0)), outputCurve(stageOf(tables::kSD1OutputCurve, this->blockSize)) {
+      clipLower(stageOf(tables::kSD1ClipLowerCurve, this->blockSize)),
+      clipMiddle(stageOf(tables::kSD1ClipMiddleCurve, this->blockSize)),
+      clipUpper(stageOf(tables::kSD1ClipUpperCurve, this->blockSize)),
+      outputCurve(stageOf(tables::kSD1OutputCurve, this->blockSize)) {
     clipGainTaper.init(tables::endpoints(tables::kSD1ClipGainTaper));
     levelStage.setLevel(0.0f, false);
     toneStage.setTone(0.0f, false);

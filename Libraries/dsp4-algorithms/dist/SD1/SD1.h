@@ -63,8 +63,9 @@ private:
     SD1ToneStage toneStage;
     SD1LevelStage levelStage;
     SmoothedValue clipGainSmoother;
-    // The diode curve in three pieces, each a curve stage owning its spline and read one sample at
-    // a time (in single precision; a NaN sample reads the curve at 0), and the output buffer's
+    // The diode curve in three pieces, each a curve stage owning its spline and, as every curve
+    // stage, a work buffer of one oversampled block, read one sample at a time (in single
+    // precision; a NaN sample reads the curve at 0), and the output buffer's
     // curve, a curve stage run over the block through its own buffer. The block could read the
     // three pieces through the borrowing stage (CurveStageRef::evaluate) over splines held beside
     // it; each is an owning stage here because a borrowing stage keeps a pointer to its curve, and

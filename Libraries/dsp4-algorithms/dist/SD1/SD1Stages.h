@@ -55,7 +55,10 @@ private:
     SmoothedValue driveSmoother;
     TaperPiecewiseLinear drivePotTaper;
     TaperPiecewiseLinear driveGainTaper;
-    // The drive the coefficients and the output gain were last worked out for.
+    // The last design kept beside the stage's own members: the drive the coefficients and the output
+    // gain were last worked out for, whether the glide has settled, and that output gain. Held so that
+    // a settled control costs no redesign per sample, which keeps the unit within its instruction
+    // budget; the same drive gives the same coefficients, so the samples are the same.
     float designedFor = -1.0f;
     bool settled = false; // the last glide step left it unchanged
     double outputGain = 0.0;
@@ -96,6 +99,8 @@ private:
     double y1 = 0.0, y2 = 0.0, y3 = 0.0;
     SmoothedValue toneSmoother;
     TaperPiecewiseLinear toneTaper;
+    // The position last designed for and whether the glide has settled: kept, as the drive
+    // stage's, so that a settled control costs no redesign per sample (the instruction budget).
     float designedFor = -1.0f;
     bool settled = false; // the last glide step left it unchanged
 };
@@ -137,6 +142,8 @@ private:
     double y1 = 0.0, y2 = 0.0;
     SmoothedValue levelSmoother;
     TaperPiecewiseLinear levelTaper;
+    // The position last designed for and whether the glide has settled: kept, as the drive
+    // stage's, so that a settled control costs no redesign per sample (the instruction budget).
     float designedFor = -1.0f;
     bool settled = false; // the last glide step left it unchanged
 };
