@@ -55,12 +55,9 @@ void GranularArp::setArpRange(int value) {
     engine_.setArpRange(std::clamp(value, 0, 7));
 }
 
-// The pitch goes to the engine's setArpPitch, the pitch of the arpeggiator form this algorithm
-// runs. The engine's setPitchShift belongs to its looper form: through it the control would change
-// nothing heard.
 // The transposition goes to the engine's arpeggiator setter, setArpPitch (the engine's own name for
 // the arpeggio's transposition): the engine's setPitchShift is the looper form's, setting a voice's
-// current step, which every arpeggio step sets anew, so the pitch would not hold there.
+// current step, which every arpeggio step sets anew, so through it the pitch would not hold.
 void GranularArp::setPitchShift(int value) {
     engine_.setArpPitch(std::clamp(value, -24, 24));
 }
@@ -87,10 +84,8 @@ void GranularArp::setStereoWidth(float value, bool immediate) {
     }
 }
 
-// The loop length trunc(seconds x fs), the layers re-spread: the step time is the engine's loop
-// length, so it goes to the engine's setLoopTime.
-// The engine's loop-time setter (its own name for it) takes the step time: int(seconds x fs)
-// samples, the layers re-spread.
+// The step time is the engine's loop length, so it goes to the engine's loop-time setter (the
+// engine's own name for it): int(seconds x fs) samples, the layers re-spread.
 void GranularArp::setSyncTime(float seconds, bool immediate) {
     if (!std::isnan(seconds)) {
         engine_.setLoopTime(std::clamp(seconds, 0.0f, 1.0f), immediate);
