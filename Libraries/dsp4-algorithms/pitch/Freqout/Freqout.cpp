@@ -90,7 +90,6 @@ void Freqout::process(const float* inL, const float* inR, float* outL, float* ou
         }
         analysisDue = false;
         frameCursor = hopCursor;
-        ++analyses;
     }
     // The selector's block step is select, the name its own class gives it.
     outputFrequency = selector.select(feedbackType, detectedFrequency, detectedLevel, noteOn, noteSign);

@@ -49,7 +49,6 @@ public:
     float getOutputFrequency() const { return outputFrequency; }
     bool isNoteOn() const { return noteOn; }
     float getNoteSign() const { return noteSign; }
-    int getAnalysisCount() const { return analyses; }
 
     // Not used by the units: the dry signal on (gain 1) or off (gain 0), gliding.
     void setDryOn(bool on) { dryGain.setTarget(on ? 1.0f : 0.0f); }
@@ -116,7 +115,4 @@ private:
     FreqoutLFO voice;
     FreqoutHarmonicSelector selector;
     float readout[10] = {};
-    // Past the generator's own members: the analyses run so far, kept only for getAnalysisCount (the
-    // cadence a block size gives is read back by it); nothing in the block reads it.
-    int analyses = 0;
 };

@@ -24,6 +24,7 @@
 #include "pitch/Freqout/FreqoutLFO.h"
 #include "pitch/Freqout/FreqoutNoteDetector.h"
 #include "pitch/Freqout/FreqoutPitchTracker.h"
+#include "pitch/Freqout/FrequencyDomainDataClass.h"
 #include "pitch/Freqout/FreqoutLFO.h"
 
 static_assert(std::is_same_v<decltype(&Freqout::setFeedbackType), void (Freqout::*)(int)>);
@@ -60,6 +61,28 @@ namespace {
 
 constexpr float kRate = 44100.0f;
 constexpr double kPi = 3.141592653589793;
+
+// Tells whether the generator analysed a frame since last asked: every analysis windows a new
+// frame into its analyser's time buffer, so the buffer then holds other values (the inputs of the
+// tests that use this never repeat a frame).
+class AnalysisWatch {
+public:
+    explicit AnalysisWatch(const Freqout& generator)
+        : frame_(generator.getAnalyzer().getFrame()), last_(static_cast<std::size_t>(frame_.preparedLength), 0.0f) {}
+
+    bool analysedSinceAsked() {
+        const float* now = frame_.timeFrame.get();
+        if (std::equal(last_.begin(), last_.end(), now)) {
+            return false;
+        }
+        std::copy(now, now + last_.size(), last_.begin());
+        return true;
+    }
+
+private:
+    const FrequencyDomainDataClass& frame_;
+    std::vector<float> last_;
+};
 
 TEST(FftWindow, NamedCosineWindowsAndTheRectangle) {
     struct Case {
@@ -601,6 +624,7 @@ TEST(Freqout, EachAnalysisReadsTheLatestFrameInOrder) {
         detector.setOnset(0.6f);
         std::vector<float> history(2048, 0.0f);
         std::vector<float> inL(static_cast<std::size_t>(block)), inR(inL.size()), outL(inL.size()), outR(inL.size());
+        AnalysisWatch watch(freqout);
         int n = 0;
         int analyses = 0;
         for (int b = 0; b < 40 * 512 / block; ++b) {
@@ -613,7 +637,7 @@ TEST(Freqout, EachAnalysisReadsTheLatestFrameInOrder) {
                 history.push_back((inL[static_cast<std::size_t>(i)] + inR[static_cast<std::size_t>(i)]) * 0.5f);
             }
             freqout.process(inL.data(), inR.data(), outL.data(), outR.data());
-            if (freqout.getAnalysisCount() == analyses) {
+            if (!watch.analysedSinceAsked()) {
                 continue;
             }
             ++analyses;
@@ -648,19 +672,25 @@ TEST(Freqout, ASustainedNoteGrowsAnOctaveUpFeedbackTone) {
         freqout.setLevel(1.0f, true);
         freqout.setOnset(0.0f, true);
         std::vector<float> in(static_cast<std::size_t>(block)), outL(in.size()), outR(in.size()), synth;
+        AnalysisWatch watch(freqout);
+        int analyses = 0;
         int n = 0;
         for (int b = 0; b < 3 * 44100 / block; ++b) {
             for (int i = 0; i < block; ++i, ++n) {
                 in[static_cast<std::size_t>(i)] = static_cast<float>(0.3 * std::sin(2.0 * kPi * 220.0 * n / kRate));
             }
             freqout.process(in.data(), in.data(), outL.data(), outR.data());
+            if (watch.analysedSinceAsked()) {
+                ++analyses;
+                EXPECT_EQ(n % 512, 0) << block << ": an analysis only on a hop boundary";
+            }
             if (n >= 2 * 44100) {
                 for (int i = 0; i < block; ++i) {
                     synth.push_back(outL[static_cast<std::size_t>(i)] - in[static_cast<std::size_t>(i)]);
                 }
             }
         }
-        EXPECT_EQ(freqout.getAnalysisCount(), n / 512) << block;
+        EXPECT_EQ(analyses, n / 512) << block;
         EXPECT_TRUE(freqout.isNoteOn()) << block;
         EXPECT_NEAR(freqout.getDetectedFrequency(), 220.0f, 2.0f) << block;
         EXPECT_NEAR(freqout.getOutputFrequency(), 440.0f, 4.0f) << block;

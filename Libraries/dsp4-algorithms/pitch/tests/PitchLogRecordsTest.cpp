@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -140,14 +141,23 @@ TEST(PitchLogRecords, TheGeneratorsAnalysisLogsAPeakBoundPastTheFindersLimits) {
     for (const auto& row : rows) {
         Freqout generator(512, row.rate);
         std::vector<float> in(512, 0.0f), out(512);
+        // Each analysis windows a new frame into the analyser's time buffer (this input never
+        // repeats one), so a block after which the buffer changed ran one.
+        const FrequencyDomainDataClass& frame = generator.getAnalyzer().getFrame();
+        std::vector<float> lastFrame(static_cast<std::size_t>(frame.preparedLength), 0.0f);
+        int analyses = 0;
         vlx::testing::LogCapture capture;
         for (int b = 0; b < kBlocks; ++b) {
             for (std::size_t i = 0; i < in.size(); ++i) {
                 in[i] = 0.3f * std::sin(0.05f * static_cast<float>(b * 512 + static_cast<int>(i)));
             }
             generator.process(in.data(), in.data(), out.data(), out.data());
+            if (!std::equal(lastFrame.begin(), lastFrame.end(), frame.timeFrame.get())) {
+                ++analyses;
+                std::copy_n(frame.timeFrame.get(), lastFrame.size(), lastFrame.begin());
+            }
         }
-        EXPECT_EQ(generator.getAnalysisCount(), kBlocks) << row.rate;
+        EXPECT_EQ(analyses, kBlocks) << row.rate;
         int lower = 0, upper = 0, others = 0;
         for (const vlx::testing::LogRecord& r : capture.records()) {
             const bool finder = r.level == "Error" && r.source == peaks;
