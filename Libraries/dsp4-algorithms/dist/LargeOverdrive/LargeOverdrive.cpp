@@ -62,8 +62,6 @@ const ThreeBandTone::Parameters& LargeOverdrive::toneSettings() {
     return kTone;
 }
 
-LargeOverdrive::LargeOverdrive(int blockSize, float sampleRate) : LargeOverdrive(blockSize, sampleRate, 1.0f) {}
-
 // A negative block size is held at 0 (a block of nothing): the tone counts its block-rate step in it,
 // and process cuts each range to it.
 LargeOverdrive::LargeOverdrive(int blockSize, float sampleRate, float inputLevel)

@@ -113,9 +113,7 @@ private:
 // sized at construction; process allocates nothing. One owner thread.
 class LargeOverdrive {
 public:
-    // The drive unit builds it with the block size and the sample rate alone, which is the input
-    // level 1.0 (an input scale of 0.23570); the three-argument form takes another level.
-    LargeOverdrive(int blockSize, float sampleRate);
+    // The drive unit builds it with the input level 1.0 (an input scale of 0.23570).
     LargeOverdrive(int blockSize, float sampleRate, float inputLevel);
     LargeOverdrive(const LargeOverdrive&) = delete;
     LargeOverdrive& operator=(const LargeOverdrive&) = delete;

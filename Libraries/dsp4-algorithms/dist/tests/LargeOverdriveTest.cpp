@@ -51,8 +51,13 @@ BlockRun runOf(std::shared_ptr<LargeOverdrive> drive, int blockSize) {
     return monoRun(drive, blockSize);
 }
 
+// New drives at the unit's input level 1.0.
 Factory factoryOf(const Knobs& k) {
-    return knobbedFactory(k, apply, runOf);
+    return [k](int blockSize) {
+        auto drive = std::make_shared<LargeOverdrive>(blockSize, kRate, 1.0f);
+        apply(*drive, k, true);
+        return runOf(drive, blockSize);
+    };
 }
 
 // The curve's worked values at both ends of the gain range, its oddness, and the input held below
@@ -225,7 +230,7 @@ TEST(LargeOverdrive, ToneBandsAndTheirStartingLevel) {
     // all three bands: the ratio is the band gain's, to half a unit in its fifth place.
     EXPECT_NEAR(level(0.5f) / full, 0.51581f / 0.99999988f, 5e-6f);
 
-    auto untouched = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    auto untouched = std::make_shared<LargeOverdrive>(kBlock, kRate, 1.0f);
     untouched->setGain(0.0f, true);
     untouched->setLevel(1.0f, true);
     const std::vector<float> out = runBlocks(runOf(untouched, kBlock), in, kBlock);
@@ -270,13 +275,13 @@ TEST(LargeOverdrive, NanKnobsActAsOneAndOutOfRangeAsTheEnds) {
 
 // A gain change reaches the curve at the next block; gliding settles where immediate starts.
 TEST(LargeOverdrive, GlidesSettleAndSetterFuzzStaysFinite) {
-    auto gliding = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    auto gliding = std::make_shared<LargeOverdrive>(kBlock, kRate, 1.0f);
     apply(*gliding, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}, true);
     apply(*gliding, {0.9f, 0.8f, 0.7f, 0.6f, 0.5f}, false);
     const std::vector<float> in = noise(kBlock * 400, 8, 0.2f);
     expectGlideSettles(runOf(gliding, kBlock), factoryOf({0.9f, 0.8f, 0.7f, 0.6f, 0.5f})(kBlock), in, 1e-4f);
 
-    auto drive = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    auto drive = std::make_shared<LargeOverdrive>(kBlock, kRate, 1.0f);
     expectSetterFuzzStaysFinite(
         runOf(drive, kBlock),
         [&](float a, float b, int step) {
@@ -289,7 +294,7 @@ TEST(LargeOverdrive, GlidesSettleAndSetterFuzzStaysFinite) {
 // filters and the tone's low-passes: a drive that ran loud, glides toward new gain and level and is
 // then reset plays on as a new drive whose knobs are set there at once.
 TEST(LargeOverdrive, ResetJumpsTheSmoothersAndClearsEveryFilterState) {
-    auto used = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    auto used = std::make_shared<LargeOverdrive>(kBlock, kRate, 1.0f);
     apply(*used, {0.2f, 0.8f, 0.3f, 0.6f, 0.9f}, true);
     const std::vector<float> loud = noise(kBlock * 20, 61, 0.9f);
     (void)runBlocks(runOf(used, kBlock), loud, kBlock);
@@ -297,7 +302,7 @@ TEST(LargeOverdrive, ResetJumpsTheSmoothersAndClearsEveryFilterState) {
     used->setLevel(0.4f, false);
     used->reset();
 
-    auto fresh = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    auto fresh = std::make_shared<LargeOverdrive>(kBlock, kRate, 1.0f);
     apply(*fresh, {0.9f, 0.4f, 0.3f, 0.6f, 0.9f}, true);
     const std::vector<float> in = noise(kBlock * 20, 62, 0.5f);
     EXPECT_EQ(runBlocks(runOf(used, kBlock), in, kBlock), runBlocks(runOf(fresh, kBlock), in, kBlock));
@@ -329,8 +334,8 @@ TEST(LargeOverdrive, TheToneSplitsAt300And1080Hz) {
 // The level is stepped every sample with the default 0.0032 s smoother and multiplies last: a level
 // moving from 1 to 0.5 scales each sample by the smoother's value against a level held at 1.
 TEST(LargeOverdrive, TheLevelGlidesPerSampleWithTheDefaultSmoother) {
-    auto held = std::make_shared<LargeOverdrive>(kBlock, kRate);
-    auto gliding = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    auto held = std::make_shared<LargeOverdrive>(kBlock, kRate, 1.0f);
+    auto gliding = std::make_shared<LargeOverdrive>(kBlock, kRate, 1.0f);
     apply(*held, {0.5f, 1.0f, 1.0f, 1.0f, 1.0f}, true);
     apply(*gliding, {0.5f, 1.0f, 1.0f, 1.0f, 1.0f}, true);
     gliding->setLevel(0.5f, false);
@@ -351,8 +356,8 @@ TEST(LargeOverdrive, TheLevelGlidesPerSampleWithTheDefaultSmoother) {
 // bands alike the tone is that gain times its input, so bands moving from -30 dB to the top scale
 // each block by the moved gain against bands held at the top.
 TEST(LargeOverdrive, TheToneGainsGlideAtTenHertzOnceABlock) {
-    auto held = std::make_shared<LargeOverdrive>(kBlock, kRate);
-    auto gliding = std::make_shared<LargeOverdrive>(kBlock, kRate);
+    auto held = std::make_shared<LargeOverdrive>(kBlock, kRate, 1.0f);
+    auto gliding = std::make_shared<LargeOverdrive>(kBlock, kRate, 1.0f);
     apply(*held, {0.5f, 1.0f, 1.0f, 1.0f, 1.0f}, true);
     apply(*gliding, {0.5f, 1.0f, 0.0f, 0.0f, 0.0f}, true);
     apply(*gliding, {0.5f, 1.0f, 1.0f, 1.0f, 1.0f}, false);
@@ -381,7 +386,7 @@ TEST(LargeOverdrive, TheToneGainsGlideAtTenHertzOnceABlock) {
 TEST(LargeOverdrive, TheChainRunsItsPartsAndTheGainGlidesPerSample) {
     // The fixed sections keep their listed coefficients at any rate: at 96 kHz they are the same.
     for (const float rate : {kRate, 96000.0f}) {
-        auto drive = std::make_shared<LargeOverdrive>(kBlock, rate);
+        auto drive = std::make_shared<LargeOverdrive>(kBlock, rate, 1.0f);
         const float floorGain = std::pow(10.0f, -30.0f / 20.0f), topGain = std::pow(10.0f, -0.000001f / 20.0f),
                     startGain = std::pow(10.0f, -120.0f / 20.0f);
         ThreeBandTone tone({300.0f, 1080.0f, floorGain, topGain, startGain, floorGain, topGain, startGain, floorGain,
@@ -449,7 +454,7 @@ TEST(LargeOverdrive, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
     expectEachFlagJumpsOrGlides<LargeOverdrive>(
         "LargeOverdrive",
         [](int blockSize) {
-            auto d = std::make_shared<LargeOverdrive>(blockSize, kRate);
+            auto d = std::make_shared<LargeOverdrive>(blockSize, kRate, 1.0f);
             d->setGain(0.4f, true);
             d->setLevel(0.4f, true);
             d->setLowTone(0.4f, true);

@@ -3089,7 +3089,7 @@ TEST(EffectAlgorithms, EachUnitBuildsItsAlgorithmAndTempoObjectAsGiven) {
         {"ACD_Blumes", "Blumes stereo", ""},
         {"ACD_Plumes", "Plumes stereo", ""},
         {"ACD_ObsessiveDrive", "ObsessiveDrive stereo", ""},
-        {"ACD_LargeOverdrive", "LargeOverdrive mono", ""},
+        {"ACD_LargeOverdrive", "LargeOverdrive mono 1.0f", ""},
         {"ACD_TubeDriver", "TubeDriver monoInto 1.0f", ""},
         {"ACD_Blackbox", "Blackbox inPlaceMono 1.0f", ""},
         {"ACD_Orangebox", "Orangebox stereo 1.0f", ""},
