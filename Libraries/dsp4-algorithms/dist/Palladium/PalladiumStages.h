@@ -26,8 +26,6 @@ public:
     PalladiumInputFilter(int length, float rate);
     // One call: length samples from in to out; out may be in.
     void process(const float* in, float* out);
-    // count samples in place.
-    void process(float* buffer, int count);
 
 private:
     int length;
@@ -45,8 +43,6 @@ public:
     PalladiumPostFilter(int length, float rate);
     // One call: length samples from in to out; out may be in.
     void process(const float* in, float* out);
-    // count samples in place.
-    void process(float* buffer, int count);
 
 private:
     int length;
@@ -64,8 +60,6 @@ public:
     PalladiumOutputFilter(int length, float rate);
     // One call: length samples from in to out; out may be in.
     void process(const float* in, float* out);
-    // count samples in place.
-    void process(float* buffer, int count);
 
 private:
     int length;
@@ -101,8 +95,6 @@ public:
     const SmoothedValue& getResistance() const { return resistance; }
     // One call: length samples from in to out; out may be in.
     void process(const float* in, float* out);
-    // count samples in place.
-    void process(float* buffer, int count);
 
 private:
     void design(double r);
@@ -140,8 +132,6 @@ public:
     const SmoothedValue& getResistance() const { return resistance; }
     // One call: length samples from in to out; out may be in.
     void process(const float* in, float* out);
-    // count samples in place.
-    void process(float* buffer, int count);
 
 private:
     void design(double r);
