@@ -87,7 +87,9 @@ public:
     // The knob 0..1 (a NaN as 0) through the pot's law.
     void setResonance(float knob, bool immediate);
     // The pot's resistance in ohms (0 to 10 kΩ), as the knob's law gives it; applied at once, it also
-    // clears the network's history.
+    // clears the network's history. Public beside the knob setter, whose second step it is: the
+    // network's levels by resistance below where the law reaches (0 ohms, half the pot) are held by
+    // the tests through it alone.
     void setResistance(float ohms, bool immediate);
     // The gain after the network, 10^(dB/20) of the construction's figure.
     double getOutputGain() const { return outputGain; }
@@ -124,7 +126,9 @@ public:
     // The knob 0..1 (a NaN as 0) through the pot's law.
     void setGain(float knob, bool immediate);
     // The pot's resistance in ohms (0 to 1 kΩ), as the knob's law gives it; applied at once, it also
-    // clears the network's history.
+    // clears the network's history. Public beside the knob setter, whose second step it is: the
+    // network's levels by resistance below where the law reaches (0 ohms, half the pot) are held by
+    // the tests through it alone.
     void setResistance(float ohms, bool immediate);
     // The gain after the network, 10^(dB/20) of the construction's figure.
     double getOutputGain() const { return outputGain; }
