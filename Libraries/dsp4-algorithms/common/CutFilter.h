@@ -62,7 +62,8 @@ public:
 
     // The mono chain, one sample.
     float processSample(float x);
-    // The mono chain over count samples, each as processSample takes it; out may equal in.
+    // The mono chain over count samples, each as processSample takes it; out may equal in. The
+    // parametric equaliser's bands run their cut filters through it and the pair form below.
     void processBlock(const float* in, float* out, int count);
     // Two mono chains (distinct filters) over count samples each, as their processBlock would run
     // them, the two in one pass so that their serial steps overlap; an output may equal its input.

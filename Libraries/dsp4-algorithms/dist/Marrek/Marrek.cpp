@@ -68,26 +68,18 @@ void Marrek::setBassBoostMode(bool on) {
 }
 
 void Marrek::process(const float* in, float* out) {
-    processBlock(in, out, blockSize);
-}
-
-void Marrek::process(const float* first, const float* last, float* out) {
-    drive_controls::inPieces(first, last, out, blockSize,
-                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
-}
-
-void Marrek::processBlock(const float* in, float* out, int count) {
+    const int count = blockSize;
     float* b = channelBBuffer.data();
     for (int i = 0; i < count; ++i) {
         const float x = inputStage.process(in[i]);
         out[i] = x;
         b[i] = x;
     }
-    channelA.process(out, count);
+    channelA.process(out);
     if (!parallel) {
         std::copy(out, out + count, b);
     }
-    channelB.process(b, count);
+    channelB.process(b);
     const float mix = blend.process();
     const float g = level.process();
     for (int i = 0; i < count; ++i) {

@@ -22,8 +22,7 @@
 // stages after it.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
-// owner thread; process allocates nothing. A call longer than the construction block size runs in
-// pieces of that size.
+// owner thread; process allocates nothing.
 class Marrek {
 public:
     Marrek(int blockSize, float sampleRate);
@@ -44,8 +43,6 @@ public:
     const BqPeak& getLowMid() const { return lowMid; }
     // One block of the construction block size; out may be in.
     void process(const float* in, float* out);
-    // [first, last) into out; out may equal first.
-    void process(const float* first, const float* last, float* out);
 
     // Read-backs: the two channels and the DC blocker as last set (the low-mid peak above).
     const MarrekStageA& getChannelA() const { return channelA; }
@@ -58,8 +55,6 @@ public:
     const SmoothedValue& getLevelSmoother() const { return level; }
 
 private:
-    void processBlock(const float* in, float* out, int count);
-
     float sampleRate;
     int blockSize;
     SmoothedValue blend;

@@ -191,10 +191,7 @@ void MarrekDistortionStage::updateFilter(double p) {
 }
 
 void MarrekDistortionStage::process(float* block) {
-    process(block, blockSize);
-}
-
-void MarrekDistortionStage::process(float* block, int count) {
+    const int count = blockSize;
     const float a = gain.process();
     const float p = driveTaper.calc(a);
     const int length = count * factor;

@@ -116,9 +116,6 @@ public:
     UpDownSampler& getClipOversampler() { return clipOversampler; }
     // One whole block in place: the drive's block form, which the unit calls.
     virtual void process(float* block);
-    // count samples (at most one block) in place: the drive's [first, last) form hands a run over
-    // in pieces of one block, the last one shorter.
-    void process(float* block, int count);
     // The gain stage's coefficients for the drive pot at position (process does it once a block).
     void updateFilter(double position);
     // Read-backs: the gain stage's coefficients as last computed (b0, b1, b2, a0, a1, a2, before the

@@ -26,15 +26,6 @@ public:
     // (the bias stays).
     void setDrive(float drive, bool immediate);
     void process(const float* in, float* out, int count);
-    // The two halves of process: the drive's step and the redesign once a block, then the block's
-    // samples in order, in as many runs as suit.
-    void step();
-    void filter(const float* in, float* out, int count);
-    // filter as two parts, for a pass that runs several stages sample by sample: the network and the
-    // bias for one sample (filter's arithmetic, in its order), then the saturation over a run of
-    // those samples.
-    float filterStep(float x) { return biasStep(static_cast<float>(networkStep(x))); }
-    void saturate(float* span, int count) const { gainCurve.calcBlock(span, span, count); }
 
     // The bias's threshold, its coefficient (either way) and its depth.
     float getBiasThreshold() const { return biasThreshold; }
@@ -44,6 +35,17 @@ public:
     float getDriveTarget() const { return driveSmoother.getTarget(); }
 
 private:
+    // The parts of process the drive's block step runs itself in its pipelined pass (private to the
+    // two; the same steps in the same order, so the same bits): the drive's step and the redesign
+    // once a block, then the block's samples in order, in as many runs as suit; and filter as two
+    // parts, the network and the bias for one sample (filter's arithmetic, in its order), then the
+    // saturation over a run of those samples.
+    friend class ObsessiveDrive;
+    void step();
+    void filter(const float* in, float* out, int count);
+    float filterStep(float x) { return biasStep(static_cast<float>(networkStep(x))); }
+    void saturate(float* span, int count) const { gainCurve.calcBlock(span, span, count); }
+
     // One sample of the network in double, direct form I: y = (b0 x + b1 x1 + b2 x2 + b3 x3 - a1 y1
     // - a2 y2 - a3 y3) / a0, summed left to right; the histories shift.
     double networkStep(double x) {
@@ -92,12 +94,6 @@ public:
     ObsessiveDriveClipper(int length, float rate);
 
     void process(float* buffer, int count);
-    // One sample of process.
-    float step(float x) {
-        const float v = preFilter.process(kClipInputScale * x);
-        const float c = v < -kClipJoin ? lowerCurve.calc(v) : v > kClipJoin ? upperCurve.calc(v) : middleCurve.calc(v);
-        return postFilter.process(c - kClipRest);
-    }
 
     static constexpr float kClipInputScale = 0.831763771f; // 10^-0.08
     static constexpr float kClipJoin = 2.0310369f;
@@ -108,6 +104,14 @@ public:
     const OnePoleHpf& getPostFilter() const { return postFilter; }
 
 private:
+    // One sample of process, for the drive's pipelined pass (private to the two).
+    friend class ObsessiveDrive;
+    float step(float x) {
+        const float v = preFilter.process(kClipInputScale * x);
+        const float c = v < -kClipJoin ? lowerCurve.calc(v) : v > kClipJoin ? upperCurve.calc(v) : middleCurve.calc(v);
+        return postFilter.process(c - kClipRest);
+    }
+
     [[maybe_unused]] int length;  // samples per call
     [[maybe_unused]] float rate;
 
@@ -124,7 +128,10 @@ public:
     ObsessiveDriveMidBoost(int length, float rate);
 
     void process(float* buffer, int count);
-    // One sample of process.
+
+private:
+    // One sample of process, for the drive's pipelined pass (private to the two).
+    friend class ObsessiveDrive;
     float step(float x) {
         const double in = x;
         const double y = (b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
@@ -135,7 +142,6 @@ public:
         return static_cast<float>(y);
     }
 
-private:
     [[maybe_unused]] int length;  // samples per call
     [[maybe_unused]] float rate;
     // k = 2 rate and k^2.
@@ -163,9 +169,8 @@ public:
     // 0 HP, anything else LP.
     void setFilter(int flag);
     void process(const float* in, float* out, int count);
-    // While every glide rests, process is the network and then the shelf sample by sample
-    // (networkStep, then a shelfStep taken before the run and kept by keepShelf after it); a pass
-    // running several stages per sample uses those parts.
+    // Whether every glide rests (the drive's block then runs the network's parts in its pipelined
+    // pass).
     bool isSettled() const { return settled; }
     // Read-back of a component glide in the network's order: 0 tone pot, 1 volume pot, 2 r1, 3 c1,
     // 4 c2, 5 r2, 6 r3.
@@ -173,8 +178,15 @@ public:
         const std::array<const SmoothedValue*, kComponents> all{&tonePot, &volumePot, &r1, &c1, &c2, &r2, &r3};
         return *all.at(index);
     }
-    // One sample of the network in double, direct form I: y = (b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2)
-    // / a0, summed left to right; the histories shift.
+    // The 30 Hz low shelf behind the network, as built or as the filter switch left it.
+    const SVLowShelf& getBassShelf() const { return bassShelf; }
+
+private:
+    // While every glide rests, process is the network and then the shelf sample by sample: these
+    // parts, for the drive's pipelined pass (private to the two). networkStep is one sample of the
+    // network in double, direct form I: y = (b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2) / a0, summed left
+    // to right; the histories shift. The shelf's step is taken before the run and kept after it.
+    friend class ObsessiveDrive;
     float networkStep(float x) {
         const double in = x;
         const double y = (b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
@@ -184,12 +196,9 @@ public:
         y1 = y;
         return static_cast<float>(y);
     }
-    // The 30 Hz low shelf behind the network, as built or as the filter switch left it.
-    const SVLowShelf& getBassShelf() const { return bassShelf; }
     SVStep shelfStep() const { return SVStep(bassShelf); }
     void keepShelf(const SVStep& step) { step.store(bassShelf); }
 
-private:
     [[maybe_unused]] int length;  // samples per call
     [[maybe_unused]] float rate;
     static constexpr std::size_t kComponents = 7;

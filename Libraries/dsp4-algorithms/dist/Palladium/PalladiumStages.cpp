@@ -94,11 +94,7 @@ PalladiumInputFilter::PalladiumInputFilter(int length, float rate)
 
 void PalladiumInputFilter::process(const float* in, float* out) {
     carry(in, out, length);
-    process(out, length);
-}
-
-void PalladiumInputFilter::process(float* buffer, int count) {
-    run<3>(b, a, x, y, buffer, count, 1.0);
+    run<3>(b, a, x, y, out, length, 1.0);
 }
 
 PalladiumPostFilter::PalladiumPostFilter(int length, float rate)
@@ -108,11 +104,7 @@ PalladiumPostFilter::PalladiumPostFilter(int length, float rate)
 
 void PalladiumPostFilter::process(const float* in, float* out) {
     carry(in, out, length);
-    process(out, length);
-}
-
-void PalladiumPostFilter::process(float* buffer, int count) {
-    run<3>(b, a, x, y, buffer, count, 1.0);
+    run<3>(b, a, x, y, out, length, 1.0);
 }
 
 PalladiumOutputFilter::PalladiumOutputFilter(int length, float rate)
@@ -124,11 +116,7 @@ PalladiumOutputFilter::PalladiumOutputFilter(int length, float rate)
 
 void PalladiumOutputFilter::process(const float* in, float* out) {
     carry(in, out, length);
-    process(out, length);
-}
-
-void PalladiumOutputFilter::process(float* buffer, int count) {
-    run<5>(b, a, x, y, buffer, count, 1.0);
+    run<5>(b, a, x, y, out, length, 1.0);
 }
 
 PalladiumResonanceStage::PalladiumResonanceStage(int length, float rate, float outputGainDb)
@@ -160,10 +148,8 @@ void PalladiumResonanceStage::design(double r) {
 
 void PalladiumResonanceStage::process(const float* in, float* out) {
     carry(in, out, length);
-    process(out, length);
-}
-
-void PalladiumResonanceStage::process(float* buffer, int count) {
+    float* buffer = out;
+    const int count = length;
     int i = 0;
     for (; i < count && !settled; ++i) {
         const float r = stepOf(resistance, settled);
@@ -204,10 +190,8 @@ void PalladiumGainStage::design(double r) {
 
 void PalladiumGainStage::process(const float* in, float* out) {
     carry(in, out, length);
-    process(out, length);
-}
-
-void PalladiumGainStage::process(float* buffer, int count) {
+    float* buffer = out;
+    const int count = length;
     int i = 0;
     for (; i < count && !settled; ++i) {
         const float r = stepOf(resistance, settled);

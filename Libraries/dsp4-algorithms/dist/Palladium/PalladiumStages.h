@@ -26,8 +26,6 @@ public:
     PalladiumInputFilter(int length, float rate);
     // One call: length samples from in to out; out may be in.
     void process(const float* in, float* out);
-    // count samples in place.
-    void process(float* buffer, int count);
 
 private:
     int length;
@@ -45,8 +43,6 @@ public:
     PalladiumPostFilter(int length, float rate);
     // One call: length samples from in to out; out may be in.
     void process(const float* in, float* out);
-    // count samples in place.
-    void process(float* buffer, int count);
 
 private:
     int length;
@@ -64,8 +60,6 @@ public:
     PalladiumOutputFilter(int length, float rate);
     // One call: length samples from in to out; out may be in.
     void process(const float* in, float* out);
-    // count samples in place.
-    void process(float* buffer, int count);
 
 private:
     int length;
@@ -93,7 +87,9 @@ public:
     // The knob 0..1 (a NaN as 0) through the pot's law.
     void setResonance(float knob, bool immediate);
     // The pot's resistance in ohms (0 to 10 kΩ), as the knob's law gives it; applied at once, it also
-    // clears the network's history.
+    // clears the network's history. Public beside the knob setter, whose second step it is: the
+    // network's levels by resistance below where the law reaches (0 ohms, half the pot) are held by
+    // the tests through it alone.
     void setResistance(float ohms, bool immediate);
     // The gain after the network, 10^(dB/20) of the construction's figure.
     double getOutputGain() const { return outputGain; }
@@ -101,8 +97,6 @@ public:
     const SmoothedValue& getResistance() const { return resistance; }
     // One call: length samples from in to out; out may be in.
     void process(const float* in, float* out);
-    // count samples in place.
-    void process(float* buffer, int count);
 
 private:
     void design(double r);
@@ -132,7 +126,9 @@ public:
     // The knob 0..1 (a NaN as 0) through the pot's law.
     void setGain(float knob, bool immediate);
     // The pot's resistance in ohms (0 to 1 kΩ), as the knob's law gives it; applied at once, it also
-    // clears the network's history.
+    // clears the network's history. Public beside the knob setter, whose second step it is: the
+    // network's levels by resistance below where the law reaches (0 ohms, half the pot) are held by
+    // the tests through it alone.
     void setResistance(float ohms, bool immediate);
     // The gain after the network, 10^(dB/20) of the construction's figure.
     double getOutputGain() const { return outputGain; }
@@ -140,8 +136,6 @@ public:
     const SmoothedValue& getResistance() const { return resistance; }
     // One call: length samples from in to out; out may be in.
     void process(const float* in, float* out);
-    // count samples in place.
-    void process(float* buffer, int count);
 
 private:
     void design(double r);

@@ -50,10 +50,9 @@ void RackPreamp::process(const float* in, float* out) {
     float* up = oversampledBuffer.data();
     inputStage.process(in, work);
     oversampler.getUpsampler().upsample(work, up, n, factor);
-    driveStage.beginBlock();
     oversampler.getUpFilter()->process(up, up + length, up);
-    driveStage.processSpan(up, length);
-    clipper.processSpan(up, length);
+    driveStage.process(up, up);
+    clipper.process(up, up);
     oversampler.getDownFilter()->process(up, up + length, up);
     oversampler.getDownsampler().downsample(up, work, n, factor);
     outputStage.process(work, out);

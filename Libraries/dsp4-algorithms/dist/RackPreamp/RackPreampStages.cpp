@@ -87,15 +87,9 @@ void RackPreampDriveStage::process(const float* in, float* out) {
     if (out != in) {
         std::copy(in, in + blockSize, out);
     }
-    beginBlock();
-    processSpan(out, blockSize);
-}
-
-void RackPreampDriveStage::beginBlock() {
     updateCoefficients(pot.process());
-}
-
-void RackPreampDriveStage::processSpan(float* buffer, int count) {
+    float* buffer = out;
+    const int count = blockSize;
     const double inverse = 1.0 / a0;
     double xh1 = x1;
     double xh2 = x2;
@@ -138,12 +132,8 @@ void RackPreampClipper::process(const float* in, float* out) {
     if (out != in) {
         std::copy(in, in + blockSize, out);
     }
-    processSpan(out, blockSize);
-}
-
-void RackPreampClipper::processSpan(float* buffer, int count) {
-    for (int i = 0; i < count; ++i) {
-        buffer[i] = curve.calc(buffer[i] * kClipDrive);
+    for (int i = 0; i < blockSize; ++i) {
+        out[i] = curve.calc(out[i] * kClipDrive);
     }
 }
 

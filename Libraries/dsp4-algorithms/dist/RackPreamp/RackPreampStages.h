@@ -52,13 +52,11 @@ public:
     RackPreampDriveStage(int blockSize, float sampleRate);
     // The knob 0..1 through the level taper, the pot position (0.001..0.9999).
     void setLevel(float knob, bool immediate);
-    // One block of the construction size, in to out (out may be in): beginBlock (the pot's step
-    // for the block), then processSpan over the block, in one span or several in order.
+    // One block of the construction size, in to out (out may be in): the pot's step for the block,
+    // then the block's samples in order.
     void process(const float* in, float* out);
-    void beginBlock();
-    void processSpan(float* buffer, int count);
     void reset();
-    // The op-amp stage's coefficients for the pot position (beginBlock does it once a block).
+    // The op-amp stage's coefficients for the pot position (process does it once a block).
     void updateCoefficients(double position);
     // The 18 kHz low-pass, as built.
     const SVLpf& getLowPass() const { return lowPass; }
@@ -93,10 +91,8 @@ class RackPreampClipper {
 public:
     // Blocks of blockSize samples at sampleRate (the oversampled block and rate).
     RackPreampClipper(int blockSize, float sampleRate);
-    // One block of the construction size; out may be in.
+    // One block of the construction size through the memoryless curve; out may be in.
     void process(const float* in, float* out);
-    // A memoryless curve: any span of a block, in place.
-    void processSpan(float* buffer, int count);
 
     // The drive into the curve, 10^0.505 (+10.1 dB).
     static constexpr float kClipDrive = 3.19889511f;

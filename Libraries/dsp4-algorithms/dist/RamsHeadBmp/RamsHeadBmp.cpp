@@ -95,12 +95,8 @@ void RamsHeadBmp::reset() {
     oversampler.getDownFilter()->reset();
 }
 
-void RamsHeadBmp::process(const float* first, const float* last, float* out) {
-    drive_controls::inPieces(first, last, out, blockSize,
-                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
-}
-
-void RamsHeadBmp::processBlock(const float* in, float* out, int count) {
+void RamsHeadBmp::process(const float* in, float* out) {
+    const int count = blockSize;
     const float g = gain.process();
     const float b = blend.process();
     float* d = dry.data();

@@ -25,8 +25,7 @@
 // "RamsHeadBmp" from the constructor and the setters.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
-// owner thread; process allocates nothing. A call longer than the construction block size runs in
-// pieces of that size.
+// owner thread; process allocates nothing.
 class RamsHeadBmp {
 public:
     // The fuzz's two-band tone stack: a one-pole low-pass and a one-pole high-pass side by side, each
@@ -51,10 +50,7 @@ public:
 
     float* getInputBuffer() { return inputBuffer.data(); }
     // One block of the construction size from in into out; out may equal in.
-    void process(const float* in, float* out) { process(in, in + blockSize, out); }
-    // [first, last) into out; out may equal first. The units' shared mono block runner calls this
-    // form.
-    void process(const float* first, const float* last, float* out);
+    void process(const float* in, float* out);
 
     // Read-backs of the smoothers and the fixed stages, as built.
     const SmoothedValue& getGainSmoother() const { return gain; }
@@ -74,7 +70,6 @@ public:
     UpDownSampler& getOversampler() { return oversampler; }
 
 private:
-    void processBlock(const float* in, float* out, int count);
 
     int blockSize;
     [[maybe_unused]] float sampleRate;

@@ -57,18 +57,11 @@ void Rangemaster::setOut(float value, bool immediate) {
     level.setTarget(g, immediate);
 }
 
-void Rangemaster::process(const float* src, float* dst) {
-    if (blockSize > 0) {
-        processBlock(src, dst, blockSize);
+void Rangemaster::process(const float* in, float* out) {
+    const int count = blockSize;
+    if (count <= 0) {
+        return;
     }
-}
-
-void Rangemaster::process(const float* first, const float* last, float* out) {
-    drive_controls::inPieces(first, last, out, blockSize,
-                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
-}
-
-void Rangemaster::processBlock(const float* in, float* out, int count) {
     const float g = level.process();
     float* w = work.data();
     // The block's own copy of its input, which the bias measures (the output may be the input).

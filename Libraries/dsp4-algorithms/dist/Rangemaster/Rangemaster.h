@@ -25,8 +25,7 @@ float rangemasterBiasTarget(float rms);
 // and the level smoother would keep it for good).
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
-// owner thread; process allocates nothing. A block longer than the construction block size is
-// run in pieces of that size.
+// owner thread; process allocates nothing.
 class Rangemaster {
 public:
     Rangemaster(int blockSize, float sampleRate);
@@ -34,10 +33,8 @@ public:
     void setOut(float value, bool immediate);
 
     float* getInputBuffer() { return inputBuffer.data(); }
-    // One block of the construction block size from src into dst; dst may equal src.
-    void process(const float* src, float* dst);
-    // [first, last) into out; out may equal first.
-    void process(const float* first, const float* last, float* out);
+    // One block of the construction block size from in into out; out may equal in.
+    void process(const float* in, float* out);
 
     // Read-backs of the two coupling high-passes and the bias smoother, as built.
     const OnePoleLag& getInputCoupling() const { return inputCoupling; }
@@ -49,7 +46,6 @@ public:
     UpDownSampler& getOversampler() { return oversampler; }
 
 private:
-    void processBlock(const float* in, float* out, int count);
 
     [[maybe_unused]] float sampleRate;
     int blockSize;

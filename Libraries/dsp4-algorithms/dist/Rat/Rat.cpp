@@ -115,15 +115,11 @@ void Rat::setVolume(float value, bool immediate) {
     volume.setTarget(drive_controls::finiteKnob(value), immediate);
 }
 
-void Rat::process(const float* first, const float* last, float* out) {
-    drive_controls::inPieces(first, last, out, blockSize,
-                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
-}
-
 // Built for AVX2 as well (no FMA: the same operations, so the same bits): the sample-rate loops'
 // filters and the resamplers' loops then take three-operand encodings, without the register copies
 // and reloads the two-operand ones need.
-DSP4_TARGET_CLONES void Rat::processBlock(const float* in, float* out, int count) {
+DSP4_TARGET_CLONES void Rat::process(const float* in, float* out) {
+    const int count = blockSize;
     const float d = distortion.process();
     const float drive = driveOf(d);
     opAmpResponse.setAllParameters(peakGainTaper.calc(d), peakFreqTaper.calc(d), peakQTaper.calc(d));

@@ -30,8 +30,7 @@
 // leaving them not a number for good.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
-// owner thread; process allocates nothing. A block longer than the construction block size is
-// run in pieces of that size.
+// owner thread; process allocates nothing.
 class Rat {
 public:
     Rat(int blockSize, float sampleRate);
@@ -41,10 +40,8 @@ public:
     void setVolume(float value, bool immediate);
 
     float* getInputBuffer() { return inputBuffer.data(); }
-    // One block of the construction block size from src into dst.
-    void process(const float* src, float* dst) { process(src, src + blockSize, dst); }
-    // [first, last) into out; out may equal first.
-    void process(const float* first, const float* last, float* out);
+    // One block of the construction block size from src into dst; dst may be src.
+    void process(const float* src, float* dst);
 
     // The lift ahead of the op-amp, of the level follower's value e with p = 0.0081 e: the bias (0 for
     // p <= 0, 49.6984 p up to p = 10.908794, 3.95122 x 102.169^p above, its exponent held at 18) and
@@ -76,7 +73,6 @@ public:
     UpDownSampler& getOversampler() { return oversampler; }
 
 private:
-    void processBlock(const float* in, float* out, int count);
 
     [[maybe_unused]] float sampleRate;
     float halfRate;

@@ -66,16 +66,9 @@ void RoundFuzz::reset() {
     level.setImmediate(level.getTarget());
 }
 
-void RoundFuzz::process(const float* in, float* out) {
-    run(in, out, static_cast<int>(blockSize));
-}
-
 void RoundFuzz::process(const float* begin, const float* end, float* out) {
-    run(begin, out, static_cast<int>(std::min<std::ptrdiff_t>(end - begin, static_cast<std::ptrdiff_t>(blockSize))));
-}
-
-void RoundFuzz::run(const float* in, float* out, int count) {
-    const int n = std::min(count, static_cast<int>(blockSize));
+    const float* in = begin;
+    const int n = static_cast<int>(std::min<std::ptrdiff_t>(end - begin, static_cast<std::ptrdiff_t>(blockSize)));
     const int length = n * kFactor;
     const float g = gain.process();
     const float l = level.process();

@@ -55,9 +55,7 @@ public:
     // The gain and level glides, stepped once a block.
     const SmoothedValue& getGainSmoother() const { return gain; }
     const SmoothedValue& getLevelSmoother() const { return level; }
-    // One block from in into out; in and out may be the work block (getInputBuffer()).
-    void process(const float* in, float* out);
-    // [begin, end) into out, at most one block; either may be the work block.
+    // [begin, end) into out, at most one block; either may be the work block (getInputBuffer()).
     void process(const float* begin, const float* end, float* out);
     // The two transistor curve stages.
     const CubicCurveStage& getStage1() const { return stage1; }
@@ -65,8 +63,6 @@ public:
 
 private:
     RoundFuzz(int blockSize, float sampleRate, float inputReference);
-    // count samples (at most one block) from in into out; out may equal in.
-    void run(const float* in, float* out, int count);
 
     float inputScale;
     float sampleRate;

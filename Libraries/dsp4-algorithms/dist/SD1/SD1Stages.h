@@ -74,17 +74,17 @@ public:
     // The control's glide, stepped every sample.
     const SmoothedValue& getToneSmoother() const { return toneSmoother; }
     void process(float* buffer, int count);
-    // The coefficients for the smoothed tone position x (0..1): the network's prototype at x taken
-    // through the bilinear transform. process calls it for each sample whose position differs from
-    // the one last designed for; the same position gives the same coefficients, so a settled
-    // control skips the work and the filter runs as with a call every sample.
-    void updateCoefficients(double x);
     // The prototype at tone position x: {N0, N1, N2} and {D0, D1, D2, D3} of
     // H(s) = (N2 s^2 + N1 s + N0) / (D3 s^3 + D2 s^2 + D1 s + D0), the terms updateCoefficients
     // transforms.
     static void analogue(double x, std::array<double, 3>& n, std::array<double, 4>& d);
 
 private:
+    // The coefficients for the smoothed tone position x (0..1): the network's prototype at x taken
+    // through the bilinear transform. process calls it for each sample whose position differs from
+    // the one last designed for; the same position gives the same coefficients, so a settled
+    // control skips the work and the filter runs as with a call every sample.
+    void updateCoefficients(double x);
     void run(float* buffer, int count);
 
     [[maybe_unused]] int length;

@@ -80,20 +80,11 @@ void TubeDriver::reset() {
     toneStage.reset();
 }
 
-void TubeDriver::process(const float* in, float* out) {
-    processBlock(in, out, blockSize);
-}
-
-void TubeDriver::process(const float* first, const float* last, float* out) {
-    drive_controls::inPieces(first, last, out, blockSize,
-                             [this](const float* in, float* o, int count) { processBlock(in, o, count); });
-}
-
 // The block code lives here with the drive it runs, not in the unit's generated source: the drive
 // library builds, tests and benchmarks each drive on its own, without the unit library.
-// One block of count samples, run by both process forms: the level and bias smoothers step once
-// at its start.
-void TubeDriver::processBlock(const float* in, float* out, int count) {
+// The level and bias smoothers step once at the block's start.
+void TubeDriver::process(const float* in, float* out) {
+    const int count = blockSize;
     const float level = outLevel.process();
     const float c = biasOffset(bias.process());
     const float d = static_cast<float>(firstStage->evaluate(c));

@@ -23,8 +23,7 @@
 // networks' positions in block steps (3.2 ms); the tube type switches at the next block.
 //
 // The owner writes the mono input of a block into getInputBuffer() and calls process on it. One
-// owner thread; process allocates nothing. A call longer than the construction block size runs in
-// pieces of that size.
+// owner thread; process allocates nothing.
 class TubeDriver {
 public:
     // Built with an input scale besides the block size and sample rate, as the drive's own design
@@ -50,9 +49,6 @@ public:
     float* getInputBuffer() { return inputBuffer.data(); }
     // One block of the construction block size; out may be in.
     void process(const float* in, float* out);
-    // [first, last) into out; out may equal first. The unit's mono block calls this form with its
-    // one whole block, which runs as the single call of process(in, out) does.
-    void process(const float* first, const float* last, float* out);
 
     // Read-backs: the gains ahead of and after the drive stage (10^-0.306 and 10^-0.3105), the
     // 14000 Hz low-pass after it and the 64 Hz high-pass after the triodes, as built.
@@ -68,8 +64,6 @@ public:
     const TubeDriverToneStage& getToneStage() const { return toneStage; }
 
 private:
-    void processBlock(const float* in, float* out, int count);
-
     float sampleRate;
     int blockSize;
     float inputScale;

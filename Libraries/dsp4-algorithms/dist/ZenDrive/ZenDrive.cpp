@@ -65,12 +65,10 @@ void ZenDrive::process(float* buffer) {
     float* dry = dryBuffer.data();
     const int length = oversampledLength;
     oversampler.getUpsampler().upsample(buffer, up, blockSize, oversamplingFactor);
-    gainStage.step();
-    toneStage.step();
     // Each step over the whole oversampled block in turn.
     oversampler.getUpFilter()->process(up, up + length, up);
     std::copy(up, up + length, dry);
-    gainStage.filter(up, length);
+    gainStage.process(up, length);
     for (int i = 0; i < length; ++i) {
         const float x = static_cast<float>(static_cast<double>(up[i]) * kCurveDrive);
         up[i] = x;
@@ -83,7 +81,7 @@ void ZenDrive::process(float* buffer) {
         const float y = static_cast<float>(c + static_cast<double>(blend * dry[i])) * kCurveScale;
         up[i] = std::clamp(y, kLowerRail, kUpperRail);
     }
-    toneStage.filter(up, length);
+    toneStage.process(up, length);
     oversampler.getDownFilter()->process(up, up + length, up);
     oversampler.getDownsampler().downsample(up, buffer, blockSize, oversamplingFactor);
 }

@@ -64,12 +64,8 @@ void ZenDriveGainStage::setVoice(float knob, bool immediate) {
     shelfGain.setTarget(voiceShelfLaw.calc(knob), immediate);
 }
 
+// The controls' step and the redesign once a call, then the call's samples in order, in place.
 void ZenDriveGainStage::process(float* buffer, int count) {
-    step();
-    filter(buffer, count);
-}
-
-void ZenDriveGainStage::step() {
     highShelf.setGainDB(shelfGain.process());
     const double g = gainResistance.process();
     const double m = voiceResistance.process();
@@ -91,9 +87,7 @@ void ZenDriveGainStage::step() {
         b[j] = b[j] / a0;
         a[j] = a[j] / a0;
     }
-}
 
-void ZenDriveGainStage::filter(float* buffer, int count) {
     // Transposed direct form II in double: y = b0 x + s1; s1 = b1 x - a1 y + s2; ...; s5 = b5 x - a5 y.
     for (int i = 0; i < count; ++i) {
         const double x = buffer[i];
@@ -126,11 +120,6 @@ void ZenDriveToneStage::setVolume(float knob, float position, bool immediate) {
 }
 
 void ZenDriveToneStage::process(float* buffer, int count) {
-    step();
-    filter(buffer, count);
-}
-
-void ZenDriveToneStage::step() {
     highShelf.setGainDB(shelfGain.process());
     const double v = volume.process();
     const double t = tone.process();
@@ -144,10 +133,8 @@ void ZenDriveToneStage::step() {
     a0 = denominator[0];
     a1 = denominator[1];
     a2 = denominator[2];
-}
 
-// y = (b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2) / a0 in double, the coefficients not normalised.
-void ZenDriveToneStage::filter(float* buffer, int count) {
+    // y = (b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2) / a0 in double, the coefficients not normalised.
     for (int i = 0; i < count; ++i) {
         const double x = buffer[i];
         const double y = (b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;

@@ -23,11 +23,8 @@ public:
     void setGainResistance(float fraction, bool immediate);
     // The voice knob 0..1.
     void setVoice(float knob, bool immediate);
+    // The controls' step and the redesign once a call, then the call's samples in order, in place.
     void process(float* buffer, int count);
-    // The two halves of process: the controls' step and the redesign once a block, then the
-    // block's samples in order, in place, in as many runs as suit.
-    void step();
-    void filter(float* buffer, int count);
 
     // Where the smoothed controls stand: the gain and voice resistances (ohms) and the shelf (dB).
     float getGainResistance() const { return gainResistance.getCurrent(); }
@@ -65,11 +62,8 @@ public:
     void setTone(float position, bool immediate);
     // The volume knob 0..1 and the volume pot's position.
     void setVolume(float knob, float position, bool immediate);
+    // The controls' step and the redesign once a call, then the call's samples in order, in place.
     void process(float* buffer, int count);
-    // The two halves of process: the controls' step and the redesign once a block, then the
-    // block's samples in order, in place, in as many runs as suit.
-    void step();
-    void filter(float* buffer, int count);
 
     // Where the smoothed controls stand: the tone and volume positions and the shelf (dB).
     float getTone() const { return tone.getCurrent(); }

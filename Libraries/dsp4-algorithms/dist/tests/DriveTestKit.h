@@ -67,22 +67,6 @@ inline double bilinearHz(double hz, double rate) {
     return rate / dspmeasure::kPi * std::atan(dspmeasure::kPi * hz / rate);
 }
 
-// Two equally set algorithms, one run by its block call process(in, out) and one by its span call
-// process(first, last, out), give the same samples over three blocks of a 220 Hz sine, which
-// comes through.
-template <typename Algorithm>
-void expectBlockCallMatchesSpanCall(Algorithm& byBlock, Algorithm& bySpan, int blockSize) {
-    const std::vector<float> in = sine(220.0f, 0.3f, blockSize * 3);
-    std::vector<float> blockOut(in.size());
-    std::vector<float> spanOut(in.size());
-    for (std::size_t at = 0; at < in.size(); at += static_cast<std::size_t>(blockSize)) {
-        byBlock.process(in.data() + at, blockOut.data() + at);
-        bySpan.process(in.data() + at, in.data() + at + blockSize, spanOut.data() + at);
-    }
-    EXPECT_EQ(blockOut, spanOut);
-    EXPECT_GT(toneAmplitude(blockOut, 220.0f, blockOut.size() / 2), 1e-3f);
-}
-
 // A new algorithm of the given block size with its controls applied at once, run through the
 // returned BlockRun (which owns it).
 using Factory = std::function<BlockRun(int blockSize)>;

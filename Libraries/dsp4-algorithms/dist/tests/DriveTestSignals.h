@@ -65,35 +65,21 @@ inline double lagHighPassGain(double fcHz, double fHz, double sampleRate) {
     return num / den;
 }
 
-// Runs in through a mono-form pedal as its unit does: a block at a time through the pedal's input
-// buffer, process into the output.
+// Runs in through a one-block mono pedal as its unit does: a whole block at a time through the
+// pedal's input buffer, process(input, out). A short last piece is filled out with silence; only
+// the samples of in are returned.
 template <typename Pedal> std::vector<float> runMono(Pedal& pedal, const std::vector<float>& in, std::size_t block) {
     std::vector<float> out(in.size());
+    std::vector<float> tail(block);
     for (std::size_t i = 0; i < in.size(); i += block) {
         const std::size_t n = std::min(block, in.size() - i);
-        std::copy(in.begin() + static_cast<std::ptrdiff_t>(i), in.begin() + static_cast<std::ptrdiff_t>(i + n),
-                  pedal.getInputBuffer());
-        pedal.process(pedal.getInputBuffer(), pedal.getInputBuffer() + n, out.data() + i);
+        float* input = pedal.getInputBuffer();
+        std::fill(input, input + block, 0.0f);
+        std::copy(in.begin() + static_cast<std::ptrdiff_t>(i), in.begin() + static_cast<std::ptrdiff_t>(i + n), input);
+        pedal.process(input, tail.data());
+        std::copy(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(n), out.begin() + static_cast<std::ptrdiff_t>(i));
     }
     return out;
-}
-
-// Three pedals of one block size, set alike, take in as blocks, as single samples and as one long call;
-// with the controls settled, all three give the same output. make returns a ready pedal each call.
-template <typename Make> void expectBlockSplitsAgree(Make make, const std::vector<float>& in, std::size_t block) {
-    auto whole = make();
-    auto single = make();
-    auto longCall = make();
-    std::vector<float> a(in.size()), b(in.size()), c(in.size());
-    for (std::size_t i = 0; i + block <= in.size(); i += block) {
-        whole->process(in.data() + i, in.data() + i + block, a.data() + i);
-    }
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        single->process(in.data() + i, in.data() + i + 1, b.data() + i);
-    }
-    longCall->process(in.data(), in.data() + in.size(), c.data());
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(a, c);
 }
 
 // Runs in through a stereo-form pedal as its unit does: the same signal on both inputs, a block at a

@@ -79,7 +79,7 @@ void apply(Marrek& drive, const Knobs& k, bool immediate) {
 }
 
 Factory factoryOf(const Knobs& k, bool immediate = true) {
-    return knobbedFactory(k, apply, monoRun<Marrek>, immediate);
+    return knobbedFactory(k, apply, monoIntoRun<Marrek>, immediate);
 }
 
 std::vector<float> runOf(const Knobs& k, const std::vector<float>& in) {
@@ -230,37 +230,13 @@ TEST(MarrekStages, EachChannelsGainStageIsItsNetwork) {
         }
         fresh->setGain(k.gain, true);
         std::vector<float> block(kBlock, 0.0f);
-        fresh->process(block.data(), kBlock);
+        fresh->process(block.data());
         c.stage->updateFilter(k.pot);
         const std::array<double, 6> run = fresh->getGainStageCoefficients();
         const std::array<double, 6> set = c.stage->getGainStageCoefficients();
         for (int j = 0; j < 6; ++j) {
             EXPECT_NEAR(run[j], set[j], 1e-6 * std::fabs(set[j]) + 1e-12) << c.what << " gain " << k.gain << " coefficient " << j;
         }
-    }
-}
-
-// A channel's one-block form is its counted form over the whole block, through the base class.
-TEST(MarrekStages, TheBlockFormIsTheCountedFormOverOneBlock) {
-    const std::vector<float> in = noise(kBlock * 6, 4, 0.4f);
-    MarrekStageA a(kBlock, kRate, 4, 6);
-    MarrekStageA counted(kBlock, kRate, 4, 6);
-    MarrekStageB b(kBlock, kRate, 4, 6);
-    MarrekStageB countedB(kBlock, kRate, 4, 6);
-    for (MarrekDistortionStage* s : {static_cast<MarrekDistortionStage*>(&a), static_cast<MarrekDistortionStage*>(&counted),
-                                     static_cast<MarrekDistortionStage*>(&b), static_cast<MarrekDistortionStage*>(&countedB)}) {
-        s->setGain(0.7f, true);
-        s->setTone(0.4f, true);
-    }
-    const std::pair<MarrekDistortionStage*, MarrekDistortionStage*> pairs[] = {{&a, &counted}, {&b, &countedB}};
-    for (const auto& [whole, pieces] : pairs) {
-        std::vector<float> x = in;
-        std::vector<float> y = in;
-        for (std::size_t i = 0; i < in.size(); i += kBlock) {
-            whole->process(x.data() + i);
-            pieces->process(y.data() + i, kBlock);
-        }
-        EXPECT_EQ(x, y);
     }
 }
 
@@ -321,7 +297,7 @@ TEST(MarrekStages, TheToneKnobSetsTheToneLowPassCorner) {
             stage->setGain(0.5f, true);
             stage->setTone(knob, true);
             std::vector<float> block = silence;
-            stage->process(block.data(), kBlock);
+            stage->process(block.data());
             OnePoleLpf figures(0.0f, kRate);
             figures.setFreqFast(hz);
             // The coefficients alone: the curves leave a small offset in the low-pass's state even on silence.
@@ -680,12 +656,12 @@ TEST(Marrek, AnOverflowingBlendLeavesNoStageNotANumber) {
     apply(*drive, k, true);
     apply(*twin, k, true);
     drive->setBlendAmount(3e38f, true);
-    const std::vector<float> overflowed = runBlocks(monoRun(drive, kBlock), loud, kBlock);
-    runBlocks(monoRun(twin, kBlock), loud, kBlock);
+    const std::vector<float> overflowed = runBlocks(monoIntoRun(drive, kBlock), loud, kBlock);
+    runBlocks(monoIntoRun(twin, kBlock), loud, kBlock);
     EXPECT_FALSE(std::isfinite(overflowed.back()));
     drive->setBlendAmount(k.blend, true);
-    const std::vector<float> heard = runBlocks(monoRun(drive, kBlock), after, kBlock);
-    const std::vector<float> expected = runBlocks(monoRun(twin, kBlock), after, kBlock);
+    const std::vector<float> heard = runBlocks(monoIntoRun(drive, kBlock), after, kBlock);
+    const std::vector<float> expected = runBlocks(monoIntoRun(twin, kBlock), after, kBlock);
     for (std::size_t i = 0; i < heard.size(); ++i) {
         ASSERT_TRUE(std::isfinite(heard[i])) << i;
     }
@@ -738,7 +714,7 @@ TEST(Marrek, LevelScalesTheOutputAndStartsSilent) {
         ASSERT_EQ(least[i], 0.0001f * full[i]) << i;
     }
     auto unset = std::make_shared<Marrek>(kBlock, kRate);
-    EXPECT_EQ(peakOf(runBlocks(monoRun(unset, kBlock), in, kBlock)), 0.0f);
+    EXPECT_EQ(peakOf(runBlocks(monoIntoRun(unset, kBlock), in, kBlock)), 0.0f);
 }
 
 // A steady input gives nothing once the filters settle.
@@ -764,7 +740,7 @@ TEST(Marrek, KnobEndsAgree) {
         apply(*drive, {0.5f, first, 0.5f, first, 0.5f, 1.0f}, true);
         drive->setToneA(0.3f, false);
         drive->setToneB(0.3f, false);
-        return runBlocks(monoRun(drive, kBlock), in, kBlock);
+        return runBlocks(monoIntoRun(drive, kBlock), in, kBlock);
     };
     EXPECT_EQ(toneGlide(inf), toneGlide(1.0f));
     EXPECT_EQ(toneGlide(-inf), toneGlide(0.0f));
@@ -827,7 +803,7 @@ TEST(Marrek, SetterFuzzStaysFinite) {
     for (float amplitude : {0.0f, 1.0f}) {
         auto drive = std::make_shared<Marrek>(kBlock, kRate);
         expectSetterFuzzStaysFinite(
-            monoRun(drive, kBlock),
+            monoIntoRun(drive, kBlock),
             [&](float a, float b, int step) {
                 apply(*drive, {a, b, b, a, a, b, step % 3 == 0, step % 2 == 0}, step % 2 == 0);
             },
@@ -910,14 +886,6 @@ TEST(Marrek, TheBlockIsItsSteps) {
     }
 }
 
-TEST(Marrek, TheBlockCallMatchesTheSpanCall) {
-    Marrek byBlock(kBlock, kRate);
-    Marrek bySpan(kBlock, kRate);
-    apply(byBlock, Knobs{0.8f, 0.3f, 0.6f, 0.7f, 0.4f, 1.0f, false, true}, true);
-    apply(bySpan, Knobs{0.8f, 0.3f, 0.6f, 0.7f, 0.4f, 1.0f, false, true}, true);
-    expectBlockCallMatchesSpanCall(byBlock, bySpan, kBlock);
-}
-
 // A channel whose curve list holds an empty entry between two curves: destroying it deletes the two
 // curves through their own destructors, first to last, and passes the empty entry over.
 class CountedCurve : public ICubicSpline<float> {
@@ -970,7 +938,7 @@ TEST(Marrek, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
             d->setLevel(0.4f, true);
             return d;
         },
-        monoRun<Marrek>, kBlock,
+        monoIntoRun<Marrek>, kBlock,
         {{"tone A", [](Marrek& d, bool f) { d.setToneA(0.9f, f); }},
          {"gain A", [](Marrek& d, bool f) { d.setGainA(0.9f, f); }},
          {"tone B", [](Marrek& d, bool f) { d.setToneB(0.9f, f); }},

@@ -321,7 +321,8 @@ TEST(ObsessiveDrive, TheDriveShelfKeepsItsQ) {
 // boost, the tone stage, the anti-aliasing filter and every fourth sample; the presence cut, treble
 // shelf, bass peak, output high-pass, air peak, low shelf and drive shelf in that order; (1 - blend)
 // of the dry share and blend of the rest. Bit for bit while volume and blend glide and the voicing
-// switches.
+// switches, and on after every glide has come to rest, where the block runs the stages in its one
+// pipelined pass.
 TEST(ObsessiveDrive, TheBlockIsItsSteps) {
     ObsessiveDrive drive(kBlock, kRate);
     drive.setDrive(0.6f, true);
@@ -343,7 +344,8 @@ TEST(ObsessiveDrive, TheBlockIsItsSteps) {
     SVLowShelf lowShelf = drive.getLowShelf();
     SVLowShelf driveShelf = drive.getDriveShelf();
 
-    constexpr int kBlocks = 16;
+    constexpr int kBlocks = 160;
+    int settledBlocks = 0;
     const std::vector<float> left = sine(220.0f, 0.3f, kBlock * kBlocks);
     const std::vector<float> right = noise(kBlock * kBlocks, 31, 0.2f);
     std::vector<float> outL(kBlock), outR(kBlock), x(kBlock), dry(kBlock), up(kLength), stage(kLength);
@@ -359,6 +361,7 @@ TEST(ObsessiveDrive, TheBlockIsItsSteps) {
         }
         std::vector<float> inL(left.begin() + b * kBlock, left.begin() + (b + 1) * kBlock);
         std::vector<float> inR(right.begin() + b * kBlock, right.begin() + (b + 1) * kBlock);
+        settledBlocks += drive.getToneStage().isSettled() ? 1 : 0;
         drive.process(inL.data(), inR.data(), outL.data(), outR.data());
         const float dryLevel = drive.getDryLevelSmoother().getCurrent();
         const float blend = drive.getBlendSmoother().getCurrent();
@@ -386,6 +389,7 @@ TEST(ObsessiveDrive, TheBlockIsItsSteps) {
         }
     }
     EXPECT_LT(drive.getBlendSmoother().getCurrent(), 0.65f); // it glided
+    EXPECT_GT(settledBlocks, 0);
 }
 
 TEST(ObsessiveDrive, FamilyProperties) {
@@ -720,7 +724,13 @@ TEST(ObsessiveDriveToneStage, AKnobSetAtOnceClearsTheNetworksHistories) {
         for (const bool immediate : {true, false}) {
             ObsessiveDriveToneStage stage = played;
             (stage.*set)(0.7f, immediate);
-            EXPECT_EQ(stage.networkStep(0.0f) == 0.0f, immediate) << what << " immediate " << immediate;
+            // A sample of silence: with the histories cleared the network gives 0, and the shelf
+            // behind it gives what it gives of 0 from its own state.
+            SVLowShelf shelf = played.getBassShelf();
+            const float zero = 0.0f;
+            float y = 0.0f;
+            stage.process(&zero, &y, 1);
+            EXPECT_EQ(y == shelf.processSample(0.0f), immediate) << what << " immediate " << immediate;
         }
     }
 }
@@ -849,62 +859,6 @@ TEST(ObsessiveDriveToneStage, EachSampleIsTheNetworkOfItsGlidingComponents) {
         stage.process(x, got.data(), kLength);
         network.run(x, want.data(), kLength);
         ASSERT_EQ(got, want) << "chunk " << chunk;
-    }
-}
-
-// The one-sample steps the unit's pipelined pass runs give each stage's block form bit for bit,
-// chunk after chunk (the states carry over), the drive moving between chunks.
-TEST(ObsessiveDriveStages, SampleStepsMatchTheBlockForms) {
-    ObsessiveDriveGainStage gainBlock(kLength, kUpRate);
-    ObsessiveDriveGainStage gainSteps(kLength, kUpRate);
-    ObsessiveDriveClipper clipBlock(kLength, kUpRate);
-    ObsessiveDriveClipper clipSteps(kLength, kUpRate);
-    ObsessiveDriveMidBoost boostBlock(64, kUpRate);
-    ObsessiveDriveMidBoost boostSteps(64, kUpRate);
-    ObsessiveDriveToneStage toneBlock(kLength, kUpRate);
-    ObsessiveDriveToneStage toneSteps(kLength, kUpRate);
-    for (ObsessiveDriveToneStage* tone : {&toneBlock, &toneSteps}) {
-        tone->setFilter(0);
-        tone->setTone(0.3f, true);
-        tone->setVolume(0.8f, true);
-    }
-    const std::vector<float> in = noise(kLength * 12, 5, 0.8f);
-    std::vector<float> block(kLength);
-    std::vector<float> staged(kLength);
-    std::vector<float> stepped(kLength);
-    // The voicing's glides settle first; from then on the tone steps stand for process.
-    for (int c = 0; c < 100 && !toneSteps.isSettled(); ++c) {
-        toneBlock.process(in.data(), block.data(), kLength);
-        toneSteps.process(in.data(), stepped.data(), kLength);
-    }
-    ASSERT_TRUE(toneSteps.isSettled());
-    for (int c = 0; c < 12; ++c) {
-        const float driveValue = c < 6 ? 0.9f : 0.2f;
-        gainBlock.setDrive(driveValue, false);
-        gainSteps.setDrive(driveValue, false);
-        const float* chunk = in.data() + c * kLength;
-
-        gainBlock.process(chunk, block.data(), kLength);
-        clipBlock.process(block.data(), kLength);
-        boostBlock.process(block.data(), kLength);
-        toneBlock.process(block.data(), staged.data(), kLength);
-
-        gainSteps.step();
-        for (int i = 0; i < kLength; ++i) {
-            stepped[static_cast<std::size_t>(i)] = gainSteps.filterStep(chunk[i]);
-        }
-        // The saturation over two uneven runs, as the pass's parts give it.
-        gainSteps.saturate(stepped.data(), 37);
-        gainSteps.saturate(stepped.data() + 37, kLength - 37);
-        SVStep shelf = toneSteps.shelfStep();
-        for (float& v : stepped) {
-            v = shelf(toneSteps.networkStep(boostSteps.step(clipSteps.step(v))));
-        }
-        toneSteps.keepShelf(shelf);
-        for (int i = 0; i < kLength; ++i) {
-            ASSERT_EQ(bitsOf(stepped[static_cast<std::size_t>(i)]), bitsOf(staged[static_cast<std::size_t>(i)]))
-                << "chunk " << c << " sample " << i;
-        }
     }
 }
 

@@ -111,24 +111,24 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
     // figure near or above a section's half rate is read where the transform (no prewarping) puts
     // that frequency (bilinearHz), where the section's response is the network's.
     PalladiumInputFilter input(kLength, kUpRate);
-    EXPECT_NEAR(stageGainDb([&](float* b, int n) { input.process(b, n); }, 78.0f, kUpRate, kLength), -3.0f, 0.05f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int) { input.process(b, b); }, 78.0f, kUpRate, kLength), -3.0f, 0.05f);
     // The pass band, 0.9962, to half a unit in its fourth place (at 20 kHz, where the high-pass has
     // reached it; at 1 kHz it still reads 0.99629).
-    EXPECT_NEAR(std::pow(10.0f, stageGainDb([&](float* b, int n) { input.process(b, n); }, 20000.0f, kUpRate,
+    EXPECT_NEAR(std::pow(10.0f, stageGainDb([&](float* b, int) { input.process(b, b); }, 20000.0f, kUpRate,
                                             kLength) / 20.0f),
                 0.9962f, 5e-5f);
     PalladiumPostFilter post(kLength, kUpRate);
-    EXPECT_NEAR(stageGainDb([&](float* b, int n) { post.process(b, n); }, 515.0f, kUpRate, kLength), -3.0f, 0.05f);
-    EXPECT_NEAR(stageGainDb([&](float* b, int n) { post.process(b, n); }, 2000.0f, kUpRate, kLength), -15.6f, 0.05f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int) { post.process(b, b); }, 515.0f, kUpRate, kLength), -3.0f, 0.05f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int) { post.process(b, b); }, 2000.0f, kUpRate, kLength), -15.6f, 0.05f);
     const auto warped = [](float hz, float rate) { return static_cast<float>(bilinearHz(hz, rate)); };
-    EXPECT_NEAR(stageGainDb([&](float* b, int n) { post.process(b, n); }, warped(20000.0f, kUpRate), kUpRate, kLength),
+    EXPECT_NEAR(stageGainDb([&](float* b, int) { post.process(b, b); }, warped(20000.0f, kUpRate), kUpRate, kLength),
                 -39.5f, 0.05f);
     PalladiumOutputFilter output(kBlock, kRate);
-    EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, 10.0f, kRate, kBlock), -3.0f, 0.05f);
-    EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, 1000.0f, kRate, kBlock), -1.2f, 0.05f);
-    EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, warped(5350.0f, kRate), kRate, kBlock), -3.0f,
+    EXPECT_NEAR(stageGainDb([&](float* b, int) { output.process(b, b); }, 10.0f, kRate, kBlock), -3.0f, 0.05f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int) { output.process(b, b); }, 1000.0f, kRate, kBlock), -1.2f, 0.05f);
+    EXPECT_NEAR(stageGainDb([&](float* b, int) { output.process(b, b); }, warped(5350.0f, kRate), kRate, kBlock), -3.0f,
                 0.05f);
-    EXPECT_NEAR(stageGainDb([&](float* b, int n) { output.process(b, n); }, warped(20000.0f, kRate), kRate, kBlock),
+    EXPECT_NEAR(stageGainDb([&](float* b, int) { output.process(b, b); }, warped(20000.0f, kRate), kRate, kBlock),
                 -29.5f, 0.05f);
 
     // The pot stages' mid-band (resonance, at 1 kHz) and peak (gain, near 1.7 and 2 kHz) levels at the
@@ -153,13 +153,13 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
         if (c.resonance) {
             PalladiumResonanceStage stage(kLength, kUpRate, -36.33608f);
             stage.setResonance(c.knob, true);
-            EXPECT_NEAR(stageGainDb([&](float* b, int n) { stage.process(b, n); }, c.hz, kUpRate, kLength), c.db,
+            EXPECT_NEAR(stageGainDb([&](float* b, int) { stage.process(b, b); }, c.hz, kUpRate, kLength), c.db,
                         c.within)
                 << "resonance " << c.knob;
         } else {
             PalladiumGainStage stage(kLength, kUpRate, -55.673607f);
             stage.setGain(c.knob, true);
-            EXPECT_NEAR(stageGainDb([&](float* b, int n) { stage.process(b, n); }, c.hz, kUpRate, kLength), c.db,
+            EXPECT_NEAR(stageGainDb([&](float* b, int) { stage.process(b, b); }, c.hz, kUpRate, kLength), c.db,
                         c.within)
                 << "gain " << c.knob;
         }
@@ -180,8 +180,8 @@ TEST(PalladiumStages, NetworksMeetTheirFigures) {
         resonance.setResistance(c.ohms, true);
         gain.setResistance(c.ohms, true);
         const float db = c.resonance
-                             ? stageGainDb([&](float* b, int n) { resonance.process(b, n); }, c.hz, kUpRate, kLength)
-                             : stageGainDb([&](float* b, int n) { gain.process(b, n); }, c.hz, kUpRate, kLength);
+                             ? stageGainDb([&](float* b, int) { resonance.process(b, b); }, c.hz, kUpRate, kLength)
+                             : stageGainDb([&](float* b, int) { gain.process(b, b); }, c.hz, kUpRate, kLength);
         EXPECT_NEAR(db, c.db, 0.05f) << (c.resonance ? "resonance " : "gain ") << c.ohms << " ohms";
     }
 }
@@ -193,7 +193,7 @@ TEST(PalladiumStages, NetworkShapesAcrossTheirBands) {
     constexpr int kLength = 3 * kBlock;
     const auto outputDb = [](float hz) {
         PalladiumOutputFilter output(kBlock, kRate);
-        return stageGainDb([&](float* b, int n) { output.process(b, n); }, hz, kRate, kBlock);
+        return stageGainDb([&](float* b, int) { output.process(b, b); }, hz, kRate, kBlock);
     };
     for (float hz : {100.0f, 300.0f, 1000.0f, 2000.0f}) {
         EXPECT_NEAR(outputDb(hz), -1.2f, 0.05f) << hz;
@@ -209,7 +209,7 @@ TEST(PalladiumStages, NetworkShapesAcrossTheirBands) {
         const auto db = [&](float hz) {
             PalladiumResonanceStage stage(kLength, kUpRate, -36.33608f);
             stage.setResistance(ohms, true);
-            return stageGainDb([&](float* b, int n) { stage.process(b, n); }, hz, kUpRate, kLength);
+            return stageGainDb([&](float* b, int) { stage.process(b, b); }, hz, kUpRate, kLength);
         };
         const float mid = db(1000.0f);
         for (float hz : {80.0f, 200.0f, 500.0f, 2000.0f}) {
@@ -237,7 +237,7 @@ TEST(PalladiumStages, NetworkShapesAcrossTheirBands) {
         for (float hz = 1000.0f; hz <= 2600.0f; hz += 100.0f) {
             PalladiumGainStage stage(kLength, kUpRate, -55.673607f);
             stage.setResistance(ohms, true);
-            const float db = stageGainDb([&](float* b, int n) { stage.process(b, n); }, hz, kUpRate, kLength);
+            const float db = stageGainDb([&](float* b, int) { stage.process(b, b); }, hz, kUpRate, kLength);
             if (db > peakDb) {
                 peakDb = db;
                 peakHz = hz;
@@ -287,8 +287,8 @@ TEST(PalladiumStages, ThePotsGlideFromZeroToTheirLaws) {
     gain.setGain(1.0f, false);
     std::vector<float> block(kLength, 0.0f);
     for (int call = 1; call <= 2; ++call) {
-        resonance.process(block.data(), kLength);
-        gain.process(block.data(), kLength);
+        resonance.process(block.data(), block.data());
+        gain.process(block.data(), block.data());
         const double reached = 1.0 - std::pow(1.0 - static_cast<double>(perSample), kLength * call);
         EXPECT_NEAR(resonance.getResistance().getCurrent(), 9994.0 * reached, 1e-5 * 9994.0) << call;
         EXPECT_NEAR(gain.getResistance().getCurrent(), 998.0 * reached, 1e-5 * 998.0) << call;
@@ -315,17 +315,17 @@ TEST(PalladiumStages, EachNetworkRunsItsPrototypeSampleForSample) {
     };
     PalladiumInputFilter input(kLength, kUpRate);
     expectRuns("input", drive_test::PrototypeFilter({0.0, 0.0, 0.0, 8.5662472231e-9}, {1.0, 0.0041111, 8.37927391e-6, 8.598885173382e-9}, kUpRate),
-               [&](float* b, int n) { input.process(b, n); }, kLength);
+               [&](float* b, int) { input.process(b, b); }, kLength);
     PalladiumPostFilter post(kLength, kUpRate);
     expectRuns("post", drive_test::PrototypeFilter({1.0, 5e-5, 0.0, 0.0}, {1.0, 4.0218e-4, 3.790728e-8, 4.914e-15}, kUpRate),
-               [&](float* b, int n) { post.process(b, n); }, kLength);
+               [&](float* b, int) { post.process(b, b); }, kLength);
     PalladiumOutputFilter output(kBlock, kRate);
     expectRuns("output",
                drive_test::PrototypeFilter({0.0, 0.0, 0.00968, 0.0, 0.0, 0.0},
                                {1.0, 0.521911598, 0.0111276066323358, 5.44097592769944e-7, 1.35914697321389e-11,
                                 1.38764806879788e-16},
                                kRate),
-               [&](float* b, int n) { output.process(b, n); }, kBlock);
+               [&](float* b, int) { output.process(b, b); }, kBlock);
     for (const double ohms : {0.0, 2500.0, 9994.0}) {
         PalladiumResonanceStage resonance(kLength, kUpRate, -36.33608f);
         resonance.setResistance(static_cast<float>(ohms), true);
@@ -335,7 +335,7 @@ TEST(PalladiumStages, EachNetworkRunsItsPrototypeSampleForSample) {
                    drive_test::PrototypeFilter({0.0, 0.01, 2.2e-7 * c + 0.00406574924, d3},
                                    {1.0, 2.2e-5 * c + 0.016174924, 2.20328328e-7 * c + 6.184117184e-5, d3}, kUpRate,
                                    std::pow(10.0, -36.33608 / 20.0)),
-                   [&](float* b, int n) { resonance.process(b, n); }, kLength);
+                   [&](float* b, int) { resonance.process(b, b); }, kLength);
     }
     for (const double ohms : {0.0, 250.0, 998.0}) {
         PalladiumGainStage gain(kLength, kUpRate, -55.673607f);
@@ -345,7 +345,7 @@ TEST(PalladiumStages, EachNetworkRunsItsPrototypeSampleForSample) {
                    drive_test::PrototypeFilter({0.0, 3e-4, 3e-9 * c + 6.00951e-5, 9e-14 * c + 2.583e-12},
                                    {1.0, 1e-5 * c + 6.173e-4, 3.303e-9 * c + 1.038051e-7, 9.009e-14 * c + 2.585583e-12},
                                    kUpRate, std::pow(10.0, -55.673607 / 20.0)),
-                   [&](float* b, int n) { gain.process(b, n); }, kLength);
+                   [&](float* b, int) { gain.process(b, b); }, kLength);
     }
     // While a pot glides, each sample takes one step of the resistance glide (49.73592 Hz at the
     // stage's rate) and runs the network designed anew at that resistance, its history carried on:
@@ -394,10 +394,10 @@ TEST(PalladiumStages, EachNetworkRunsItsPrototypeSampleForSample) {
     PalladiumResonanceStage resonance(kLength, kUpRate, -36.33608f);
     expectGlides("resonance gliding", resonanceAt, 3000.0f, 9994.0f,
                  [&](float r, bool immediate) { resonance.setResistance(r, immediate); },
-                 [&](float* b, int n) { resonance.process(b, n); });
+                 [&](float* b, int) { resonance.process(b, b); });
     PalladiumGainStage gain(kLength, kUpRate, -55.673607f);
     expectGlides("gain gliding", gainAt, 998.0f, 250.0f, [&](float r, bool immediate) { gain.setResistance(r, immediate); },
-                 [&](float* b, int n) { gain.process(b, n); });
+                 [&](float* b, int) { gain.process(b, b); });
 }
 
 // The five networks bit for bit against their stated steps, worked out here from the transfer
@@ -712,7 +712,7 @@ TEST(PalladiumStages, MidRunMovesMatchThePerSampleForm) {
     const auto runChunks = [&](int from, int to) {
         for (int c = from; c < to; ++c) {
             boost.process(boosted.data() + c * kLength, kLength);
-            pot.process(potted.data() + c * kLength, kLength);
+            pot.process(potted.data() + c * kLength, potted.data() + c * kLength);
         }
     };
     runChunks(0, 30);
@@ -1792,9 +1792,9 @@ TEST(Palladium, TheBlockIsItsStepsBitForBit) {
             }
         }
         gainPath = main;
-        inputFilter.process(main.data(), kLength);
-        resonanceStage.process(main.data(), kLength);
-        gainStage.process(gainPath.data(), kLength);
+        inputFilter.process(main.data(), main.data());
+        resonanceStage.process(main.data(), main.data());
+        gainStage.process(gainPath.data(), gainPath.data());
         for (int i = 0; i < kLength; ++i) {
             const float resonanceBias =
                 boostOn ? 0.0f : Palladium::resonanceBiasFor(resonanceEnvelope.process(std::fabs(main[i])));
@@ -1805,7 +1805,7 @@ TEST(Palladium, TheBlockIsItsStepsBitForBit) {
             main[i] = resonanceSaturation.calc(resonanceCurve.calc(main[i]) + resonanceBias);
             gainPath[i] = gainSaturation.calc(gainCurve.calc(gainPath[i]) - gainBias) * Palladium::kGainTrim;
         }
-        postFilter.process(main.data(), kLength);
+        postFilter.process(main.data(), main.data());
         for (int i = 0; i < kLength; ++i) {
             main[i] =
                 Palladium::kResonanceMix * (main[i] * Palladium::kResonanceTrim) + Palladium::kGainMix * gainPath[i];
@@ -1813,7 +1813,7 @@ TEST(Palladium, TheBlockIsItsStepsBitForBit) {
         }
         antiAliasing.process(main.data(), main.data() + kLength, main.data());
         Downsampler().downsample(main.data(), base.data(), kBlock, 3);
-        outputFilter.process(base.data(), kBlock);
+        outputFilter.process(base.data(), base.data());
         shelf.processInPlace(base.data(), kBlock);
         toneStack.process(base.data(), base.data());
 

@@ -284,9 +284,8 @@ TEST(RackPreamp, TheBlockIsItsStepsBitForBit) {
             x *= g;
         }
         oversampler.getUpsampler().upsample(w.data(), up.data(), kBlock, 4);
-        driveStage.beginBlock();
         oversampler.getUpFilter()->process(up.data(), up.data() + 4 * kBlock, up.data());
-        driveStage.processSpan(up.data(), 4 * kBlock);
+        driveStage.process(up.data(), up.data());
         for (int i = 0; i < 4 * kBlock; ++i) {
             up[i] = clipCurve.calc(up[i] * RackPreampClipper::kClipDrive);
         }
@@ -343,9 +342,10 @@ TEST(RackPreampClipper, LoudInputStaysWithinTheRails) {
     // Each rail to half a unit of its last digit.
     EXPECT_NEAR(lowest, -11.81f, 5e-3f);
     EXPECT_NEAR(highest, 13.03f, 5e-3f);
+    RackPreampClipper single(1, 4.0f * kRate);
     const auto at = [&](float curveInput) {
         float x = curveInput / RackPreampClipper::kClipDrive;
-        clipper.processSpan(&x, 1);
+        single.process(&x, &x);
         return x;
     };
     // Unit slope out to about -12.5 and +11.5, then bending onto the rails (-0.5 at -13, -0.1 at +12).

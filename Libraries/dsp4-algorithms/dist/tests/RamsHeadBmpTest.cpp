@@ -65,7 +65,7 @@ Factory factoryOf(const Knobs& k, bool immediate = true) {
     return [k, immediate](int blockSize) {
         auto drive = std::make_shared<RamsHeadBmp>(blockSize, kRate, 1.0f);
         apply(*drive, k, immediate);
-        return monoRun(drive, blockSize);
+        return monoIntoRun(drive, blockSize);
     };
 }
 
@@ -290,7 +290,7 @@ TEST(RamsHeadBmp, BlendZeroIsTheLevelledDryInput) {
         for (std::size_t i = 0; i < in.size(); ++i) {
             ASSERT_NEAR(out[i], 1.414f * gain * in[i], 1e-5f) << level << " " << i;
         }
-        // The block form (input block, output block) runs one construction block a call.
+        // The block call over the caller's own blocks, not the input buffer, gives the same.
         RamsHeadBmp drive(kBlock, kRate, 1.0f);
         apply(drive, {0.7f, level, 0.5f, 0.0f}, true);
         std::vector<float> blocks(in.size());
@@ -421,7 +421,7 @@ TEST(RamsHeadBmp, MidsSwitchSetsTheToneCorners) {
 TEST(RamsHeadBmp, ResetJumpsTheSmoothersAndClearsEveryState) {
     auto used = std::make_shared<RamsHeadBmp>(kBlock, kRate, 1.0f);
     apply(*used, {0.8f, 1.0f, 0.3f, 0.6f, 0}, true);
-    (void)runBlocks(monoRun(used, kBlock), noise(kBlock * 20, 41, 0.8f), kBlock);
+    (void)runBlocks(monoIntoRun(used, kBlock), noise(kBlock * 20, 41, 0.8f), kBlock);
     used->setGain(0.4f, false);
     used->setOutputLevel(0.7f, false);
     used->setBlend(0.2f, false);
@@ -430,7 +430,7 @@ TEST(RamsHeadBmp, ResetJumpsTheSmoothersAndClearsEveryState) {
     auto fresh = std::make_shared<RamsHeadBmp>(kBlock, kRate, 1.0f);
     apply(*fresh, {0.4f, 0.7f, 0.9f, 0.2f, 0}, true);
     const std::vector<float> in = noise(kBlock * 20, 42, 0.5f);
-    EXPECT_EQ(runBlocks(monoRun(used, kBlock), in, kBlock), runBlocks(monoRun(fresh, kBlock), in, kBlock));
+    EXPECT_EQ(runBlocks(monoIntoRun(used, kBlock), in, kBlock), runBlocks(monoIntoRun(fresh, kBlock), in, kBlock));
 }
 
 TEST(RamsHeadBmp, KnobEndsAgree) {
@@ -460,7 +460,7 @@ TEST(RamsHeadBmp, SetterFuzzStaysFinite) {
     for (float amplitude : {0.0f, 1.0f}) {
         auto drive = std::make_shared<RamsHeadBmp>(kBlock, kRate, 1.0f);
         expectSetterFuzzStaysFinite(
-            monoRun(drive, kBlock),
+            monoIntoRun(drive, kBlock),
             [&](float a, float b, int step) {
                 apply(*drive, {a, b, a, b, step % 4}, step % 2 == 0);
             },
@@ -480,7 +480,7 @@ TEST(RamsHeadBmp, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
             d->setTone(0.4f, true);
             return d;
         },
-        monoRun<RamsHeadBmp>, kBlock,
+        monoIntoRun<RamsHeadBmp>, kBlock,
         {{"Gain", [](RamsHeadBmp& d, bool f) { d.setGain(0.9f, f); }},
          {"OutputLevel", [](RamsHeadBmp& d, bool f) { d.setOutputLevel(0.9f, f); }},
          {"Blend", [](RamsHeadBmp& d, bool f) { d.setBlend(0.9f, f); }},

@@ -118,7 +118,8 @@ TEST(Rangemaster, SmallSignalsComeOutAmplifiedInTheirPolarity) {
 TEST(Rangemaster, ConstantInputAndSilenceSettleToSilence) {
     Rangemaster constant(kBlock, kRate);
     constant.setOut(1.0f, true);
-    std::vector<float> out = run(constant, std::vector<float>(88200, 0.3f));
+    // Whole blocks of it: the bias follows each whole block's level, so a block half silence would move it.
+    std::vector<float> out = run(constant, std::vector<float>(kBlock * 1378, 0.3f));
     EXPECT_LT(std::fabs(out.back()), 1e-3f);
     Rangemaster loud(kBlock, kRate);
     loud.setOut(1.0f, true);
@@ -269,31 +270,19 @@ TEST(Rangemaster, TheCurvesRowAtItsLimits) {
     }
 }
 
-TEST(Rangemaster, BlockSplitsGiveThePerSampleResult) {
-    std::vector<float> in = drivetest::noise(13 * 40, 4u);
-    for (float& x : in) {
-        x *= 0.05f;
-    }
-    const auto make = [] {
-        auto pedal = std::make_unique<Rangemaster>(13, kRate);
-        pedal->setOut(0.7f, true);
-        return pedal;
-    };
-    drivetest::expectBlockSplitsAgree(make, in, 13);
-}
-
-// The one-block call runs a whole construction block, in place as well, as the ranged call does.
-TEST(Rangemaster, OneBlockCallRunsTheConstructionBlock) {
+// The block call runs in place as well as into another block (the bias measures the block's own
+// copy of its input).
+TEST(Rangemaster, TheBlockRunsInPlaceAsIntoAnotherBlock) {
     const std::vector<float> in = drivetest::noise(kBlock * 6, 9u);
-    Rangemaster ranged(kBlock, kRate);
-    Rangemaster oneBlock(kBlock, kRate);
-    ranged.setOut(0.6f, true);
-    oneBlock.setOut(0.6f, true);
+    Rangemaster into(kBlock, kRate);
+    Rangemaster inPlace(kBlock, kRate);
+    into.setOut(0.6f, true);
+    inPlace.setOut(0.6f, true);
     std::vector<float> expected(in.size());
     std::vector<float> got(in);
     for (std::size_t i = 0; i < in.size(); i += kBlock) {
-        ranged.process(in.data() + i, in.data() + i + kBlock, expected.data() + i);
-        oneBlock.process(got.data() + i, got.data() + i);
+        into.process(in.data() + i, expected.data() + i);
+        inPlace.process(got.data() + i, got.data() + i);
     }
     EXPECT_EQ(got, expected);
 }
@@ -329,11 +318,11 @@ TEST(Rangemaster, SetOutTakesNaNAsZeroAndHoldsItsRange) {
 TEST(Rangemaster, ProcessAllocatesNothing) {
     Rangemaster pedal(kBlock, kRate);
     pedal.setOut(0.5f, true);
-    const std::vector<float> in = drivetest::noise(kBlock * 3, 6u);
+    const std::vector<float> in = drivetest::noise(kBlock, 6u);
     std::vector<float> out(in.size());
     AllocationCounter allocations;
     pedal.setOut(0.9f, false);
-    pedal.process(in.data(), in.data() + in.size(), out.data());
+    pedal.process(in.data(), out.data());
     EXPECT_EQ(allocations.count(), 0u);
 }
 

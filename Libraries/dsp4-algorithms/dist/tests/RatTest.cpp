@@ -510,17 +510,6 @@ TEST(Rat, ImmediateSettersJumpAndOthersGlide) {
     EXPECT_NEAR(peakOf(run(glide, in)), peakOf(run(jump, in)), 0.02f * jumped);
 }
 
-// With the controls settled, the smoothers hold still and one 13-sample block is the same as
-// thirteen blocks of one sample; a call longer than the block size runs in pieces of it.
-TEST(Rat, BlockSplitsGiveThePerSampleResult) {
-    const auto make = [] {
-        auto rat = std::make_unique<Rat>(13, kRate);
-        setAll(*rat, 0.7f, 0.3f, 0.8f);
-        return rat;
-    };
-    drivetest::expectBlockSplitsAgree(make, drivetest::noise(13 * 40, 3u), 13);
-}
-
 // A setter passes its value on as it comes, a NaN as 0. The tapers behind the smoothers take the
 // knob within 0..1, so a value set at once past an end sounds as that end; a glide towards such a
 // value reaches the end sooner than a glide to the end itself (the block smoother moves 1 - 0.635
@@ -579,11 +568,11 @@ TEST(Rat, SettersPassTheValueOnAndTakeNaNAsZero) {
 TEST(Rat, ProcessAllocatesNothing) {
     Rat rat(kBlock, kRate);
     setAll(rat, 0.5f, 0.5f, 0.5f);
-    const std::vector<float> in = drivetest::noise(kBlock * 3, 5u);
+    const std::vector<float> in = drivetest::noise(kBlock, 5u);
     std::vector<float> out(in.size());
     AllocationCounter allocations;
     rat.setDistortion(0.9f, false);
-    rat.process(in.data(), in.data() + in.size(), out.data());
+    rat.process(in.data(), out.data());
     EXPECT_EQ(allocations.count(), 0u);
 }
 
@@ -597,7 +586,7 @@ TEST(Rat, TheDistortionAndFilterJumpWithTheFlagAndGlideWithout) {
             setAll(*d, 0.4f, 0.4f, 0.4f);
             return d;
         },
-        drive_test::monoRun<Rat>, kBlock,
+        drive_test::monoIntoRun<Rat>, kBlock,
         {{"distortion", [](Rat& d, bool f) { d.setDistortion(0.9f, f); }},
          {"filter", [](Rat& d, bool f) { d.setFilter(0.9f, f); }}});
 }

@@ -41,11 +41,11 @@ using namespace drive_test;
 
 constexpr int kBlock = 64;
 
-// The buffered form: the mix into getInputBuffer(), process into getOutputBuffer().
+// The unit's form: the mix into getInputBuffer(), the block's range into getOutputBuffer().
 BlockRun bufferedRun(std::shared_ptr<RoundFuzz> fuzz, int blockSize) {
     return [fuzz, blockSize](const float* in, float* out) {
         std::copy(in, in + blockSize, fuzz->getInputBuffer());
-        fuzz->process(fuzz->getInputBuffer(), fuzz->getOutputBuffer());
+        fuzz->process(fuzz->getInputBuffer(), fuzz->getInputBuffer() + blockSize, fuzz->getOutputBuffer());
         std::copy(fuzz->getOutputBuffer(), fuzz->getOutputBuffer() + blockSize, out);
     };
 }
@@ -277,7 +277,7 @@ template <int kFrames> void expectTheChain(float rate) {
         ASSERT_NEAR(g, gain, 2e-6f) << first;
         ASSERT_NEAR(l, level, 2e-6f) << first;
         std::copy(in.begin() + first, in.begin() + first + kFrames, fuzz.getInputBuffer());
-        fuzz.process(fuzz.getInputBuffer(), out.data());
+        fuzz.process(fuzz.getInputBuffer(), fuzz.getInputBuffer() + kFrames, out.data());
 
         inputHighPass.processHighPass(in.data() + first, in.data() + first + kFrames, w.data());
         for (float& x : w) {

@@ -57,7 +57,7 @@ Factory factoryOf(const Knobs& k, bool immediate = true) {
     return [k, immediate](int blockSize) {
         auto drive = std::make_shared<TubeDriver>(blockSize, kRate, 1.0f);
         apply(*drive, k, immediate);
-        return monoRun(drive, blockSize);
+        return monoIntoRun(drive, blockSize);
     };
 }
 
@@ -384,7 +384,7 @@ TEST(TubeDriver, LevelHighLevelAndTubeType) {
         ASSERT_EQ(half[i], full[i] * t35.calc(0.5f)) << i;
     }
     auto unset = std::make_shared<TubeDriver>(kBlock, kRate, 1.0f);
-    EXPECT_EQ(peakOf(runBlocks(monoRun(unset, kBlock), in, kBlock)), 0.0f);
+    EXPECT_EQ(peakOf(runBlocks(monoIntoRun(unset, kBlock), in, kBlock)), 0.0f);
     const StandardTaper t20("t20");
     float nearTop = 0.99f;
     while (t20.calc(nearTop) < 0.99f) {
@@ -406,7 +406,7 @@ TEST(TubeDriver, LevelHighLevelAndTubeType) {
     builtType->setLoLevel(plain.low, true);
     builtType->setTubeDrive(plain.drive, true);
     builtType->setBias(plain.bias, true);
-    EXPECT_EQ(runBlocks(monoRun(builtType, kBlock), in, kBlock), full);
+    EXPECT_EQ(runBlocks(monoIntoRun(builtType, kBlock), in, kBlock), full);
 }
 
 // Out-of-range knobs act as their ends, a NaN as 0.
@@ -426,7 +426,7 @@ TEST(TubeDriver, SetterFuzzStaysFinite) {
     for (float amplitude : {0.0f, 1.0f}) {
         auto drive = std::make_shared<TubeDriver>(kBlock, kRate, 1.0f);
         expectSetterFuzzStaysFinite(
-            monoRun(drive, kBlock),
+            monoIntoRun(drive, kBlock),
             [&](float a, float b, int step) {
                 apply(*drive, {a, b, a, b, a, step % 3 == 0}, step % 2 == 0);
             },
@@ -442,23 +442,15 @@ TEST(TubeDriver, ResetPlaysAsAFreshPedal) {
     const Knobs k{0.8f, 0.3f, 0.7f, 0.9f, 0.2f, true};
     auto used = std::make_shared<TubeDriver>(kBlock, kRate, 1.0f);
     apply(*used, Knobs{}, true);
-    runBlocks(monoRun(used, kBlock), sine(200.0f, 0.9f, kBlock * 20), kBlock);
+    runBlocks(monoIntoRun(used, kBlock), sine(200.0f, 0.9f, kBlock * 20), kBlock);
     apply(*used, k, false);
     used->reset();
     const std::vector<float> in = noise(kBlock * 20, 5, 0.3f);
-    const std::vector<float> after = runBlocks(monoRun(used, kBlock), in, kBlock);
+    const std::vector<float> after = runBlocks(monoIntoRun(used, kBlock), in, kBlock);
     const std::vector<float> fresh = runOf(k, in);
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_EQ(after[i], fresh[i]) << i;
     }
-}
-
-TEST(TubeDriver, TheBlockCallMatchesTheSpanCall) {
-    TubeDriver byBlock(kBlock, kRate, 1.0f);
-    TubeDriver bySpan(kBlock, kRate, 1.0f);
-    apply(byBlock, Knobs{0.8f, 0.3f, 0.6f, 0.9f, 0.2f, true}, true);
-    apply(bySpan, Knobs{0.8f, 0.3f, 0.6f, 0.9f, 0.2f, true}, true);
-    expectBlockCallMatchesSpanCall(byBlock, bySpan, kBlock);
 }
 
 // The block against its steps one after another, each over the whole block (128 samples, so the
@@ -558,7 +550,7 @@ TEST(TubeDriver, EveryKnobJumpsWithTheFlagAndGlidesWithout) {
             d->setHiLevel(0.4f, true);
             return d;
         },
-        monoRun<TubeDriver>, kBlock,
+        monoIntoRun<TubeDriver>, kBlock,
         {{"OutLevel", [](TubeDriver& d, bool f) { d.setOutLevel(0.9f, f); }},
          {"Bias", [](TubeDriver& d, bool f) { d.setBias(0.9f, f); }},
          {"TubeDrive", [](TubeDriver& d, bool f) { d.setTubeDrive(0.9f, f); }},

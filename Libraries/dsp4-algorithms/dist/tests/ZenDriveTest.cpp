@@ -564,11 +564,9 @@ TEST(ZenDrive, TheBlockIsItsSteps) {
             drive.process(got.data());
             const float blend = share.process();
             oversampler.getUpsampler().upsample(want.data(), up.data(), kBlock, 4);
-            gainStage.step();
-            toneStage.step();
             oversampler.getUpFilter()->process(up.data(), up.data() + kLength, up.data());
             dry = up;
-            gainStage.filter(up.data(), kLength);
+            gainStage.process(up.data(), kLength);
             for (int i = 0; i < kLength; ++i) {
                 const float x = static_cast<float>(static_cast<double>(up[i]) * 1.412537545);
                 const int k = x >= 2.2053978f ? 2 : (x >= -2.1102698f ? 1 : 0);
@@ -579,7 +577,7 @@ TEST(ZenDrive, TheBlockIsItsSteps) {
                 rails[1] += y > 3.27f ? 1 : 0;
                 up[i] = std::clamp(y, -3.445f, 3.27f);
             }
-            toneStage.filter(up.data(), kLength);
+            toneStage.process(up.data(), kLength);
             oversampler.getDownFilter()->process(up.data(), up.data() + kLength, up.data());
             oversampler.getDownsampler().downsample(up.data(), want.data(), kBlock, 4);
             ASSERT_EQ(got, want) << "block " << block << ", amplitude " << amplitude;
