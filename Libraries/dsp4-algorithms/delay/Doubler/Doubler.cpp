@@ -27,10 +27,10 @@ Doubler::Doubler(int blockSize, float sampleRate, float crossfadeTimeSec)
       drySample(TimeConstantSec{kLevelTimeSec}, sampleRate), wetSample(TimeConstantSec{kLevelTimeSec}, sampleRate),
       depthA(TimeConstantSec{kLevelTimeSec}, sampleRate), depthB(TimeConstantSec{kLevelTimeSec}, sampleRate),
       spreadBlock(sampleRate / static_cast<float>(blockSize)), spreadSample(sampleRate),
-      rightLine(lineLength(sampleRate), FractionalDelay::kLinear), leftLine(lineLength(sampleRate), FractionalDelay::kLinear),
-      drift(sampleRate, static_cast<int>(std::lround(1.8f * sampleRate)), 0.29f, 0.25f, 0.0f, 0.00015f),
-      jitter(0.0f, kJitterMaxSec), crossfadeA(TimeConstantSec{crossfadeTimeSec}, sampleRate),
-      crossfadeB(TimeConstantSec{crossfadeTimeSec}, sampleRate), layerGain1(TimeConstantSec{0.01f}, sampleRate),
+      lineA(lineLength(sampleRate), FractionalDelay::kLinear), lineB(lineLength(sampleRate), FractionalDelay::kLinear),
+      modulation(sampleRate, static_cast<int>(std::lround(1.8f * sampleRate)), 0.29f, 0.25f, 0.0f, 0.00015f),
+      jitter(0.0f, kJitterMaxSec), crossfade1(TimeConstantSec{crossfadeTimeSec}, sampleRate),
+      crossfade2(TimeConstantSec{crossfadeTimeSec}, sampleRate), layerGain1(TimeConstantSec{0.01f}, sampleRate),
       layerGain2(TimeConstantSec{0.01f}, sampleRate),
       detector(blockSize, sampleRate, 0.012f, 0.03f, 0.15f, 0.19f, 6.0f, -55.0f, 3.0f, 0.0f) {
     // Set as targets only: every smoother starts at 0, so the levels, the layer weights, the base
@@ -154,38 +154,38 @@ DSP4_ALWAYS_INLINE inline void Doubler::retap(float baseA, float baseB) {
     // (variation + 1) x 0.75 x draw and 0.7079 x d x input, rounds otherwise; the block and the
     // per-sample forms share this one step, so every owner places the same taps from the same
     // draws, and the owners' stored sound is made with this grouping.
-    lastOffsetA = jitter.next() * (variation + 1.0f);
-    lastOffsetB = jitter.next() * (variation + 1.0f) * 0.75f;
-    const float right = baseA + lastOffsetA;
-    const float left = baseB + lastOffsetB;
-    if (nextPairIsSecond) {
+    jitterA = jitter.next() * (variation + 1.0f);
+    jitterB = jitter.next() * (variation + 1.0f) * 0.75f;
+    const float right = baseA + jitterA;
+    const float left = baseB + jitterB;
+    if (activePair) {
         tapA2 = right;
         tapB2 = left;
-        crossfadeA.setTarget(0.0f);
-        crossfadeB.setTarget(1.0f);
-        nextPairIsSecond = false;
+        crossfade1.setTarget(0.0f);
+        crossfade2.setTarget(1.0f);
+        activePair = false;
     } else {
         tapA1 = right;
         tapB1 = left;
-        crossfadeA.setTarget(1.0f);
-        crossfadeB.setTarget(0.0f);
-        nextPairIsSecond = true;
+        crossfade1.setTarget(1.0f);
+        crossfade2.setTarget(0.0f);
+        activePair = true;
     }
 }
 
 // Both lines' two taps, drifting together, cross-faded into the right and left voices.
 DSP4_ALWAYS_INLINE inline std::array<float, 2> Doubler::voices(float inL, float inR, float wobble) {
-    const float y1 = rightLine.process(inR, (wobble + tapA1) * sampleRate);
-    const float y2 = rightLine.read((wobble + tapA2) * sampleRate);
-    const float z1 = leftLine.process(inL, (wobble + tapB1) * sampleRate);
-    const float z2 = leftLine.read((wobble + tapB2) * sampleRate);
+    const float y1 = lineA.process(inR, (wobble + tapA1) * sampleRate);
+    const float y2 = lineA.read((wobble + tapA2) * sampleRate);
+    const float z1 = lineB.process(inL, (wobble + tapB1) * sampleRate);
+    const float z2 = lineB.read((wobble + tapB2) * sampleRate);
 
     // Each crossfade steps once for the right voice and once more for the left one.
-    const float a1 = crossfadeA.process();
-    const float b1 = crossfadeB.process();
+    const float a1 = crossfade1.process();
+    const float b1 = crossfade2.process();
     const float voiceR = b1 * y2 + a1 * y1;
-    const float a2 = crossfadeA.process();
-    const float b2 = crossfadeB.process();
+    const float a2 = crossfade1.process();
+    const float b2 = crossfade2.process();
     const float voiceL = b2 * z2 + a2 * z1;
     return {voiceL, voiceR};
 }
@@ -199,11 +199,11 @@ DSP4_ALWAYS_INLINE inline void Doubler::sing(float inL, float inR, const std::ar
     if (layers == 1) {
         // The dry input is scaled by its level first and then by the pair's dry trim (one
         // grouping for every owner; see retap()).
-        pairLeft = (inL * d * pairDryTrim + g * pairWetTrim * voice[0]) * pairOutputTrim;
-        pairRight = (inR * d * pairDryTrim + g * pairWetTrim * voice[1]) * pairOutputTrim;
+        twoLayerLeft = (inL * d * pairDryTrim + g * pairWetTrim * voice[0]) * pairOutputTrim;
+        twoLayerRight = (inR * d * pairDryTrim + g * pairWetTrim * voice[1]) * pairOutputTrim;
     } else {
-        singleLeft = d * inL;
-        singleRight = g * voice[1];
+        oneLayerDry = d * inL;
+        oneLayerWet = g * voice[1];
     }
 }
 
@@ -213,7 +213,7 @@ DSP4_ALWAYS_INLINE inline void Doubler::stepFrom(float inL, float inR, float dry
                                                  Levels& levels, float& outL, float& outR) {
     const float baseA = levels.baseA();
     const float baseB = levels.baseB();
-    const float wobble = drift.process();
+    const float wobble = modulation.process();
     onset = detector.detect(inL + inR);
     if (onset) {
         retap(baseA, baseB);
@@ -222,10 +222,10 @@ DSP4_ALWAYS_INLINE inline void Doubler::stepFrom(float inL, float inR, float dry
 
     const float single1 = levels.single();
     const float pair1 = levels.pair();
-    const float left = pair1 * pairLeft + single1 * singleLeft;
+    const float left = pair1 * twoLayerLeft + single1 * oneLayerDry;
     const float single2 = levels.single();
     const float pair2 = levels.pair();
-    const float right = single2 * singleRight + pair2 * pairRight;
+    const float right = single2 * oneLayerWet + pair2 * twoLayerRight;
 
     const float n = spread * 0.5f + 0.5f;
     outL = right * (1.0f - n) + left * n;

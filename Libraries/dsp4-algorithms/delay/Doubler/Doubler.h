@@ -68,7 +68,7 @@ public:
     int getLayers() const { return layers; }
     // Whether the last sample was an onset, and the drift added to every tap.
     bool lastSampleWasOnset() const { return onset; }
-    const RandomRamp& getDrift() const { return drift; }
+    const RandomRamp& getDrift() const { return modulation; }
     const TransientDetector& getDetector() const { return detector; }
     // The single and double layers' weights and the block-rate dry level, as they glide.
     float getSingleLayerWeight() const { return layerGain1.getCurrent(); }
@@ -80,14 +80,14 @@ public:
     const SmoothedValue& getWetSampleSmoother() const { return wetSample; }
     const SmoothedValue& getDepthSmoother() const { return depthA; }
     const SmoothedValue& getDepthBSmoother() const { return depthB; }
-    const SmoothedValue& getCrossfadeSmoother() const { return crossfadeA; }
-    const SmoothedValue& getCrossfadeBSmoother() const { return crossfadeB; }
+    const SmoothedValue& getCrossfadeSmoother() const { return crossfade1; }
+    const SmoothedValue& getCrossfadeBSmoother() const { return crossfade2; }
     const SmoothedValue& getLayerSmoother() const { return layerGain1; }
     const SmoothedValue& getSpreadBlockSmoother() const { return spreadBlock; }
     const SmoothedValue& getSpreadSampleSmoother() const { return spreadSample; }
     // The longest delay of the right line (fed by the right input) and of the left one, in samples.
-    std::uint32_t getLineLength() const { return rightLine.getMaxDelay(); }
-    std::uint32_t getLeftLineLength() const { return leftLine.getMaxDelay(); }
+    std::uint32_t getLineLength() const { return lineA.getMaxDelay(); }
+    std::uint32_t getLeftLineLength() const { return lineB.getMaxDelay(); }
     // The fixed trims of the two structures: the single layer's dry and wet, the pair's dry, wet and output.
     struct Trims {
         float dry, wet, pairDry, pairWet, pairOutput;
@@ -114,26 +114,26 @@ private:
     SmoothedValue depthB;
     SmoothedValue spreadBlock;
     SmoothedValue spreadSample;
-    FractionalDelay rightLine;
-    FractionalDelay leftLine;
-    RandomRamp drift;
+    FractionalDelay lineA; // fed by the second (right) input
+    FractionalDelay lineB; // fed by the first (left) input
+    RandomRamp modulation;
     RandomUniform jitter;
-    float lastOffsetA = 0.0f;
-    float lastOffsetB = 0.0f;
+    float jitterA = 0.0f;
+    float jitterB = 0.0f;
     // Tap delays in seconds: right line (fed by the right input) taps 1 and 2, left line taps 1 and 2.
     float tapA1 = 0.0f;
     float tapA2 = 0.0f;
     float tapB1 = 0.0f;
     float tapB2 = 0.0f;
-    SmoothedValue crossfadeA;
-    SmoothedValue crossfadeB;
-    bool nextPairIsSecond = false;
+    SmoothedValue crossfade1;
+    SmoothedValue crossfade2;
+    bool activePair = false; // true once the first pair took the last jump (the next goes to the second)
     SmoothedValue layerGain1;
     SmoothedValue layerGain2;
-    float singleLeft = 0.0f;
-    float singleRight = 0.0f;
-    float pairLeft = 0.0f;
-    float pairRight = 0.0f;
+    float oneLayerDry = 0.0f;
+    float oneLayerWet = 0.0f;
+    float twoLayerLeft = 0.0f;
+    float twoLayerRight = 0.0f;
     bool onset = false;
     // The transient test the taps jump on, held by value. Its type is the voice engine's
     // TransientDetector, a thin class over the shared OnsetDetector that adds no state, so the
