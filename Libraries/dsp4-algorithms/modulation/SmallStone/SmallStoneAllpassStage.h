@@ -14,18 +14,6 @@ public:
     SmallStoneAllpassStage(int blockSize, float sampleRate);
 
     float process(float x);
-    // process(x) with the corner coefficient set to coefficient first (a value getCoefficient()
-    // gave): the same steps, inline, so a caller can run several stages' steps side by side.
-    float processAt(float x, float coefficient) {
-        g = coefficient;
-        const float u = (x + previousInput + s) * -current;
-        const double a = 2.0 * static_cast<double>(resistance) * static_cast<double>(thermalVoltage);
-        const double t = std::tanh(static_cast<double>(u) / a);
-        s = static_cast<float>(t * (static_cast<double>(g) * a / static_cast<double>(current)) +
-                               static_cast<double>(s));
-        previousInput = x;
-        return s + x;
-    }
     void setFrequency(float hz);
     float getCoefficient() const { return g; }
     // The corner other was last set to (the same coefficient, without computing it again).

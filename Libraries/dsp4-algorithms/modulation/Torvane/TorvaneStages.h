@@ -44,11 +44,13 @@ public:
     // rotary cabinets' block process runs its preamp in. The sample form's values bit for bit.
     void process(const float* first, const float* last, float* out);
 
-    static float combine(float positive, float negative) { return positive - negative; }
     const OnePoleLag& dcBlock() const { return dcBlock_; }
 
 private:
     friend struct torvane_drive::Steps;
+
+    // How this type joins its two branches: the drive step's own helper.
+    static float combine(float positive, float negative) { return positive - negative; }
 
     [[maybe_unused]] float sampleRate_;
     // Each stage holds its own transfer curve.
@@ -83,11 +85,13 @@ public:
     // rotary cabinets' block process runs its preamp in. The sample form's values bit for bit.
     void process(const float* first, const float* last, float* out);
 
-    static float combine(float positive, float negative) { return positive + negative; }
     const OnePoleLag& dcBlock() const { return dcBlock_; }
 
 private:
     friend struct torvane_drive::Steps;
+
+    // How this type joins its two branches: the drive step's own helper.
+    static float combine(float positive, float negative) { return positive + negative; }
 
     [[maybe_unused]] float sampleRate_;
     // Each stage holds its own transfer curve.

@@ -1250,15 +1250,9 @@ template <typename Drive> void expectBlockFormIsSampleForm() {
     }
 }
 
-// The 122 drive takes the difference of its two branches, the 147 drive their sum.
-TEST(TorvaneStages, EachDriveJoinsItsBranchesItsOwnWay) {
-    EXPECT_EQ(TorvaneDrive122::combine(0.75f, -0.25f), 1.0f);
-    EXPECT_EQ(TorvaneDrive147::combine(0.75f, -0.25f), 0.5f);
-}
-
 // The drive step against a model built here from the curve tables: per input, three passes of
 // u = upsampling filter (x), curve 3 (curve 1 (u)) and curve 4 (curve 2 (u)) joined by the type's
-// combine into the decimation filter, then the third pass's v less its lag (10 Hz or 180 Hz). Each
+// join (difference or sum) into the decimation filter, then the third pass's v less its lag (10 Hz or 180 Hz). Each
 // curve limits its input to its range and takes the segment of the breakpoints it exceeds. The
 // input reaches past every curve's limit. The same float steps in the same order give the drive's
 // output bit for bit, so a stage swapped between the branches or a curve run out of turn shows; at
@@ -1287,7 +1281,10 @@ void expectDriveStepOfItsCurves(const tables::TorvaneDriveCurve* const (&stages)
                 const float u = upsampler.process(x);
                 const float positive = curve(*stages[2], curve(*stages[0], u));
                 const float negative = curve(*stages[3], curve(*stages[1], u));
-                v = decimator.process(Drive::combine(positive, negative));
+                // The 122 drive takes the difference of its branches, the 147 drive their sum.
+                const float joined =
+                    std::is_same_v<Drive, TorvaneDrive147> ? positive + negative : positive - negative;
+                v = decimator.process(joined);
             }
             const float want = v - lag.process(v);
             ASSERT_EQ(bitsOf(drive.process(x)), bitsOf(want)) << rate << " Hz, block " << block << ", sample " << i;
