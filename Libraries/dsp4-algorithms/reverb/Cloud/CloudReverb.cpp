@@ -95,8 +95,8 @@ void CloudReverb::process(const float* inL, const float* inR, float* outL, float
         bankLeftIn[static_cast<std::size_t>(i)] = mono[i] * tankFeedLeft;
         bankRightIn[static_cast<std::size_t>(i)] = mono[i] * tankFeedRight;
     }
-    bankLeft.processBlock(bankLeftIn.data(), n, wetLeft.data());
-    bankRight.processBlock(bankRightIn.data(), n, wetRight.data());
+    bankLeft.process(bankLeftIn.data(), bankLeftIn.data() + n, wetLeft.data());
+    bankRight.process(bankRightIn.data(), bankRightIn.data() + n, wetRight.data());
     reverb_parts::runChainRuns(diffuserLeft, wetLeft.data(), n);
     reverb_parts::runChainRuns(diffuserRight, wetRight.data(), n);
     leftShelf.process(wetLeft.data(), wetLeft.data(), 1.0f, n);
