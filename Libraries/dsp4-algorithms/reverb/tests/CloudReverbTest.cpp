@@ -353,7 +353,7 @@ TEST(CloudReverb, DiffuseSetsTheInputGainOfEveryElementOfBothDiffusers) {
                 const auto length = static_cast<std::size_t>(copy.getLength(e));
                 std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
                 x[0] = 1.0f;
-                copy.processElement(e, x.data(), y.data(), static_cast<int>(x.size()));
+                copy.processElement(e, x.data(), x.data() + x.size(), y.data());
                 EXPECT_EQ(y[0], inputGain) << what << (left ? ", left " : ", right ") << e;
                 EXPECT_EQ(y[length], 1.0f) << what << (left ? ", left " : ", right ") << e;
                 EXPECT_EQ(y[2 * length], 0.5f) << what << (left ? ", left " : ", right ") << e;
@@ -464,8 +464,8 @@ TEST(CloudReverb, TheBlockIsItsStepsInOrder) {
         for (int side = 0; side < 2; ++side) {
             banks[static_cast<std::size_t>(side)].process(feed.data(), feed.data() + kBlock, wet[side].data());
             for (int element = 0; element < 4; ++element) {
-                diffusers[static_cast<std::size_t>(side)].processElement(element, wet[side].data(), wet[side].data(),
-                                                                         kBlock);
+                float* const w = wet[side].data();
+                diffusers[static_cast<std::size_t>(side)].processElement(element, w, w + kBlock, w);
             }
             sideShelf[side].process(wet[side].data(), wet[side].data(), 1.0f, kBlock);
             earlyPair[side].process(shelved.data(), shelved.data() + kBlock, wet[side].data(), wet[side].data());

@@ -245,7 +245,7 @@ TEST(SlimmerShimmer, TheTankAndDiffuserLengthsAndTheFeedbackFigure) {
             const std::size_t length = static_cast<std::size_t>(c.diffusers.getLength(e));
             std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
             x[0] = 1.0f;
-            copy.processElement(e, x.data(), y.data(), static_cast<int>(x.size()));
+            copy.processElement(e, x.data(), x.data() + x.size(), y.data());
             EXPECT_EQ(y[0], -0.5f) << c.chain << " " << e;
             EXPECT_EQ(y[length], 1.0f) << c.chain << " " << e;
             EXPECT_EQ(y[2 * length], 0.5f) << c.chain << " " << e;

@@ -240,7 +240,7 @@ TEST(VelmarHall, TheCombAndAllPassLengthsAtTheSampleRate) {
                     const std::size_t length = static_cast<std::size_t>(stages.getLength(n));
                     std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
                     x[0] = 1.0f;
-                    stages.processElement(n, x.data(), y.data(), static_cast<int>(x.size()));
+                    stages.processElement(n, x.data(), x.data() + x.size(), y.data());
                     EXPECT_EQ(y[0], -0.99999f) << what << (left ? " left" : " right") << " all-pass " << n;
                     EXPECT_EQ(y[length], 1.0f) << what << (left ? " left" : " right") << " all-pass " << n;
                     EXPECT_EQ(y[2 * length], 0.5f) << what << (left ? " left" : " right") << " all-pass " << n;
@@ -725,7 +725,7 @@ void expectTheBlockOfItsStages(Reverb& reverb, float combInGain, float dwellMax,
             }
             combs[side].process(combIn.data(), late.data(), kBlock);
             for (int n = 0; n < allpasses[side].size(); ++n) {
-                allpasses[side].processElement(n, late.data(), late.data(), kBlock);
+                allpasses[side].processElement(n, late.data(), late.data() + kBlock, late.data());
             }
             lateShelves[side].process(late.data(), late.data(), 1.0f, kBlock);
             const float* in = side == 0 ? &inL[at] : &inR[at];

@@ -583,7 +583,7 @@ TEST(VelmarModulatedHall, ABlockIsItsStagesInTurnWithTheChorusAndLowCut) {
             for (int side = 0; side < 2; ++side) {
                 combs[side].process(chorusOut[side].data(), late.data(), kBlock);
                 for (int n = 0; n < allpasses[side].size(); ++n) {
-                    allpasses[side].processElement(n, late.data(), late.data(), kBlock);
+                    allpasses[side].processElement(n, late.data(), late.data() + kBlock, late.data());
                 }
                 lateShelves[side].process(late.data(), late.data(), 1.0f, kBlock);
                 const float* in = side == 0 ? &inL[at] : &inR[at];
