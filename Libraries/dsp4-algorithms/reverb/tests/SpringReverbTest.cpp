@@ -435,11 +435,11 @@ TEST(SpringReverb, ResetClearsTheLinesPeakSectionsAndCombsAndKeepsTheRest) {
         for (int n = 0; n < 4; ++n) {
             allpassesAfter.processElement(n, late.data(), late.data() + kBlock, late.data());
         }
-        shelf1After.process(late.data(), late.data(), 1.0f, kBlock);
+        shelf1After.process(late.data(), late.data() + kBlock, late.data(), 1.0f);
         for (std::size_t i = 0; i < late.size(); ++i) {
             late[i] = 0.98855f * (0.794328f * late[i]);
         }
-        shelf2After.process(late.data(), late.data(), 1.0f, kBlock);
+        shelf2After.process(late.data(), late.data() + kBlock, late.data(), 1.0f);
         for (std::size_t i = 0; i < late.size(); ++i) {
             const float expected = 0.99f * toneAfter.process(late[i]);
             ASSERT_EQ(outL[i], expected) << "block " << block << ", sample " << i;
@@ -565,13 +565,13 @@ void expectTheBlockOfItsStages(Spring& spring, float dwellScale, float dry, floa
         for (int n = 0; n < 4; ++n) {
             allpasses.processElement(n, late.data(), late.data() + kBlock, late.data());
         }
-        shelf1.process(late.data(), late.data(), 1.0f, kBlock);
+        shelf1.process(late.data(), late.data() + kBlock, late.data(), 1.0f);
         for (int i = 0; i < kBlock; ++i) {
             chirpPeak = std::max(chirpPeak, std::fabs(static_cast<double>(0.501187f * chirpOut[i])));
             latePeak = std::max(latePeak, std::fabs(static_cast<double>(0.794328f * late[i])));
             late[i] = 0.501187f * chirpOut[i] + 0.98855f * (0.98855f * erOut[i] + 0.794328f * late[i]);
         }
-        shelf2.process(late.data(), late.data(), 1.0f, kBlock);
+        shelf2.process(late.data(), late.data() + kBlock, late.data(), 1.0f);
         for (int i = 0; i < kBlock; ++i) {
             const float reverbed = tone.process(late[i]);
             const float wantL = dry * inL[at + i] + wet * reverbed, wantR = dry * inR[at + i] + wet * reverbed;

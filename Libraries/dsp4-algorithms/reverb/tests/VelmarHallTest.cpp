@@ -275,7 +275,7 @@ TEST(VelmarHall, EachRecordsShelvesAreBuiltAsFlatGainsOfTheirNyquistLevels) {
             ReverbShelf shelf = s.shelf;
             const float in[4] = {1.0f, -0.5f, 0.25f, 1.0f};
             float out[4] = {};
-            shelf.process(in, out, 1.0f, 4);
+            shelf.process(in, in + 4, out, 1.0f);
             for (int i = 0; i < 4; ++i) {
                 // The gain as printed to seven digits; the shelf's own coefficients round its last bit apart.
                 EXPECT_NEAR(out[i], s.gain * in[i], 5e-8f) << what << ", " << s.which << " shelf, sample " << i;
@@ -717,7 +717,7 @@ void expectTheBlockOfItsStages(Reverb& reverb, float combInGain, float dwellMax,
             mono[i] = (inL[at + i] + inR[at + i]) * 0.5f;
         }
         early.process(mono.data(), mono.data() + kBlock, late.data());
-        earlyShelf.process(late.data(), earlyOut.data(), 1.0f, kBlock);
+        earlyShelf.process(late.data(), late.data() + kBlock, earlyOut.data(), 1.0f);
         for (int side = 0; side < 2; ++side) {
             std::vector<float> combIn(kBlock);
             for (int i = 0; i < kBlock; ++i) {
@@ -727,7 +727,7 @@ void expectTheBlockOfItsStages(Reverb& reverb, float combInGain, float dwellMax,
             for (int n = 0; n < allpasses[side].size(); ++n) {
                 allpasses[side].processElement(n, late.data(), late.data() + kBlock, late.data());
             }
-            lateShelves[side].process(late.data(), late.data(), 1.0f, kBlock);
+            lateShelves[side].process(late.data(), late.data() + kBlock, late.data(), 1.0f);
             const float* in = side == 0 ? &inL[at] : &inR[at];
             const std::vector<float>& out = side == 0 ? outL : outR;
             for (int i = 0; i < kBlock; ++i) {
