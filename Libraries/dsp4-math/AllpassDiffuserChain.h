@@ -40,11 +40,9 @@ public:
 
     // Element n over [first, last) into out; out may be first.
     void processElement(int n, const float* first, const float* last, float* out);
-    // The same over count samples from in.
-    void processElement(int n, const float* in, float* out, int count) {
-        processElement(n, in, in + (count > 0 ? count : 0), out);
-    }
-    // The same through DiffusionDelay::processRun (the same bits).
+    // The same through DiffusionDelay::processRun (the same bits). Kept beside processElement: the
+    // reverbs' block functions run their elements this way over whole blocks (the element loop
+    // they run inline); processElement is the one-element step the per-sample paths take.
     void processElementRun(int n, const float* in, float* out, int count);
     // Element n's line becomes samples zeros; its position and gains stay (see
     // AllpassDiffuser::setLength).

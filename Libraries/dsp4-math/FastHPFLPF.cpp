@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kTag = "LPBaseRvb";
 constexpr float kTwoPi = 6.2831855f;
 
-// processBlock's layout: a group of up to eight taps in the lanes of a vector, over stretches of
+// process's layout: a group of up to eight taps in the lanes of a vector, over stretches of
 // up to 32 samples. StretchLanes[t][v] holds sample t of the stretch for the tap in lane v.
 constexpr int kLanes = 8;
 constexpr int kStretch = 32;
@@ -119,34 +119,9 @@ FastHPFLPF::FastHPFLPF(const Tap* taps, int numTaps, float sampleRate)
     vlx::VelmarLogger::log(kTag, "FastHPFLPF Constructor end");
 }
 
-void FastHPFLPF::process(const float* first, const float* last, float* out) {
-    // Sample-major so that out may alias first; the taps' contributions are summed in tap
-    // order.
-    while (first != last) {
-        const float input = *first++;
-        float sum = 0.0f;
-        for (int j = 0; j < numTaps_; ++j) {
-            float* buffer = buffers_[j].data();
-            int& pos = positions_[j];
-            const float d = outputGains_[j] * buffer[pos];
-            sum += d;
-            float& lp = lowPassStates_[j];
-            float& hp = highPassStates_[j];
-            const float cLp = lowPassCoefs_[j];
-            const float cHp = highPassCoefs_[j];
-            // Each one-pole steps as s += (x - s) c, the low-cut following the low-pass's new state.
-            lp += (d - lp) * cLp;
-            hp += (lp - hp) * cHp;
-            buffer[pos] = (lp - hp) * feedbacks_[j] + input;
-            if (++pos >= delaySamples_[j]) {
-                pos = 0;
-            }
-        }
-        *out++ = sum;
-    }
-}
-
-DSP4_TARGET_CLONES void FastHPFLPF::processBlock(const float* in, int n, float* out) {
+DSP4_TARGET_CLONES void FastHPFLPF::process(const float* first, const float* last, float* out) {
+    const float* const in = first;
+    const int n = static_cast<int>(last - first);
     StretchLanes reads = {};
     StretchLanes writes;
     StretchLanes shares;
@@ -213,20 +188,6 @@ void FastHPFLPF::setHPFFreq(int index, float freqHz) {
     }
     vlx::VelmarLogger::log(kTag, "setHPFFreq, idx %d, freq %f", index, freqHz);
     highPassCoefs_[index] = coefficientForFreq(freqHz);
-}
-
-void FastHPFLPF::setLPFCoef(int index, float coefficient) {
-    if (!validIndex(index, "setLPFCoef")) {
-        return;
-    }
-    vlx::VelmarLogger::log(kTag, "setLPFCoef, idx %d, coeff %f", index, coefficient);
-    lowPassCoefs_[index] = coefficient;
-}
-
-void FastHPFLPF::setHPFCoef(int index, float coefficient) {
-    if (validIndex(index, "setHPFCoef")) {
-        highPassCoefs_[index] = coefficient;
-    }
 }
 
 void FastHPFLPF::setGain(int index, float feedback) {

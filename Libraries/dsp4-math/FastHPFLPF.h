@@ -19,19 +19,16 @@ public:
     // numTaps records from taps. A delay shorter than one sample is raised to one (warning).
     FastHPFLPF(const Tap* taps, int numTaps, float sampleRate);
 
-    // [first, last) into out; out may equal first.
-    void process(const float* first, const float* last, float* out);
-    // process over in[0, n), bit for bit: the taps run eight a vector over stretches no longer
-    // than the shortest line (so a stretch reads only what came before it); out may equal in.
+    // [first, last) into out; out may equal first. The taps run eight a vector over stretches no
+    // longer than the shortest line (so a stretch reads only what came before it), and their
+    // contributions are summed in tap order, as a sample-by-sample loop over the taps would.
     // Eight lanes rather than the four the padding is laid out for: each lane is one line, so
     // the width changes no sum, and eight fill an AVX register where the build has one.
-    void processBlock(const float* in, int n, float* out);
+    void process(const float* first, const float* last, float* out);
 
     // An index outside [0, numTaps) logs a warning and changes nothing (getters return 0).
     void setLPFFreq(int index, float freqHz);
     void setHPFFreq(int index, float freqHz);
-    void setLPFCoef(int index, float coefficient);
-    void setHPFCoef(int index, float coefficient);
     // The line's feedback gain (the reverbs call this setter the line's setFeedback; it keeps
     // the name of the bank, whose setter it is).
     void setGain(int index, float feedback);

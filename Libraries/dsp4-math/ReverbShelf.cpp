@@ -2,15 +2,8 @@
 
 #include <cmath>
 
-ReverbShelf::ReverbShelf(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate) {
-    setShape(gainDcDb, gainNyquistDb, freqHz, sampleRate);
-}
-
-void ReverbShelf::setShape(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate) {
-    this->sampleRate = sampleRate;
-    this->gainDcDb = gainDcDb;
-    this->gainNyquistDb = gainNyquistDb;
-    this->freqHz = freqHz;
+ReverbShelf::ReverbShelf(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate)
+    : sampleRate(sampleRate), gainDcDb(gainDcDb), gainNyquistDb(gainNyquistDb), freqHz(freqHz) {
     updateCoefficients();
 }
 

@@ -12,8 +12,6 @@
 class ReverbShelf {
 public:
     ReverbShelf(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate);
-    // Recomputes the coefficients from new gains and transition frequency; the state stays.
-    void setShape(float gainDcDb, float gainNyquistDb, float freqHz, float sampleRate);
     // The stored shape, one value at a time; the coefficients follow at updateCoefficients.
     void setGainDcDb(float db) { gainDcDb = db; }
     void setGainNyquistDb(float db) { gainNyquistDb = db; }
@@ -23,10 +21,9 @@ public:
 
     // [first, last) into out, each sample scaled by outputGain; out may be first.
     void process(const float* first, const float* last, float* out, float outputGain);
-    // The same over count samples from in.
-    void process(const float* in, float* out, float outputGain, int count) {
-        process(in, in + (count > 0 ? count : 0), out, outputGain);
-    }
+    // One sample, unscaled: the step process runs over its range, kept public because the
+    // per-sample loops of the FDN and BV engines and the spring base take their shelves a sample
+    // at a time.
     float processSample(float x) {
         // A section with its transition at 0 Hz is its gain b0 alone.
         const float y = flat ? b0 * x : b0 * x + b1 * x1 - a1 * y1;

@@ -58,7 +58,6 @@ public:
     void setSpeedGlitch(float knob);
     void setStepSmoothness(float knob);
     void setStereo(float knob);
-    void setStepFc(int step, float hz); // step 0..7; another index does nothing
     void setStep1Fc(float hz) { setStepFc(0, hz); }
     void setStep2Fc(float hz) { setStepFc(1, hz); }
     void setStep3Fc(float hz) { setStepFc(2, hz); }
@@ -88,11 +87,14 @@ public:
     float getDryTarget() const { return dryGain_.getTarget(); }
     float getWetTarget() const { return wetGain_.getTarget(); }
 
-    // The shared draw and glitch law (common/StepDraws.h).
+private:
+    // The eight step setters' one body (step 0..7; another index does nothing), private: the
+    // callers set a step through setStep1Fc .. setStep8Fc.
+    void setStepFc(int step, float hz);
+    // The shared draw and glitch law (common/StepDraws.h), private to the sequencer's draws.
     static double uniform(std::uint32_t word) { return stepdraws::uniform(word); }
     static float glitchFactor(double u) { return stepdraws::glitchFactor(u); }
 
-private:
     struct Step {
         float cutoffHz;
         float q;

@@ -79,12 +79,17 @@ std::vector<float> reverbShelf(bool used) {
         const auto x = loud(4800);
         std::vector<float> y(x.size());
         for (std::size_t b = 0; b < x.size(); b += 480) {
-            shelf.setShape(-0.1f, -12.5f + static_cast<float>(b) / 800.0f, 1000.0f + static_cast<float>(b), kRate);
+            shelf.setGainNyquistDb(-12.5f + static_cast<float>(b) / 800.0f);
+            shelf.setFreqHz(1000.0f + static_cast<float>(b));
+            shelf.updateCoefficients();
             shelf.process(x.data() + b, x.data() + b + 480, y.data() + b, 1.0f);
         }
         shelf.reset();
     }
-    shelf.setShape(0.0f, -6.0f, 2500.0f, kRate);
+    shelf.setGainDcDb(0.0f);
+    shelf.setGainNyquistDb(-6.0f);
+    shelf.setFreqHz(2500.0f);
+    shelf.updateCoefficients();
     const auto x = probe(2000);
     std::vector<float> y(x.size());
     shelf.process(x.data(), x.data() + x.size(), y.data(), 0.8f);

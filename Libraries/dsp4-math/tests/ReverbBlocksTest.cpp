@@ -95,8 +95,8 @@ TEST(AllpassDiffuserChain, AnElementEchoesItsInputOneLineLengthApart) {
 
     // Element numbers outside the chain leave the output alone.
     std::vector<float> out(12, 7.0f);
-    chain.processElement(3, x.data(), out.data(), 12);
-    chain.processElement(-1, x.data(), out.data(), 12);
+    chain.processElement(3, x.data(), x.data() + 12, out.data());
+    chain.processElement(-1, x.data(), x.data() + 12, out.data());
     EXPECT_EQ(out, std::vector<float>(12, 7.0f));
 
     chain.setInputGain(1, 0.0f);
@@ -104,7 +104,7 @@ TEST(AllpassDiffuserChain, AnElementEchoesItsInputOneLineLengthApart) {
     std::vector<float> impulse(6, 0.0f);
     impulse[0] = 1.0f;
     out.resize(6);
-    chain.processElement(1, impulse.data(), out.data(), 6);
+    chain.processElement(1, impulse.data(), impulse.data() + 6, out.data());
     EXPECT_EQ(out, (std::vector<float>{0, 0, 1, 0, 0, 0}));
 }
 

@@ -652,10 +652,11 @@ TEST(FastHPFLPF, ImpulseReappearsAtEveryTapDelay) {
     EXPECT_EQ(z, y);
 }
 
-// The block form against process, bit for bit (signed zeros included), in place and over blocks
-// of uneven length: eleven taps (a full vector and a part one) whose shortest line is one sample
-// (stretches of one), and eight whose 20-sample line wraps inside a stretch.
-TEST(FastHPFLPF, BlockFormRunsAsProcess) {
+// process against the sample-by-sample loop over the taps in float, bit for bit (signed zeros
+// included), in place and over blocks of uneven length: eleven taps (a full vector and a part one)
+// whose shortest line is one sample (stretches of one), and eight whose 20-sample line wraps
+// inside a stretch.
+TEST(FastHPFLPF, VectorStretchesRunAsTheSampleLoop) {
     const std::vector<std::vector<FastHPFLPF::Tap>> banks = {
         {{0.0f, 12000.0f, 70.0f, 0.9f},
          {1.1f, 12000.0f, 70.0f, 0.9f},
@@ -678,8 +679,19 @@ TEST(FastHPFLPF, BlockFormRunsAsProcess) {
          {2.2f, 8000.0f, 30.0f, 0.945f}},
     };
     for (const std::vector<FastHPFLPF::Tap>& taps : banks) {
-        FastHPFLPF plain(taps.data(), static_cast<int>(taps.size()), kFs);
         FastHPFLPF block(taps.data(), static_cast<int>(taps.size()), kFs);
+        struct Line {
+            std::vector<float> buffer;
+            std::size_t pos = 0;
+            float lp = 0.0f, hp = 0.0f;
+        };
+        std::vector<Line> lines;
+        for (std::size_t j = 0; j < taps.size(); ++j) {
+            Line line;
+            line.buffer.assign(static_cast<std::size_t>(std::max(1, static_cast<int>(taps[j].delayMs * 0.001f * kFs))),
+                               0.0f);
+            lines.push_back(line);
+        }
         std::uint32_t seed = 12345u;
         int n = 0;
         for (const int length : {512, 7, 100, 33, 1, 4096}) {
@@ -689,8 +701,20 @@ TEST(FastHPFLPF, BlockFormRunsAsProcess) {
                 v = n++ % 97 < 40 ? static_cast<float>(static_cast<std::int32_t>(seed)) * 4.6e-10f : -0.0f;
             }
             std::vector<float> expected(x.size());
-            plain.process(x.data(), x.data() + x.size(), expected.data());
-            block.processBlock(x.data(), length, x.data());
+            for (std::size_t k = 0; k < x.size(); ++k) {
+                float sum = 0.0f;
+                for (std::size_t j = 0; j < lines.size(); ++j) {
+                    Line& line = lines[j];
+                    const float d = line.buffer[line.pos];
+                    sum += d;
+                    line.lp += (d - line.lp) * block.getLPFCoef(static_cast<int>(j));
+                    line.hp += (line.lp - line.hp) * block.getHPFCoef(static_cast<int>(j));
+                    line.buffer[line.pos] = (line.lp - line.hp) * taps[j].feedback + x[k];
+                    line.pos = line.pos + 1 == line.buffer.size() ? 0 : line.pos + 1;
+                }
+                expected[k] = sum;
+            }
+            block.process(x.data(), x.data() + length, x.data());
             ASSERT_EQ(std::memcmp(x.data(), expected.data(), x.size() * sizeof(float)), 0)
                 << taps.size() << " taps, block of " << length;
         }
@@ -760,7 +784,6 @@ TEST(FastHPFLPF, EachLinesOnePolesStepAsStatePlusDifferenceTimesCoefficient) {
                                                {1.1f, 1500.0f, 800.0f, -0.6f},
                                                {0.3f, 15000.0f, 20.0f, 0.997f}};
     FastHPFLPF plain(taps.data(), static_cast<int>(taps.size()), kFs);
-    FastHPFLPF block(taps.data(), static_cast<int>(taps.size()), kFs);
     struct Line {
         std::vector<float> buffer;
         std::size_t pos = 0;
@@ -775,7 +798,7 @@ TEST(FastHPFLPF, EachLinesOnePolesStepAsStatePlusDifferenceTimesCoefficient) {
         line.g = taps[j].feedback;
         lines.push_back(line);
     }
-    std::vector<float> x(2000), y(x.size()), z(x.size()), expected(x.size());
+    std::vector<float> x(2000), y(x.size()), expected(x.size());
     std::uint32_t seed = 4242u;
     for (float& v : x) {
         seed = seed * 1664525u + 1013904223u;
@@ -794,9 +817,7 @@ TEST(FastHPFLPF, EachLinesOnePolesStepAsStatePlusDifferenceTimesCoefficient) {
         expected[n] = sum;
     }
     plain.process(x.data(), x.data() + x.size(), y.data());
-    block.processBlock(x.data(), static_cast<int>(x.size()), z.data());
-    ASSERT_EQ(std::memcmp(y.data(), expected.data(), y.size() * sizeof(float)), 0) << "process";
-    ASSERT_EQ(std::memcmp(z.data(), expected.data(), z.size() * sizeof(float)), 0) << "processBlock";
+    ASSERT_EQ(std::memcmp(y.data(), expected.data(), y.size() * sizeof(float)), 0);
 }
 
 TEST(FastHPFLPF, TapSettersGettersAndBadArguments) {
@@ -815,11 +836,7 @@ TEST(FastHPFLPF, TapSettersGettersAndBadArguments) {
         EXPECT_NEAR(lowPass ? bank.getLPFCoef(line) : bank.getHPFCoef(line), expected, 2e-7 + 1e-6 * expected)
             << "line " << line << ", " << hz << " Hz";
     }
-    bank.setLPFCoef(1, 0.25f);
-    bank.setHPFCoef(1, 0.01f);
     bank.setGain(1, 0.3f);
-    EXPECT_EQ(bank.getLPFCoef(1), 0.25f);
-    EXPECT_EQ(bank.getHPFCoef(1), 0.01f);
     EXPECT_EQ(bank.getGain(1), 0.3f);
     bank.setHPFFreq(2, 80.0f);
     EXPECT_NEAR(bank.getHPFFreq(2), 80.0f, 0.01f);

@@ -33,6 +33,9 @@ namespace {
 constexpr int kBlock = 64;
 constexpr float kRate = 44100.0f;
 const char* const kEcFilter = "Libraries/dsp4-algorithms/filter/EcFilter/EcFilter";
+constexpr void (StepFilter::*kStepFcSetters[StepFilter::kMaxSteps])(float) = {
+    &StepFilter::setStep1Fc, &StepFilter::setStep2Fc, &StepFilter::setStep3Fc, &StepFilter::setStep4Fc,
+    &StepFilter::setStep5Fc, &StepFilter::setStep6Fc, &StepFilter::setStep7Fc, &StepFilter::setStep8Fc};
 
 KestrilPEQ kestril() {
     return KestrilPEQ(kBlock, kRate, {0.0f, 100.0f, 0.7f}, {0.0f, 1000.0f, 0.7f}, {0.0f, 5000.0f, 0.7f});
@@ -390,8 +393,8 @@ TEST(FilterLogRecords, TheStepFilterLogsNothing) {
             filter.setResonance(x * 40.0f);
             filter.setNumSteps(type * 9);
             filter.setStepTime(x * 0.001f, type == 0);
-            for (int step = -1; step <= StepFilter::kMaxSteps; ++step) {
-                filter.setStepFc(step, x * 30000.0f);
+            for (const auto setStepFc : kStepFcSetters) {
+                (filter.*setStepFc)(x * 30000.0f);
             }
             filter.setRestartSequence(type == 2);
             for (int i = 0; i < 200; ++i) {

@@ -62,6 +62,20 @@ namespace {
 constexpr float kRate = 44100.0f;
 constexpr int kBlock = 64;
 
+// A step's cutoff through its own setter (steps 0..7, as the eight setters number them).
+void setStepFc(StepFilter& filter, int step, float hz) {
+    constexpr void (StepFilter::*kSetters[StepFilter::kMaxSteps])(float) = {
+        &StepFilter::setStep1Fc, &StepFilter::setStep2Fc, &StepFilter::setStep3Fc, &StepFilter::setStep4Fc,
+        &StepFilter::setStep5Fc, &StepFilter::setStep6Fc, &StepFilter::setStep7Fc, &StepFilter::setStep8Fc};
+    (filter.*kSetters[step])(hz);
+}
+
+// The shared draw and glitch law the sequencer draws through.
+struct SharedDraws {
+    static double uniform(std::uint32_t word) { return stepdraws::uniform(word); }
+    static float glitchFactor(double u) { return stepdraws::glitchFactor(u); }
+};
+
 // Runs silence for count samples and returns the steps applied, in order, with the sample at
 // which each started (a step start always moves the current step on when more than one is active).
 struct Applied {
@@ -288,7 +302,7 @@ TEST(StepFilter, OneStepAppliesStepOneAgainAtEveryStart) {
     int starts = 0;
     for (long i = 0; i < 441 + 442 * 8; ++i) {
         if (i == 441 + 442 * 4 + 200) {
-            filter.setStepFc(0, 300.0f);
+            setStepFc(filter, 0, 300.0f);
             filter.setResonance(4.0f);
         }
         filter.processSample(0.0f, 0.0f, l, r);
@@ -403,14 +417,14 @@ TEST(StepFilter, HalfWayRandomOrderAndGlitchDrawTheirSquaredChances) {
         word(); // level
         word(); // pan
         float factor = 1.0f;
-        if (glitchChance > StepFilter::uniform(word())) {
-            factor = StepFilter::glitchFactor(StepFilter::uniform(word()));
+        if (glitchChance > stepdraws::uniform(word())) {
+            factor = stepdraws::glitchFactor(stepdraws::uniform(word()));
             ++glitches;
         }
         length = static_cast<long>(441.0f * factor) + 1;
         const int previous = current;
         current = (current + 1) % 8;
-        if (orderChance > StepFilter::uniform(word())) {
+        if (orderChance > stepdraws::uniform(word())) {
             const int pick = static_cast<int>(word() % 8u);
             current = pick == previous ? (current + 1) % 8 : pick;
             ++jumps;
@@ -531,7 +545,7 @@ TEST(StepFilter, AGlitchBelowAFiftiethOfASampleKeepsTheWholeLength) {
 
 // The draw is exact at the edges of each glitch factor.
 TEST(StepFilter, ADrawStaysBelowOneAndTheGlitchEdgesReadTheExactDraw) {
-    stepdraws::expectExactDrawsAndGlitchEdges<StepFilter>();
+    stepdraws::expectExactDrawsAndGlitchEdges<SharedDraws>();
 }
 
 // The worked depth values: the effective cutoff of each step by filter type and depth.
@@ -577,7 +591,7 @@ TEST(StepFilter, DepthMovesEachStepCutoffAsItsFilterTypeSays) {
         StepFilter filter(kBlock, kRate);
         filter.setFilterType(c.type);
         filter.setDepth(c.depthKnob);
-        filter.setStepFc(c.step, c.stepHz);
+        setStepFc(filter, c.step, c.stepHz);
         EXPECT_NEAR(filter.getStepCutoff(c.step), c.expected, c.expected * 1e-4f) << c.what;
     }
     // The depth alone moves all eight steps, active or not, from their built cutoffs: low-pass depth 0
@@ -615,7 +629,7 @@ TEST(StepFilter, ACutoffOfNoHertzOrBelowKeepsEveryTypeBounded) {
             filter.setStepTime(0.005f, true);
             filter.setStepSmoothness(0.0f);
             filter.setFilterType(type);
-            filter.setStepFc(0, hz);
+            setStepFc(filter, 0, hz);
             unsigned seed = 11;
             float peak = 0.0f;
             for (int i = 0; i < 8820; ++i) {
@@ -692,8 +706,8 @@ TEST(StepFilter, ABandPassDepthGivesStepsFiveToEightTheFourthStepsFrequency) {
         filter.setFilterType(1);
         filter.setDepth(depth);
         expectSteps(filter, {1000.0f, 500.0f, 4000.0f, 1530.0f, 1530.0f, 1530.0f, 1530.0f, 1530.0f}, "band-pass");
-        filter.setStepFc(5, 700.0f);
-        filter.setStepFc(3, 2500.0f);
+        setStepFc(filter, 5, 700.0f);
+        setStepFc(filter, 3, 2500.0f);
         expectSteps(filter, {1000.0f, 500.0f, 4000.0f, 2500.0f, 1530.0f, 700.0f, 1530.0f, 1530.0f}, "steps set");
         filter.setDepth(0.5f);
         expectSteps(filter, {1000.0f, 500.0f, 4000.0f, 2500.0f, 2500.0f, 2500.0f, 2500.0f, 2500.0f}, "depth again");
@@ -840,7 +854,7 @@ TEST(StepFilter, StepSmoothnessFollowsItsLawAndTheStepCountIsHeldToOneToEight) {
 TEST(StepFilter, TheFilterActsAtTheStepCutoffAndMixZeroPassesTheDrySignal) {
     StepFilter closed(kBlock, kRate);
     closed.setNumSteps(1);
-    closed.setStepFc(0, 200.0f);
+    setStepFc(closed, 0, 200.0f);
     closed.setStereo(0.0f); // centre pan
     EXPECT_LT(sinePeak(closed, 5000.0f, 44100), 0.01f);
 
@@ -1483,7 +1497,7 @@ TEST(StepFilter, TheSequenceRepeatsAndEverySettingStaysBoundedWithoutAllocating)
             f->setSpeedGlitch(v);
             f->setStepSmoothness(v);
             f->setStereo(v);
-            f->setStepFc(type % 8, v);
+            setStepFc(*f, type % 8, v);
             f->setRestartSequence(type % 2 == 0);
         }
         ++type;

@@ -135,10 +135,10 @@ void BVSpring65::process(float* inL, float* inR, float* outL, float* outR) {
     tankLowpass2.processBlock(tankBuf.data(), tankBuf.data() + n, tank2Out.data());
     combs.process(combIn.data(), combIn.data() + n, lateBuf.data());
     reverb_parts::runChainRuns(combAllpass, lateBuf.data(), n);
-    combShelf.process(lateBuf.data(), lateBuf.data(), 1.0f, n);
+    combShelf.process(lateBuf.data(), lateBuf.data() + n, lateBuf.data(), 1.0f);
     pairA.mix(tank1Out.data(), tank1Out.data() + n, tank2Out.data(), tankBuf.data());
     pairB.mix(tankBuf.data(), tankBuf.data() + n, lateBuf.data(), lateBuf.data());
-    outShelf.process(lateBuf.data(), lateBuf.data(), 1.0f, n);
+    outShelf.process(lateBuf.data(), lateBuf.data() + n, lateBuf.data(), 1.0f);
     toneShelf.process(lateBuf.data(), lateBuf.data() + n, lateBuf.data());
     outMixL.mix(dryL.data(), dryL.data() + n, lateBuf.data(), outL);
     outMixR.mix(dryR.data(), dryR.data() + n, lateBuf.data(), outR);

@@ -90,17 +90,17 @@ void CloudReverb::process(const float* inL, const float* inR, float* outL, float
         mono[i] = (inL[i] + inR[i]) * 0.5f;
     }
     early.process(mono, mono + n, earlyOut);
-    earlyShelf.process(earlyOut, earlyShelved.data(), 1.0f, n);
+    earlyShelf.process(earlyOut, earlyOut + n, earlyShelved.data(), 1.0f);
     for (int i = 0; i < n; ++i) {
         bankLeftIn[static_cast<std::size_t>(i)] = mono[i] * tankFeedLeft;
         bankRightIn[static_cast<std::size_t>(i)] = mono[i] * tankFeedRight;
     }
-    bankLeft.processBlock(bankLeftIn.data(), n, wetLeft.data());
-    bankRight.processBlock(bankRightIn.data(), n, wetRight.data());
+    bankLeft.process(bankLeftIn.data(), bankLeftIn.data() + n, wetLeft.data());
+    bankRight.process(bankRightIn.data(), bankRightIn.data() + n, wetRight.data());
     reverb_parts::runChainRuns(diffuserLeft, wetLeft.data(), n);
     reverb_parts::runChainRuns(diffuserRight, wetRight.data(), n);
-    leftShelf.process(wetLeft.data(), wetLeft.data(), 1.0f, n);
-    rightShelf.process(wetRight.data(), wetRight.data(), 1.0f, n);
+    leftShelf.process(wetLeft.data(), wetLeft.data() + n, wetLeft.data(), 1.0f);
+    rightShelf.process(wetRight.data(), wetRight.data() + n, wetRight.data(), 1.0f);
     earlyToLeft.process(earlyShelved.data(), earlyShelved.data() + n, wetLeft.data(), wetLeft.data());
     earlyToRight.process(earlyShelved.data(), earlyShelved.data() + n, wetRight.data(), wetRight.data());
     for (int i = 0; i < n; ++i) {

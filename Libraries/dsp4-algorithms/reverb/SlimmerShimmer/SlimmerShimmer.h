@@ -60,8 +60,6 @@ public:
     float getMixTarget() const { return mix.getTarget(); }
     float getMixCurrent() const { return mix.getCurrent(); }
     float getDiffusionTarget() const { return tankDiffusion.getTarget(); }
-    // The dry and wet gains of a mix value.
-    void mixGains(float m, float& dry, float& wet) const;
     int getBlockSize() const { return blockSize; }
     // The built lengths in samples: the two tank delays and the diffusers' elements.
     int getDelayLengthA() const { return delayA.length; }
@@ -81,6 +79,8 @@ public:
     const ShimmerPitchShifter& getShifter() const { return shifter; }
 
 private:
+    // The dry and wet gains of a mix value: the first step of the block.
+    void mixGains(float m, float& dry, float& wet) const;
     struct Line {
         explicit Line(int length);
         float read() {

@@ -97,7 +97,8 @@ public:
     // processMono, then the mean of its two outputs. Nothing in the program calls it.
     float processMonoToMono(float in);
     // count samples of processStereo, and of processMono: bit for bit the per-sample calls in turn.
-    // An output may be the same buffer as an input.
+    // An output may be the same buffer as an input. Kept beside the per-sample steps: the hall,
+    // room and plate blocks run the engine through them a block at a time.
     void processStereoBlock(const float* inL, const float* inR, float* outL, float* outR, int count);
     void processMonoBlock(const float* in, float* outL, float* outR, int count);
 

@@ -87,7 +87,7 @@ AllpassDiffuserChain makeAllpasses(const std::array<tables::ReverbDelayTriple, N
 // Every element of the chain in its order, in place over count samples.
 inline void runChain(AllpassDiffuserChain& chain, float* buffer, int count) {
     for (int element = 0; element < chain.size(); ++element) {
-        chain.processElement(element, buffer, buffer, count);
+        chain.processElement(element, buffer, buffer + (count > 0 ? count : 0), buffer);
     }
 }
 

@@ -177,12 +177,12 @@ void SpringNetwork<Spring>::process(const float* inL, const float* inR, float* o
     float* late = s.late.data();
     s.combs.process(s.combIn.data(), s.combIn.data() + count, late);
     reverb_parts::runChainRuns(s.allpasses, late, count);
-    s.shelf1.process(late, late, 1.0f, count);
+    s.shelf1.process(late, late + count, late, 1.0f);
     // The two wet pairs cross-fade as the gain-pair step does (SmoothedGainPair::process is mix):
     // both gains glide once a sample, then out = A x early (or chirp) + B x the running sum.
     s.pairA.mix(s.erOut.data(), s.erOut.data() + count, late, late);
     s.pairB.mix(chirpOut, chirpOut + count, late, late);
-    s.shelf2.process(late, late, 1.0f, count);
+    s.shelf2.process(late, late + count, late, 1.0f);
     for (int i = 0; i < count; ++i) {
         late[i] = s.tone.process(late[i]);
     }

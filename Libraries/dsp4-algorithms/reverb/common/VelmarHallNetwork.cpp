@@ -188,7 +188,7 @@ void VelmarHallNetwork<Reverb>::beginBlock(const float* inL, const float* inR, i
         self().bufMain_[i] = (inL[i] + inR[i]) * 0.5f;
     }
     self().erLine_.process(self().bufMain_.data(), self().bufMain_.data() + count, self().bufAux_.data());
-    self().erShelf_.process(self().bufAux_.data(), self().erOut_.data(), 1.0f, count);
+    self().erShelf_.process(self().bufAux_.data(), self().bufAux_.data() + count, self().erOut_.data(), 1.0f);
 }
 
 template <class Reverb>
@@ -213,8 +213,8 @@ void VelmarHallNetwork<Reverb>::finishBlock(const float* combInL, const float* c
     self().combsR_.process(combInR, aux, count);
     reverb_parts::runChainRuns(self().allpassL_, main, count);
     reverb_parts::runChainRuns(self().allpassR_, aux, count);
-    self().lateShelfL_.process(main, main, 1.0f, count);
-    self().lateShelfR_.process(aux, aux, 1.0f, count);
+    self().lateShelfL_.process(main, main + count, main, 1.0f);
+    self().lateShelfR_.process(aux, aux + count, aux, 1.0f);
     // The early/late pairs cross-fade as the gain-pair step does (SmoothedGainPair::process is mix):
     // both gains glide once a sample, then out = early x erOut + late x the side's late signal.
     self().erMixL_.mix(self().erOut_.data(), self().erOut_.data() + count, main, main);

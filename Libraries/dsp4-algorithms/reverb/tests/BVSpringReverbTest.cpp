@@ -728,7 +728,7 @@ void expectBlockFromItsStages(const SpringStages& c, const std::function<void(fl
                                  OnePoleLpf& lowpass, std::vector<float>& tankOut) {
             cascade.process(inBuf.data(), inBuf.data() + kSmall, tankBuf.data());
             for (int element = 0; element < 3; ++element) {
-                diffuser.processElement(element, tankBuf.data(), tankBuf.data(), kSmall);
+                diffuser.processElement(element, tankBuf.data(), tankBuf.data() + kSmall, tankBuf.data());
             }
             for (std::size_t k = 0; k < kSmall; ++k) {
                 tankBuf[k] = delay.process(tankBuf[k]);
@@ -744,7 +744,7 @@ void expectBlockFromItsStages(const SpringStages& c, const std::function<void(fl
         runTank(cascade2, tankAllpass2, tankDelay2, tankLowpass2, tank2Out);
         combs.process(combIn.data(), combIn.data() + kSmall, lateBuf.data());
         for (int element = 0; element < 4; ++element) {
-            combAllpass.processElement(element, lateBuf.data(), lateBuf.data(), kSmall);
+            combAllpass.processElement(element, lateBuf.data(), lateBuf.data() + kSmall, lateBuf.data());
         }
         for (std::size_t k = 0; k < kSmall; ++k) {
             float w = combShelf.processSample(lateBuf[k]);

@@ -161,7 +161,7 @@ TEST(CloudReverb, TheShelvesAreFlatGainsOfTheirNyquistLevels) {
         ReverbShelf shelf = c.shelf;
         const float in[4] = {1.0f, -0.5f, 0.25f, 1.0f};
         float out[4] = {};
-        shelf.process(in, out, 1.0f, 4);
+        shelf.process(in, in + 4, out, 1.0f);
         for (int i = 0; i < 4; ++i) {
             // The gain as printed to seven digits; the shelf's own coefficients round its last bit apart.
             EXPECT_NEAR(out[i], c.gain * in[i], 5e-8f) << c.what << ", sample " << i;
@@ -353,7 +353,7 @@ TEST(CloudReverb, DiffuseSetsTheInputGainOfEveryElementOfBothDiffusers) {
                 const auto length = static_cast<std::size_t>(copy.getLength(e));
                 std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
                 x[0] = 1.0f;
-                copy.processElement(e, x.data(), y.data(), static_cast<int>(x.size()));
+                copy.processElement(e, x.data(), x.data() + x.size(), y.data());
                 EXPECT_EQ(y[0], inputGain) << what << (left ? ", left " : ", right ") << e;
                 EXPECT_EQ(y[length], 1.0f) << what << (left ? ", left " : ", right ") << e;
                 EXPECT_EQ(y[2 * length], 0.5f) << what << (left ? ", left " : ", right ") << e;
@@ -460,14 +460,14 @@ TEST(CloudReverb, TheBlockIsItsStepsInOrder) {
         }
         reverb.process(in[0].data(), in[1].data(), out[0].data(), out[1].data());
         early.process(mono.data(), mono.data() + kBlock, earlyOut.data());
-        earlyShelf.process(earlyOut.data(), shelved.data(), 1.0f, kBlock);
+        earlyShelf.process(earlyOut.data(), earlyOut.data() + kBlock, shelved.data(), 1.0f);
         for (int side = 0; side < 2; ++side) {
             banks[static_cast<std::size_t>(side)].process(feed.data(), feed.data() + kBlock, wet[side].data());
             for (int element = 0; element < 4; ++element) {
-                diffusers[static_cast<std::size_t>(side)].processElement(element, wet[side].data(), wet[side].data(),
-                                                                         kBlock);
+                float* const w = wet[side].data();
+                diffusers[static_cast<std::size_t>(side)].processElement(element, w, w + kBlock, w);
             }
-            sideShelf[side].process(wet[side].data(), wet[side].data(), 1.0f, kBlock);
+            sideShelf[side].process(wet[side].data(), wet[side].data() + kBlock, wet[side].data(), 1.0f);
             earlyPair[side].process(shelved.data(), shelved.data() + kBlock, wet[side].data(), wet[side].data());
             tone[side].processBlock(wet[side].data(), wet[side].data() + kBlock, wet[side].data());
         }

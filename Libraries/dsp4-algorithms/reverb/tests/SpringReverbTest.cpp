@@ -293,7 +293,7 @@ TEST(SpringReverb, TheCombAndAllpassLengths) {
             const std::size_t length = static_cast<std::size_t>(allpasses[n]);
             std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
             x[0] = 1.0f;
-            stages.processElement(n, x.data(), y.data(), static_cast<int>(x.size()));
+            stages.processElement(n, x.data(), x.data() + x.size(), y.data());
             EXPECT_EQ(y[0], -0.99999f) << "all-pass " << n;
             EXPECT_EQ(y[length], 1.0f) << "all-pass " << n;
             EXPECT_EQ(y[2 * length], 0.5f) << "all-pass " << n;
@@ -414,8 +414,8 @@ TEST(SpringReverb, ResetClearsTheLinesPeakSectionsAndCombsAndKeepsTheRest) {
     const std::vector<float> silence(600, 0.0f);
     for (int n = 0; n < 4; ++n) {
         std::vector<float> before(silence.size()), after(silence.size());
-        allpassesBefore.processElement(n, silence.data(), before.data(), static_cast<int>(silence.size()));
-        allpassesAfter.processElement(n, silence.data(), after.data(), static_cast<int>(silence.size()));
+        allpassesBefore.processElement(n, silence.data(), silence.data() + silence.size(), before.data());
+        allpassesAfter.processElement(n, silence.data(), silence.data() + silence.size(), after.data());
         EXPECT_EQ(after, before) << "all-pass " << n;
         EXPECT_GT(dspmeasure::peakOf(after), 0.0f) << "all-pass " << n;
     }
@@ -433,13 +433,13 @@ TEST(SpringReverb, ResetClearsTheLinesPeakSectionsAndCombsAndKeepsTheRest) {
         spring.process(zero.data(), zero.data(), outL.data(), outR.data());
         std::vector<float> late(kBlock, 0.0f);
         for (int n = 0; n < 4; ++n) {
-            allpassesAfter.processElement(n, late.data(), late.data(), kBlock);
+            allpassesAfter.processElement(n, late.data(), late.data() + kBlock, late.data());
         }
-        shelf1After.process(late.data(), late.data(), 1.0f, kBlock);
+        shelf1After.process(late.data(), late.data() + kBlock, late.data(), 1.0f);
         for (std::size_t i = 0; i < late.size(); ++i) {
             late[i] = 0.98855f * (0.794328f * late[i]);
         }
-        shelf2After.process(late.data(), late.data(), 1.0f, kBlock);
+        shelf2After.process(late.data(), late.data() + kBlock, late.data(), 1.0f);
         for (std::size_t i = 0; i < late.size(); ++i) {
             const float expected = 0.99f * toneAfter.process(late[i]);
             ASSERT_EQ(outL[i], expected) << "block " << block << ", sample " << i;
@@ -563,15 +563,15 @@ void expectTheBlockOfItsStages(Spring& spring, float dwellScale, float dry, floa
         chirpLine.process(chirpIn.data(), chirpIn.data() + kBlock, chirpOut.data());
         combs.process(combIn.data(), combIn.data() + kBlock, late.data());
         for (int n = 0; n < 4; ++n) {
-            allpasses.processElement(n, late.data(), late.data(), kBlock);
+            allpasses.processElement(n, late.data(), late.data() + kBlock, late.data());
         }
-        shelf1.process(late.data(), late.data(), 1.0f, kBlock);
+        shelf1.process(late.data(), late.data() + kBlock, late.data(), 1.0f);
         for (int i = 0; i < kBlock; ++i) {
             chirpPeak = std::max(chirpPeak, std::fabs(static_cast<double>(0.501187f * chirpOut[i])));
             latePeak = std::max(latePeak, std::fabs(static_cast<double>(0.794328f * late[i])));
             late[i] = 0.501187f * chirpOut[i] + 0.98855f * (0.98855f * erOut[i] + 0.794328f * late[i]);
         }
-        shelf2.process(late.data(), late.data(), 1.0f, kBlock);
+        shelf2.process(late.data(), late.data() + kBlock, late.data(), 1.0f);
         for (int i = 0; i < kBlock; ++i) {
             const float reverbed = tone.process(late[i]);
             const float wantL = dry * inL[at + i] + wet * reverbed, wantR = dry * inR[at + i] + wet * reverbed;

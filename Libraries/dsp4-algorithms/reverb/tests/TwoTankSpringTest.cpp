@@ -267,7 +267,7 @@ TEST(TwoTankSpring, ItsFiltersAndTankAllPassesStandAtTheRecordsSettingsAsBuilt) 
             ASSERT_EQ(chain.getLength(n), length) << "tank " << t.tank << ", all-pass " << n;
             std::vector<float> x(static_cast<std::size_t>(2 * length + 1), 0.0f), y(x.size());
             x[0] = 1.0f;
-            chain.processElement(n, x.data(), y.data(), static_cast<int>(x.size()));
+            chain.processElement(n, x.data(), x.data() + x.size(), y.data());
             EXPECT_FLOAT_EQ(y[0], -0.15f) << "tank " << t.tank << ", all-pass " << n;
             EXPECT_FLOAT_EQ(y[static_cast<std::size_t>(length)], 1.0f) << "tank " << t.tank << ", all-pass " << n;
             EXPECT_FLOAT_EQ(y[static_cast<std::size_t>(2 * length)], 0.15f) << "tank " << t.tank << ", all-pass " << n;
@@ -283,7 +283,7 @@ TEST(TwoTankSpring, ItsFiltersAndTankAllPassesStandAtTheRecordsSettingsAsBuilt) 
         ASSERT_EQ(late.getLength(n), lateLengths[n]) << "late all-pass " << n;
         std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
         x[0] = 1.0f;
-        late.processElement(n, x.data(), y.data(), static_cast<int>(x.size()));
+        late.processElement(n, x.data(), x.data() + x.size(), y.data());
         EXPECT_EQ(y[0], -0.99999f) << "late all-pass " << n;
         EXPECT_EQ(y[length], 1.0f) << "late all-pass " << n;
         EXPECT_EQ(y[2 * length], 0.5f) << "late all-pass " << n;

@@ -240,7 +240,7 @@ TEST(VelmarHall, TheCombAndAllPassLengthsAtTheSampleRate) {
                     const std::size_t length = static_cast<std::size_t>(stages.getLength(n));
                     std::vector<float> x(2 * length + 1, 0.0f), y(x.size());
                     x[0] = 1.0f;
-                    stages.processElement(n, x.data(), y.data(), static_cast<int>(x.size()));
+                    stages.processElement(n, x.data(), x.data() + x.size(), y.data());
                     EXPECT_EQ(y[0], -0.99999f) << what << (left ? " left" : " right") << " all-pass " << n;
                     EXPECT_EQ(y[length], 1.0f) << what << (left ? " left" : " right") << " all-pass " << n;
                     EXPECT_EQ(y[2 * length], 0.5f) << what << (left ? " left" : " right") << " all-pass " << n;
@@ -275,7 +275,7 @@ TEST(VelmarHall, EachRecordsShelvesAreBuiltAsFlatGainsOfTheirNyquistLevels) {
             ReverbShelf shelf = s.shelf;
             const float in[4] = {1.0f, -0.5f, 0.25f, 1.0f};
             float out[4] = {};
-            shelf.process(in, out, 1.0f, 4);
+            shelf.process(in, in + 4, out, 1.0f);
             for (int i = 0; i < 4; ++i) {
                 // The gain as printed to seven digits; the shelf's own coefficients round its last bit apart.
                 EXPECT_NEAR(out[i], s.gain * in[i], 5e-8f) << what << ", " << s.which << " shelf, sample " << i;
@@ -717,7 +717,7 @@ void expectTheBlockOfItsStages(Reverb& reverb, float combInGain, float dwellMax,
             mono[i] = (inL[at + i] + inR[at + i]) * 0.5f;
         }
         early.process(mono.data(), mono.data() + kBlock, late.data());
-        earlyShelf.process(late.data(), earlyOut.data(), 1.0f, kBlock);
+        earlyShelf.process(late.data(), late.data() + kBlock, earlyOut.data(), 1.0f);
         for (int side = 0; side < 2; ++side) {
             std::vector<float> combIn(kBlock);
             for (int i = 0; i < kBlock; ++i) {
@@ -725,9 +725,9 @@ void expectTheBlockOfItsStages(Reverb& reverb, float combInGain, float dwellMax,
             }
             combs[side].process(combIn.data(), late.data(), kBlock);
             for (int n = 0; n < allpasses[side].size(); ++n) {
-                allpasses[side].processElement(n, late.data(), late.data(), kBlock);
+                allpasses[side].processElement(n, late.data(), late.data() + kBlock, late.data());
             }
-            lateShelves[side].process(late.data(), late.data(), 1.0f, kBlock);
+            lateShelves[side].process(late.data(), late.data() + kBlock, late.data(), 1.0f);
             const float* in = side == 0 ? &inL[at] : &inR[at];
             const std::vector<float>& out = side == 0 ? outL : outR;
             for (int i = 0; i < kBlock; ++i) {

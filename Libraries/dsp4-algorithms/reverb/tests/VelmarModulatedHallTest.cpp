@@ -573,7 +573,7 @@ TEST(VelmarModulatedHall, ABlockIsItsStagesInTurnWithTheChorusAndLowCut) {
                 mono[static_cast<std::size_t>(i)] = (inL[at + i] + inR[at + i]) * 0.5f;
             }
             early.process(mono.data(), mono.data() + kBlock, aux.data());
-            earlyShelf.process(aux.data(), earlyOut.data(), 1.0f, kBlock);
+            earlyShelf.process(aux.data(), aux.data() + kBlock, earlyOut.data(), 1.0f);
             for (std::size_t i = 0; i < mono.size(); ++i) {
                 const float high = mono[i] - lowCut.process(mono[i]);
                 chorusIn[0][i] = gains[0] * high;
@@ -583,9 +583,9 @@ TEST(VelmarModulatedHall, ABlockIsItsStagesInTurnWithTheChorusAndLowCut) {
             for (int side = 0; side < 2; ++side) {
                 combs[side].process(chorusOut[side].data(), late.data(), kBlock);
                 for (int n = 0; n < allpasses[side].size(); ++n) {
-                    allpasses[side].processElement(n, late.data(), late.data(), kBlock);
+                    allpasses[side].processElement(n, late.data(), late.data() + kBlock, late.data());
                 }
-                lateShelves[side].process(late.data(), late.data(), 1.0f, kBlock);
+                lateShelves[side].process(late.data(), late.data() + kBlock, late.data(), 1.0f);
                 const float* in = side == 0 ? &inL[at] : &inR[at];
                 const std::vector<float>& out = side == 0 ? outL : outR;
                 for (int i = 0; i < kBlock; ++i) {
