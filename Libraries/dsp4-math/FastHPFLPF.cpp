@@ -190,6 +190,20 @@ void FastHPFLPF::setHPFFreq(int index, float freqHz) {
     highPassCoefs_[index] = coefficientForFreq(freqHz);
 }
 
+void FastHPFLPF::setLPFCoef(int index, float coefficient) {
+    if (!validIndex(index, "setLPFCoef")) {
+        return;
+    }
+    vlx::VelmarLogger::log(kTag, "setLPFCoef, idx %d, coeff %f", index, coefficient);
+    lowPassCoefs_[index] = coefficient;
+}
+
+void FastHPFLPF::setHPFCoef(int index, float coefficient) {
+    if (validIndex(index, "setHPFCoef")) {
+        highPassCoefs_[index] = coefficient;
+    }
+}
+
 void FastHPFLPF::setGain(int index, float feedback) {
     if (validIndex(index, "setGain")) {
         feedbacks_[index] = feedback;

@@ -29,6 +29,8 @@ public:
     // An index outside [0, numTaps) logs a warning and changes nothing (getters return 0).
     void setLPFFreq(int index, float freqHz);
     void setHPFFreq(int index, float freqHz);
+    void setLPFCoef(int index, float coefficient);
+    void setHPFCoef(int index, float coefficient);
     // The line's feedback gain (the reverbs call this setter the line's setFeedback; it keeps
     // the name of the bank, whose setter it is).
     void setGain(int index, float feedback);

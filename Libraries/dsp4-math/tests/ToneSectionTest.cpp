@@ -836,7 +836,11 @@ TEST(FastHPFLPF, TapSettersGettersAndBadArguments) {
         EXPECT_NEAR(lowPass ? bank.getLPFCoef(line) : bank.getHPFCoef(line), expected, 2e-7 + 1e-6 * expected)
             << "line " << line << ", " << hz << " Hz";
     }
+    bank.setLPFCoef(1, 0.25f);
+    bank.setHPFCoef(1, 0.01f);
     bank.setGain(1, 0.3f);
+    EXPECT_EQ(bank.getLPFCoef(1), 0.25f);
+    EXPECT_EQ(bank.getHPFCoef(1), 0.01f);
     EXPECT_EQ(bank.getGain(1), 0.3f);
     bank.setHPFFreq(2, 80.0f);
     EXPECT_NEAR(bank.getHPFFreq(2), 80.0f, 0.01f);
