@@ -45,6 +45,11 @@ private:
     float coefficientForFreq(float freqHz) const;
     float freqForCoefficient(float coefficient) const;
 
+    // The bank's record in its order, named as this library names the bank: per line its buffer,
+    // its length (delaySamples_), its write position, the low-pass and the low-cut (high-pass)
+    // states and coefficients, its feedback and its output gain; then the line count (numTaps_),
+    // the padded count and the rate. The reverbs' own names for the same state (lines, lengths,
+    // lowpassState, lowcutState, ...) describe these lists; the library's names stay.
     std::vector<std::vector<float>> buffers_;
     std::vector<int> delaySamples_;
     std::vector<int> positions_;

@@ -37,8 +37,9 @@ float knob01(float value) {
 StepFilter::StepFilter(int blockSize, float sampleRate)
     : blockSize_(blockSize), sampleRate_(sampleRate), stepLength_(TimeConstantSec{kStepLengthGlideSec}, sampleRate),
       voice_(sampleRate), depthFade_(TimeConstantSec{kDepthFadeSec}, sampleRate), baseHz_(kInitialStepHz),
-      stepTaper_("t20"), smoothnessTaper_("t10"), glitchTaper_("t40r"), lowPassDepthTaper_("t10r"),
-      bandPassDepthTaper_("t10r"), highPassDepthTaper_("t20"), stereoTaper_("t30r"), mixTaper_("t35", 0.5f),
+      tapers_{StandardTaper("t20"), StandardTaper("t10"), StandardTaper("t40r"), StandardTaper("t10r"),
+              StandardTaper("t10r"), StandardTaper("t20"), StandardTaper("t30r")},
+      mixTaper_("t35", 0.5f),
       dryGain_(sampleRate), wetGain_(sampleRate), maxCutoffHz_(stepFilterOpenCutoffHz(sampleRate)) {
     steps_.fill(Step{1000.0f, kInitialQ});
     stepLength_.setTarget(static_cast<float>(static_cast<int>(sampleRate * kInitialStepSec)));
@@ -79,13 +80,13 @@ void StepFilter::setStepTime(float seconds, bool immediate) {
 
 void StepFilter::setDepth(float knob) {
     depthKnob_ = knob01(knob);
-    stereoScale_ = stereoTaper_.calc(depthKnob_);
+    stereoScale_ = tapers_[kStereoTaper].calc(depthKnob_);
     if (filterType_ == 0) {
-        depth_ = lowPassDepthTaper_.calc(depthKnob_);
+        depth_ = tapers_[kLowPassDepthTaper].calc(depthKnob_);
     } else if (filterType_ == 2) {
-        depth_ = highPassDepthTaper_.calc(depthKnob_);
+        depth_ = tapers_[kHighPassDepthTaper].calc(depthKnob_);
     } else {
-        depth_ = bandPassDepthTaper_.calc(depthKnob_);
+        depth_ = tapers_[kBandPassDepthTaper].calc(depthKnob_);
         depthFade_.setTarget(depth_);
     }
     updatePanRange();
@@ -179,14 +180,14 @@ void StepFilter::setRestartSequence(bool restart) {
 }
 
 void StepFilter::setSpeedGlitch(float knob) {
-    const float t = glitchTaper_.calc(knob01(knob));
+    const float t = tapers_[kGlitchTaper].calc(knob01(knob));
     speedGlitch_ = t * t;
 }
 
 // Through the voice's own setSmoothing (not setSmoothingTime, nor the control's setSmoothTime: the
 // voice's interface names its setter).
 void StepFilter::setStepSmoothness(float knob) {
-    voice_.setSmoothing(smoothnessTaper_.calc(knob01(knob)) * 0.149f + 0.001f);
+    voice_.setSmoothing(tapers_[kSmoothnessTaper].calc(knob01(knob)) * 0.149f + 0.001f);
 }
 
 void StepFilter::setStereo(float knob) {

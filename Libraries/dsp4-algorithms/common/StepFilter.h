@@ -139,14 +139,19 @@ private:
     float lengthMultiplier_ = 1.0f;
     SmoothedValue depthFade_;
     std::array<float, kMaxSteps> baseHz_;
-    // Built with the other tapers; no control reads it.
-    [[maybe_unused]] StandardTaper stepTaper_;
-    StandardTaper smoothnessTaper_;
-    StandardTaper glitchTaper_;
-    StandardTaper lowPassDepthTaper_;
-    StandardTaper bandPassDepthTaper_;
-    StandardTaper highPassDepthTaper_;
-    StandardTaper stereoTaper_;
+    // The seven control tapers in one list, indexed by Taper; kStepTaper is built with the others
+    // and no control reads it.
+    enum Taper {
+        kStepTaper,
+        kSmoothnessTaper,
+        kGlitchTaper,
+        kLowPassDepthTaper,
+        kBandPassDepthTaper,
+        kHighPassDepthTaper,
+        kStereoTaper,
+        kTaperCount
+    };
+    std::array<StandardTaper, kTaperCount> tapers_;
     MNTaper mixTaper_;
     SmoothedValue dryGain_;
     SmoothedValue wetGain_;
