@@ -54,9 +54,9 @@ void PhaserP90::updateModulation() {
     setDepth(depthRange * t + minDepth);
 }
 
-void PhaserP90::process(const float* first, const float* last, float* out) {
+void PhaserP90::process(const float* input, float* out) {
     updateModulation();
-    Phaser4StageCore::process(first, out, static_cast<int>(last - first));
+    Phaser4StageCore::process(input, out, std::max(blockSize, 0));
 }
 
 // Stored and smoothed as it comes (a non-finite rate keeps the last, as it would stay in the

@@ -22,10 +22,7 @@ public:
     PhaserP90(int blockSize, float sampleRate);
 
     // One block of the construction block size into out (in place allowed).
-    void process(const float* input, float* out) { process(input, input + std::max(blockSize, 0), out); }
-    // [first, last) into out (in place allowed). The unit's mono block calls this form with its one
-    // whole block, which runs as the single call of process(input, out) does.
-    void process(const float* first, const float* last, float* out);
+    void process(const float* input, float* out);
     void setRate(float hz, bool immediate);
     void setRateFromPeriod(float periodMs);
     // 0..1 (a value outside is logged and taken as 0): depth 0.18 x value + 0.1.

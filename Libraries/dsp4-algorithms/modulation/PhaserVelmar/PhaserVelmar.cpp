@@ -59,7 +59,9 @@ PhaserVelmar::PhaserVelmar(int blockSize, float sampleRate)
     lfo.setOffset(kCentreCoefficient);
 }
 
-void PhaserVelmar::process(const float* first, const float* last, float* out) {
+void PhaserVelmar::process(const float* input, float* out) {
+    const float* first = input;
+    const float* const last = input + std::max(blockSize, 0);
     // The rate is stored and smoothed as it comes; the oscillators run it within 1e-6..10 Hz (a
     // counting triangle has no period at 0 Hz or below, and see the setters for the top).
     // A positive rate below 1e-6 Hz is held there too: the triangle's period fs / rate passes the

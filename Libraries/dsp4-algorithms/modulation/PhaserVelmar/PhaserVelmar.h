@@ -31,10 +31,7 @@ public:
     PhaserVelmar(int blockSize, float sampleRate);
 
     // One block of the construction block size into out (in place allowed).
-    void process(const float* input, float* out) { process(input, input + std::max(blockSize, 0), out); }
-    // [first, last) into out (in place allowed). The unit's mono block calls this form with its one
-    // whole block, which runs as the single call of process(input, out) does.
-    void process(const float* first, const float* last, float* out);
+    void process(const float* input, float* out);
     void reset();
 
     void setRate(float hz, bool immediate);

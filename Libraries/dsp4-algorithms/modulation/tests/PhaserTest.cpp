@@ -1139,8 +1139,8 @@ TEST(PhaserVelmar, AWetKnobFarPastItsRangeMixesAsGiven) {
             for (int i = 0; i < 64; ++i) {
                 x[static_cast<std::size_t>(i)] = tone(block * 64 + i);
             }
-            chain.process(x.data(), x.data() + 64, y.data());
-            far.process(x.data(), x.data() + 64, out.data());
+            chain.process(x.data(), y.data());
+            far.process(x.data(), out.data());
             for (std::size_t i = 0; i < 64; ++i) {
                 const float expected = w * y[i] + (1.0f - w) * x[i];
                 ASSERT_EQ(out[i], expected) << w << " " << block;
@@ -1166,11 +1166,11 @@ TEST(Phasers, ThirteenSampleBlocksEqualSingleSampleBlocksAndFuzzedSettersStayBou
             for (int i = 0; i < 13; ++i) {
                 x[static_cast<std::size_t>(i)] = tone(block * 13 + i);
             }
-            a.process(x.data(), x.data() + 13, ya.data());
-            c.process(x.data(), x.data() + 13, yc.data());
+            a.process(x.data(), ya.data());
+            c.process(x.data(), yc.data());
             for (int i = 0; i < 13; ++i) {
-                b.process(x.data() + i, x.data() + i + 1, yb.data() + i);
-                d.process(x.data() + i, x.data() + i + 1, yd.data() + i);
+                b.process(x.data() + i, yb.data() + i);
+                d.process(x.data() + i, yd.data() + i);
             }
             for (int i = 0; i < 13; ++i) {
                 ASSERT_EQ(ya[static_cast<std::size_t>(i)], yb[static_cast<std::size_t>(i)]) << block;
@@ -1214,13 +1214,13 @@ TEST(Phasers, ThirteenSampleBlocksEqualSingleSampleBlocksAndFuzzedSettersStayBou
                     p90.setRate(v, immediate);
                     break;
                 }
-                velmar.process(in.data(), in.data() + 256, out.data());
+                velmar.process(in.data(), out.data());
                 for (float y : out) {
                     // Its knobs are taken as they come (the wet level up to +-1e18, the feedback
                     // gain up to +-0.85), so only finiteness bounds it here.
                     ASSERT_TRUE(std::isfinite(y)) << setter << " " << v;
                 }
-                p90.process(in.data(), in.data() + 256, out.data());
+                p90.process(in.data(), out.data());
                 for (float y : out) {
                     ASSERT_TRUE(std::isfinite(y) && std::fabs(y) < 6.0f) << setter << " " << v;
                 }
