@@ -221,20 +221,9 @@ void FiveBandParamEQBand::crossfade(const float* first, float* out, int count) {
     }
 }
 
-// The filter runs over a stretch of at most a block into wet, then the crossfade mixes it with the
-// input sample by sample: the filter's states never depend on the fade, so this equals filtering
-// and fading each sample in turn.
-void FiveBandParamEQBand::process(const float* first, const float* last, float* out) {
-    const std::ptrdiff_t most = static_cast<std::ptrdiff_t>(wet.size());
-    while (first != last) {
-        const int count = static_cast<int>(std::min(last - first, most));
-        filterBlock(first, count, wet.data());
-        crossfade(first, out, count);
-        first += count;
-        out += count;
-    }
-}
-
+// Each band's filter runs over a stretch of at most a block into its wet buffer, then the crossfade
+// mixes it with the input sample by sample: the filter's states never depend on the fade, so this
+// equals filtering and fading each sample in turn.
 void FiveBandParamEQBand::processPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
                                       float* outFirst, const float* inSecond, float* outSecond, int count) {
     const int most = static_cast<int>(std::min(first.wet.size(), second.wet.size()));

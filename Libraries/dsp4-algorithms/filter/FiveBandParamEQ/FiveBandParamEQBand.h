@@ -44,10 +44,9 @@ public:
     void reset();
 
     float processSample(float x);
-    // processSample over [first, last) into out; out may equal first.
-    void process(const float* first, const float* last, float* out);
-    // Two bands (distinct) over count samples each, as their process would run them, their
-    // filters side by side where both select the same one; an output may equal its input.
+    // Two bands (distinct) over count samples each, as processSample would run them sample by
+    // sample, their filters side by side where both select the same one; an output may equal its
+    // input. The equaliser's block runs its bands through this and processPairSeries.
     static void processPair(FiveBandParamEQBand& first, FiveBandParamEQBand& second, const float* inFirst,
                             float* outFirst, const float* inSecond, float* outSecond, int count);
 

@@ -849,27 +849,32 @@ TEST(FiveBandParamEQBand, ASettledFadeGivesThePerSampleBits) {
     constexpr int kLong = 512;
     constexpr int kBlocks = 24;
     FiveBandParamEQBand perSample(kLong, kRate);
+    // The block form runs two bands at once (a channel pair); both are held to the per-sample bits.
     FiveBandParamEQBand perBlock(kLong, kRate);
-    for (FiveBandParamEQBand* band : {&perSample, &perBlock}) {
+    FiveBandParamEQBand perBlockTwin(kLong, kRate);
+    for (FiveBandParamEQBand* band : {&perSample, &perBlock, &perBlockTwin}) {
         band->setType(2);
         band->setAll(6.0f, 1500.0f, 1.2f);
         band->setBypass(false, false);
     }
     const std::vector<float> in = noise(kLong * kBlocks, 31u);
-    std::vector<float> a(in.size()), b(in.size());
+    std::vector<float> a(in.size()), b(in.size()), c(in.size());
     for (int block = 0; block < kBlocks; ++block) {
         if (block == kBlocks / 2) {
             perSample.setBypass(true, false);
             perBlock.setBypass(true, false);
+            perBlockTwin.setBypass(true, false);
         }
         const std::size_t at = static_cast<std::size_t>(block * kLong);
-        perBlock.process(in.data() + at, in.data() + at + kLong, b.data() + at);
+        FiveBandParamEQBand::processPair(perBlock, perBlockTwin, in.data() + at, b.data() + at, in.data() + at,
+                                         c.data() + at, kLong);
         for (std::size_t i = at; i < at + kLong; ++i) {
             a[i] = perSample.processSample(in[i]);
         }
     }
     for (std::size_t i = 0; i < in.size(); ++i) {
         ASSERT_EQ(a[i], b[i]) << i;
+        ASSERT_EQ(a[i], c[i]) << i;
     }
 }
 
@@ -925,8 +930,9 @@ TEST(FiveBandParamEQBand, APairRunsEachBandAsItsOwnProcess) {
             FiveBandParamEQBand::processPair(paired[0], paired[1], buffer[0].data() + at, buffer[0].data() + at,
                                              buffer[1].data() + at, buffer[1].data() + at, count);
             for (int c = 0; c < 2; ++c) {
-                const float* first = in[c].data() + at;
-                alone[static_cast<std::size_t>(c)].process(first, first + count, expected[c].data() + at);
+                for (std::size_t i = at; i < at + static_cast<std::size_t>(count); ++i) {
+                    expected[c][i] = alone[static_cast<std::size_t>(c)].processSample(in[c][i]);
+                }
             }
             at += static_cast<std::size_t>(count);
         }
