@@ -42,12 +42,12 @@ void EchoplexEP3::setDelayTimeSeamless(float seconds) {
     changeState = 1;
 }
 
-void EchoplexEP3::process(const float* first, const float* last, float* out) {
-    const auto count = static_cast<int>(std::min<std::ptrdiff_t>(last - first, blockSize));
+void EchoplexEP3::process(const float* input, float* output) {
+    const int count = blockSize;
     const Block block = stepControls();
     applyControls(block, tape);
     for (int i = 0; i < count; ++i) {
-        work[static_cast<std::size_t>(i)] = first[i] * inputGain;
+        work[static_cast<std::size_t>(i)] = input[i] * inputGain;
     }
     preamp.process(work.data(), work.data() + count, work.data());
 
@@ -91,6 +91,6 @@ void EchoplexEP3::process(const float* first, const float* last, float* out) {
         }
         wetBuffer[static_cast<std::size_t>(i)] = wet;
         // The input gain is undone by a division, sample by sample.
-        out[i] = (block.wet * wetBuffer[static_cast<std::size_t>(i)] + block.dry * x) / inputGain;
+        output[i] = (block.wet * wetBuffer[static_cast<std::size_t>(i)] + block.dry * x) / inputGain;
     }
 }

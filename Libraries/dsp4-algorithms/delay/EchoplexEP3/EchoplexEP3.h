@@ -44,9 +44,7 @@ public:
 
     float* getInputBuffer() { return input.data(); }
     // One block of blockSize samples from input into output (output may equal input).
-    void process(const float* input, float* output) { process(input, input + blockSize, output); }
-    // The same over [first, last), at most one block: the form the owning unit calls.
-    void process(const float* first, const float* last, float* out);
+    void process(const float* input, float* output);
 
     float getHeadFeedback() const { return tape.getHeadFeedback(0); }
     std::uint32_t getTapeSpeedIncrement() const { return tape.getSpeedIncrement(); }

@@ -27,15 +27,15 @@ void MemoryMan::setDelayTimeSeamless(float seconds) {
     changeState = 1;
 }
 
-void MemoryMan::process(const float* first, const float* last, float* out) {
+void MemoryMan::process(const float* input, float* output) {
     const Block block = stepControls();
     // The clock centre takes its step after the noise value's: each smoothed value steps on its own,
     // so the order leaves every bit as it is, and the shared control steps stay in one place.
     startChannel(*this, clockRate.process(), block);
-    for (; first != last; ++first, ++out) {
+    for (int i = 0; i < blockSize; ++i) {
         const float g = stepEchoGain();
         const bool fadeOutEnds = endOfFadeOut();
-        *out = channelSample(*this, *first, block, g, fadeOutEnds);
+        output[i] = channelSample(*this, input[i], block, g, fadeOutEnds);
         if (fadeOutEnds) {
             // The bucket line was emptied at once: the fade-in follows directly.
             setDelayTime(pendingSec, true);

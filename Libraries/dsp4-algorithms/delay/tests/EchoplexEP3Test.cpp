@@ -502,8 +502,8 @@ TEST(EchoplexEP3, TheHissFadesWhenBypassedAndTheNoiseLevelReadsT20) {
             EXPECT_EQ(stereo.getSmoother(8).getTarget(), 1.0f);
             gate.setTarget(1.0f);
         }
-        mono.process(&inL[i], &inL[i] + kBlock, a.data());
-        monoPlaying.process(&inL[i], &inL[i] + kBlock, b.data());
+        mono.process(&inL[i], a.data());
+        monoPlaying.process(&inL[i], b.data());
         std::copy_n(inL.begin() + static_cast<std::ptrdiff_t>(i), kBlock, aL.begin());
         std::copy_n(inR.begin() + static_cast<std::ptrdiff_t>(i), kBlock, aR.begin());
         bL = aL;
@@ -618,7 +618,7 @@ TEST(EchoplexEP3, FullWowAndFlutterSwingTheTapeTimeBySevenMilliseconds) {
     double flutterHighest = -10.0;
     const auto bump = [](double a) { return 16.0 * a * a * (1.0 - a) * (1.0 - a); };
     for (int b = 0; b < static_cast<int>(2.5f * rate) / kBlock; ++b) {
-        echo.process(in.data(), in.data() + kBlock, out.data());
+        echo.process(in.data(), out.data());
         const double t = 1073741824.0 / (static_cast<double>(echo.getTapeSpeedIncrement()) * rate);
         lowest = std::min(lowest, t);
         highest = std::max(highest, t);
@@ -680,7 +680,7 @@ TEST(EchoplexEP3, TheTapeTimeIsSteppedSampleBySampleFromItsSources) {
                 echo.setDelayTimeSeamless(0.5f);
             }
             const SeamlessTimeChange::Phase before = echo.getSeamlessPhase();
-            echo.process(&x, &x + 1, &y);
+            echo.process(&x, &y);
             const float r = random.next();
             glitchUp = r > 0.0099999f ? !glitchUp : glitchUp;
             const float o = delaylevel::pulseExpanded(glitch.step(glitchUp));
@@ -731,7 +731,7 @@ TEST(EchoplexEP3, EchoArrivesAtTheDelayTimeWithoutWowAndFlutter) {
     std::vector<float> in(28032, 0.0f), out(in.size());
     in[0] = 1.0f;
     for (std::size_t i = 0; i + kBlock <= in.size(); i += kBlock) {
-        echo.process(&in[i], &in[i] + kBlock, &out[i]);
+        echo.process(&in[i], &out[i]);
     }
     std::size_t at = 0;
     for (std::size_t i = 1000; i < out.size(); ++i) {
@@ -774,7 +774,7 @@ TEST(EchoplexEP3, TheBlockProcessIsThePreampTheTapeAndBothTapeGains) {
     std::vector<float> out(n), x(n);
     double widest = 0.0;
     for (std::size_t b = 0; b < n; b += kBlock) {
-        echo.process(&in[b], &in[b] + kBlock, &out[b]);
+        echo.process(&in[b], &out[b]);
         tape.setHeadFeedback(0, 0.0f);
         tape.setBias(bias);
         tape.setNoiseLevel(0.0f);
@@ -804,7 +804,7 @@ TEST(EchoplexEP3, BiasSetsTheFeedbackLimit) {
         echo.setBias(c.bias, true);
         echo.setSustain(c.sustain, true);
         std::vector<float> x(kBlock, 0.0f);
-        echo.process(x.data(), x.data() + kBlock, x.data());
+        echo.process(x.data(), x.data());
         EXPECT_FLOAT_EQ(echo.getFeedbackLimit(), c.limit) << c.bias;
         EXPECT_NEAR(echo.getHeadFeedback(), c.headFeedback, 1e-5f) << c.bias;
     }
@@ -846,8 +846,8 @@ TEST(EchoplexEP3, EachStereoSidePlaysAsTheMonoFormOnItsInputAndTime) {
         float loudest = 0.0f;
         float widestApart = 0.0f;
         for (std::size_t i = 0; i + kBlock <= inL.size(); i += kBlock) {
-            left.process(&inL[i], &inL[i] + kBlock, outL.data());
-            right.process(&inR[i], &inR[i] + kBlock, outR.data());
+            left.process(&inL[i], outL.data());
+            right.process(&inR[i], outR.data());
             std::copy_n(inL.begin() + static_cast<std::ptrdiff_t>(i), kBlock, l.begin());
             std::copy_n(inR.begin() + static_cast<std::ptrdiff_t>(i), kBlock, r.begin());
             stereo.process(l.data(), r.data(), l.data(), r.data());
@@ -903,7 +903,7 @@ TEST(EchoplexEP3, TheClearPlaysTheSilentEchoPlusTheDryOnEverySide) {
         const bool stereoClearing = stereo.getSeamlessPhase() == SeamlessTimeChange::Phase::clearing;
         const float silence = 0.0f;
         float out = 1.0f;
-        mono.process(&silence, &silence + 1, &out);
+        mono.process(&silence, &out);
         float l = 0.0f;
         float r = 0.0f;
         stereo.process(&l, &r, &l, &r);
@@ -936,7 +936,7 @@ TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
     float x = 0.1f;
     float y = 0.0f;
     delaytest::expectSeamlessChange([&] { return echo.getSeamlessPhase(); },
-                                    [&](SeamlessTimeChange::Phase) { echo.process(&x, &x + 1, &y); }, 131072, 1024);
+                                    [&](SeamlessTimeChange::Phase) { echo.process(&x, &y); }, 131072, 1024);
 
     EchoplexEP3Stereo stereo(1, kRate);
     stereo.setDelayTimeSeamless(0.2f, 0.3f);
@@ -961,7 +961,7 @@ TEST(EchoplexEP3, SeamlessChangeFadesClearsTheTapeAndFadesIn) {
         EXPECT_EQ(slow.getBufferSize(), c.tape);
         const auto cells = static_cast<std::size_t>(c.tape);
         delaytest::expectSeamlessChange([&] { return slow.getSeamlessPhase(); },
-                                        [&](SeamlessTimeChange::Phase) { slow.process(&x, &x + 1, &y); }, cells, 1024,
+                                        [&](SeamlessTimeChange::Phase) { slow.process(&x, &y); }, cells, 1024,
                                         c.fade);
         EchoplexEP3Stereo slowStereo(1, c.rate);
         slowStereo.setDelayTimeSeamless(0.2f, 0.3f);
@@ -991,7 +991,7 @@ TEST(EchoplexEP3, TheSeamlessChangeTakesEachPendingTimeAtOnceOnItsOwnSide) {
         float y = 0.0f;
         while (mono.getSeamlessPhase() == SeamlessTimeChange::Phase::fadingOut) {
             ASSERT_EQ(mono.getSmoother(0).getCurrent(), 0.5f);
-            mono.process(&x, &x + 1, &y);
+            mono.process(&x, &y);
         }
         EXPECT_EQ(mono.getSeamlessPhase(), SeamlessTimeChange::Phase::clearing);
         EXPECT_EQ(mono.getSmoother(0).getCurrent(), c.heldLeft);
@@ -1033,7 +1033,7 @@ TEST(EchoplexEP3, TheStereoFormRestartsItsModulationAsTheMonoFormDoes) {
             stereo.setDelayTimeSeamless(0.3f, 0.6f);
         }
         const Phase before = stereo.getSeamlessPhase();
-        mono.process(&x, &x + 1, &y);
+        mono.process(&x, &y);
         float l = 0.0f;
         float r = 0.0f;
         stereo.process(&l, &r, &l, &r);
@@ -1170,7 +1170,7 @@ TEST(EchoplexEP3, TheSeamlessChangeFadesTheTapesFeedAndPlaybackByItsLaws) {
             if (change) {
                 echo.setDelayTimeSeamless(0.08f);
             }
-            echo.process(&sides[0].in[b], &sides[0].in[b] + kBlock, &sides[0].out[b]);
+            echo.process(&sides[0].in[b], &sides[0].out[b]);
         });
     }
     {
@@ -1378,7 +1378,7 @@ TEST(EchoplexEP3, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
                                           if (++block == 400) {
                                               mono.setDelayTimeSeamless(c.other);
                                           }
-                                          mono.process(l, l + kBlock, l);
+                                          mono.process(l, l);
                                       }),
                   20.0f);
         block = 0;

@@ -60,7 +60,7 @@ template <typename Input> std::vector<float> run(MemoryMan& mm, int blocks, Inpu
         for (float& v : x) {
             v = in(n++);
         }
-        mm.process(x.data(), x.data() + kBlock, y.data());
+        mm.process(x.data(), y.data());
         all.insert(all.end(), y.begin(), y.end());
     }
     return all;
@@ -221,7 +221,7 @@ TEST(MemoryMan, DepthZeroHoldsTheClockAndDepthOneSweepsIt) {
         float hi = 0.0f;
         std::vector<float> x(kBlock, 0.0f), y(kBlock);
         for (int b = 0; b < 400; ++b) { // about 1.2 periods of the 0.75 Hz sweep
-            mm.process(x.data(), x.data() + kBlock, y.data());
+            mm.process(x.data(), y.data());
             lo = std::min(lo, mm.getLineClockRate());
             hi = std::max(hi, mm.getLineClockRate());
         }
@@ -280,7 +280,7 @@ TEST(MemoryMan, TheSweepSwingIsFormedInTheBlockLawsOrder) {
     for (int ms = 30; ms <= 1000; ++ms) {
         const float seconds = static_cast<float>(ms) / 1000.0f;
         mm.setDelayTime(seconds, true);
-        mm.process(x.data(), x.data() + kBlock, y.data());
+        mm.process(x.data(), y.data());
         const float c = mm.getClockNow();
         ASSERT_NEAR(c, 8192.0f / seconds, 1e-6f * c);
         const float swing = mm.getDepthNow() * (7.794663e-8f * c * c + 0.01803421f * c + 445.1842f);
@@ -340,7 +340,7 @@ TEST(MemoryMan, TheSweepTakesTheGlidingRateOfEachBlock) {
         if (n == 100) {
             mm.setChrVib(true, false);
         }
-        mm.process(&x, &x + 1, &y);
+        mm.process(&x, &y);
         sweep.setFreq(mm.getLfoRateNow());
         sweep.setOffset(16384.0f);
         sweep.setAmplitude(mm.getSweepAmplitude());
@@ -377,7 +377,7 @@ TEST(MemoryMan, ChrVibSwitchesTheSweepRate) {
         std::vector<float> clock(static_cast<std::size_t>(2 * period));
         float x = 0.0f, y = 0.0f;
         for (float& v : clock) {
-            sweep.process(&x, &x + 1, &y);
+            sweep.process(&x, &y);
             v = sweep.getLineClockRate();
         }
         const auto trough = std::min_element(clock.begin(), clock.begin() + period);
@@ -468,9 +468,9 @@ TEST(MemoryMan, AGlidingBlendHoldsItsBlockStepThroughTheBlock) {
         for (float& v : x) {
             v = 0.1f * std::sin(0.031f * static_cast<float>(n++));
         }
-        gliding.process(x.data(), x.data() + kBlock, glided.data());
+        gliding.process(x.data(), glided.data());
         jumping.setBlend(gliding.getBlendNow(), true);
-        jumping.process(x.data(), x.data() + kBlock, jumped.data());
+        jumping.process(x.data(), jumped.data());
         for (int i = 0; i < kBlock; ++i) {
             ASSERT_NEAR(glided[static_cast<std::size_t>(i)], jumped[static_cast<std::size_t>(i)], 1e-6f)
                 << "block " << b << ", sample " << i;
@@ -603,7 +603,7 @@ TEST(MemoryMan, RunsItsStepsInTheirOrderThroughTheirStages) {
             ramp = 0.0f;
         }
         clock = nextClock;
-        mm.process(x.data(), x.data() + kBlock, y.data());
+        mm.process(x.data(), y.data());
         line.setDepth(0.0f);
         for (int i = 0; i < kBlock; ++i) {
             float g = 1.0f;
@@ -669,18 +669,23 @@ TEST(MemoryMan, FirstEchoArrivesAtTheDelayTime) {
 }
 
 TEST(MemoryMan, SeamlessChangeFadesOutAndInWithoutAClearPhase) {
-    MemoryMan mm(kBlock, kRate);
+    // Blocks of one sample, so each state is counted sample by sample.
+    MemoryMan mm(1, kRate);
     mm.setDelayTime(0.5f, true);
-    run(mm, 20, [](int n) { return 0.2f * std::sin(0.05f * static_cast<float>(n)); });
-    mm.setDelayTimeSeamless(0.1f);
-    int counts[3] = {0, 0, 0};
     float x = 0.1f;
     float y = 0.0f;
+    for (int n = 0; n < 20 * kBlock; ++n) {
+        x = 0.2f * std::sin(0.05f * static_cast<float>(n));
+        mm.process(&x, &y);
+    }
+    mm.setDelayTimeSeamless(0.1f);
+    int counts[3] = {0, 0, 0};
+    x = 0.1f;
     AllocationCounter allocations;
     while (mm.getSeamlessState() != 0) {
         ASSERT_NE(mm.getSeamlessPhase(), SeamlessTimeChange::Phase::clearing);
         ++counts[mm.getSeamlessState()];
-        mm.process(&x, &x + 1, &y);
+        mm.process(&x, &y);
         ASSERT_LT(counts[1] + counts[2], 10000);
     }
     EXPECT_EQ(allocations.count(), 0u);
@@ -708,7 +713,7 @@ TEST(MemoryMan, EachFadeTakesTheIntegerPartOfAHundredthOfTheRate) {
         while (mono.getSeamlessState() != 0) {
             ++counts[mono.getSeamlessState()];
             ++stereoCounts[static_cast<int>(stereo.getSeamlessPhase())];
-            mono.process(&x, &x + 1, &y);
+            mono.process(&x, &y);
             stereo.process(&l, &r, &l, &r);
             ASSERT_LT(counts[1] + counts[2], 5000) << row.rate;
         }
@@ -732,7 +737,7 @@ TEST(MemoryMan, ASecondSeamlessChangeMidFadeRestartsTheFadeOutWithTheNewestTime)
     const Case cases[] = {{1, 200, 0.1f, 0.2f}, {1, 440, 0.1f, 0.4f}, {2, 100, 0.1f, 0.3f}, {2, 440, 0.6f, 0.05f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " after " << c.after);
-        MemoryMan mono(kBlock, kRate);
+        MemoryMan mono(1, kRate);
         MemoryManStereo stereo(1, kRate);
         mono.setDelayTime(0.5f, true);
         stereo.setDelayTimeLeft(0.5f, true);
@@ -741,7 +746,7 @@ TEST(MemoryMan, ASecondSeamlessChangeMidFadeRestartsTheFadeOutWithTheNewestTime)
         stereo.setDelayTimeSeamless(c.first, c.first);
         float x = 0.1f, y = 0.0f, l = 0.1f, r = 0.1f;
         const auto step = [&] {
-            mono.process(&x, &x + 1, &y);
+            mono.process(&x, &y);
             stereo.process(&l, &r, &l, &r);
         };
         int into = 0;
@@ -834,7 +839,7 @@ TEST(MemoryMan, OutputStaysBoundedAndFiniteUnderSetterFuzz) {
                 const int n = b * kBlock + i;
                 x[i] = std::sin(0.031f * static_cast<float>(n)) + (n % 997 == 0 ? 1.0f : 0.0f);
             }
-            mm.process(x.data(), x.data() + kBlock, y.data());
+            mm.process(x.data(), y.data());
             for (const float v : y) {
                 finite = finite && std::isfinite(v);
                 peak = std::max(peak, std::fabs(v));
