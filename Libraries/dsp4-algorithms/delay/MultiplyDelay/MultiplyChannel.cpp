@@ -303,6 +303,8 @@ Core<L>::Core(int blockSize, float sampleRate)
       channels(arrayOf<L>([blockSize] { return Channel(blockSize); })),
       outputFilters(arrayOf<L>([sampleRate] { return SVLpf(0.0f, 21000.0f, 0.7f, sampleRate); })),
       cutoff(0.0f, SmoothedValue::kDefaultCutoffHz, static_cast<float>(blockSize) / sampleRate) {
+    // Each line starts in its cross-fade mode (a new time is reached by a cross-fade, not a glide):
+    // setGlide(false) is the line's own switch for that mode.
     for (XFadeDelay& line : lines) {
         line.setGlide(false);
     }
@@ -375,6 +377,7 @@ template <int L> void Core<L>::setQuality(int value) {
     cutoff.setTarget(quality ? kLoFiCutoffPerFactor * static_cast<float>(factorOf(path)) : kOpenCutoff);
 }
 
+// The line's own shape setter, setModShape: 0 sine, 1 continuous triangle (2 and 3 as well).
 template <int L> void Core<L>::setModType(int shape) {
     for (XFadeDelay& line : lines) {
         line.setModShape(shape);
