@@ -50,10 +50,12 @@ Ducking::Ducking(const std::vector<float>& tapDelaysSec, const std::vector<float
     const int length = static_cast<int>(line.size());
     for (std::size_t i = 0; i < tapDelaysSec.size(); ++i) {
         float g = sampleRate * tapDelaysSec[i];
-        // A NaN time, or one shorter than a sample (zero and negative included), reads one sample
-        // back: a zero delay would read the oldest slot of the line, and so would the second tap of
-        // the interpolation under a delay shorter than one sample.
-        if (!(g >= delaytime::kMinSamples)) {
+        // A NaN time, or one of no length (zero and negative), reads one sample back: a NaN has no
+        // read position, and a delay below 0 would read ahead of the write position (off the
+        // line's end from one sample below 0 on). A positive time under one sample is taken as it
+        // comes: its read leans by the fraction 1 - d on the oldest slot of the line, which stays
+        // finite.
+        if (!(g > 0.0f)) {
             g = delaytime::kMinSamples;
         }
         // Compared as an int, as the line counts it; a time too long for an int to hold (whose
@@ -147,7 +149,9 @@ void Ducking::setDelayTime(int tap, float seconds, bool immediate) {
     }
     const std::size_t k = tapIndex(tap, "k<numTaps");
     bool exceeded = false; // clamped to the line without a message
-    const float samples = delaytime::toSamples(seconds, sampleRate, maxDelaySamples, &exceeded);
+    // No lower bound but the one a read needs: a time of 0 or less, or a NaN, gives one sample; a
+    // positive one under a sample is taken (as the built taps take it).
+    const float samples = delaytime::toSamplesAboveZero(seconds, sampleRate, maxDelaySamples, &exceeded);
     delays[0][k] = samples;
     if (immediate) {
         delays[1][k] = samples;

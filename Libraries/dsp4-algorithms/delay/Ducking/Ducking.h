@@ -18,8 +18,8 @@
 // as it is given, whatever the block size, so a block size below 1 is taken as 1 for that rate: 0
 // would hold the smoothers at their first values for good and a negative one make them grow
 // without bound. The line holds the longest delay given at construction and is never resized:
-// a longer setter time is clamped to it, a NaN one or one shorter than a sample (zero and negative
-// included) gives one sample, as the taps built from the list do. One owner thread; process
+// a longer setter time is clamped to it, a NaN, zero or negative one gives one sample (a positive
+// one under a sample is taken), as the taps built from the list do. One owner thread; process
 // allocates, locks and logs nothing.
 class Ducking {
 public:

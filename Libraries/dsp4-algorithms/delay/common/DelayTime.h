@@ -23,7 +23,7 @@ inline float toSamples(float seconds, float sampleRate, float maxSamples, bool* 
 }
 
 // toSamples for the cores whose time law has no lower bound (the mono, stereo, filtered stereo,
-// multi-tap and ping-pong cores): a positive time shorter than a sample is taken as it comes. Its read leans,
+// multi-tap, ping-pong and ducking cores): a positive time shorter than a sample is taken as it comes. Its read leans,
 // by the fraction 1 - d, on the slot the input is about to overwrite (the line's oldest sample),
 // as the mono and stereo cores' reads do while their delay glides up from 0 after construction;
 // that stays finite, so nothing is held there. Only a time of 0 or less, or a NaN, gives the

@@ -121,6 +121,20 @@ TEST(Ducking, OutOfRangeChannelsTapsAndTimesTakeTheirReplacements) {
     EXPECT_EQ(between.getDelayTime(0), 44099.0f / kRate);
     between.setDelayTime(0, 9.0f, true);
     EXPECT_EQ(between.getDelayTime(0), 1.00001f * kRate / kRate);
+    // A time under one sample is taken as it comes, set or built; one of no length (or a NaN) reads
+    // one sample, and the half-sample tap echoes finitely at full feedback.
+    for (const auto& [seconds, samples] : {std::pair{0.5f / kRate, 0.5f}, std::pair{1e-9f, 1e-9f * kRate},
+                                           std::pair{0.0f, 1.0f}, std::pair{-1.0f, 1.0f},
+                                           std::pair{std::numeric_limits<float>::quiet_NaN(), 1.0f}}) {
+        Ducking set = echoesOnly(seconds, 1.0f);
+        EXPECT_FLOAT_EQ(set.getDelayTime(0), samples / kRate) << seconds;
+        const Ducking built({seconds}, {1.0f, 1.0f}, 2.0f, 0.0f, kRate, kBlock);
+        EXPECT_FLOAT_EQ(built.getDelayTime(0), samples / kRate) << seconds;
+        std::vector<float> in(kBlock * 50, 0.0f), key(in.size(), 0.0f);
+        in[0] = 1.0f;
+        const std::vector<float> out = run(set, in, key);
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return std::isfinite(x); })) << seconds;
+    }
 }
 
 // A steady 0.01 key at 0 dB sensitivity ducks the repeats to 0.005995 (−44.4 dB); at −60 dB
