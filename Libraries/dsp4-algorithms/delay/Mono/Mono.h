@@ -57,6 +57,8 @@ public:
 
 private:
     void updateReadPosition(float delaySamples);
+    // The body both process forms share: the block form runs blockSize samples through it, the
+    // range form the length of its range; private, as no caller needs a count of its own.
     void processSamples(const float* inLeft, const float* inRight, float* outLeft, float* outRight, int count);
     float readEcho(int length);
     void clearIfOverflowed();

@@ -26,6 +26,9 @@
 //
 // Construction allocates; setters run on the control thread; a block allocates and locks nothing,
 // and logs only a line's error record of a delay past its end, on every sample that reads one.
+class MultiplyDelay;
+class MultiplyDelayMono;
+
 namespace multiply {
 
 namespace lanes = converterlanes;
@@ -86,6 +89,12 @@ class Channel {
 public:
     explicit Channel(int blockSize);
 
+private:
+    // The block passes are the delays' own block steps and no one else's, so only they reach them.
+    friend class ::MultiplyDelay;
+    friend class ::MultiplyDelayMono;
+    template <int Lines> friend class Core;
+
     // Up-converts the input and the previous block's feedback at the active factor (with the
     // priming filters the previous block left) and points the working-rate views at the path's
     // buffers (the base-rate ones at F = 1). b, if given, is a second channel of the same block
@@ -105,9 +114,6 @@ public:
     static void end(Channel& a, Channel* b);
     // The base-rate line output through the output filter, into a scratch buffer.
     float* filteredWet(SVLpf& outputFilter);
-
-private:
-    template <int Lines> friend class Core;
 
     // Keeps the block's input and feedback for the filters that follow them later in the block
     // and points the working-rate views at the path's buffers.

@@ -16,9 +16,12 @@ public:
     TapeLiteNoise(std::uint32_t seed, std::uint32_t period, float f1, float f2, float f3, float sampleRate);
 
     float next();
-    void reset();
 
 private:
+    // Back to the seed with the low-passes cleared: the delay's reset is its only caller.
+    friend class TapeLite;
+    void reset();
+
     std::uint32_t seed;
     std::uint32_t period;
     std::uint32_t state;
