@@ -512,19 +512,15 @@ void RackDelay::runBlock(float feedbackGain) {
 }
 
 void RackDelay::process(const float* in, float* out) {
-    processCount(in, blockSize_, out);
-}
-
-void RackDelay::processCount(const float* first, int n, float* out) {
     currentFeedback_ = feedback_.process();
     const float fb = currentFeedback_;
     const float dry = dry_.process();
     const float wet = wet_.process();
-    std::copy(first, first + n, conditioned_.begin());
-    std::fill(conditioned_.begin() + n, conditioned_.end(), 0.0f);
+    std::copy(in, in + blockSize_, conditioned_.begin());
     runBlock(fb);
-    for (int i = 0; i < n; ++i) {
-        out[i] = dry * first[i] + wet * wetOut_[static_cast<std::size_t>(i)];
+    // Each input sample is read before its output is written, so out may be in.
+    for (int i = 0; i < blockSize_; ++i) {
+        out[i] = dry * in[i] + wet * wetOut_[static_cast<std::size_t>(i)];
     }
 }
 

@@ -95,7 +95,6 @@ public:
 
 private:
     void updateLengths(bool immediate);
-    void processCount(const float* first, int n, float* out);
     struct LoopSigns {
         float feedback;
         float delay;

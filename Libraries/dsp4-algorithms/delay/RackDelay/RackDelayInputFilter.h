@@ -28,9 +28,9 @@ public:
     // values c1..c9; both constant terms are 4,990², so the gain at DC is 1.
     static void analogNetwork(const double (&c)[9], double (&n)[6], double (&d)[6]);
     // The bilinear transform of that network with constant K = 2·fs: b0..b5 and a0..a5.
+    // Both are stateless read-backs of the network (no member is read or written), kept public so the
+    // network can be checked against its constant terms and response.
     static void digitalCoefficients(const double (&c)[9], double k, double (&b)[6], double (&a)[6]);
-    // The same with the powers K, K², K³, K⁴ and K⁵ given.
-    static void digitalCoefficients(const double (&c)[9], const double (&kPowers)[5], double (&b)[6], double (&a)[6]);
 
     double getComponentValue(int i) const { return static_cast<double>(components_[i].getCurrent()); }
     // The tone smoothers, as they stand or where they head: low-pass Q and frequency, bell 1 gain,
@@ -51,6 +51,10 @@ public:
     }
 
 private:
+    // The same with the powers K, K², K³, K⁴ and K⁵ given: the step process runs each block from the
+    // powers built once at construction (and the public form above from its own K).
+    static void digitalCoefficients(const double (&c)[9], const double (&kPowers)[5], double (&b)[6], double (&a)[6]);
+
     int blockSize_;
     float sampleRate_;
     SmoothedValue components_[9];

@@ -49,10 +49,9 @@ public:
     static constexpr int kUnlimited = 2147483647;
     static constexpr std::uint32_t kDefaultSeed = 1u;
 
-    // Speed codes -2 to 3: 0.125x, 0.25x, 0.5x, 1x, 2x, 4x; any other code 1x.
+    // Speed codes -2 to 3: 0.125x, 0.25x, 0.5x, 1x, 2x, 4x; any other code 1x. Public because the
+    // layered engine's speed setter maps its codes through it.
     static float speedFactorOf(int code);
-    // The looper's speed codes -1 to 3: 0.25x, 0.5x, 1x, 2x, 4x; any other code (-2 as well) 1x.
-    static float looperSpeedFactorOf(int code);
 
     GranularVoice(int blockSize, float sampleRate, float bufferSeconds, std::uint32_t seed = kDefaultSeed);
 
@@ -154,6 +153,9 @@ public:
     const FractionalDelay& getInputDelayLine() const { return inputDelayLine_; }
 
 private:
+    // The looper's speed codes -1 to 3: 0.25x, 0.5x, 1x, 2x, 4x; any other code (-2 as well) 1x.
+    // Only the looper step's speed change reads it.
+    static float looperSpeedFactorOf(int code);
     static float windowOfType(int type, float x, int index, float length);
 
     // Values 0 to 32767.
