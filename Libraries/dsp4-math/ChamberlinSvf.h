@@ -6,6 +6,13 @@
 // delay-line filters) through setFreqFast, which needs no transcendental call.
 //
 // Used sample by sample on its owner's audio thread; nothing here allocates, locks or logs.
+class ChamberlinSvf;
+
+namespace SvfHighPass {
+// One block of the section as a second-order high-pass (below).
+inline void process(ChamberlinSvf& section, const float* first, const float* last, float* out);
+} // namespace SvfHighPass
+
 class ChamberlinSvf {
 public:
     // f = 2·sin(π·freqHz/sampleRate); q is the quality factor Q, kept as its damping 1/Q.
@@ -40,7 +47,7 @@ public:
     float getNotch() const { return lp_ + hp_; }
 
 private:
-    friend void svfHighPassStep(ChamberlinSvf& section, const float* first, const float* last, float* out);
+    friend void SvfHighPass::process(ChamberlinSvf& section, const float* first, const float* last, float* out);
 
     float q_; // damping, 1/Q
     float f_; // frequency coefficient
@@ -49,10 +56,11 @@ private:
     float bp_ = 0.0f;
 };
 
+namespace SvfHighPass {
 // One block of the section as a second-order high-pass: k and f taken once, low and band held in
 // locals and stored with the last high at the end, band updated before low. An empty block writes
 // nothing and leaves the states as they were. out may be first.
-inline void svfHighPassStep(ChamberlinSvf& section, const float* first, const float* last, float* out) {
+inline void process(ChamberlinSvf& section, const float* first, const float* last, float* out) {
     if (!(first < last)) {
         return;
     }
@@ -70,11 +78,6 @@ inline void svfHighPassStep(ChamberlinSvf& section, const float* first, const fl
     section.hp_ = high;
     section.lp_ = low;
     section.bp_ = band;
-}
-
-namespace SvfHighPass {
-inline void process(ChamberlinSvf& section, const float* first, const float* last, float* out) {
-    svfHighPassStep(section, first, last, out);
 }
 } // namespace SvfHighPass
 

@@ -32,7 +32,8 @@ public:
     void setLevel(float knob, bool immediate);
 
     float processSample(float x);
-    // processSample over [first, last) into out; out may be first.
+    // processSample over [first, last) into out; out may be first. The unit's block call: the
+    // unit mixes its inputs into the block buffer and runs this over it.
     void process(const float* first, const float* last, float* out);
     // Clears every filter and follower; the smoothers jump to their targets.
     void reset();

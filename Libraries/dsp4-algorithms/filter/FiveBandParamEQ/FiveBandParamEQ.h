@@ -121,7 +121,8 @@ public:
     // One block of blockSize samples a channel; an output may be its input.
     void process(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
     // Clears every band's filter states (both channels); the controls, their glides and the
-    // bypass fades stay.
+    // bypass fades stay. The lo-fi block calls it when its profile's bands are left holding an
+    // infinity or a NaN, so that the equaliser plays again from rest.
     void reset();
 
     static constexpr int kBands = 5;

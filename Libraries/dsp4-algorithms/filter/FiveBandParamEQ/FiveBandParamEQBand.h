@@ -40,10 +40,23 @@ public:
     // Selects the filter heard and its single-sample step.
     void setType(int type);
     void setBypass(bool bypassed, bool immediate);
+    float processSample(float x);
+
+    int getType() const { return type; }
+    int getOrder() const { return order; }
+    bool getBypass() const { return bypassed; }
+    // The weight of the filtered signal the next sample starts from: 0 bypassed, 1 heard.
+    float getMix() const { return bypassFade.getCurrent(); }
+
+private:
+    // The equaliser's block runs its bands through the pair and series passes below, and its reset
+    // (which the lo-fi block calls when its profile's bands leave the float range) clears them
+    // through reset: they serve that block and reset alone, so they are private to it.
+    friend class FiveBandParamEQ;
+
     // Clears the states of all five filters; the tuning, the type and the bypass fade stay.
     void reset();
 
-    float processSample(float x);
     // Two bands (distinct) over count samples each, as processSample would run them sample by
     // sample, their filters side by side where both select the same one; an output may equal its
     // input. The equaliser's block runs its bands through this and processPairSeries.
@@ -61,13 +74,6 @@ public:
                                   const float* inFirst, float* outFirst, const float* inSecond, float* outSecond,
                                   int count);
 
-    int getType() const { return type; }
-    int getOrder() const { return order; }
-    bool getBypass() const { return bypassed; }
-    // The weight of the filtered signal the next sample starts from: 0 bypassed, 1 heard.
-    float getMix() const { return bypassFade.getCurrent(); }
-
-private:
     // The selected filter over [first, first + count) into wet (count at most the block size, or 1).
     void filterBlock(const float* first, int count, float* wet);
     // Both bands' selected filter (the same one) over count samples into their wet buffers, the cut

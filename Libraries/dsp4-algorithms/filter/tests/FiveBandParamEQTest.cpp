@@ -685,9 +685,6 @@ TEST(FiveBandParamEQ, RestingShelvesAndBellsInSeriesEqualTheBandsSampleBySample)
     }
 }
 
-// A settled bypass fade takes its value once a block; run sample by sample a band takes that
-// form from the first settled sample, in long blocks only from the next block: both give the
-// same bits, fading in, and out again.
 // The band's operations: the re-tune of all five filters takes gain, frequency and Q; only the
 // bypass has an immediate flag.
 using Band = FiveBandParamEQBand;
@@ -845,36 +842,59 @@ TEST(FiveBandParamEQBand, AnIdleFilterKeepsItsStateUntilSelectedAgain) {
     }
 }
 
-TEST(FiveBandParamEQBand, ASettledFadeGivesThePerSampleBits) {
-    constexpr int kLong = 512;
-    constexpr int kBlocks = 24;
-    FiveBandParamEQBand perSample(kLong, kRate);
-    // The block form runs two bands at once (a channel pair); both are held to the per-sample bits.
-    FiveBandParamEQBand perBlock(kLong, kRate);
-    FiveBandParamEQBand perBlockTwin(kLong, kRate);
-    for (FiveBandParamEQBand* band : {&perSample, &perBlock, &perBlockTwin}) {
-        band->setType(2);
-        band->setAll(6.0f, 1500.0f, 1.2f);
-        band->setBypass(false, false);
-    }
-    const std::vector<float> in = noise(kLong * kBlocks, 31u);
-    std::vector<float> a(in.size()), b(in.size()), c(in.size());
-    for (int block = 0; block < kBlocks; ++block) {
-        if (block == kBlocks / 2) {
-            perSample.setBypass(true, false);
-            perBlock.setBypass(true, false);
-            perBlockTwin.setBypass(true, false);
+// One band of an equaliser (band 3; the others bypassed as built, the level 0 dB) runs over a block
+// as a lone band tuned alike runs one sample at a time, on each channel, bit for bit: for every
+// type, over blocks shorter and longer than a block of the library, with the band's fade moving in
+// and, half-way, out again, and in long blocks where the fade settles inside a block.
+TEST(FiveBandParamEQ, ABandRunsOverABlockAsItsSamplesOnBothChannels) {
+    struct Case {
+        BandSetting band;
+        int blockSize;
+    };
+    const Case cases[] = {{{2, 1500.0f, 1.2f, 6.0f, 1}, 512}, {{0, 300.0f, 0.7f, 0.0f, 2}, 5},
+                          {{1, 700.0f, 0.9f, 3.0f, 1}, 40},  {{3, 1400.0f, 0.9f, 4.0f, 1}, 1},
+                          {{4, 5000.0f, 0.7f, 0.0f, 3}, 16}, {{7, 2100.0f, 0.9f, -5.0f, 1}, 60},
+                          {{1, 200.0f, 0.5f, -6.0f, 1}, 13}};
+    for (const Case& c : cases) {
+        const int blocks = c.blockSize >= 512 ? 24 : (600 + c.blockSize - 1) / c.blockSize;
+        FiveBandParamEQ eq(c.blockSize, kRate);
+        eq.setFilter3Type(c.band.type);
+        eq.setFilter3Order(c.band.order);
+        eq.setFilter3Frequency(c.band.hz, true);
+        eq.setFilter3Q(c.band.q, true);
+        eq.setFilter3GainDB(c.band.gainDb, true);
+        eq.setFilter3Bypass(false, false);
+        eq.setLevelDB(0.0f, true);
+        std::vector<FiveBandParamEQBand> alone(2, FiveBandParamEQBand(c.blockSize, kRate));
+        for (FiveBandParamEQBand& band : alone) {
+            band.setType(eq.getBand(2, 0).getType());
+            band.setOrder(eq.getBand(2, 0).getOrder());
+            band.setBypass(false, false);
         }
-        const std::size_t at = static_cast<std::size_t>(block * kLong);
-        FiveBandParamEQBand::processPair(perBlock, perBlockTwin, in.data() + at, b.data() + at, in.data() + at,
-                                         c.data() + at, kLong);
-        for (std::size_t i = at; i < at + kLong; ++i) {
-            a[i] = perSample.processSample(in[i]);
+        const std::size_t length = static_cast<std::size_t>(blocks * c.blockSize);
+        const std::vector<float> in[2] = {noise(length, 21u), noise(length, 22u)};
+        for (int block = 0; block < blocks; ++block) {
+            if (block == blocks / 2) {
+                eq.setFilter3Bypass(true, false);
+                for (FiveBandParamEQBand& band : alone) {
+                    band.setBypass(true, false);
+                }
+            }
+            const std::size_t at = static_cast<std::size_t>(block * c.blockSize);
+            std::vector<float> left(in[0].begin() + at, in[0].begin() + at + c.blockSize);
+            std::vector<float> right(in[1].begin() + at, in[1].begin() + at + c.blockSize);
+            eq.process(left.data(), right.data(), left.data(), right.data());
+            const float* outs[2] = {left.data(), right.data()};
+            for (int ch = 0; ch < 2; ++ch) {
+                FiveBandParamEQBand& band = alone[static_cast<std::size_t>(ch)];
+                band.setAll(eq.getFilter3GainDB(), eq.getFilter3Frequency(), eq.getFilter3Q());
+                for (int i = 0; i < c.blockSize; ++i) {
+                    ASSERT_EQ(outs[ch][i], band.processSample(in[ch][at + static_cast<std::size_t>(i)]))
+                        << "type " << c.band.type << ", block size " << c.blockSize << ", channel " << ch
+                        << ", block " << block << ", sample " << i;
+                }
+            }
         }
-    }
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_EQ(a[i], b[i]) << i;
-        ASSERT_EQ(a[i], c[i]) << i;
     }
 }
 
@@ -902,44 +922,6 @@ TEST(FiveBandParamEQBand, TheSingleSettersTuneAsSetAllDoes) {
         single.setQ(c.q);
         for (std::size_t i = 0; i < in.size(); ++i) {
             ASSERT_EQ(all.processSample(in[i]), single.processSample(in[i])) << c.type << " " << c.hz << " " << i;
-        }
-    }
-}
-
-// Two bands run as a pair give each band's own result, whether they select the same filter (run side
-// by side) or not, over stretches shorter and longer than a block, in place.
-TEST(FiveBandParamEQBand, APairRunsEachBandAsItsOwnProcess) {
-    constexpr int kSmall = 16;
-    const std::vector<float> in[2] = {noise(200, 21u), noise(200, 22u)};
-    const int typePairs[][2] = {{1, 1}, {2, 7}, {3, 3}, {1, 2}, {0, 0}, {4, 3}, {0, 4}};
-    for (const auto& types : typePairs) {
-        std::vector<FiveBandParamEQBand> paired(2, FiveBandParamEQBand(kSmall, kRate));
-        std::vector<FiveBandParamEQBand> alone(2, FiveBandParamEQBand(kSmall, kRate));
-        for (int c = 0; c < 2; ++c) {
-            for (auto* band : {&paired[static_cast<std::size_t>(c)], &alone[static_cast<std::size_t>(c)]}) {
-                band->setType(types[c]);
-                band->setOrder(c + 1);
-                band->setAll(3.0f + static_cast<float>(c), 700.0f * static_cast<float>(c + 1), 0.9f);
-                band->setBypass(false, c == 0); // the second fading in
-            }
-        }
-        std::vector<float> buffer[2] = {in[0], in[1]};
-        std::vector<float> expected[2] = {std::vector<float>(200), std::vector<float>(200)};
-        std::size_t at = 0;
-        for (const int count : {5, 40, 1, 16, 60}) {
-            FiveBandParamEQBand::processPair(paired[0], paired[1], buffer[0].data() + at, buffer[0].data() + at,
-                                             buffer[1].data() + at, buffer[1].data() + at, count);
-            for (int c = 0; c < 2; ++c) {
-                for (std::size_t i = at; i < at + static_cast<std::size_t>(count); ++i) {
-                    expected[c][i] = alone[static_cast<std::size_t>(c)].processSample(in[c][i]);
-                }
-            }
-            at += static_cast<std::size_t>(count);
-        }
-        for (int c = 0; c < 2; ++c) {
-            for (std::size_t i = 0; i < at; ++i) {
-                ASSERT_EQ(buffer[c][i], expected[c][i]) << types[0] << "/" << types[1] << " band " << c << " " << i;
-            }
         }
     }
 }

@@ -44,17 +44,18 @@ public:
     // (none for x below 1/15 or at or below 0), the bank's setter for the sum the voice reads.
     void setBankLevel(float x) { shifter_.setGatedReduction(x); }
 
-    // The equal-power pan law at position p: the gains of outputs A and B, polynomial forms of cos
-    // and sin of p·π/2 (0.705 and 0.708 at the centre, A 1 and B 0 at p = 0, A 0 and B 0.99941533
-    // at p = 1). These polynomials are the voice's own pan law and stand in for a true cos and sin
-    // pair: a centred step (Spread 0) plays its sides 0.4 % apart, not at an equal 0.7071 each.
-    static std::pair<float, float> panGains(float p);
-
     // Read-backs: the pitch ratio where its smoother stands, and the shifter as built.
     float getRatio() const { return ratio_.getCurrent(); }
     const ComplexFilterBank& getShifter() const { return shifter_; }
 
 private:
+    // The equal-power pan law at position p, the last steps of process and private to it: the
+    // gains of outputs A and B, polynomial forms of cos and sin of p·π/2 (0.705 and 0.708 at the
+    // centre, A 1 and B 0 at p = 0, A 0 and B 0.99941533 at p = 1). These polynomials are the
+    // voice's own pan law and stand in for a true cos and sin pair: a centred step (Spread 0)
+    // plays its sides 0.4 % apart, not at an equal 0.7071 each.
+    static std::pair<float, float> panGains(float p);
+
     // Kept as built; nothing after the constructor reads them.
     [[maybe_unused]] std::int32_t blockSize_;
     [[maybe_unused]] float sampleRate_;

@@ -519,6 +519,16 @@ TEST(PitchSequencer, TheVoicePlaysTheMeanOfTheTwoInputs) {
     EXPECT_TRUE(sumDiffers);
 }
 
+// The voice's pan law as stated, in the voice's float order: cosine d + 0.54641336 d (1 - d^2) with
+// d = 1 - |c| / (pi/2), sine s (0.77633023 + 0.2230851 |s|) with s = 1.2732395 c - 0.40528473 (c |c|),
+// c = p pi/2. The tests hold the voice's outputs to it.
+static std::pair<float, float> panLaw(float p) {
+    const float c = p * 1.5707963f;
+    const float d = 1.0f - std::fabs(c) / 1.5707963f;
+    const float s = 1.2732395f * c - 0.40528473f * (c * std::fabs(c));
+    return {d + 0.54641336f * d * (1.0f - d * d), s * (0.77633023f + 0.2230851f * std::fabs(s))};
+}
+
 // The equal-power pan law, polynomial cos and sin of pan x pi/2: about 0.705 and 0.708 at the
 // centre, and a pan past a side (Spread beyond 1 reaches there) turns the far side's polarity.
 TEST(PitchSequencer, EqualPowerPanAndStereoWidth) {
@@ -530,16 +540,33 @@ TEST(PitchSequencer, EqualPowerPanAndStereoWidth) {
     // The polynomial forms of cos and sin: pan 0 and 1 land exactly on their ends, the centre and
     // the positions past the sides within 0.3 % of the true law (each figure to half a unit of its
     // sixth place).
+    // A voice whose pan jumps to its position at once plays the signal of a twin at pan 0 (gains 1
+    // and 0) times the law's gains.
+    const auto voiceAt = [](float pan) {
+        PitchSequencerVoice voice(kBlock, kRate);
+        voice.setPanTime(1e-9f);
+        voice.setPan(pan);
+        return voice;
+    };
     for (const Gains& g : {Gains{0.0f, 1.0f, 0.0f}, Gains{0.5f, 0.704905f, 0.707733f}, Gains{1.0f, 0.0f, 0.99941533f},
                            Gains{1.5f, -0.704905f, 0.707733f}, Gains{-0.5f, 0.704905f, -0.707733f}}) {
-        const auto [a, b] = PitchSequencerVoice::panGains(g.pan);
+        const auto [a, b] = panLaw(g.pan);
         EXPECT_NEAR(a, g.a, 5e-7f) << g.pan;
         EXPECT_NEAR(b, g.b, 5e-7f) << g.pan;
+        PitchSequencerVoice voice = voiceAt(g.pan);
+        PitchSequencerVoice plain = voiceAt(0.0f);
+        for (int n = 0; n < 512; ++n) {
+            float outA = 0.0f, outB = 0.0f, y = 0.0f, silent = 0.0f;
+            voice.process(static_cast<float>(sine(n, 330.0)), outA, outB);
+            plain.process(static_cast<float>(sine(n, 330.0)), y, silent);
+            ASSERT_EQ(outA, y * a) << g.pan << " " << n;
+            ASSERT_EQ(outB, y * b) << g.pan << " " << n;
+        }
     }
     // At the two ends exactly: pan 0 gives s = 0 (out B silent) and gc = 1; pan 1 gives d = 0 (out A
     // silent) and s = 1, so gs = 0.77633023 + 0.2230851.
-    EXPECT_EQ(PitchSequencerVoice::panGains(0.0f), std::make_pair(1.0f, 0.0f));
-    EXPECT_EQ(PitchSequencerVoice::panGains(1.0f), std::make_pair(0.0f, 0.77633023f + 0.2230851f));
+    EXPECT_EQ(panLaw(0.0f), std::make_pair(1.0f, 0.0f));
+    EXPECT_EQ(panLaw(1.0f), std::make_pair(0.0f, 0.77633023f + 0.2230851f));
 
     // Spread 0 holds every step at the centre (equal sides), Spread 1 moves the steps apart within
     // the field (both sides always of one polarity), Spread 2 also past its sides.
@@ -599,7 +626,7 @@ TEST(PitchSequencer, TheVoicePanGlidesFromTheCentreWithItsTenMillisecondSmoother
         voice.process(static_cast<float>(sine(n, 330.0)), a, b);
         plain.process(static_cast<float>(sine(n, 330.0)), y, silent);
         ASSERT_EQ(silent, 0.0f) << n;
-        const auto [gc, gs] = PitchSequencerVoice::panGains(pan.process());
+        const auto [gc, gs] = panLaw(pan.process());
         ASSERT_EQ(a, y * gc) << n;
         ASSERT_EQ(b, y * gs) << n;
     }
@@ -616,7 +643,7 @@ TEST(PitchSequencer, TheVoicePanGlidesFromTheCentreWithItsTenMillisecondSmoother
         float a = 0.0f, b = 0.0f, y = 0.0f, silent = 0.0f;
         slow.process(static_cast<float>(sine(n, 330.0)), a, b);
         plain.process(static_cast<float>(sine(n, 330.0)), y, silent);
-        const auto [gc, gs] = PitchSequencerVoice::panGains(slowPan.process());
+        const auto [gc, gs] = panLaw(slowPan.process());
         ASSERT_EQ(a, y * gc) << n;
         ASSERT_EQ(b, y * gs) << n;
     }
@@ -686,7 +713,7 @@ TEST(PitchSequencer, TheVoiceShifterUpdatesEveryFourthSample) {
     const std::vector<float> every4 = shifted(4);
     // Out A and out B are the shifted signal times the pan law's cosine and sine at the centre, where
     // the pan rests.
-    const auto [gc, gs] = PitchSequencerVoice::panGains(0.5f);
+    const auto [gc, gs] = panLaw(0.5f);
     for (std::size_t n = 0; n < every4.size(); ++n) {
         float a = 0.0f;
         float b = 0.0f;
@@ -715,7 +742,7 @@ TEST(PitchSequencer, TheVoiceGlideSetsTheRatioTimeAndTheShiftersOutputBank) {
         }
         return out;
     };
-    const float gc = PitchSequencerVoice::panGains(0.5f).first;
+    const float gc = panLaw(0.5f).first;
     for (const float glide : {0.002f, 0.05f}) {
         PitchSequencerVoice voice(kBlock, kRate);
         voice.setGlide(glide);
