@@ -170,11 +170,15 @@ public:
 
     // blockSize samples in place.
     void process(float* buffer);
-    // process's once-a-block redesign alone, for an owner that runs the filter in its own pass.
-    void design();
     void setIntensity(float knob, bool immediate);
 
 private:
+    // The tremolo runs this filter through Steps in its own pass with the networks after it, so it
+    // takes the first half of the block step (the intensity glides once, the filter is redesigned
+    // for it) on its own.
+    friend class TrisoletTremolo;
+    void design();
+
     StandardTaper taper;
     SmoothedValue intensity;
 };
