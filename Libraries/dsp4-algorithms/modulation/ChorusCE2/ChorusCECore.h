@@ -67,7 +67,6 @@ public:
         }
         steps.store(*this);
     }
-    void process(float* block) { process(block, block); }
 
     int getLength() const { return length; }
 
@@ -195,10 +194,6 @@ public:
 
     ChorusCE2BLevelFilter(int length, float fo);
 
-    // Steps the level once and redesigns for it (updateCoefficients): the first half of a block
-    // step, for an owner that runs the filter through Steps in a loop of its own. The
-    // coefficients are zero (a silent filter) until the first call.
-    void stepLevel();
     void setLevel(float level, bool immediate);
     void updateCoefficients(float level);
 
@@ -237,6 +232,13 @@ public:
     };
 
 private:
+    // The level chorus (ChorusCE2B) runs this filter through Steps inside its own loop, so it takes the
+    // first half of the block step (the level glides once, the coefficients follow) on its own.
+    friend class ChorusCE2B;
+    // Steps the level once and redesigns for it (updateCoefficients). The coefficients are zero
+    // (a silent filter) until the first call.
+    void stepLevel();
+
     int length;
     [[maybe_unused]] float rate; // fo, the oversampled rate the filter is designed for (K = 2 fo)
     double k;

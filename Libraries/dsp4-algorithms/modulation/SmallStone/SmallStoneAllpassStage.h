@@ -16,10 +16,14 @@ public:
     float process(float x);
     void setFrequency(float hz);
     float getCoefficient() const { return g; }
-    // The corner other was last set to (the same coefficient, without computing it again).
-    void setFrequencyAs(const SmallStoneAllpassStage& other) { g = other.g; }
 
 private:
+    // The phaser sets stages 2 and 4 to their partners' corners each sample; it copies the
+    // coefficient its partner has just computed (bit for bit what setFrequency would give) rather
+    // than taking the fast power again, so this step is the phaser's own.
+    friend class SmallStone;
+    void setFrequencyAs(const SmallStoneAllpassStage& other) { g = other.g; }
+
     [[maybe_unused]] std::int32_t blockSize; // kept with the design values; the stage runs sample by sample
     float sampleRate;
     float resistance = 27000.0f;

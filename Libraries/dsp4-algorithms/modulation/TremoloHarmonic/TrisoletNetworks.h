@@ -13,8 +13,8 @@
 // band-pass 2: poles near 0.79 Hz and 145 Hz, mid-band gain about 0.5; band-pass 3: inverting,
 // poles near 0.79 Hz, 160 Hz and 7.2 kHz, mid-band gain about -0.49.
 // Each network is built for a block size and a sample rate: process runs exactly one block (source
-// and destination may be one buffer); reset zeroes the state; the fixed networks'
-// updateCoefficients works their coefficients out again from the stored powers of K.
+// and destination may be one buffer); reset zeroes the state; the fixed networks design their
+// coefficients once, at construction, from the stored powers of K.
 // One owner thread; nothing allocates.
 
 // The form of the second-order networks: K and K^2, the coefficients (a0 kept) and the state.
@@ -137,6 +137,9 @@ protected:
 class TrisoletAllpassA : public TrisoletSecondOrder {
 public:
     TrisoletAllpassA(int blockSize, float sampleRate);
+
+private:
+    // The constructor's design from the prototype's stored powers of K.
     void updateCoefficients();
 };
 
@@ -144,6 +147,9 @@ public:
 class TrisoletAllpassB : public TrisoletSecondOrder {
 public:
     TrisoletAllpassB(int blockSize, float sampleRate);
+
+private:
+    // The constructor's design from the prototype's stored powers of K.
     void updateCoefficients();
 };
 
@@ -151,6 +157,9 @@ public:
 class TrisoletBandPass2 : public TrisoletSecondOrder {
 public:
     TrisoletBandPass2(int blockSize, float sampleRate);
+
+private:
+    // The constructor's design from the prototype's stored powers of K.
     void updateCoefficients();
 };
 
@@ -158,6 +167,9 @@ public:
 class TrisoletBandPass3 : public TrisoletThirdOrder {
 public:
     TrisoletBandPass3(int blockSize, float sampleRate);
+
+private:
+    // The constructor's design from the prototype's stored powers of K.
     void updateCoefficients();
 };
 
@@ -170,11 +182,15 @@ public:
 
     // blockSize samples in place.
     void process(float* buffer);
-    // process's once-a-block redesign alone, for an owner that runs the filter in its own pass.
-    void design();
     void setIntensity(float knob, bool immediate);
 
 private:
+    // The tremolo runs this filter through Steps in its own pass with the networks after it, so it
+    // takes the first half of the block step (the intensity glides once, the filter is redesigned
+    // for it) on its own.
+    friend class TrisoletTremolo;
+    void design();
+
     StandardTaper taper;
     SmoothedValue intensity;
 };

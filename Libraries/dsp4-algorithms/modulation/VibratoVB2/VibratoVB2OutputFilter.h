@@ -7,6 +7,9 @@ class VibratoVB2OutputFilter {
 public:
     static constexpr float kSupportedInternalRate = 88200.0f;
 
+private:
+    // The vibrato's constructor asks this once, after building its members.
+    friend class VibratoVB2;
     // Throws vlx::Exception unless internalRate is the rate the coefficient set exists for.
     static void checkRate(float internalRate);
 };

@@ -198,7 +198,7 @@ template <typename Filter> void expectTheDirectFormIStep(Filter filter, const ch
         }
         std::vector<float> kept = in;
         if (block == 1) {
-            filter.process(in.data());
+            filter.process(in.data(), in.data());
             out = in;
         } else {
             filter.process(in.data(), out.data());
@@ -565,12 +565,12 @@ struct CeFrontSteps {
         }
         resampler.getUpsampler().upsample(mono, dry.data(), kBlock, 2);
         resampler.getUpFilter()->process(dry.data(), dry.data() + kOversampled, dry.data());
-        pre.process(dry.data());
+        pre.process(dry.data(), dry.data());
         before.process(dry.data(), wet.data());
         line.process(wet.data(), wet.data(), clock.data());
         shelf.processInPlace(wet.data(), kOversampled);
         if (withPostFilter) {
-            after.process(wet.data());
+            after.process(wet.data(), wet.data());
         }
     }
 
@@ -628,7 +628,7 @@ TEST(ChorusCE2, TheBlockIsItsTwelveStepsInOrder) {
             for (std::size_t i = 0; i < steps.wet.size(); ++i) {
                 steps.wet[i] = steps.dry[i] + steps.wet[i];
             }
-            de.process(steps.wet.data());
+            de.process(steps.wet.data(), steps.wet.data());
             CeFrontSteps::decimate(steps.resampler, steps.wet, expected.data());
 
             if (levelForm) {
@@ -675,14 +675,14 @@ TEST(ChorusCE3, TheBlockIsItsStepsInEitherRouting) {
                     third[i] = steps.dry[i] - steps.wet[i];
                     steps.wet[i] = steps.wet[i] + steps.dry[i];
                 }
-                firstDe.process(steps.wet.data());
-                secondDe.process(third.data());
+                firstDe.process(steps.wet.data(), steps.wet.data());
+                secondDe.process(third.data(), third.data());
             } else {
                 for (std::size_t i = 0; i < third.size(); ++i) {
                     third[i] = steps.wet[i] * 1.9952f;
                 }
                 firstDe.process(third.data(), steps.wet.data());
-                secondDe.process(steps.dry.data());
+                secondDe.process(steps.dry.data(), steps.dry.data());
             }
             CeFrontSteps::decimate(steps.resampler, steps.wet, expectedL.data());
             CeFrontSteps::decimate(second, stereoMode ? steps.dry : third, expectedR.data());

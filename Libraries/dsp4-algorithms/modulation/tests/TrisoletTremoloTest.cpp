@@ -183,8 +183,7 @@ std::vector<float> bilinearReference(const std::vector<long double>& n, const st
 }
 
 // Each fixed network is its analog prototype through the bilinear transform at K = 2 fs, runs one
-// block from source to destination or in place, updateCoefficients works out the same
-// coefficients again, and reset returns it to the state it was built in.
+// block from source to destination or in place, and reset returns it to the state it was built in.
 TEST(TrisoletNetworks, EachNetworkIsItsPrototypeAndResetStartsAfresh) {
     std::vector<float> in(kBlock);
     for (int i = 0; i < kBlock; ++i) {
@@ -198,7 +197,6 @@ TEST(TrisoletNetworks, EachNetworkIsItsPrototypeAndResetStartsAfresh) {
         for (std::size_t i = 0; i < first.size(); ++i) {
             ASSERT_EQ(first[i], reference[i]) << name << " " << i;
         }
-        network.updateCoefficients();
         network.reset();
         again = in;
         network.process(again.data(), again.data());
@@ -269,7 +267,7 @@ TEST(TrisoletNetworks, TheCoefficientsAreThePrototypesAtK88200) {
     expectClose(bandPass3.coefficients(),
                 joined(third(0.0, -4700.0, 0.0, 0.0), third(48000.0, 9697.06032, 9.81418464, 0.0002120646)),
                 "band-pass 3");
-    // The intensity filter's redesign at a block, every figure of its prototype to the same 1e-13:
+    // The intensity filter's redesign at a block step, every figure of its prototype to the same 1e-13:
     // d the smoothed "t30r" of the knob and d^2 in single precision, B0 = 100000 d, A0 = 127000,
     // A1 = 29210 d - 23000 d^2 + 596.9 and A2 = 131.318 d - 103.4 d^2 (at d = 0 the 596.9 and the
     // 127000 alone shape the denominator; through the float outputs a change in their last digit
@@ -278,7 +276,8 @@ TEST(TrisoletNetworks, TheCoefficientsAreThePrototypesAtK88200) {
         SCOPED_TRACE(knob);
         SecondOrderProbe<TrisoletIntensityFilter> probe;
         probe.setIntensity(knob, true);
-        probe.design();
+        std::vector<float> block(64, 0.0f);
+        probe.process(block.data());
         // d as the settled smoother gives it (within a float step of the taper's), read back from
         // b0 = 100000 d, which a double holds exactly.
         const double settled = probe.coefficients()[0] / 100000.0;
