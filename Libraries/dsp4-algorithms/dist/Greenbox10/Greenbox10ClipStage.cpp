@@ -87,18 +87,14 @@ void Greenbox10DriveFilter::updateCoefficients() {
                     third_order_section::digital({1.0, d1, d2, d3}, k, k2, k3));
 }
 
-void Greenbox10DriveFilter::filter(const float* in, float* out, int count) {
+void Greenbox10DriveFilter::process(const float* in, float* out, int count) {
+    step();
     if (out != in) {
         std::copy(in, in + count, out);
     }
     third_order_section::History h = history();
     third_order_section::run(numerator(), denominator(), h, out, count);
     storeHistory(h);
-}
-
-void Greenbox10DriveFilter::process(const float* in, float* out, int count) {
-    step();
-    filter(in, out, count);
 }
 
 Greenbox10Clipper::Greenbox10Clipper(int blockSize, float sampleRate)

@@ -27,9 +27,6 @@ public:
     void setBassMode(int mode);
     // Steps both controls once, redesigns, then filters count samples; out may equal in.
     void process(const float* in, float* out, int count);
-    // The second half of process: filter the block's samples in order at the design process made,
-    // in as many runs as suit (the tests hold the section at one design with it).
-    void filter(const float* in, float* out, int count);
 
 private:
     // The halves of process the drive section's block step runs itself (private to the two): step

@@ -196,8 +196,8 @@ TEST(Greenbox10, NetworksRunTheBilinearSectionAsWritten) {
     in[0] = 1.0f;
 
     // The drive network at a held drive of 0.4; the bass capacitance glides from 0 towards 47 nF, so
-    // the first block's design is the one the network keeps only if nothing steps it again: one
-    // block of process, then the rest through filter alone.
+    // the first block's design is the one the network keeps only if nothing steps it again: the
+    // whole signal goes through one call of process (one step, one design).
     // The bass switch's capacitances: 47 nF "Stock", 69 nF "Bass+", 115 nF "Bass++" (and any other
     // value).
     const struct {
@@ -209,8 +209,7 @@ TEST(Greenbox10, NetworksRunTheBilinearSectionAsWritten) {
         drive.setDrive(0.4f, true);
         drive.setBassMode(c.mode);
         std::vector<float> driven(in.size());
-        drive.process(in.data(), driven.data(), kBlock);
-        drive.filter(in.data() + kBlock, driven.data() + kBlock, static_cast<int>(in.size()) - kBlock);
+        drive.process(in.data(), driven.data(), static_cast<int>(in.size()));
         const double alpha = smoothed(0.4f, true);
         const double cb = smoothed(c.farad, false);
         expectSection(digital({0.0, 0.01, cb * (557.0 + 5000.0 * alpha) + 2.55e-7 * alpha + 2.601e-8,
@@ -230,8 +229,7 @@ TEST(Greenbox10, NetworksRunTheBilinearSectionAsWritten) {
             fresh.setDrive(glideTo, false);
         }
         std::vector<float> driven(in.size());
-        fresh.process(in.data(), driven.data(), kBlock);
-        fresh.filter(in.data() + kBlock, driven.data() + kBlock, static_cast<int>(in.size()) - kBlock);
+        fresh.process(in.data(), driven.data(), static_cast<int>(in.size()));
         const double alpha = glideTo > 0.0f ? smoothed(glideTo, false) : 0.0;
         expectSection(digital({0.0, 0.01, 2.55e-7 * alpha + 2.601e-8, 0.0}),
                       digital({1.0, 0.010224601 + 2.55e-5 * alpha, 2.6587422e-8 + 2.60661e-7 * alpha, 0.0}), in,
