@@ -185,7 +185,7 @@ void BluesDriverCouplingFilter::processSpanThrough(BluesDriverSpline256& before,
 BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
     : count(std::max(count, 0)), sampleRate(rate), highShelf1(24.09f, 40.2f, 2.88f, sampleRate), peak1(0.0, 5000.0, 0.4, rate),
       highShelf2(-1.2f, 14000.0f, 1.7f, rate), peak2(2.0, 39.0, 0.7, rate), lowShelf(0.0, 150.0, 0.7, rate),
-      highPass_(-0.35f, 5.0f, 0.3f, rate), gain(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
+      gain(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
       level(SmoothedValue::kDefaultCutoffHz, blockRate(count, rate)),
       highShelf1GainDb(taperOf(tables::kBluesDriverStageShelf1GainDb)),
       highShelf1FrequencyHz(taperOf(tables::kBluesDriverStageShelf1Freq)),
@@ -197,9 +197,7 @@ BluesDriverVoicingEq::BluesDriverVoicingEq(int count, float rate)
       peak2FrequencyHz(taperOf(tables::kBluesDriverStagePeak2Freq)), peak2Q(taperOf(tables::kBluesDriverStagePeak2Q)),
       lowShelfGainDb(taperOf(tables::kBluesDriverStageLowShelfGainDb)),
       lowShelfFrequencyHz(taperOf(tables::kBluesDriverStageLowShelfFreq)),
-      lowShelfQ(taperOf(tables::kBluesDriverStageLowShelfQ)),
-      highPassGainDb(taperOf(tables::kBluesDriverStageHpfGainDb)),
-      highPassFrequencyHz(taperOf(tables::kBluesDriverStageHpfFreq)), trim(kVoicingTrim) {}
+      lowShelfQ(taperOf(tables::kBluesDriverStageLowShelfQ)), trim(kVoicingTrim) {}
 
 void BluesDriverVoicingEq::setGain(float knob, bool immediate) {
     gain.setTarget(knob, immediate);
@@ -224,8 +222,6 @@ void BluesDriverVoicingEq::beginBlock() {
     tuneBluesDriverFilter(highShelf2, highShelf2GainDb, highShelf2FrequencyHz, highShelf2Q, g);
     tuneBluesDriverFilter(peak2, peak2GainDb, peak2FrequencyHz, peak2Q, l);
     tuneBluesDriverFilter(lowShelf, lowShelfGainDb, lowShelfFrequencyHz, lowShelfQ, l);
-    highPass_.setGain(highPassGainDb.calc(l));
-    highPass_.setFreq(highPassFrequencyHz.calc(l));
 }
 
 void BluesDriverVoicingEq::processSpan(float* span, int samples) {

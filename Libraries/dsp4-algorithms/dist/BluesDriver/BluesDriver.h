@@ -6,7 +6,6 @@
 #include "dist/common/ThirdOrderSection.h"
 #include "dsp4-math/WideSpline.h"
 #include "dsp4-math/BqHighShelfDouble.h"
-#include "dsp4-math/BqHpf.h"
 #include "dsp4-math/BqLowShelfDouble.h"
 #include "dsp4-math/BqPeakDouble.h"
 #include "dsp4-math/CubicSpline.h"
@@ -120,12 +119,10 @@ private:
 };
 
 // The inter-stage equaliser: three filters following the gain knob, two the level knob (smoothed,
-// one step per block), then a fixed trim. A high-pass section (3 to 5 Hz, Q 0.3) follows the level
-// knob too and is re-tuned every block, but the signal does not pass through it: its corner and
-// pass-band gain are kept for the record, the stage's sound is that of the five filters. The
-// section and its two level lists belong to the drive's filter-table set, which leaves running
-// it to the stage; beyond the five filters and their fifteen lists it is held only as that set
-// gives it, and nothing reads it but its own getter.
+// one step per block), then a fixed trim. The stage is its five filters and their fifteen lists: the
+// drive's filter-table set also holds a high-pass corner and gain list over the level knob, which
+// this stage does not read (no high-pass section lies in its signal path, and one held beside it
+// would only serve its own getter).
 class BluesDriverVoicingEq {
 public:
     BluesDriverVoicingEq(int count, float rate);
@@ -136,7 +133,6 @@ public:
     void process(float* block);
     void beginBlock();
     void processSpan(float* span, int samples);
-    const BqHpf& highPass() const { return highPass_; }
     // The five sections in the order the signal takes them.
     struct Sections {
         BiQuadDouble* of[5];
@@ -153,7 +149,6 @@ private:
     BqHighShelfDouble highShelf2;
     BqPeakDouble peak2;
     BqLowShelfDouble lowShelf;
-    BqHpf highPass_;
     SmoothedValue gain;
     SmoothedValue level;
     TaperPiecewiseLinear highShelf1GainDb;
@@ -171,8 +166,6 @@ private:
     TaperPiecewiseLinear lowShelfGainDb;
     TaperPiecewiseLinear lowShelfFrequencyHz;
     TaperPiecewiseLinear lowShelfQ;
-    TaperPiecewiseLinear highPassGainDb;
-    TaperPiecewiseLinear highPassFrequencyHz;
     float trim;
 };
 

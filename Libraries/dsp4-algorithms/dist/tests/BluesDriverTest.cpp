@@ -186,25 +186,6 @@ TEST(BluesDriver, TheFixedGainsMeetTheirPowersLevelsAndFigures) {
     }
 }
 
-// The inter-stage high-pass section follows the level knob through its two lists once per block:
-// at level 0.875 its corner is 4 Hz (between 5 and 3) and its pass-band gain 0 dB.
-TEST(BluesDriver, TheInterStageHighPassFollowsTheLevelLists) {
-    struct Case {
-        float level;
-        float cornerHz;
-        float gainDb;
-    };
-    for (const Case c : {Case{0.0f, 5.0f, -0.35f}, Case{0.5f, 5.0f, -0.2f}, Case{0.625f, 5.0f, -0.1f},
-                         Case{0.875f, 4.0f, 0.0f}, Case{1.0f, 3.0f, 0.0f}}) {
-        BluesDriverVoicingEq eq(64, 8.0f * 44100.0f);
-        eq.setLevel(c.level, true);
-        std::vector<float> block(64, 0.0f);
-        eq.process(block.data());
-        EXPECT_NEAR(eq.highPass().getFreq(), c.cornerHz, 1e-3f) << c.level;
-        EXPECT_NEAR(eq.highPass().getGain(), c.gainDb, 1e-4f) << c.level;
-    }
-}
-
 // The inter-stage equaliser is its five sections in turn times 10^-1.2032838 as the nearest float,
 // bit for bit.
 TEST(BluesDriver, TheInterStageEqualiserEndsInItsTrim) {
