@@ -198,9 +198,12 @@ private:
     SmoothedValue highPassCutoff;
     // A block of the section's length, zeroed; the section runs in place over its caller's block.
     [[maybe_unused]] std::vector<float> work;
-    // The settings last applied to the filters: settled ones cost no redesign.
+    // The settings last applied to the filters. Kept beside the listed members because the five
+    // designs (two cutoffs, three shelf gains) would otherwise run every oversampled sample at 3 fs
+    // while the knob rests; a design is a function of its setting alone, so reusing it gives the
+    // same bits.
     std::array<float, 5> applied{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
     // Whether the last step left every glide unchanged, bit for bit (no step moves them until the
-    // knob does).
+    // knob does); the rest of the block then runs filter by filter at no redesign cost.
     bool settled = false;
 };
