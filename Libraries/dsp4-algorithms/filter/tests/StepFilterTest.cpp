@@ -64,10 +64,35 @@ constexpr int kBlock = 64;
 
 // A step's cutoff through its own setter (steps 0..7, as the eight setters number them).
 void setStepFc(StepFilter& filter, int step, float hz) {
-    constexpr void (StepFilter::*kSetters[StepFilter::kMaxSteps])(float) = {
-        &StepFilter::setStep1Fc, &StepFilter::setStep2Fc, &StepFilter::setStep3Fc, &StepFilter::setStep4Fc,
-        &StepFilter::setStep5Fc, &StepFilter::setStep6Fc, &StepFilter::setStep7Fc, &StepFilter::setStep8Fc};
-    (filter.*kSetters[step])(hz);
+    switch (step) {
+    case 0:
+        filter.setStep1Fc(hz);
+        break;
+    case 1:
+        filter.setStep2Fc(hz);
+        break;
+    case 2:
+        filter.setStep3Fc(hz);
+        break;
+    case 3:
+        filter.setStep4Fc(hz);
+        break;
+    case 4:
+        filter.setStep5Fc(hz);
+        break;
+    case 5:
+        filter.setStep6Fc(hz);
+        break;
+    case 6:
+        filter.setStep7Fc(hz);
+        break;
+    case 7:
+        filter.setStep8Fc(hz);
+        break;
+    default:
+        ADD_FAILURE() << "no step " << step;
+        break;
+    }
 }
 
 // The shared draw and glitch law the sequencer draws through.
