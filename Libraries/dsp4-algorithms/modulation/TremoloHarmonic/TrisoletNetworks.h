@@ -14,7 +14,8 @@
 // poles near 0.79 Hz, 160 Hz and 7.2 kHz, mid-band gain about -0.49.
 // Each network is built for a block size and a sample rate: process runs exactly one block (source
 // and destination may be one buffer); reset zeroes the state; the fixed networks design their
-// coefficients once, at construction, from the stored powers of K.
+// coefficients at construction, and updateCoefficients works them out again from the stored powers
+// of K.
 // One owner thread; nothing allocates.
 
 // The form of the second-order networks: K and K^2, the coefficients (a0 kept) and the state.
@@ -137,9 +138,8 @@ protected:
 class TrisoletAllpassA : public TrisoletSecondOrder {
 public:
     TrisoletAllpassA(int blockSize, float sampleRate);
-
-private:
-    // The constructor's design from the prototype's stored powers of K.
+    // Works the coefficients out again from the prototype and the stored powers of K (the
+    // constructor's design; processing never redesigns a fixed network).
     void updateCoefficients();
 };
 
@@ -147,9 +147,8 @@ private:
 class TrisoletAllpassB : public TrisoletSecondOrder {
 public:
     TrisoletAllpassB(int blockSize, float sampleRate);
-
-private:
-    // The constructor's design from the prototype's stored powers of K.
+    // Works the coefficients out again from the prototype and the stored powers of K (the
+    // constructor's design; processing never redesigns a fixed network).
     void updateCoefficients();
 };
 
@@ -157,9 +156,8 @@ private:
 class TrisoletBandPass2 : public TrisoletSecondOrder {
 public:
     TrisoletBandPass2(int blockSize, float sampleRate);
-
-private:
-    // The constructor's design from the prototype's stored powers of K.
+    // Works the coefficients out again from the prototype and the stored powers of K (the
+    // constructor's design; processing never redesigns a fixed network).
     void updateCoefficients();
 };
 
@@ -167,9 +165,8 @@ private:
 class TrisoletBandPass3 : public TrisoletThirdOrder {
 public:
     TrisoletBandPass3(int blockSize, float sampleRate);
-
-private:
-    // The constructor's design from the prototype's stored powers of K.
+    // Works the coefficients out again from the prototype and the stored powers of K (the
+    // constructor's design; processing never redesigns a fixed network).
     void updateCoefficients();
 };
 

@@ -183,7 +183,8 @@ std::vector<float> bilinearReference(const std::vector<long double>& n, const st
 }
 
 // Each fixed network is its analog prototype through the bilinear transform at K = 2 fs, runs one
-// block from source to destination or in place, and reset returns it to the state it was built in.
+// block from source to destination or in place, updateCoefficients works out the same
+// coefficients again, and reset returns it to the state it was built in.
 TEST(TrisoletNetworks, EachNetworkIsItsPrototypeAndResetStartsAfresh) {
     std::vector<float> in(kBlock);
     for (int i = 0; i < kBlock; ++i) {
@@ -197,6 +198,7 @@ TEST(TrisoletNetworks, EachNetworkIsItsPrototypeAndResetStartsAfresh) {
         for (std::size_t i = 0; i < first.size(); ++i) {
             ASSERT_EQ(first[i], reference[i]) << name << " " << i;
         }
+        network.updateCoefficients();
         network.reset();
         again = in;
         network.process(again.data(), again.data());
