@@ -69,9 +69,6 @@ private:
     // records the faded sample at the record level, in that order of rounding (the stereo form
     // takes record level x input, then the fade).
     static float tapeInput(float record, float x, float g) { return record * (x * g); }
-    // A fade lasts floor(0.01 fs) steps: it is over within half a step of 1, the delays' shared end
-    // test, since the float sum of those steps can stop a rounding short of 1 (22.05 and 96 kHz).
-    static bool fadeEnds(float position, float step) { return SeamlessTimeChange::fadeEnds(position, step); }
 
     [[maybe_unused]] float sampleRate;
     int blockSize;

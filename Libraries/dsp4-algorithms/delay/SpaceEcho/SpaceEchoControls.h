@@ -14,8 +14,9 @@
 // flutter, random, wander, dropOutRamp, dropOutUp, pulse, and the seamless-change fields
 // changeState, fadePosition, fadeStep, pendingSec, clearPosition, bufferSize and clearChunk), which
 // name this class a friend. Each form gives its log tag as kTag, resets its own tone stacks and
-// drop-out bells in resetColour, forms what its tape records in tapeInput(record, x, g) and says in
-// fadeEnds(position, step) when a fade is over.
+// drop-out bells in resetColour and forms what its tape records in tapeInput(record, x, g). A fade
+// lasts floor(0.01 fs) steps in both forms: it is over within half a step of 1, the delays' shared
+// end test, since the float sum of those steps can stop a rounding short of 1 (22.05 and 96 kHz).
 //
 // The controls are held to 0..1 (a NaN is 0), the delay time to 30 ms..1.5 s (a NaN is the
 // shortest), the mode to 0..6; the mode and sustain setters log what they set.
@@ -153,7 +154,7 @@ protected:
             const float squared = e.fadePosition * e.fadePosition;
             g = squared * squared;
             e.fadePosition += e.fadeStep;
-            if (Echo::fadeEnds(e.fadePosition, e.fadeStep)) {
+            if (SeamlessTimeChange::fadeEnds(e.fadePosition, e.fadeStep)) {
                 e.fadePosition = 0.0f;
                 e.changeState = 0;
             }
@@ -169,7 +170,7 @@ protected:
         }
         if (e.changeState == 1) {
             e.fadePosition += e.fadeStep;
-            if (Echo::fadeEnds(e.fadePosition, e.fadeStep)) {
+            if (SeamlessTimeChange::fadeEnds(e.fadePosition, e.fadeStep)) {
                 e.fadePosition = 0.0f;
                 e.changeState = 2;
                 e.tape.resetFilters();

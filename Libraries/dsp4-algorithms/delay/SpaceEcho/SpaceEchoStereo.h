@@ -58,8 +58,6 @@ private:
     // What the tape records of an input sample: the record level's share of the input, then the
     // seamless change's gain (1 while running) on it.
     static float tapeInput(float record, float x, float g) { return record * x * g; }
-    // A fade is over within half a step of 1: floor(0.01 fs) samples at every rate.
-    static bool fadeEnds(float position, float step) { return SeamlessTimeChange::fadeEnds(position, step); }
 
     void setPan(int head, float x, bool immediate);
 
